@@ -1,0 +1,11 @@
+// Subcommands of the tollway executable. Each lives in its own source file and
+// returns the process exit code; argv[0] is the subcommand's name.
+#pragma once
+
+namespace tools {
+
+int RunSaveCommand(int argc, char** argv);      // tollway save dump|write ...
+int RunEconomyCommand(int argc, char** argv);   // tollway economy [--in FILE]
+int RunSimulateCommand(int argc, char** argv);  // tollway simulate --hours H ...
+
+}  // namespace tools
