@@ -1,0 +1,71 @@
+// The graphics system: owns the window and the SDL renderer (accelerated with
+// vsync for players, falling back to software; a software renderer on an
+// offscreen surface when headless), keeps Screen up to date, and draws each
+// frame in the engine's Render phase: camera background, world drawables in
+// sorted order, then screen overlays. Can write the last frame to a PNG.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/gfx/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+struct GraphicsOptions {
+    bool headless = false;
+    int width = 540;      // window size, or the offscreen surface when headless
+    int height = 960;
+    std::string title = "Tollway";
+    std::optional<std::string> screenshot;   // PNG written at Shutdown
+};
+
+class Graphics {
+public:
+    // Creates the window/surface and renderer and hooks RenderFrame into the
+    // engine's Render phase. Calling it again re-creates everything with the
+    // new options. Returns false (logged) if SDL video cannot start.
+    static bool Init(const GraphicsOptions& options);
+    // Writes the pending screenshot (if asked for) and releases everything.
+    static void Shutdown();
+    static bool initialized();
+    static Graphics& Get();   // only valid after Init
+
+    // Adds "--screenshot FILE" and "--size WxH" to the application's options
+    // and installs the window-creation hook. Idempotent.
+    static void RegisterApplicationHooks();
+
+    Renderer& renderer() { return *m_renderer; }
+    const GraphicsOptions& options() const { return m_options; }
+    bool headless() const { return m_options.headless; }
+    SDL_Window* window() const { return m_window; }
+
+    // Draws one frame and presents it (the Render phase calls this).
+    void RenderFrame();
+    // Writes the last presented frame (headless: the surface) to a PNG.
+    bool SaveScreenshot(const std::string& path);
+    // The window changed size (the input system forwards SDL resize events).
+    void OnWindowResized(int width, int height);
+
+    uint64_t framesRendered() const { return m_frames; }
+
+private:
+    Graphics() = default;
+    bool Create(const GraphicsOptions& options);
+    void Destroy();
+
+    GraphicsOptions m_options;
+    SDL_Window* m_window = nullptr;
+    SDL_Surface* m_surface = nullptr;    // headless target
+    SDL_Renderer* m_sdlRenderer = nullptr;
+    std::unique_ptr<Renderer> m_renderer;
+    uint64_t m_frames = 0;
+    bool m_sdlVideoStarted = false;
+};
+
+}  // namespace engine

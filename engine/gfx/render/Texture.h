@@ -1,0 +1,87 @@
+// GPU textures and the cache that loads them by content-relative name
+// ("art/booth.svg"). Vector art is rasterised at the size it is drawn at
+// (rounded up to a size bucket) so it stays crisp on any screen; a missing or
+// broken file is logged once and replaced by a visible checker placeholder.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture {
+public:
+    // Takes ownership of the SDL texture.
+    Texture(SDL_Texture* texture, int width, int height, std::string name, bool placeholder = false);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    SDL_Texture* sdl() const { return m_texture; }
+    int width() const { return m_width; }    // pixels of this raster
+    int height() const { return m_height; }
+    const std::string& name() const { return m_name; }
+    bool isPlaceholder() const { return m_placeholder; }
+
+    // Uploads a surface (any format); nullptr on failure (logged).
+    static std::shared_ptr<Texture> FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, std::string name);
+
+private:
+    SDL_Texture* m_texture;
+    int m_width, m_height;
+    std::string m_name;
+    bool m_placeholder;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer);
+    ~TextureCache();
+
+    // Returns the texture for a content file. For SVG, `pixelSize` is the
+    // largest side it will be drawn at (0 = its natural size); PNG and other
+    // bitmaps ignore it. Never null: failures give the placeholder.
+    TexturePtr Get(std::string_view name, int pixelSize = 0);
+
+    // Natural size in pixels (SVG: its declared width/height; bitmap: its
+    // pixels). The placeholder reports 64×64.
+    Vec2 NaturalSize(std::string_view name);
+
+    // True if the file loads (without logging a failure).
+    bool Exists(std::string_view name);
+
+    TexturePtr Placeholder();
+
+    // Bucket an SVG raster of `pixelSize` is made at (exposed for tests).
+    static int SizeBucket(int pixelSize);
+
+    void Clear();
+    uint64_t loadCount() const { return m_loads; }   // rasterisations/decodes done
+
+private:
+    struct Natural { int w = 0, h = 0; bool ok = false; };
+    const Natural& LookupNatural(const std::string& name);
+    std::string ResolvePath(const std::string& name) const;
+
+    SDL_Renderer* m_renderer;
+    std::map<std::pair<std::string, int>, TexturePtr> m_textures;
+    std::map<std::string, Natural> m_natural;
+    std::set<std::string> m_reportedMissing;
+    TexturePtr m_placeholder;
+    uint64_t m_loads = 0;
+};
+
+}  // namespace engine
