@@ -1,0 +1,108 @@
+// Economy formulas (see Economy.h). Float results depend on the exact order of
+// operations below; keep every intermediate a float.
+#include "game/Economy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/MathHelper.h"
+
+namespace Game {
+
+namespace {
+
+uint32_t NonNegative(int32_t level) { return level < 0 ? 0u : static_cast<uint32_t>(level); }
+
+}  // namespace
+
+float Economy::TollSpeedRate(int32_t tollTier) {
+    const float scaled = static_cast<float>(tollTier) * 0.033f;
+    return scaled + 0.2f;
+}
+
+float Economy::SpawnRate(int32_t spawnRateLevel) {
+    const float k = static_cast<float>(spawnRateLevel);
+    const float power = std::pow(1.265f, k);
+    const float first = power / 27.0f;
+    const float linear = k * 6.1f;
+    const float second = linear / 30.0f;
+    const float sum = first + second;
+    return sum + 0.15f;
+}
+
+core::BigInteger Economy::VehicleGain(int32_t vehicleLevel, int32_t cashRate, int32_t farmIndex) {
+    const uint32_t v = NonNegative(vehicleLevel);
+    const uint32_t c = NonNegative(cashRate);
+    const uint32_t s = NonNegative(farmIndex);
+    core::BigInteger numerator = core::BigInteger(10) * core::BigInteger::Pow(13, v) *
+                                 core::BigInteger::Pow(13, c) * core::BigInteger::Pow(5000, s);
+    core::BigInteger denominator = core::BigInteger::Pow(10, v) * core::BigInteger::Pow(10, c);
+    return numerator / denominator;
+}
+
+core::BigInteger Economy::FarmIncome(float spawnRate, float tollSpeedRate, int32_t laneCount,
+                                     std::span<const core::BigInteger> gains) {
+    if (gains.empty()) return core::BigInteger(0);
+    const float served = tollSpeedRate * static_cast<float>(laneCount);
+    const float rate = std::min(spawnRate, served);
+    core::BigInteger total(0);
+    for (const core::BigInteger& g : gains) total += g;
+    const float perThousand = rate * 1000.0f;
+    // Truncation toward zero; a rate beyond int32 cannot come from the
+    // formulas' level ranges but must not be undefined behaviour either.
+    int32_t r = 0;
+    if (perThousand >= 2147483647.0f) {
+        r = 2147483647;
+    } else if (perThousand > 0.0f) {
+        r = static_cast<int32_t>(perThousand);
+    }
+    const core::BigInteger kinds(static_cast<int32_t>(gains.size()));
+    return (total * core::BigInteger(r)) / (kinds * core::BigInteger(1000));
+}
+
+float Economy::PaymentDuration(float tollSpeedRate) { return 1.0f / tollSpeedRate; }
+
+float Economy::FillingRate(float spawnRate, int32_t laneCount, float tollSpeedRate) {
+    const float perLane = spawnRate / static_cast<float>(laneCount);
+    return perLane - tollSpeedRate;
+}
+
+int32_t Economy::BoothPicture(int32_t tollTier, int32_t maxLevel) {
+    const int32_t t = std::min(maxLevel, tollTier);
+    return std::max(0, t) / kTiersPerBoothPicture;
+}
+
+core::BigInteger Economy::NeededXP(int32_t level, int32_t baseXpToLevelUp) {
+    const core::BigInteger base(baseXpToLevelUp);
+    if (level <= 0) return MathHelper::Fibonnaci(level) * base;
+    return MathHelper::Fibonnaci(level) * base + MathHelper::Fibonnaci(level - 1) * base;
+}
+
+core::BigInteger Economy::CashInAmount(const core::BigInteger& value, const core::BigInteger& gainMultiplier,
+                                       int32_t level, float moneyMultiplierRemainingTime) {
+    const core::BigInteger levelFactor(level < 2 ? 2 : 1);
+    const core::BigInteger offerFactor(moneyMultiplierRemainingTime > 0.0f ? 2 : 1);
+    return value * gainMultiplier * levelFactor * offerFactor;
+}
+
+Economy::OfflineEarning Economy::ComputeOfflineEarning(double secondsAway, const core::BigInteger& incomePerSecond) {
+    OfflineEarning result;
+    if (!(secondsAway >= static_cast<double>(kMinOfflineSeconds))) return result;  // also NaN
+    const double capped = std::min(std::trunc(secondsAway), static_cast<double>(kMaxOfflineSeconds));
+    const core::BigInteger gain = core::BigInteger(static_cast<int32_t>(capped)) * incomePerSecond;
+    if (gain.Sign() > 0) {
+        result.popup = true;
+        result.gain = gain;
+    }
+    return result;
+}
+
+std::string Economy::UpgradeCaption(const core::BigInteger& cost) {
+    return "$" + MathHelper::ConvertToEngineeringNotation(cost, 3, 3);
+}
+
+std::string Economy::IncomeText(const core::BigInteger& incomePerSecond) {
+    return "$ " + MathHelper::ConvertToEngineeringNotation(incomePerSecond, 3, 3) + "/s";
+}
+
+}  // namespace Game

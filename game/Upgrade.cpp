@@ -1,0 +1,135 @@
+// `Upgrade`: the player's levels through the economy formulas, and the
+// per-station vehicle gain table.
+#include "game/Upgrade.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "game/Economy.h"
+
+namespace Game {
+
+namespace {
+
+const UpgradeLevelTable& FreshPlayer() {
+    static const UpgradeLevelTable table;
+    return table;
+}
+
+const IUpgradeLevels* g_source = nullptr;
+
+std::vector<std::vector<core::BigInteger>>& Gains() {
+    static std::vector<std::vector<core::BigInteger>> gains;
+    return gains;
+}
+
+}  // namespace
+
+UpgradeLevelTable::Station& UpgradeLevelTable::station(int32_t farmIndex) {
+    if (farmIndex < 0) throw std::out_of_range("station index " + std::to_string(farmIndex));
+    if (static_cast<size_t>(farmIndex) >= stations.size()) stations.resize(static_cast<size_t>(farmIndex) + 1);
+    return stations[static_cast<size_t>(farmIndex)];
+}
+
+int32_t UpgradeLevelTable::GetUpgradeLevel(int32_t farmIndex, UpgradeType type) const {
+    const auto t = static_cast<size_t>(type);
+    if (farmIndex < 0 || static_cast<size_t>(farmIndex) >= stations.size()) return 0;
+    const auto& upgrades = stations[static_cast<size_t>(farmIndex)].upgrades;
+    return t < upgrades.size() ? upgrades[t] : 0;
+}
+
+int32_t UpgradeLevelTable::GetLaneLevel(int32_t farmIndex, int32_t index) const {
+    if (farmIndex < 0 || static_cast<size_t>(farmIndex) >= stations.size()) return 0;
+    const auto& lanes = stations[static_cast<size_t>(farmIndex)].lanes;
+    return index >= 0 && static_cast<size_t>(index) < lanes.size() ? lanes[static_cast<size_t>(index)] : 0;
+}
+
+int32_t UpgradeLevelTable::GetLaneCount(int32_t farmIndex) const {
+    if (farmIndex < 0 || static_cast<size_t>(farmIndex) >= stations.size()) return 1;
+    return static_cast<int32_t>(stations[static_cast<size_t>(farmIndex)].lanes.size());
+}
+
+void Upgrade::SetLevelSource(const IUpgradeLevels* source) { g_source = source; }
+
+const IUpgradeLevels& Upgrade::levelSource() { return g_source ? *g_source : FreshPlayer(); }
+
+int32_t Upgrade::GetUnlockedVehicle(int32_t farmIndex) {
+    return levelSource().GetUpgradeLevel(farmIndex, UpgradeType::UnlockedVehicle) + 1;
+}
+
+int32_t Upgrade::GetCashRate(int32_t farmIndex) {
+    return levelSource().GetUpgradeLevel(farmIndex, UpgradeType::CashRate);
+}
+
+int32_t Upgrade::GetTollTier(int32_t farmIndex) {
+    return levelSource().GetUpgradeLevel(farmIndex, UpgradeType::TollTier);
+}
+
+float Upgrade::GetTollSpeedRate(int32_t farmIndex) { return Economy::TollSpeedRate(GetTollTier(farmIndex)); }
+
+float Upgrade::GetSpawnRate(int32_t farmIndex) {
+    return Economy::SpawnRate(levelSource().GetUpgradeLevel(farmIndex, UpgradeType::SpawnRate));
+}
+
+int32_t Upgrade::GetLaneLevel(int32_t farmIndex, int32_t index) { return levelSource().GetLaneLevel(farmIndex, index); }
+
+int32_t Upgrade::GetUnlockedLanes(int32_t farmIndex) { return levelSource().GetLaneCount(farmIndex); }
+
+core::BigInteger Upgrade::CalculateVehicleGain(int32_t vehicleLevel, int32_t farmIndex) {
+    return Economy::VehicleGain(vehicleLevel, GetCashRate(farmIndex), farmIndex);
+}
+
+const core::BigInteger& Upgrade::GetVehicleGain(int32_t vehicleLevel, int32_t farmIndex) {
+    auto& gains = Gains();
+    if (farmIndex < 0 || static_cast<size_t>(farmIndex) >= gains.size()) {
+        throw std::out_of_range("no vehicle gains for station " + std::to_string(farmIndex));
+    }
+    const auto& station = gains[static_cast<size_t>(farmIndex)];
+    if (vehicleLevel < 0 || static_cast<size_t>(vehicleLevel) >= station.size()) {
+        throw std::out_of_range("no gain for vehicle kind " + std::to_string(vehicleLevel) + " at station " +
+                                std::to_string(farmIndex));
+    }
+    return station[static_cast<size_t>(vehicleLevel)];
+}
+
+void Upgrade::AddVehicleGains() {
+    auto& gains = Gains();
+    const int32_t unlocked = levelSource().UnlockedFarmCount();
+    if (unlocked > 0 && gains.size() < static_cast<size_t>(unlocked)) gains.resize(static_cast<size_t>(unlocked));
+    for (size_t s = 0; s < gains.size(); ++s) {
+        const auto farmIndex = static_cast<int32_t>(s);
+        const int32_t kinds = GetUnlockedVehicle(farmIndex);
+        for (auto v = static_cast<int32_t>(gains[s].size()); v < kinds; ++v) {
+            gains[s].push_back(CalculateVehicleGain(v, farmIndex));
+        }
+    }
+}
+
+void Upgrade::UpdateVehiculeGains(int32_t farmIndex) {
+    auto& gains = Gains();
+    if (farmIndex < 0 || static_cast<size_t>(farmIndex) >= gains.size()) return;
+    auto& station = gains[static_cast<size_t>(farmIndex)];
+    for (size_t v = 0; v < station.size(); ++v) station[v] = CalculateVehicleGain(static_cast<int32_t>(v), farmIndex);
+}
+
+core::BigInteger Upgrade::GetFarmIncome(int32_t farmIndex) {
+    const int32_t kinds = GetUnlockedVehicle(farmIndex);
+    std::vector<core::BigInteger> unlocked;
+    unlocked.reserve(kinds > 0 ? static_cast<size_t>(kinds) : 0);
+    for (int32_t v = 0; v < kinds; ++v) unlocked.push_back(GetVehicleGain(v, farmIndex));
+    return Economy::FarmIncome(GetSpawnRate(farmIndex), GetTollSpeedRate(farmIndex), GetUnlockedLanes(farmIndex),
+                               unlocked);
+}
+
+core::BigInteger Upgrade::GetOfflineEarning() {
+    core::BigInteger total(0);
+    const int32_t unlocked = levelSource().UnlockedFarmCount();
+    for (int32_t s = 0; s < unlocked; ++s) total += GetFarmIncome(s);
+    return total;
+}
+
+const std::vector<std::vector<core::BigInteger>>& Upgrade::vehicleGains() { return Gains(); }
+
+void Upgrade::ClearVehicleGains() { Gains().clear(); }
+
+}  // namespace Game

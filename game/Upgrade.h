@@ -1,0 +1,84 @@
+// `Upgrade`: turns a station's upgrade levels into the simulation's numbers
+// (vehicle kinds, spawn rate, booth speed, lanes, vehicle gains, incomes) and
+// keeps the per-station vehicle gain table that every payment reads.
+//
+// Levels come from an `IUpgradeLevels` source. The player data attaches itself
+// at start; the designer tools attach a table of their own. Without a source
+// the formulas see a fresh player (one unlocked station, every level 0, one
+// lane), which is also what a new game looks like.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/BigInteger.h"
+#include "game/UpgradeType.h"
+
+namespace Game {
+
+// Read access to the upgrade levels of the player's stations.
+class IUpgradeLevels {
+public:
+    virtual ~IUpgradeLevels() = default;
+    virtual int32_t UnlockedFarmCount() const = 0;
+    virtual int32_t GetUpgradeLevel(int32_t farmIndex, UpgradeType type) const = 0;
+    virtual int32_t GetLaneLevel(int32_t farmIndex, int32_t index) const = 0;
+    virtual int32_t GetLaneCount(int32_t farmIndex) const = 0;
+};
+
+// Levels held in memory: used by tools, tests and benchmarks. Stations not in
+// the table read as fresh (levels 0, one lane of level 0).
+class UpgradeLevelTable : public IUpgradeLevels {
+public:
+    struct Station {
+        std::vector<int32_t> upgrades = std::vector<int32_t>(kUpgradeTypeCount, 0);
+        std::vector<int32_t> lanes = {0};  // one entry per open lane: its level
+    };
+
+    int32_t unlockedFarmCount = 1;
+    std::vector<Station> stations;
+
+    Station& station(int32_t farmIndex);  // grows the table as needed
+
+    int32_t UnlockedFarmCount() const override { return unlockedFarmCount; }
+    int32_t GetUpgradeLevel(int32_t farmIndex, UpgradeType type) const override;
+    int32_t GetLaneLevel(int32_t farmIndex, int32_t index) const override;
+    int32_t GetLaneCount(int32_t farmIndex) const override;
+};
+
+class Upgrade {
+public:
+    using UpgradeType = Game::UpgradeType;
+
+    // The source stays owned by the caller and must outlive its use; pass
+    // nullptr to detach (a fresh player is seen again).
+    static void SetLevelSource(const IUpgradeLevels* source);
+    static const IUpgradeLevels& levelSource();
+
+    static int32_t GetUnlockedVehicle(int32_t farmIndex);  // UnlockedVehicle level + 1
+    static int32_t GetCashRate(int32_t farmIndex);
+    static int32_t GetTollTier(int32_t farmIndex);
+    static float GetTollSpeedRate(int32_t farmIndex);  // payments per second of one booth
+    static float GetSpawnRate(int32_t farmIndex);      // vehicles per second for the station
+    static int32_t GetLaneLevel(int32_t farmIndex, int32_t index);
+    static int32_t GetUnlockedLanes(int32_t farmIndex);
+
+    static core::BigInteger CalculateVehicleGain(int32_t vehicleLevel, int32_t farmIndex);
+    // Cached gain; asking for a station or kind the table does not hold is a
+    // caller error and throws std::out_of_range.
+    static const core::BigInteger& GetVehicleGain(int32_t vehicleLevel, int32_t farmIndex);
+    // Extends the table to every unlocked station and vehicle kind; existing
+    // entries are kept as they are.
+    static void AddVehicleGains();
+    // Recomputes every cached gain of one station (after a cash-rate upgrade).
+    static void UpdateVehiculeGains(int32_t farmIndex);
+
+    static core::BigInteger GetFarmIncome(int32_t farmIndex);  // money per second
+    static core::BigInteger GetOfflineEarning();                // all unlocked stations, per second
+
+    static const std::vector<std::vector<core::BigInteger>>& vehicleGains();
+    // Empties the table (a new run in the same process: tools and tests).
+    static void ClearVehicleGains();
+};
+
+}  // namespace Game
