@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,16 +63,25 @@ public:
     // The save file's form (System.Numerics.BigInteger's _sign and _bits):
     // values that fit in an int32 other than int32's minimum live in the sign
     // word alone with no words; everything else is sign ±1 and little-endian
-    // 32-bit magnitude words.
+    // 32-bit magnitude words without leading zero words.
+    //
+    // Reading is lenient, because files written by hand or by older tools
+    // exist: without words the value is the sign word itself (a file whose
+    // word array was lost reads as ±1, as the original runtime does); with
+    // words the value is the magnitude, negated when the sign word is
+    // negative, and leading zero words are ignored.
     struct Stored {
         int32_t sign = 0;
-        std::vector<uint32_t> bits;  // empty means "null" in the file
-        bool hasBits = false;
+        std::vector<uint32_t> bits;  // meaningful only when hasBits
+        bool hasBits = false;        // false: "_bits" is null in the file
+        friend bool operator==(const Stored&, const Stored&) = default;
     };
     Stored ToStored() const;
     static BigInteger FromStored(const Stored& s);
 
     const mpz_class& mpz() const { return m_value; }
+
+    friend std::ostream& operator<<(std::ostream& os, const BigInteger& v);
 
 private:
     mpz_class m_value;
