@@ -1,0 +1,70 @@
+// Base of every behaviour attached to a GameObject. The engine calls the
+// lifecycle hooks at fixed moments of the frame:
+//   AddComponent -> Awake -> OnEnable (if active)
+//   first frame after creation, start of the Update phase -> Start (once)
+//   every frame while active and enabled -> Update, then LateUpdate
+//   disable / deactivate -> OnDisable (its routines stop)
+//   Destroy, at the end of the frame -> OnDisable (if enabled) -> OnDestroy
+// OnApplicationPause / OnApplicationQuit reach every live component.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+namespace detail { class World; }
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject* gameObject() const { return m_gameObject; }
+    Transform& transform() const;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool e);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Runs the routine at once up to its first wait; it is resumed by the
+    // frame loop afterwards. Refused (logged, empty handle) while the
+    // component is not active and enabled.
+    RoutineHandle StartCoroutine(Routine r);
+    void StopCoroutine(RoutineHandle& h);
+    void StopAllCoroutines();
+
+private:
+    friend class detail::World;
+    friend class GameObject;
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_started = false;
+    bool m_awoken = false;
+    bool m_destroying = false;
+    size_t m_index = static_cast<size_t>(-1);  // slot in the world's update list
+    std::vector<std::weak_ptr<detail::RoutineTask>> m_routines;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"

@@ -1,0 +1,171 @@
+// A named object in a scene: a Transform, a tag, an active flag and the
+// components it owns. Objects are owned by the engine (the active scene, or
+// the persistent list after DontDestroyOnLoad) and released at the end of the
+// frame they are destroyed in; everything else refers to them through Ref<T>.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace detail { class World; }
+
+class GameObject : public Object {
+public:
+    // The new object belongs to the active scene, or to its parent's scene.
+    static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
+    ~GameObject() override;
+
+    const std::string& name() const { return m_name; }
+    void SetName(std::string n) { m_name = std::move(n); }
+    const std::string& tag() const { return m_tag; }
+    void SetTag(std::string t) { m_tag = std::move(t); }
+    bool CompareTag(std::string_view t) const { return m_tag == t; }
+    int layer = 0;  // free for game use
+
+    bool activeSelf() const { return m_activeSelf; }
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
+    void SetActive(bool active);
+
+    Transform& transform() { return m_transform; }
+    const Transform& transform() const { return m_transform; }
+    GameObject* parent() const;
+
+    // Constructs T (gameObject() is already valid inside T's constructor),
+    // then calls Awake and, if the object is active in the hierarchy, OnEnable.
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "T must derive from engine::Component");
+        BeginConstruct();
+        std::unique_ptr<T> c;
+        try {
+            c = std::make_unique<T>(std::forward<A>(args)...);
+        } catch (...) {
+            EndConstruct();
+            throw;
+        }
+        EndConstruct();
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : m_components)
+            if (c && !c->m_destroying)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : m_components)
+            if (c && !c->m_destroying)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Searches this object first, then its descendants depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !m_activeInHierarchy) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* ch : m_transform.children())
+            if (auto* t = ch->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // This object first, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* g = this; g; g = g->parent())
+            if (auto* t = g->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    // Active objects of the loaded scene and the persistent ones. A name with
+    // '/' is a path from a root object ("Canvas/Panel/Button").
+    static GameObject* Find(std::string_view name);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    template <class T>
+    static T* FindObjectOfType() {
+        for (Component* c : AllComponents())
+            if (c && c->isActiveAndEnabled())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    static std::vector<T*> FindObjectsOfType() {
+        std::vector<T*> out;
+        for (Component* c : AllComponents())
+            if (c && c->isActiveAndEnabled())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    bool persistent() const;  // survives scene changes (its root was marked)
+
+private:
+    friend class detail::World;
+    friend class Transform;
+    friend class Component;
+    friend void DontDestroyOnLoad(GameObject* go);
+
+    explicit GameObject(std::string name);
+    void Attach(std::unique_ptr<Component> c);
+    void BeginConstruct();
+    static void EndConstruct();
+    static const std::vector<Component*>& AllComponents();
+    void RefreshActive(bool parentActive);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !m_activeInHierarchy) return;
+        for (auto& c : m_components)
+            if (c && !c->m_destroying)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform* ch : m_transform.children()) ch->gameObject()->CollectInChildren<T>(out, includeInactive);
+    }
+
+    std::string m_name;
+    std::string m_tag = "Untagged";
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
+    bool m_persistentRoot = false;
+    bool m_destroying = false;
+    Transform m_transform{this};
+    std::vector<std::unique_ptr<Component>> m_components;
+    size_t m_index = static_cast<size_t>(-1);  // slot in the world's object list
+};
+
+// Deferred to the end of the frame (after `delaySeconds` of scaled time).
+// Works on a GameObject (with its children) or a single Component; calling it
+// again is harmless. Null or already destroyed objects are ignored.
+void Destroy(Object* obj, float delaySeconds = 0);
+// Tears down at once. For tests and teardown only: never call it on an object
+// whose hook is running further up the stack.
+void DestroyImmediate(Object* obj);
+// Marks the object's root to survive scene changes.
+void DontDestroyOnLoad(GameObject* go);
+
+template <class T>
+T* Component::GetComponent() const {
+    return m_gameObject ? m_gameObject->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// Where the game keeps its files. Data folder: --data-dir, else the
+// TOLLWAY_DATA_DIR environment variable, else SDL's per-user folder
+// ("Tollway"/"Tollway"). Content folder: --content-dir, else
+// TOLLWAY_CONTENT_DIR in the environment, else the build's content folder,
+// else "<exe dir>/content".
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Paths {
+public:
+    // Resolved on first use; no trailing slash.
+    static std::string persistentDataPath();
+    static std::string contentPath();
+    static void SetPersistentDataPath(std::string path);
+    static void SetContentPath(std::string path);
+    // Creates the data folder if needed and checks a file can be written in
+    // it. False with a message naming the folder otherwise.
+    static bool EnsurePersistentDataPath(std::string* error);
+    // Joins with a single '/'.
+    static std::string Join(const std::string& dir, const std::string& name);
+    static void ResetForTests();
+};
+
+}  // namespace engine

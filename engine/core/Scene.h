@@ -1,0 +1,4 @@
+// Scene registration and loading live in SceneManager.h.
+#pragma once
+
+#include "engine/core/SceneManager.h"

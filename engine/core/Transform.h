@@ -1,0 +1,68 @@
+// Position, z rotation and scale of a game object and its place in the
+// hierarchy. Owned by its GameObject; parents hold their children in sibling
+// order (the order they draw and are searched in).
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : m_gameObject(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* gameObject() const { return m_gameObject; }
+
+    Transform* parent() const { return m_parent; }
+    Transform* root();
+    // nullptr makes it a root. With worldPositionStays the world position,
+    // rotation and scale are kept by adjusting the local values. A parent
+    // inside this object's own subtree is refused (logged), as it would make
+    // a cycle.
+    void SetParent(Transform* p, bool worldPositionStays = true);
+    bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+
+    size_t childCount() const { return m_children.size(); }
+    Transform* GetChild(size_t i) const { return i < m_children.size() ? m_children[i] : nullptr; }
+    const std::vector<Transform*>& children() const { return m_children; }
+    // Direct child by name, or a "a/b/c" path below this transform.
+    Transform* Find(std::string_view childName) const;
+
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);  // clamped to the valid range
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+    // Read every frame by the renderer and others.
+    Vec3 localPosition{};
+    float localRotation = 0;  // z, degrees, counter-clockwise
+    Vec3 localScale{1, 1, 1};
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    float rotation() const;
+    void SetRotation(float worldZDegrees);
+    Vec3 lossyScale() const;
+
+    Vec2 TransformPoint(Vec2 local) const;
+    Vec2 InverseTransformPoint(Vec2 world) const;
+    void Translate(Vec3 delta);  // in world space
+
+private:
+    friend class GameObject;
+    void DetachChild(Transform* child);
+
+    GameObject* m_gameObject;
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+};
+
+}  // namespace engine
