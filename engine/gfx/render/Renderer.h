@@ -93,6 +93,7 @@ public:
 
 private:
     void ApplyClip();
+    bool ClipIsEmpty() const;
     void Submit(const Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 
     SDL_Renderer* m_sdl;

@@ -33,6 +33,12 @@ public:
     int height() const { return m_height; }
     const std::string& name() const { return m_name; }
     bool isPlaceholder() const { return m_placeholder; }
+    // False once the renderer it was made for is gone (SDL freed it then).
+    bool valid() const { return m_epoch == s_epoch; }
+
+    // Call right before destroying an SDL renderer: its textures die with it,
+    // so every Texture made so far must neither draw nor free itself again.
+    static void InvalidateAll() { ++s_epoch; }
 
     // Uploads a surface (any format); nullptr on failure (logged).
     static std::shared_ptr<Texture> FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, std::string name);
@@ -42,6 +48,8 @@ private:
     int m_width, m_height;
     std::string m_name;
     bool m_placeholder;
+    uint64_t m_epoch = s_epoch;
+    static inline uint64_t s_epoch = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

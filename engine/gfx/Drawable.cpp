@@ -1,0 +1,116 @@
+// Draw-list registries and the sorting-layer table.
+#include "engine/gfx/Drawable.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t g_nextSerial = 1;
+
+std::vector<std::string>& LayerNames() {
+    static std::vector<std::string> names{"Default"};
+    return names;
+}
+
+std::vector<WorldDrawable*>& WorldList() {
+    static std::vector<WorldDrawable*> list;
+    return list;
+}
+
+std::vector<ScreenOverlay*>& OverlayList() {
+    static std::vector<ScreenOverlay*> list;
+    return list;
+}
+
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
+
+void SortingLayer::Define(const std::vector<std::string>& namesInDrawOrder) {
+    std::vector<std::string> names;
+    for (const auto& n : namesInDrawOrder) {
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    }
+    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+    LayerNames() = std::move(names);
+}
+
+int SortingLayer::ValueOf(std::string_view name) {
+    const auto& names = LayerNames();
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) {
+        log::Warning("Unknown sorting layer \"" + std::string(name) + "\"; drawing it in \"Default\"");
+        it = std::find(names.begin(), names.end(), "Default");
+    }
+    // "Default" keeps value 0; layers defined before it get negative values.
+    const auto def = std::find(names.begin(), names.end(), "Default");
+    return int(it - names.begin()) - int(def - names.begin());
+}
+
+std::string SortingLayer::NameOf(int value) {
+    const auto& names = LayerNames();
+    const auto def = int(std::find(names.begin(), names.end(), "Default") - names.begin());
+    const int index = value + def;
+    if (index < 0 || index >= int(names.size())) return "Default";
+    return names[size_t(index)];
+}
+
+const std::vector<std::string>& SortingLayer::names() { return LayerNames(); }
+
+WorldDrawable::WorldDrawable() : m_serial(g_nextSerial++) {}
+WorldDrawable::~WorldDrawable() { UnregisterDrawable(); }
+
+void WorldDrawable::RegisterDrawable() {
+    if (m_registered) return;
+    WorldList().push_back(this);
+    m_registered = true;
+}
+
+void WorldDrawable::UnregisterDrawable() {
+    if (!m_registered) return;
+    RemoveFrom(WorldList(), this);
+    m_registered = false;
+}
+
+ScreenOverlay::ScreenOverlay() : m_serial(g_nextSerial++) {}
+ScreenOverlay::~ScreenOverlay() { UnregisterOverlay(); }
+
+void ScreenOverlay::RegisterOverlay() {
+    if (m_registered) return;
+    OverlayList().push_back(this);
+    m_registered = true;
+}
+
+void ScreenOverlay::UnregisterOverlay() {
+    if (!m_registered) return;
+    RemoveFrom(OverlayList(), this);
+    m_registered = false;
+}
+
+std::vector<WorldDrawable*> SortedWorldDrawables() {
+    std::vector<WorldDrawable*> list = WorldList();
+    std::sort(list.begin(), list.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
+        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->creationSerial() < b->creationSerial();
+    });
+    return list;
+}
+
+std::vector<ScreenOverlay*> SortedScreenOverlays() {
+    std::vector<ScreenOverlay*> list = OverlayList();
+    std::sort(list.begin(), list.end(), [](const ScreenOverlay* a, const ScreenOverlay* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->creationSerial() < b->creationSerial();
+    });
+    return list;
+}
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+// Window/renderer ownership and the per-frame draw.
+#include "engine/gfx/Graphics.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/Drawable.h"
+#include "engine/gfx/Screen.h"
+#include "engine/gfx/render/Camera.h"
+#include "engine/gfx/render/Font.h"
+
+namespace engine {
+
+namespace {
+
+Graphics* g_instance = nullptr;
+
+// Values of --size / --screenshot when the runner does not fill them itself.
+std::optional<std::pair<int, int>> g_sizeOverride;
+std::optional<std::string> g_screenshotOverride;
+
+bool ParseSize(std::string_view v, int& w, int& h) {
+    const size_t x = v.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    const auto a = v.substr(0, x), b = v.substr(x + 1);
+    int pw = 0, ph = 0;
+    if (std::from_chars(a.data(), a.data() + a.size(), pw).ec != std::errc() ||
+        std::from_chars(b.data(), b.data() + b.size(), ph).ec != std::errc())
+        return false;
+    if (pw < 16 || ph < 16 || pw > 8192 || ph > 8192) return false;
+    w = pw;
+    h = ph;
+    return true;
+}
+
+}  // namespace
+
+bool Graphics::initialized() { return g_instance != nullptr && g_instance->m_renderer != nullptr; }
+
+Graphics& Graphics::Get() {
+    if (!g_instance) {
+        log::Error("Graphics used before Graphics::Init");
+        std::abort();
+    }
+    return *g_instance;
+}
+
+bool Graphics::Init(const GraphicsOptions& options) {
+    if (!g_instance) g_instance = new Graphics();
+    Graphics& g = *g_instance;
+    const bool same = g.m_renderer && g.m_options.headless == options.headless &&
+                      g.m_options.width == options.width && g.m_options.height == options.height;
+    if (same) {
+        g.m_options.screenshot = options.screenshot;
+    } else {
+        g.Destroy();
+        if (!g.Create(options)) {
+            delete g_instance;
+            g_instance = nullptr;
+            return false;
+        }
+    }
+    // Re-added every time: a test reset of the engine drops its systems.
+    Engine::Get().AddSystem(Phase::Render, "graphics", [] {
+        if (initialized()) Get().RenderFrame();
+    });
+    return true;
+}
+
+void Graphics::Shutdown() {
+    if (!g_instance) return;
+    if (g_instance->m_renderer && g_instance->m_options.screenshot) {
+        const std::string path = *g_instance->m_options.screenshot;
+        if (g_instance->SaveScreenshot(path)) log::Info("Screenshot written to " + path);
+    }
+    Engine::Get().RemoveSystem("graphics");
+    g_instance->Destroy();
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+bool Graphics::Create(const GraphicsOptions& options) {
+    m_options = options;
+    if (options.headless) {
+        // The input system still polls events, which needs a video driver.
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            log::Error(std::string("Could not start SDL video: ") + SDL_GetError());
+            return false;
+        }
+        m_sdlVideoStarted = true;
+    }
+    const int imgFlags = IMG_INIT_PNG;
+    if ((IMG_Init(imgFlags) & imgFlags) != imgFlags) log::Warning(std::string("PNG support: ") + IMG_GetError());
+
+    if (options.headless) {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!m_surface) {
+            log::Error(std::string("Could not create the offscreen frame: ") + SDL_GetError());
+            return false;
+        }
+        m_sdlRenderer = SDL_CreateSoftwareRenderer(m_surface);
+    } else {
+        m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!m_window) {
+            log::Error(std::string("Could not open the window: ") + SDL_GetError());
+            return false;
+        }
+        m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!m_sdlRenderer) {
+            log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); using software");
+            m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!m_sdlRenderer) {
+        log::Error(std::string("Could not create a renderer: ") + SDL_GetError());
+        Destroy();
+        return false;
+    }
+    m_renderer = std::make_unique<Renderer>(m_sdlRenderer);
+    float dpi = 96.f;
+    if (m_window) {
+        float ddpi = 0, hdpi = 0, vdpi = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_window), &ddpi, &hdpi, &vdpi) == 0 && ddpi > 0) dpi = ddpi;
+    }
+    Screen::SetDpi(dpi);
+    Screen::SetResolution(m_renderer->width(), m_renderer->height());
+    m_frames = 0;
+    return true;
+}
+
+void Graphics::Destroy() {
+    m_renderer.reset();
+    if (m_sdlRenderer) {
+        Texture::InvalidateAll();
+        SDL_DestroyRenderer(m_sdlRenderer);
+        m_sdlRenderer = nullptr;
+    }
+    if (m_surface) {
+        SDL_FreeSurface(m_surface);
+        m_surface = nullptr;
+    }
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (m_sdlVideoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_sdlVideoStarted = false;
+    }
+}
+
+void Graphics::OnWindowResized(int, int) {
+    // The output size is what matters (it differs from the window size on
+    // high-density displays).
+    if (m_renderer) Screen::SetResolution(m_renderer->width(), m_renderer->height());
+}
+
+namespace {
+
+void DrawScene(Renderer& r) {
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    const Color background = cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->backgroundColor;
+    r.Clear(background);
+    if (!cameras.empty()) {
+        const auto drawables = SortedWorldDrawables();
+        for (Camera* cam : cameras) {
+            if (cam != cameras.front() && cam->clearBackground) r.Clear(cam->backgroundColor);
+            for (WorldDrawable* d : drawables) d->Draw(r, *cam);
+        }
+    }
+    for (ScreenOverlay* o : SortedScreenOverlays()) o->Draw(r);
+}
+
+}  // namespace
+
+void Graphics::RenderFrame() {
+    if (!m_renderer) return;
+    // Catch size changes even if no resize event was forwarded.
+    const int w = m_renderer->width(), h = m_renderer->height();
+    if (w != Screen::width() || h != Screen::height()) Screen::SetResolution(w, h);
+    DrawScene(*m_renderer);
+    SDL_RenderPresent(m_sdlRenderer);
+    ++m_frames;
+}
+
+bool Graphics::SaveScreenshot(const std::string& path) {
+    if (!m_renderer) return false;
+    // A window's back buffer is undefined after present, so draw the same
+    // state once more and read it before presenting.
+    if (!m_surface || m_frames == 0) DrawScene(*m_renderer);
+    return m_renderer->SaveScreenshot(path);
+}
+
+void Graphics::RegisterApplicationHooks() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const std::string help = Options::HelpText();
+    if (help.find("--size") == std::string::npos) {
+        Options::Register("--size", "WxH", "window size, or the frame size when headless (default 540x960)",
+                          [](std::string_view v) {
+                              int w = 0, h = 0;
+                              if (!ParseSize(v, w, h)) return false;
+                              g_sizeOverride = std::make_pair(w, h);
+                              return true;
+                          });
+    }
+    if (help.find("--screenshot") == std::string::npos) {
+        Options::Register("--screenshot", "FILE", "write the last frame to a PNG file when the run ends",
+                          [](std::string_view v) {
+                              if (v.empty()) return false;
+                              g_screenshotOverride = std::string(v);
+                              return true;
+                          });
+    }
+    Application::createWindowHook = [](const AppOptions& app, std::string* error) {
+        GraphicsOptions o;
+        o.headless = app.headless;
+        o.width = app.width;
+        o.height = app.height;
+        o.screenshot = app.screenshot;
+        if (g_sizeOverride) std::tie(o.width, o.height) = *g_sizeOverride;
+        if (g_screenshotOverride) o.screenshot = g_screenshotOverride;
+        if (!Init(o)) {
+            if (error) *error = "could not create the window or renderer (see the log)";
+            return false;
+        }
+        Application::onWindowCreated.Invoke();
+        return true;
+    };
+    Application::destroyWindowHook = [] {
+        Shutdown();
+        FontLibrary::CloseAll();
+    };
+}
+
+}  // namespace engine

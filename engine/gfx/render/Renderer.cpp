@@ -1,0 +1,338 @@
+// Immediate-mode drawing over SDL_Renderer. Everything textured goes through
+// SDL_RenderGeometry so partial fills and nine-slices keep sub-pixel accuracy.
+#include "engine/gfx/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+SDL_Color ToSdl(Color c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+// Texture-space rectangle in 0..1 units.
+struct UvRect {
+    float u0, v0, u1, v1;
+};
+
+UvRect UvOf(const Texture& t, const Rect* src) {
+    if (!src || t.width() <= 0 || t.height() <= 0) return {0, 0, 1, 1};
+    return {src->x / float(t.width()), src->y / float(t.height()), (src->x + src->w) / float(t.width()),
+            (src->y + src->h) / float(t.height())};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+// Point of the rectangle's boundary seen from its centre in a direction given
+// as degrees clockwise from up (render space, y down).
+Vec2 BoundaryPoint(const Rect& r, float degrees) {
+    const float rad = degrees * kPi / 180.f;
+    const float dx = std::sin(rad), dy = -std::cos(rad);
+    const float hw = r.w * 0.5f, hh = r.h * 0.5f;
+    float t = std::numeric_limits<float>::max();
+    if (std::fabs(dx) > 1e-6f) t = std::min(t, hw / std::fabs(dx));
+    if (std::fabs(dy) > 1e-6f) t = std::min(t, hh / std::fabs(dy));
+    return Vec2{r.x + hw + dx * t, r.y + hh + dy * t};
+}
+
+float AngleOf(float dx, float dy) {
+    float deg = std::atan2(dx, -dy) * 180.f / kPi;
+    if (deg < 0) deg += 360.f;
+    return deg;
+}
+
+}  // namespace
+
+Color Image::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color{0, 0, 0, 0};
+    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
+    return Color{rgba[i] / 255.f, rgba[i + 1] / 255.f, rgba[i + 2] / 255.f, rgba[i + 3] / 255.f};
+}
+
+bool Image::SavePNG(const std::string& path) const {
+    if (width <= 0 || height <= 0) {
+        log::Error("Cannot write an empty image to " + path);
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log::Error(std::string("Cannot write ") + path + ": " + SDL_GetError());
+        return false;
+    }
+    const int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        log::Error(std::string("Cannot write ") + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+Renderer::Renderer(SDL_Renderer* sdl) : m_sdl(sdl), m_textures(std::make_unique<TextureCache>(sdl)) {
+    SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() = default;
+
+int Renderer::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_sdl, &w, &h);
+    return w;
+}
+
+int Renderer::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_sdl, &w, &h);
+    return h;
+}
+
+void Renderer::Clear(Color color) {
+    // Clearing ignores the clip in some back-ends and honours it in others.
+    SDL_RenderSetClipRect(m_sdl, nullptr);
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(m_sdl);
+    m_drawCalls = 0;
+    ApplyClip();
+}
+
+bool Renderer::ClipIsEmpty() const {
+    if (m_clips.empty()) return false;
+    const Rect& c = m_clips.back();
+    return c.w <= 0.f || c.h <= 0.f;
+}
+
+void Renderer::Submit(const Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                      const std::vector<int>& indices) {
+    if (vertices.empty() || ClipIsEmpty()) return;
+    if (texture && !texture->valid()) return;
+    SDL_Texture* tex = texture ? texture->sdl() : nullptr;
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    const int rc = SDL_RenderGeometry(m_sdl, tex, vertices.data(), int(vertices.size()),
+                                      indices.empty() ? nullptr : indices.data(), int(indices.size()));
+    if (rc != 0) {
+        static bool reported = false;
+        if (!reported) log::Error(std::string("Drawing failed: ") + SDL_GetError());
+        reported = true;
+    }
+    ++m_drawCalls;
+}
+
+void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& dst, Color tint, float rotationDeg,
+                           Vec2 pivot, bool flipX, bool flipY) {
+    if (tint.a <= 0.f || dst.w == 0.f || dst.h == 0.f) return;
+    UvRect uv = UvOf(texture, src);
+    if (flipX) std::swap(uv.u0, uv.u1);
+    if (flipY) std::swap(uv.v0, uv.v1);
+    const Vec2 centre{dst.x + dst.w * pivot.x, dst.y + dst.h * pivot.y};
+    // World rotation is counter-clockwise; render space has y down.
+    const float rad = -rotationDeg * kPi / 180.f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    auto place = [&](float x, float y) {
+        if (rotationDeg == 0.f) return SDL_FPoint{x, y};
+        const float dx = x - centre.x, dy = y - centre.y;
+        return SDL_FPoint{centre.x + dx * cs - dy * sn, centre.y + dx * sn + dy * cs};
+    };
+    const SDL_Color c = ToSdl(tint);
+    std::vector<SDL_Vertex> v{
+        {place(dst.x, dst.y), c, {uv.u0, uv.v0}},
+        {place(dst.x + dst.w, dst.y), c, {uv.u1, uv.v0}},
+        {place(dst.x + dst.w, dst.y + dst.h), c, {uv.u1, uv.v1}},
+        {place(dst.x, dst.y + dst.h), c, {uv.u0, uv.v1}},
+    };
+    Submit(&texture, v, {0, 1, 2, 0, 2, 3});
+}
+
+void Renderer::DrawTextureFilled(const Texture& texture, const Rect& dst, FillMethod method, float amount, int origin,
+                                 bool clockwise, Color tint, const Rect* src) {
+    amount = Clamp01(amount);
+    if (amount <= 0.f || tint.a <= 0.f) return;
+    if (amount >= 1.f) {
+        DrawTexture(texture, src, dst, tint);
+        return;
+    }
+    const UvRect uv = UvOf(texture, src);
+    const SDL_Color c = ToSdl(tint);
+    auto vertexAt = [&](Vec2 p) {
+        const float fx = dst.w != 0.f ? (p.x - dst.x) / dst.w : 0.f;
+        const float fy = dst.h != 0.f ? (p.y - dst.y) / dst.h : 0.f;
+        return SDL_Vertex{{p.x, p.y}, c, {uv.u0 + (uv.u1 - uv.u0) * fx, uv.v0 + (uv.v1 - uv.v0) * fy}};
+    };
+
+    if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
+        Rect part = dst;
+        if (method == FillMethod::Horizontal) {
+            part.w = dst.w * amount;
+            if (origin == int(OriginHorizontal::Right)) part.x = dst.x + dst.w - part.w;
+        } else {
+            part.h = dst.h * amount;
+            if (origin == int(OriginVertical::Bottom)) part.y = dst.y + dst.h - part.h;
+        }
+        std::vector<SDL_Vertex> v{vertexAt({part.x, part.y}), vertexAt({part.x + part.w, part.y}),
+                                  vertexAt({part.x + part.w, part.y + part.h}),
+                                  vertexAt({part.x, part.y + part.h})};
+        Submit(&texture, v, {0, 1, 2, 0, 2, 3});
+        return;
+    }
+
+    // Radial: a fan from the centre along the rectangle's edge, with the
+    // corners inserted so the pie follows the picture's outline exactly.
+    static const float kStart[4] = {180.f, 90.f, 0.f, 270.f};   // Bottom, Right, Top, Left
+    const float start = kStart[std::clamp(origin, 0, 3)];
+    const float sweep = amount * 360.f;
+    const float sign = clockwise ? 1.f : -1.f;
+    std::vector<float> offsets{0.f, sweep};
+    const float hw = dst.w * 0.5f, hh = dst.h * 0.5f;
+    const float corners[4] = {AngleOf(hw, -hh), AngleOf(hw, hh), AngleOf(-hw, hh), AngleOf(-hw, -hh)};
+    for (float corner : corners) {
+        float k = std::fmod(sign > 0 ? corner - start : start - corner, 360.f);
+        if (k < 0) k += 360.f;
+        if (k > 0.f && k < sweep) offsets.push_back(k);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    std::vector<SDL_Vertex> v;
+    v.reserve(offsets.size() + 1);
+    v.push_back(vertexAt({dst.x + hw, dst.y + hh}));
+    for (float k : offsets) v.push_back(vertexAt(BoundaryPoint(dst, start + sign * k)));
+    std::vector<int> idx;
+    for (size_t i = 1; i + 1 < v.size(); ++i) {
+        idx.push_back(0);
+        idx.push_back(int(i));
+        idx.push_back(int(i + 1));
+    }
+    Submit(&texture, v, idx);
+}
+
+void Renderer::DrawTextureSliced(const Texture& texture, const Rect& dst, const Rect& border, float borderScale,
+                                 Color tint) {
+    if (tint.a <= 0.f) return;
+    const float tw = float(texture.width()), th = float(texture.height());
+    if (tw <= 0 || th <= 0) return;
+    // border: x = left, y = top, w = right, h = bottom (texture pixels).
+    float l = border.x * borderScale, t = border.y * borderScale;
+    float r = border.w * borderScale, b = border.h * borderScale;
+    // A panel smaller than its corners shrinks the corners instead of folding.
+    if (l + r > dst.w && l + r > 0) {
+        const float s = dst.w / (l + r);
+        l *= s;
+        r *= s;
+    }
+    if (t + b > dst.h && t + b > 0) {
+        const float s = dst.h / (t + b);
+        t *= s;
+        b *= s;
+    }
+    const float xs[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
+    const float ys[4] = {dst.y, dst.y + t, dst.y + dst.h - b, dst.y + dst.h};
+    const float us[4] = {0.f, border.x / tw, 1.f - border.w / tw, 1.f};
+    const float vs[4] = {0.f, border.y / th, 1.f - border.h / th, 1.f};
+    const SDL_Color c = ToSdl(tint);
+    std::vector<SDL_Vertex> v;
+    v.reserve(16);
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) v.push_back(SDL_Vertex{{xs[i], ys[j]}, c, {us[i], vs[j]}});
+    std::vector<int> idx;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const int a = j * 4 + i;
+            idx.insert(idx.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+        }
+    Submit(&texture, v, idx);
+}
+
+void Renderer::DrawGeometry(const Texture* texture, const std::vector<Vertex2D>& vertices,
+                            const std::vector<int>& indices) {
+    std::vector<SDL_Vertex> v;
+    v.reserve(vertices.size());
+    for (const auto& in : vertices) v.push_back(SDL_Vertex{{in.position.x, in.position.y}, ToSdl(in.color), {in.uv.x, in.uv.y}});
+    Submit(texture, v, indices);
+}
+
+void Renderer::FillRect(const Rect& rect, Color color) {
+    if (color.a <= 0.f || rect.w <= 0.f || rect.h <= 0.f || ClipIsEmpty()) return;
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
+    const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRectF(m_sdl, &r);
+    ++m_drawCalls;
+}
+
+void Renderer::DrawRectOutline(const Rect& rect, Color color, float thickness) {
+    FillRect({rect.x, rect.y, rect.w, thickness}, color);
+    FillRect({rect.x, rect.y + rect.h - thickness, rect.w, thickness}, color);
+    FillRect({rect.x, rect.y + thickness, thickness, rect.h - 2 * thickness}, color);
+    FillRect({rect.x + rect.w - thickness, rect.y + thickness, thickness, rect.h - 2 * thickness}, color);
+}
+
+Rect Renderer::currentClip() const {
+    if (m_clips.empty()) return Rect{0, 0, float(width()), float(height())};
+    return m_clips.back();
+}
+
+void Renderer::PushClip(const Rect& rect) {
+    m_clips.push_back(Intersect(currentClip(), rect));
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    if (m_clips.empty()) {
+        log::Warning("PopClip without a matching PushClip");
+        return;
+    }
+    m_clips.pop_back();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip() {
+    if (m_clips.empty()) {
+        SDL_RenderSetClipRect(m_sdl, nullptr);
+        return;
+    }
+    const Rect& c = m_clips.back();
+    if (c.w <= 0.f || c.h <= 0.f) return;   // nothing draws (ClipIsEmpty)
+    // Whole pixels covering the clip; a pixel is kept if its centre is inside.
+    const int x0 = int(std::lround(c.x)), y0 = int(std::lround(c.y));
+    const int x1 = int(std::lround(c.x + c.w)), y1 = int(std::lround(c.y + c.h));
+    const SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    SDL_RenderSetClipRect(m_sdl, &r);
+}
+
+Image Renderer::ReadPixels() const { return ReadPixels(Rect{0, 0, float(width()), float(height())}); }
+
+Image Renderer::ReadPixels(const Rect& area) const {
+    Image img;
+    const Rect a = Intersect(area, Rect{0, 0, float(width()), float(height())});
+    const SDL_Rect r{int(a.x), int(a.y), int(a.w), int(a.h)};
+    if (r.w <= 0 || r.h <= 0) return img;
+    img.width = r.w;
+    img.height = r.h;
+    img.rgba.resize(size_t(r.w) * size_t(r.h) * 4);
+    if (SDL_RenderReadPixels(m_sdl, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), r.w * 4) != 0) {
+        log::Error(std::string("Reading the frame failed: ") + SDL_GetError());
+        return Image{};
+    }
+    return img;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) const {
+    const Image img = ReadPixels();
+    return img.SavePNG(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+// Texture loading: SVG rasterised per size bucket, bitmaps decoded once, and a
+// checker placeholder for anything that fails.
+#include "engine/gfx/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace engine {
+
+namespace {
+
+bool IsSvgName(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".svg";
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+SurfacePtr LoadSvg(const std::string& path, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return nullptr;
+    SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
+    SDL_RWclose(rw);
+    return surface;
+}
+
+}  // namespace
+
+Texture::Texture(SDL_Texture* texture, int width, int height, std::string name, bool placeholder)
+    : m_texture(texture), m_width(width), m_height(height), m_name(std::move(name)), m_placeholder(placeholder) {}
+
+Texture::~Texture() {
+    if (m_texture && valid()) SDL_DestroyTexture(m_texture);
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, std::string name) {
+    if (!renderer || !surface) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!tex) {
+        log::Error("Could not upload texture \"" + name + "\": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return std::make_shared<Texture>(tex, surface->w, surface->h, std::move(name));
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
+TextureCache::~TextureCache() = default;
+
+int TextureCache::SizeBucket(int pixelSize) {
+    // Two steps per octave keeps a raster within 1.5x of what is drawn while
+    // bounding how many rasters one picture can have.
+    if (pixelSize <= 16) return 16;
+    int bucket = 16;
+    while (bucket < pixelSize && bucket < 4096) {
+        const int up = (bucket & (bucket - 1)) == 0 ? bucket + bucket / 2 : (bucket / 3) * 4;
+        bucket = up;
+    }
+    return std::min(bucket, 4096);
+}
+
+std::string TextureCache::ResolvePath(const std::string& name) const {
+    std::filesystem::path p(name);
+    if (p.is_absolute()) return name;
+    return (std::filesystem::path(Paths::contentPath()) / p).string();
+}
+
+const TextureCache::Natural& TextureCache::LookupNatural(const std::string& name) {
+    auto it = m_natural.find(name);
+    if (it != m_natural.end()) return it->second;
+    Natural n;
+    const std::string path = ResolvePath(name);
+    SurfacePtr surface;
+    if (IsSvgName(name)) {
+        surface = LoadSvg(path, 0, 0);
+    } else {
+        surface.reset(IMG_Load(path.c_str()));
+    }
+    if (surface && surface->w > 0 && surface->h > 0) {
+        n.w = surface->w;
+        n.h = surface->h;
+        n.ok = true;
+    }
+    return m_natural.emplace(name, n).first->second;
+}
+
+bool TextureCache::Exists(std::string_view name) { return LookupNatural(std::string(name)).ok; }
+
+Vec2 TextureCache::NaturalSize(std::string_view nameView) {
+    const Natural& n = LookupNatural(std::string(nameView));
+    if (!n.ok) return {64.f, 64.f};
+    return {float(n.w), float(n.h)};
+}
+
+TexturePtr TextureCache::Placeholder() {
+    if (m_placeholder) return m_placeholder;
+    // Magenta/black checker: impossible to mistake for real art.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < 64; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < 64; ++x) {
+            const bool on = ((x / 8) + (y / 8)) % 2 == 0;
+            row[x] = on ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 0, 0, 0, 255);
+        }
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, s);
+    SDL_FreeSurface(s);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    m_placeholder = std::make_shared<Texture>(tex, 64, 64, "<placeholder>", true);
+    return m_placeholder;
+}
+
+TexturePtr TextureCache::Get(std::string_view nameView, int pixelSize) {
+    const std::string name(nameView);
+    const bool svg = IsSvgName(name);
+    int bucket = 0;
+    if (svg && pixelSize > 0) bucket = SizeBucket(pixelSize);
+    const auto key = std::make_pair(name, bucket);
+    if (auto it = m_textures.find(key); it != m_textures.end()) return it->second;
+
+    const std::string path = ResolvePath(name);
+    SurfacePtr surface;
+    std::string error;
+    if (name.empty()) {
+        error = "empty name";
+    } else if (svg) {
+        const Natural& n = LookupNatural(name);
+        if (n.ok) {
+            int w = n.w, h = n.h;
+            if (bucket > 0) {
+                const float scale = float(bucket) / float(std::max(n.w, n.h));
+                w = std::max(1, int(float(n.w) * scale + 0.5f));
+                h = std::max(1, int(float(n.h) * scale + 0.5f));
+            }
+            surface = LoadSvg(path, w, h);
+        }
+        if (!surface) error = std::filesystem::exists(path) ? "not a readable SVG" : "file not found";
+    } else {
+        surface.reset(IMG_Load(path.c_str()));
+        if (!surface) error = IMG_GetError();
+    }
+
+    TexturePtr tex;
+    if (surface) {
+        ++m_loads;
+        tex = Texture::FromSurface(m_renderer, surface.get(), name);
+    }
+    if (!tex) {
+        if (m_reportedMissing.insert(name).second) {
+            log::Error("Texture \"" + name + "\" could not be loaded from " + path + " (" +
+                       (error.empty() ? std::string("upload failed") : error) + "); drawing a placeholder");
+        }
+        tex = Placeholder();
+    }
+    m_textures[key] = tex;
+    return tex;
+}
+
+void TextureCache::Clear() {
+    m_textures.clear();
+    m_natural.clear();
+    m_reportedMissing.clear();
+    m_placeholder.reset();
+}
+
+}  // namespace engine
