@@ -1,0 +1,46 @@
+// Durable file writing and careful reading for the player's save. A write
+// goes to a temporary file beside the target, is flushed to disk, renamed over
+// the target and the folder is flushed too, so a crash or power loss at any
+// moment leaves either the old file or the new one, never a torn one.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Game {
+
+class SaveFile {
+public:
+    // Files larger than this are not save files of ours; they are treated as
+    // unreadable instead of being pulled into memory.
+    static constexpr uint64_t kMaxReadSize = 64ull << 20;
+
+    enum class ReadStatus { Ok, Missing, Error };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Missing;
+        std::vector<uint8_t> bytes;
+        std::string error;  // set when status is Error
+    };
+
+    static ReadResult Read(const std::string& path);
+
+    // Replaces `path` with `bytes` atomically. On failure the previous file is
+    // untouched, the temporary file is removed and `error` says what failed.
+    static bool WriteAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
+
+    // The temporary file a write goes through.
+    static std::string TempPath(const std::string& path);
+
+    // Moves an unreadable file out of the way as "<path>.unreadable-<UTC
+    // timestamp>" so its bytes stay available to support, removing older
+    // copies so at most one is kept. Returns the new path, or an empty string
+    // (with `error` set) when the move failed.
+    static std::string MoveAside(const std::string& path, uint32_t utcSeconds, std::string& error);
+
+    // "20240131T235959Z"
+    static std::string UtcStamp(uint32_t utcSeconds);
+};
+
+}  // namespace Game

@@ -1,0 +1,102 @@
+// Loading, repairing and saving the progress record.
+#include "app/SavedDatas.h"
+
+#include <algorithm>
+#include <ctime>
+#include <exception>
+
+#include "app/BoosterType.h"
+#include "app/SaveFile.h"
+#include "app/SaveGraph.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace Game {
+
+std::string SavedDatas::FilePath() {
+    return engine::Paths::persistentDataPath() + "/" + std::string(FILENAME);
+}
+
+void SavedDatas::UpdateSaveDatas(SavedDatas& data, int32_t maxFarmCount) {
+    if (!data.Farms) data.Farms.emplace();
+    while (static_cast<int64_t>(data.Farms->size()) < maxFarmCount) data.Farms->emplace_back();
+
+    // Upgrade levels of the single-station layout belong to station 0 now.
+    if (!data.Farms->empty()) {
+        std::vector<int32_t>& station0 = data.Farms->front().upgrades;
+        const size_t n = std::min(station0.size(), data.upgrades.size());
+        for (size_t i = 0; i < n; ++i) station0[i] = data.upgrades[i];
+    }
+    data.upgrades.clear();
+
+    while (data.bonusesTimers.size() < static_cast<size_t>(Boosters::kBoosterTypeCount)) data.bonusesTimers.push_back(0.0f);
+    if (data.level == 0) data.level = 1;
+    if (!data.unlockedFarms) {
+        // A file from before stations existed: that player is past the tutorial.
+        data.haveCompleteTutorial = true;
+        data.unlockedFarms.emplace();
+    }
+    if (data.unlockedFarms->empty()) data.unlockedFarms->push_back(0);
+    if (!data.currentMissionPack) data.currentMissionPack.emplace();
+}
+
+SavedDatas SavedDatas::LoadDatas(int32_t maxFarmCount) {
+    SavedDatas data;
+    const std::string path = FilePath();
+    const SaveFile::ReadResult file = SaveFile::Read(path);
+    std::string problem;
+    if (file.status == SaveFile::ReadStatus::Ok) {
+        try {
+            data = SaveGraph::FromBytes(file.bytes);
+        } catch (const std::exception& e) {
+            problem = e.what();
+        }
+    } else if (file.status == SaveFile::ReadStatus::Error) {
+        problem = file.error;
+    }
+    if (!problem.empty()) {
+        // The player's bytes are kept for support instead of being deleted;
+        // the game goes on from a fresh record.
+        engine::log::Error("Save file " + path + " cannot be read (" + problem + "); starting from a new game");
+        std::string moveError;
+        const std::string aside =
+            SaveFile::MoveAside(path, static_cast<uint32_t>(std::time(nullptr)), moveError);
+        if (aside.empty()) {
+            engine::log::Error("Unreadable save file left in place: " + moveError);
+        } else {
+            engine::log::Warning("Unreadable save file kept as " + aside);
+        }
+        data = SavedDatas{};
+    }
+    UpdateSaveDatas(data, maxFarmCount);
+    SaveDatas(data);  // nothing is written yet: the first load is not finished
+    s_dataLoaded = true;
+    return data;
+}
+
+bool SavedDatas::SaveDatas(const SavedDatas& data) {
+    if (!s_dataLoaded) return true;
+    const std::string path = FilePath();
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = SaveGraph::ToBytes(data);
+    } catch (const std::exception& e) {
+        engine::log::Error(std::string("Saving the game failed: ") + e.what());
+        return false;
+    }
+    std::string error;
+    if (!SaveFile::WriteAtomically(path, bytes, error)) {
+        engine::log::Error("Saving the game failed: " + error);
+        return false;
+    }
+    if (!error.empty()) engine::log::Warning("Game saved, but " + error);
+    return true;
+}
+
+void SavedDatas::LoadCloudDatas(const std::function<void(std::optional<SavedDatas>)>& callback) {
+    if (callback) callback(std::nullopt);
+}
+
+void SavedDatas::SaveCloudDatas(const SavedDatas&) {}
+
+}  // namespace Game
