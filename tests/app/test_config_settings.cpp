@@ -1,0 +1,133 @@
+// Settings registry: defaults, the settings file, --set overrides and the
+// refusal of unknown names and unparsable values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/Settings.h"
+
+using Game::SettingError;
+using Game::Settings;
+using Game::SettingType;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Settings::ResetValues(); }
+    void TearDown() override {
+        Settings::ResetValues();
+        if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
+    }
+    std::string WriteFile(const std::string& text) {
+        m_dir = std::filesystem::temp_directory_path() / ("tollway_settings_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+        const std::string path = (m_dir / "settings.json").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::filesystem::path m_dir;
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, DefaultsStayOnThisMachine) {
+    for (const auto& def : Settings::List()) {
+        if (def.type != SettingType::String) continue;
+        const std::string value = Settings::GetString(def.name);
+        if (value.starts_with("http")) {
+            EXPECT_TRUE(value.starts_with("http://127.0.0.1")) << def.name << " = " << value;
+        }
+    }
+    EXPECT_EQ(Settings::GetString("remoteTuningUrl"), "");
+    EXPECT_EQ(Settings::GetString("crossPromoProdUrl"), "");
+    EXPECT_TRUE(Settings::GetBool("GDPR"));
+    EXPECT_FALSE(Settings::GetBool("useCPKit"));
+    EXPECT_EQ(Settings::GetString("adAgent"), "editor");
+    EXPECT_EQ(Settings::GetString("interstitialAdUnitId").size(), 32u);
+    EXPECT_EQ(Settings::GetString("attributionDevKey").size(), 22u);
+}
+
+TEST_F(SettingsTest, CommandLineAssignmentsParseByType) {
+    Settings::Apply("GDPR=off");
+    Settings::Apply("webTimeoutSeconds=2.5");
+    Settings::Apply("remoteTuningUrl=http://127.0.0.1:8080/tuning.json");
+    Settings::Apply("crossPromoGameId=a=b");  // only the first '=' separates
+    EXPECT_FALSE(Settings::GetBool("GDPR"));
+    EXPECT_DOUBLE_EQ(Settings::GetFloat("webTimeoutSeconds"), 2.5);
+    EXPECT_EQ(Settings::GetString("remoteTuningUrl"), "http://127.0.0.1:8080/tuning.json");
+    EXPECT_EQ(Settings::GetString("crossPromoGameId"), "a=b");
+    EXPECT_TRUE(Settings::IsOverridden("GDPR"));
+    EXPECT_FALSE(Settings::IsOverridden("useCPKit"));
+}
+
+TEST_F(SettingsTest, RefusalsNameTheSetting) {
+    struct Case { const char* assignment; const char* named; };
+    const Case cases[] = {
+        {"noSuchSetting=1", "noSuchSetting"},
+        {"GDPR=maybe", "GDPR"},
+        {"webTimeoutSeconds=fast", "webTimeoutSeconds"},
+        {"webTimeoutSeconds=0", "webTimeoutSeconds"},
+        {"webTimeoutSeconds=inf", "webTimeoutSeconds"},
+        {"rewardedAdUnitId=xyz", "rewardedAdUnitId"},
+        {"adAgent=other", "adAgent"},
+        {"remoteTuningUrl=file:///etc/passwd", "remoteTuningUrl"},
+        {"GDPR", "GDPR"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Settings::TryApply(c.assignment, &error)) << c.assignment;
+        EXPECT_NE(error.find(c.named), std::string::npos) << c.assignment << ": " << error;
+    }
+    EXPECT_EQ(Settings::GetString("adAgent"), "editor");
+    EXPECT_THROW(Settings::GetInt("GDPR"), SettingError);  // wrong type asked
+}
+
+TEST_F(SettingsTest, FileOverridesAndBadFilesChangeNothing) {
+    Settings::LoadFile(WriteFile(R"({"useCPKit": true, "webTimeoutSeconds": 3})"));
+    EXPECT_TRUE(Settings::GetBool("useCPKit"));
+    EXPECT_DOUBLE_EQ(Settings::GetFloat("webTimeoutSeconds"), 3);
+
+    Settings::ResetValues();
+    struct Case { const char* text; const char* named; };
+    const Case cases[] = {
+        {R"({"useCPKit": true, "GDPR": "yes"})", "GDPR"},
+        {R"({"useCPKit": true, "noSuch": 1})", "noSuch"},
+        {R"({"useCPKit": true,)", "settings.json"},
+        {R"([1, 2])", "settings.json"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Settings::LoadFile(WriteFile(c.text));
+            ADD_FAILURE() << c.text << ": accepted";
+        } catch (const SettingError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(Settings::GetBool("useCPKit")) << c.text;  // nothing half-applied
+    }
+    Settings::LoadFile((m_dir / "absent.json").string());  // optional file
+}
+
+TEST_F(SettingsTest, OtherLayersRegisterAndAppearInHelp) {
+    Settings::Register("testLayerRetries", SettingType::Int, int64_t{3}, "retries of the test layer");
+    Settings::Register("testLayerRetries", SettingType::Int, int64_t{9}, "registered twice");  // first one wins
+    EXPECT_EQ(Settings::GetInt("testLayerRetries"), 3);
+    Settings::Apply("testLayerRetries=7");
+    EXPECT_EQ(Settings::GetInt("testLayerRetries"), 7);
+    EXPECT_THROW(Settings::Apply("testLayerRetries=7.5"), SettingError);
+    EXPECT_THROW(Settings::Register("testLayerRetries", SettingType::Bool, false, "clash"), std::logic_error);
+    EXPECT_THROW(Settings::Register("testBadDefault", SettingType::Int, std::string("x"), "mismatch"),
+                 std::logic_error);
+
+    const std::string help = Settings::HelpText();
+    EXPECT_NE(help.find("testLayerRetries (int, 7)  retries of the test layer"), std::string::npos) << help;
+    EXPECT_NE(help.find("attributionDevKey (string, hidden)"), std::string::npos) << help;
+}
+
+TEST_F(SettingsTest, ShippedSettingsFileLoads) {
+    Settings::LoadFile(std::string(TOLLWAY_CONTENT_DIR) + "/settings.json");
+    EXPECT_EQ(Settings::GetString("remoteTuningUrl"), "");
+}
