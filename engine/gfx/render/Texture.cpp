@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -125,6 +126,27 @@ TexturePtr TextureCache::Placeholder() {
     return m_placeholder;
 }
 
+TexturePtr TextureCache::SoftDisc() {
+    if (m_softDisc) return m_softDisc;
+    constexpr int kSize = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return Placeholder();
+    const float r = kSize * 0.5f;
+    for (int y = 0; y < kSize; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (float(x) + 0.5f - r) / r, dy = (float(y) + 0.5f - r) / r;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            // Solid core, smooth falloff over the outer third.
+            const float a = d >= 1.f ? 0.f : (d <= 0.66f ? 1.f : 1.f - (d - 0.66f) / 0.34f);
+            row[x] = SDL_MapRGBA(s->format, 255, 255, 255, Uint8(a * a * (3 - 2 * a) * 255.f));
+        }
+    }
+    m_softDisc = Texture::FromSurface(m_renderer, s, "<soft disc>");
+    SDL_FreeSurface(s);
+    return m_softDisc ? m_softDisc : Placeholder();
+}
+
 TexturePtr TextureCache::Get(std::string_view nameView, int pixelSize) {
     const std::string name(nameView);
     const bool svg = IsSvgName(name);
@@ -176,6 +198,7 @@ void TextureCache::Clear() {
     m_natural.clear();
     m_reportedMissing.clear();
     m_placeholder.reset();
+    m_softDisc.reset();
 }
 
 }  // namespace engine

@@ -72,6 +72,8 @@ public:
     bool Exists(std::string_view name);
 
     TexturePtr Placeholder();
+    // A white disc with a soft edge (64 px), the default particle.
+    TexturePtr SoftDisc();
 
     // Bucket an SVG raster of `pixelSize` is made at (exposed for tests).
     static int SizeBucket(int pixelSize);
@@ -89,6 +91,7 @@ private:
     std::map<std::string, Natural> m_natural;
     std::set<std::string> m_reportedMissing;
     TexturePtr m_placeholder;
+    TexturePtr m_softDisc;
     uint64_t m_loads = 0;
 };
 
