@@ -8,4 +8,7 @@ int RunSaveCommand(int argc, char** argv);      // tollway save dump|write ...
 int RunEconomyCommand(int argc, char** argv);   // tollway economy [--in FILE]
 int RunSimulateCommand(int argc, char** argv);  // tollway simulate --hours H ...
 
+// Registers the game's scenes (build index 0 is the start-up scene).
+void RegisterScenes();
+
 }  // namespace tools

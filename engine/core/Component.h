@@ -18,7 +18,10 @@ namespace engine {
 
 class GameObject;
 class Transform;
-namespace detail { class World; }
+namespace detail {
+class World;
+RoutineHandle StartTask(Component* owner, Routine r);
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -55,6 +58,7 @@ public:
 private:
     friend class detail::World;
     friend class GameObject;
+    friend RoutineHandle detail::StartTask(Component* owner, Routine r);
 
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;

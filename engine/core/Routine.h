@@ -103,17 +103,8 @@ public:
 
         // Nested routine: runs at once inside the same task and hands control
         // back to the awaiting routine when it ends.
-        struct NestedAwaiter {
-            Routine child;
-            bool await_ready() const noexcept { return !child.m_h || child.m_h.done(); }
-            std::coroutine_handle<> await_suspend(Handle h) noexcept {
-                child.m_h.promise().task = h.promise().task;
-                child.m_h.promise().parent = h;
-                return child.m_h;
-            }
-            void await_resume() const noexcept {}
-        };
-        NestedAwaiter await_transform(Routine&& r) { return NestedAwaiter{std::move(r)}; }
+        struct NestedAwaiter;
+        NestedAwaiter await_transform(Routine&& r);
     };
 
     Routine() = default;
@@ -137,8 +128,24 @@ public:
 
 private:
     explicit Routine(Handle h) : m_h(h) {}
+    friend struct promise_type::NestedAwaiter;
     Handle m_h;
 };
+
+struct Routine::promise_type::NestedAwaiter {
+    Routine child;
+    bool await_ready() const noexcept { return !child.m_h || child.m_h.done(); }
+    std::coroutine_handle<> await_suspend(Handle h) noexcept {
+        child.m_h.promise().task = h.promise().task;
+        child.m_h.promise().parent = h;
+        return child.m_h;
+    }
+    void await_resume() const noexcept {}
+};
+
+inline Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Routine&& r) {
+    return NestedAwaiter{std::move(r)};
+}
 
 // Refers to a started routine; reads as not running once it ended or stopped.
 class RoutineHandle {

@@ -12,6 +12,7 @@
 namespace engine {
 
 class GameObject;
+namespace detail { class World; }
 
 class Transform {
 public:
@@ -58,6 +59,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class detail::World;
     void DetachChild(Transform* child);
 
     GameObject* m_gameObject;

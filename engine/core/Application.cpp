@@ -1,0 +1,347 @@
+// The executable's runner: options, folders, log, window, frame loop, quit.
+#include "engine/core/Application.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+struct OptionDef {
+    std::string flag, valueName, help;
+    std::function<bool(std::string_view)> apply;
+};
+
+std::vector<OptionDef>& Extra() {
+    static std::vector<OptionDef> v;
+    return v;
+}
+
+AppOptions& Opts() {
+    static AppOptions o;
+    return o;
+}
+
+template <class T>
+bool ParseInt(std::string_view s, T& out) {
+    if (s.empty()) return false;
+    T v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        T next = static_cast<T>(v * 10 + static_cast<T>(c - '0'));
+        if (next / 10 != v) return false;  // overflow
+        v = next;
+    }
+    out = v;
+    return true;
+}
+
+bool ParseDouble(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    std::string str(s);
+    char* end = nullptr;
+    double v = std::strtod(str.c_str(), &end);
+    if (!end || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+struct Builtin {
+    const char* flag;
+    const char* valueName;
+    const char* help;
+};
+
+const Builtin kBuiltins[] = {
+    {"--help", "", "show this help and exit"},
+    {"--headless", "", "run without a display or sound card (SDL dummy drivers)"},
+    {"--frames", "N", "stop after N frames"},
+    {"--seconds", "S", "stop after S seconds of game time"},
+    {"--fixed-dt", "", "deterministic fixed frame time, frames run as fast as the CPU allows"},
+    {"--fixed-step", "S", "length of a fixed frame in seconds (default 1/60; implies --fixed-dt)"},
+    {"--data-dir", "DIR", "folder for the save file, preferences and log (also TOLLWAY_DATA_DIR)"},
+    {"--content-dir", "DIR", "folder of the game's content (also TOLLWAY_CONTENT_DIR)"},
+    {"--scene", "NAME", "start in this scene instead of the first one"},
+    {"--screenshot", "FILE", "write the last rendered frame to this PNG file"},
+    {"--width", "PX", "window width (default 540)"},
+    {"--height", "PX", "window height (default 960)"},
+    {"--set", "KEY=VALUE", "override a setting (repeatable)"},
+    {"--log-level", "LEVEL", "debug, info, warning or error (default info)"},
+};
+
+// Returns an empty string on success, else the error message.
+std::string ApplyBuiltin(std::string_view flag, std::string_view value, AppOptions& o) {
+    auto bad = [&](const char* what) { return "invalid value '" + std::string(value) + "' for " + std::string(flag) + ": " + what; };
+    if (flag == "--headless") o.headless = true;
+    else if (flag == "--fixed-dt") o.fixedDt = true;
+    else if (flag == "--frames") {
+        uint64_t n = 0;
+        if (!ParseInt(value, n) || n == 0) return bad("expected a whole number above 0");
+        o.frames = n;
+    } else if (flag == "--seconds") {
+        double s = 0;
+        if (!ParseDouble(value, s) || s <= 0) return bad("expected a number of seconds above 0");
+        o.seconds = s;
+    } else if (flag == "--fixed-step") {
+        double s = 0;
+        if (!ParseDouble(value, s) || s <= 0 || s > 1) return bad("expected seconds in (0, 1]");
+        o.fixedStep = static_cast<float>(s);
+        o.fixedDt = true;
+    } else if (flag == "--data-dir") {
+        if (value.empty()) return bad("expected a folder");
+        o.dataDir = value;
+    } else if (flag == "--content-dir") {
+        if (value.empty()) return bad("expected a folder");
+        o.contentDir = value;
+    } else if (flag == "--scene") {
+        if (value.empty()) return bad("expected a scene name");
+        o.scene = value;
+    } else if (flag == "--screenshot") {
+        if (value.empty()) return bad("expected a file name");
+        o.screenshot = std::string(value);
+    } else if (flag == "--width" || flag == "--height") {
+        int n = 0;
+        if (!ParseInt(value, n) || n <= 0 || n > 16384) return bad("expected pixels between 1 and 16384");
+        (flag == "--width" ? o.width : o.height) = n;
+    } else if (flag == "--set") {
+        size_t eq = value.find('=');
+        if (eq == std::string_view::npos || eq == 0) return bad("expected KEY=VALUE");
+        o.sets.emplace_back(std::string(value.substr(0, eq)), std::string(value.substr(eq + 1)));
+    } else if (flag == "--log-level") {
+        if (value != "debug" && value != "info" && value != "warning" && value != "error")
+            return bad("expected debug, info, warning or error");
+        o.logLevel = value;
+    }
+    return {};
+}
+
+const Builtin* FindBuiltin(std::string_view flag) {
+    for (auto& b : kBuiltins)
+        if (flag == b.flag) return &b;
+    return nullptr;
+}
+
+const OptionDef* FindExtra(std::string_view flag) {
+    for (auto& o : Extra())
+        if (flag == o.flag) return &o;
+    return nullptr;
+}
+
+// The plain window used when no gfx layer installed its hook.
+struct PlainWindow {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+void PollWindowEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_QUIT) Engine::Get().RequestQuit();
+        else if (ev.type == SDL_WINDOWEVENT) {
+            if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) Engine::Get().SendApplicationPause(true);
+            else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) Engine::Get().SendApplicationPause(false);
+        }
+    }
+}
+
+int Fail(int code, const std::string& msg) {
+    std::fprintf(stderr, "tollway: %s\n", msg.c_str());
+    return code;
+}
+
+}  // namespace
+
+void Options::Register(std::string flag, std::string valueName, std::string help,
+                       std::function<bool(std::string_view value)> apply) {
+    for (auto& o : Extra()) {
+        if (o.flag == flag) {
+            o = {std::move(flag), std::move(valueName), std::move(help), std::move(apply)};
+            return;
+        }
+    }
+    Extra().push_back({std::move(flag), std::move(valueName), std::move(help), std::move(apply)});
+}
+
+std::string Options::HelpText() {
+    std::string out = "usage: tollway [options]\n       tollway save|economy|simulate ...\n\noptions:\n";
+    auto line = [&](const std::string& flag, const std::string& value, const std::string& help) {
+        std::string left = "  " + flag + (value.empty() ? "" : " " + value);
+        if (left.size() < 26) left.resize(26, ' ');
+        else left += "  ";
+        out += left + help + "\n";
+    };
+    for (auto& b : kBuiltins) line(b.flag, b.valueName, b.help);
+    for (auto& o : Extra()) line(o.flag, o.valueName, o.help);
+    return out;
+}
+
+void Options::ResetForTests() { Extra().clear(); }
+
+bool Application::isHeadless() { return Opts().headless; }
+const AppOptions& Application::options() { return Opts(); }
+void Application::Quit() { Engine::Get().RequestQuit(); }
+void Application::Minimize() {
+    if (minimizeHook) minimizeHook();
+}
+
+int RunApplication(int argc, char** argv) {
+    AppOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(Options::HelpText().c_str(), stdout);
+            return 0;
+        }
+        if (arg.size() < 3 || arg.substr(0, 2) != "--")
+            return Fail(2, "unexpected argument '" + std::string(arg) + "' (see --help)");
+        std::string_view flag = arg, value;
+        bool inlineValue = false;
+        if (size_t eq = arg.find('='); eq != std::string_view::npos) {
+            flag = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        const Builtin* b = FindBuiltin(flag);
+        const OptionDef* x = b ? nullptr : FindExtra(flag);
+        if (!b && !x) return Fail(2, "unknown option '" + std::string(flag) + "' (see --help)");
+        const bool takesValue = b ? *b->valueName != '\0' : !x->valueName.empty();
+        if (takesValue && !inlineValue) {
+            if (i + 1 >= argc) return Fail(2, "option " + std::string(flag) + " needs a value");
+            value = argv[++i];
+        } else if (!takesValue && inlineValue) {
+            return Fail(2, "option " + std::string(flag) + " takes no value");
+        }
+        if (b) {
+            std::string err = ApplyBuiltin(flag, value, o);
+            if (!err.empty()) return Fail(2, err);
+        } else if (x->apply && !x->apply(value)) {
+            return Fail(2, "invalid value '" + std::string(value) + "' for " + std::string(flag));
+        }
+    }
+    Opts() = o;
+
+    if (o.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (!o.dataDir.empty()) Paths::SetPersistentDataPath(o.dataDir);
+    if (!o.contentDir.empty()) Paths::SetContentPath(o.contentDir);
+    std::string err;
+    if (!Paths::EnsurePersistentDataPath(&err)) return Fail(1, err);
+    const std::string logPath = Paths::Join(Paths::persistentDataPath(), "tollway.log");
+    if (!log::OpenFile(logPath)) return Fail(1, "cannot open log file '" + logPath + "'");
+    if (o.logLevel == "debug") log::SetLevel(log::Level::Debug);
+    else if (o.logLevel == "warning") log::SetLevel(log::Level::Warning);
+    else if (o.logLevel == "error") log::SetLevel(log::Level::Error);
+    else if (o.logLevel == "info") log::SetLevel(log::Level::Info);
+
+    log::Info(std::string("Tollway starting") + (o.headless ? " headless" : "") +
+              (o.fixedDt ? ", fixed frame time " + std::to_string(o.fixedStep) + " s" : "") + "; data folder '" +
+              Paths::persistentDataPath() + "', content folder '" + Paths::contentPath() + "'");
+
+    auto& engine = Engine::Get();
+    engine.ClearQuitRequest();
+    engine.SetFixedStep(o.fixedDt ? o.fixedStep : 0.0f);
+
+    bool sdlUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+    auto shutdown = [&](int code) {
+        if (Application::destroyWindowHook) Application::destroyWindowHook();
+        if (sdlUp) SDL_Quit();
+        log::Info("Tollway stopped (exit code " + std::to_string(code) + ")");
+        log::CloseFile();
+        return code;
+    };
+    if (!sdlUp) {
+        std::string why = SDL_GetError();
+        if (!o.headless) {
+            log::Error("cannot start SDL video: " + why);
+            std::fprintf(stderr, "tollway: cannot start SDL video: %s (try --headless)\n", why.c_str());
+            log::CloseFile();
+            return 1;
+        }
+        log::Warning("SDL video unavailable (" + why + "); running without it");
+    }
+
+    PlainWindow plain;
+    if (Application::createWindowHook) {
+        std::string werr;
+        if (!Application::createWindowHook(o, &werr)) {
+            log::Error("cannot create the window: " + werr);
+            std::fprintf(stderr, "tollway: cannot create the window: %s\n", werr.c_str());
+            return shutdown(1);
+        }
+        Application::onWindowCreated.Invoke();
+    } else {
+        if (!o.headless && sdlUp) {
+            plain.window = SDL_CreateWindow("Tollway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                            o.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+            if (!plain.window) {
+                std::string why = SDL_GetError();
+                log::Error("cannot create the window: " + why);
+                std::fprintf(stderr, "tollway: cannot create the window: %s\n", why.c_str());
+                return shutdown(1);
+            }
+            plain.renderer = SDL_CreateRenderer(plain.window, -1, 0);
+            if (plain.renderer) {
+                engine.AddSystem(Phase::Render, "engine.plainWindow", [&plain] {
+                    SDL_SetRenderDrawColor(plain.renderer, 24, 28, 36, 255);
+                    SDL_RenderClear(plain.renderer);
+                    SDL_RenderPresent(plain.renderer);
+                });
+            }
+            Application::onWindowCreated.Invoke();
+        }
+        if (sdlUp) engine.AddSystem(Phase::Input, "engine.windowEvents", PollWindowEvents);
+    }
+
+    if (!o.scene.empty()) {
+        if (!SceneManager::LoadSceneImmediate(o.scene)) {
+            std::fprintf(stderr, "tollway: unknown scene '%s'\n", o.scene.c_str());
+            return shutdown(2);
+        }
+    } else if (SceneManager::sceneCountInBuildSettings() > 0) {
+        SceneManager::LoadSceneImmediate(SceneManager::GetSceneNameByBuildIndex(0));
+    } else {
+        log::Warning("no scenes registered; running an empty world");
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const uint64_t startFrame = Time::frameCount();
+    const double startTime = Time::unscaledTimeAsDouble();
+    while (!engine.quitRequested()) {
+        if (o.frames && Time::frameCount() - startFrame >= *o.frames) break;
+        if (o.seconds && Time::unscaledTimeAsDouble() - startTime + 1e-9 >= *o.seconds) break;
+        auto frameStart = Clock::now();
+        engine.Step();
+        if (!o.fixedDt) {
+            int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+            std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+        }
+    }
+
+    log::Info("quitting after " + std::to_string(Time::frameCount() - startFrame) + " frames");
+    engine.SendApplicationQuit();
+    detail::World::Get().DestroyAll(true);
+    if (!PlayerPrefs::Save()) log::Error("preferences were not saved");
+    engine.RemoveSystem("engine.plainWindow");
+    engine.RemoveSystem("engine.windowEvents");
+    if (plain.renderer) SDL_DestroyRenderer(plain.renderer);
+    if (plain.window) SDL_DestroyWindow(plain.window);
+    return shutdown(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+// Resolution and checks of the data and content folders.
+#include "engine/core/Paths.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+std::optional<std::string>& DataPath() {
+    static std::optional<std::string> p;
+    return p;
+}
+std::optional<std::string>& ContentPath() {
+    static std::optional<std::string> p;
+    return p;
+}
+
+std::string StripSlash(std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+std::string EnvOr(const char* name) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? std::string(v) : std::string();
+}
+
+std::string ResolveDataPath() {
+    if (auto env = EnvOr("TOLLWAY_DATA_DIR"); !env.empty()) return StripSlash(env);
+    if (char* pref = SDL_GetPrefPath("Tollway", "Tollway")) {
+        std::string p = pref;
+        SDL_free(pref);
+        return StripSlash(p);
+    }
+    // No home folder to speak of (a bare container): keep the files next to
+    // where the game was started rather than nowhere.
+    log::Warning(std::string("no per-user data folder available (") + SDL_GetError() + "); using ./tollway-data");
+    return "tollway-data";
+}
+
+std::string ResolveContentPath() {
+    if (auto env = EnvOr("TOLLWAY_CONTENT_DIR"); !env.empty()) return StripSlash(env);
+#ifdef TOLLWAY_DEFAULT_CONTENT_DIR
+    {
+        std::error_code ec;
+        if (fs::is_directory(TOLLWAY_DEFAULT_CONTENT_DIR, ec)) return TOLLWAY_DEFAULT_CONTENT_DIR;
+    }
+#endif
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) return (exe.parent_path() / "content").string();
+    return "content";
+}
+
+}  // namespace
+
+std::string Paths::persistentDataPath() {
+    auto& p = DataPath();
+    if (!p) {
+        p = ResolveDataPath();
+        std::error_code ec;
+        fs::create_directories(*p, ec);
+    }
+    return *p;
+}
+
+std::string Paths::contentPath() {
+    auto& p = ContentPath();
+    if (!p) p = ResolveContentPath();
+    return *p;
+}
+
+void Paths::SetPersistentDataPath(std::string path) { DataPath() = StripSlash(std::move(path)); }
+void Paths::SetContentPath(std::string path) { ContentPath() = StripSlash(std::move(path)); }
+
+bool Paths::EnsurePersistentDataPath(std::string* error) {
+    const std::string dir = persistentDataPath();
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "cannot use data folder '" + dir + "': " + why;
+        return false;
+    };
+    if (dir.empty()) return fail("empty path");
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return fail(ec.message());
+    if (!fs::is_directory(dir, ec)) return fail("not a folder");
+    // A folder can exist and still refuse writes (read-only mount, wrong owner).
+    const std::string probe = Join(dir, ".write-probe-" + std::to_string(::getpid()));
+    {
+        std::ofstream f(probe, std::ios::binary | std::ios::trunc);
+        if (!f || !(f << "ok") || !f.flush()) {
+            fs::remove(probe, ec);
+            return fail("not writable");
+        }
+    }
+    fs::remove(probe, ec);
+    return true;
+}
+
+std::string Paths::Join(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+void Paths::ResetForTests() {
+    DataPath().reset();
+    ContentPath().reset();
+}
+
+}  // namespace engine

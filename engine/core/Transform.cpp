@@ -1,0 +1,146 @@
+// Hierarchy and 2D world transforms (translation, z rotation, scale).
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+Vec2 Rotate(Vec2 v, float degrees) {
+    if (degrees == 0) return v;
+    const float r = degrees * kDeg2Rad;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+float SafeDiv(float a, float b) { return b != 0 ? a / b : 0.0f; }
+
+}  // namespace
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->m_parent) t = t->m_parent;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->m_parent)
+        if (t == ancestor) return true;
+    return false;
+}
+
+void Transform::DetachChild(Transform* child) {
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it != m_children.end()) m_children.erase(it);
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+    if (p == m_parent) return;
+    if (p && p->IsChildOf(this)) {
+        log::Error("SetParent: '" + m_gameObject->name() + "' cannot become a child of its own descendant '" +
+                   p->m_gameObject->name() + "'");
+        return;
+    }
+    const Vec3 worldPos = position();
+    const float worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+    if (m_parent) m_parent->DetachChild(this);
+    m_parent = p;
+    if (p) p->m_children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vec3 ps = p ? p->lossyScale() : Vec3{1, 1, 1};
+        localScale = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+    }
+    GameObject* pg = p ? p->m_gameObject : nullptr;
+    m_gameObject->RefreshActive(pg ? pg->activeInHierarchy() : true);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (Transform* ch : cur->m_children)
+            if (ch->m_gameObject->IsAlive() && ch->m_gameObject->name() == part) {
+                next = ch;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return cur == this ? nullptr : const_cast<Transform*>(cur);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!m_parent) return 0;
+    auto& v = m_parent->m_children;
+    return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!m_parent) return;
+    auto& v = m_parent->m_children;
+    v.erase(std::find(v.begin(), v.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(v.size()));
+    v.insert(v.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(m_parent ? m_parent->m_children.size() : 0)); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Vec3 Transform::position() const {
+    if (!m_parent) return localPosition;
+    Vec2 xy = m_parent->TransformPoint(Vec2{localPosition.x, localPosition.y});
+    const Vec3 pp = m_parent->position();
+    return {xy.x, xy.y, pp.z + localPosition.z * m_parent->lossyScale().z};
+}
+
+void Transform::SetPosition(Vec3 world) {
+    if (!m_parent) {
+        localPosition = world;
+        return;
+    }
+    Vec2 xy = m_parent->InverseTransformPoint(Vec2{world.x, world.y});
+    const Vec3 pp = m_parent->position();
+    localPosition = {xy.x, xy.y, SafeDiv(world.z - pp.z, m_parent->lossyScale().z)};
+}
+
+float Transform::rotation() const { return m_parent ? m_parent->rotation() + localRotation : localRotation; }
+
+void Transform::SetRotation(float worldZDegrees) {
+    localRotation = m_parent ? worldZDegrees - m_parent->rotation() : worldZDegrees;
+}
+
+Vec3 Transform::lossyScale() const {
+    if (!m_parent) return localScale;
+    const Vec3 ps = m_parent->lossyScale();
+    return {ps.x * localScale.x, ps.y * localScale.y, ps.z * localScale.z};
+}
+
+Vec2 Transform::TransformPoint(Vec2 local) const {
+    const Vec3 s = lossyScale();
+    const Vec3 p = position();
+    Vec2 r = Rotate(Vec2{local.x * s.x, local.y * s.y}, rotation());
+    return {p.x + r.x, p.y + r.y};
+}
+
+Vec2 Transform::InverseTransformPoint(Vec2 world) const {
+    const Vec3 s = lossyScale();
+    const Vec3 p = position();
+    Vec2 r = Rotate(Vec2{world.x - p.x, world.y - p.y}, -rotation());
+    return {SafeDiv(r.x, s.x), SafeDiv(r.y, s.y)};
+}
+
+void Transform::Translate(Vec3 delta) { SetPosition(position() + delta); }
+
+}  // namespace engine

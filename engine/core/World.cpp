@@ -1,0 +1,250 @@
+// The engine's registry of live objects and the lifecycle phases that walk it.
+#include "engine/core/World.h"
+
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine::detail {
+
+World& World::Get() {
+    // Never destroyed: components torn down from static destructors elsewhere
+    // still find their registry.
+    static World* w = new World();
+    return *w;
+}
+
+void ReportHookException(Component* c, const char* hook, const char* what) {
+    std::string owner = (c && c->gameObject()) ? c->gameObject()->name() : std::string("?");
+    log::Error(std::string("exception in ") + (c ? typeid(*c).name() : "component") + "::" + hook + " on '" + owner +
+               "': " + what);
+}
+
+void World::AddObject(std::unique_ptr<GameObject> go) {
+    go->m_index = m_objects.size();
+    m_objects.push_back(std::move(go));
+}
+
+void World::AddComponent(Component* c) {
+    c->m_index = m_components.size();
+    m_components.push_back(c);
+}
+
+void World::RemoveComponentSlot(Component* c) {
+    if (c->m_index < m_components.size() && m_components[c->m_index] == c) {
+        m_components[c->m_index] = nullptr;
+        ++m_deadComponents;
+    }
+    c->m_index = static_cast<size_t>(-1);
+}
+
+size_t World::liveObjectCount() const { return m_objects.size() - m_deadObjects; }
+
+void World::RunStart() {
+    ++m_iterating;
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i];
+        if (!c || c->m_started || c->m_destroying || !c->isActiveAndEnabled()) continue;
+        c->m_started = true;
+        SafeCall(c, "Start", [c] { c->Start(); });
+    }
+    --m_iterating;
+}
+
+void World::RunUpdate() {
+    ++m_iterating;
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i];
+        if (!c || !c->m_started || c->m_destroying || !c->isActiveAndEnabled()) continue;
+        SafeCall(c, "Update", [c] { c->Update(); });
+    }
+    --m_iterating;
+}
+
+void World::RunLateUpdate() {
+    ++m_iterating;
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i];
+        if (!c || !c->m_started || c->m_destroying || !c->isActiveAndEnabled()) continue;
+        SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+    --m_iterating;
+}
+
+void World::RequestDestroy(Object* obj, float delay) {
+    if (!obj || !obj->IsAlive()) return;
+    const double due = Time::timeAsDouble() + (delay > 0 ? static_cast<double>(delay) : 0.0);
+    for (auto& p : m_pending) {
+        if (p.target.get() == obj) {
+            if (due < p.due) p.due = due;  // the sooner request wins
+            return;
+        }
+    }
+    m_pending.push_back({Ref<Object>(obj), due});
+}
+
+void World::RunDestroyPhase() {
+    // Hooks may destroy more objects; those go in the same phase. The bound
+    // only stops a pathological chain from hanging the frame.
+    for (int pass = 0; pass < 64; ++pass) {
+        const double now = Time::timeAsDouble() + 1e-9;
+        std::vector<Ref<Object>> due;
+        std::vector<PendingDestroy> keep;
+        for (auto& p : m_pending) {
+            if (!p.target) continue;
+            if (p.due <= now) due.push_back(p.target);
+            else keep.push_back(p);
+        }
+        m_pending = std::move(keep);
+        if (due.empty()) break;
+        for (auto& r : due) {
+            Object* o = r.get();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) TearDown(go);
+            else if (auto* c = dynamic_cast<Component*>(o)) TearDown(c);
+        }
+    }
+    MaybeCompact();
+}
+
+void World::MarkSubtree(GameObject* go) {
+    go->m_destroying = true;
+    for (auto& c : go->m_components) {
+        if (!c || c->m_destroying) continue;
+        c->m_destroying = true;
+    }
+    for (Transform* ch : go->m_transform.children())
+        if (!ch->gameObject()->m_destroying) MarkSubtree(ch->gameObject());
+}
+
+void World::RunTeardownHooks(GameObject* go) {
+    std::vector<Transform*> kids = go->m_transform.children();
+    for (Transform* ch : kids) RunTeardownHooks(ch->gameObject());
+    // Every component of the object is disabled before any is destroyed, so
+    // an OnDestroy never sees a sibling that still thinks it is running.
+    const size_t n = go->m_components.size();
+    for (size_t i = 0; i < n && i < go->m_components.size(); ++i) {
+        Component* c = go->m_components[i].get();
+        if (!c) continue;
+        c->StopAllCoroutines();
+        if (c->m_enabled && go->m_activeInHierarchy && c->m_awoken) SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+    for (size_t i = 0; i < n && i < go->m_components.size(); ++i) {
+        Component* c = go->m_components[i].get();
+        if (!c) continue;
+        SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+        c->StopAllCoroutines();  // in case OnDestroy started one
+    }
+}
+
+void World::FreeSubtree(GameObject* go) {
+    std::vector<Transform*> kids = go->m_transform.children();
+    for (Transform* ch : kids) FreeSubtree(ch->gameObject());
+    if (Transform* p = go->m_transform.parent()) p->DetachChild(&go->m_transform);
+    go->m_transform.m_parent = nullptr;
+    while (!go->m_components.empty()) {
+        std::unique_ptr<Component> c = std::move(go->m_components.back());
+        go->m_components.pop_back();
+        c.reset();
+    }
+    size_t idx = go->m_index;
+    if (idx < m_objects.size() && m_objects[idx].get() == go) {
+        ++m_deadObjects;
+        m_objects[idx].reset();
+    }
+}
+
+void World::TearDown(GameObject* go) {
+    if (!go || go->m_destroying) return;
+    // Handles go null before any hook runs, so code reacting to the teardown
+    // already sees the whole subtree as none.
+    MarkSubtree(go);
+    std::function<void(GameObject*)> kill = [&](GameObject* g) {
+        g->MarkDead();
+        for (auto& c : g->m_components)
+            if (c) c->MarkDead();
+        for (Transform* ch : g->m_transform.children()) kill(ch->gameObject());
+    };
+    kill(go);
+    RunTeardownHooks(go);
+    FreeSubtree(go);
+}
+
+void World::TearDown(Component* c) {
+    if (!c || c->m_destroying) return;
+    GameObject* go = c->m_gameObject;
+    c->m_destroying = true;
+    c->MarkDead();
+    c->StopAllCoroutines();
+    if (c->m_enabled && go && go->m_activeInHierarchy && c->m_awoken) SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
+    SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+    c->StopAllCoroutines();
+    if (!go) return;
+    auto& v = go->m_components;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it->get() == c) {
+            std::unique_ptr<Component> owned = std::move(*it);
+            v.erase(it);
+            owned.reset();
+            break;
+        }
+    }
+}
+
+void World::DestroyAll(bool includePersistent) {
+    for (int pass = 0; pass < 16; ++pass) {
+        std::vector<Ref<GameObject>> roots;
+        for (auto& o : m_objects)
+            if (o && !o->m_destroying && !o->m_transform.parent() && (includePersistent || !o->m_persistentRoot))
+                roots.emplace_back(o.get());
+        if (roots.empty()) break;
+        for (auto& r : roots)
+            if (GameObject* g = r.get()) TearDown(g);
+        if (!includePersistent) break;  // objects a scene's OnDestroy creates belong to the next scene
+    }
+    if (includePersistent) m_pending.clear();
+    MaybeCompact();
+}
+
+void World::ForEachLiveComponent(const std::function<void(Component*)>& fn) {
+    ++m_iterating;
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i];
+        if (c && !c->m_destroying) fn(c);
+    }
+    --m_iterating;
+}
+
+void World::MaybeCompact() {
+    if (m_iterating > 0) return;
+    if (m_deadComponents > 0 && m_deadComponents * 4 >= m_components.size()) {
+        size_t w = 0;
+        for (size_t i = 0; i < m_components.size(); ++i) {
+            if (Component* c = m_components[i]) {
+                c->m_index = w;
+                m_components[w++] = c;
+            }
+        }
+        m_components.resize(w);
+        m_deadComponents = 0;
+    }
+    if (m_deadObjects > 0 && m_deadObjects * 4 >= m_objects.size()) {
+        size_t w = 0;
+        for (size_t i = 0; i < m_objects.size(); ++i) {
+            if (m_objects[i]) {
+                m_objects[i]->m_index = w;
+                if (w != i) m_objects[w] = std::move(m_objects[i]);
+                ++w;
+            }
+        }
+        m_objects.resize(w);
+        m_deadObjects = 0;
+    }
+}
+
+}  // namespace engine::detail
