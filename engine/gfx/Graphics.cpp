@@ -194,15 +194,18 @@ void Graphics::RenderFrame() {
     const int w = m_renderer->width(), h = m_renderer->height();
     if (w != Screen::width() || h != Screen::height()) Screen::SetResolution(w, h);
     DrawScene(*m_renderer);
+    // A window's back buffer is undefined after present and the scene is torn
+    // down before the screenshot is written, so keep the frame while asked to.
+    if (m_window && m_options.screenshot) m_lastFrame = m_renderer->ReadPixels();
     SDL_RenderPresent(m_sdlRenderer);
     ++m_frames;
 }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
     if (!m_renderer) return false;
-    // A window's back buffer is undefined after present, so draw the same
-    // state once more and read it before presenting.
-    if (!m_surface || m_frames == 0) DrawScene(*m_renderer);
+    if (m_window && m_lastFrame.width > 0) return m_lastFrame.SavePNG(path);
+    // Nothing presented yet: draw the current state.
+    if (m_frames == 0) DrawScene(*m_renderer);
     return m_renderer->SaveScreenshot(path);
 }
 
@@ -240,7 +243,6 @@ void Graphics::RegisterApplicationHooks() {
             if (error) *error = "could not create the window or renderer (see the log)";
             return false;
         }
-        Application::onWindowCreated.Invoke();
         return true;
     };
     Application::destroyWindowHook = [] {
@@ -248,5 +250,11 @@ void Graphics::RegisterApplicationHooks() {
         FontLibrary::CloseAll();
     };
 }
+
+namespace {
+// Linking the graphics library is enough for the runner to open its window
+// through it.
+const bool g_hooksInstalled = (Graphics::RegisterApplicationHooks(), true);
+}  // namespace
 
 }  // namespace engine

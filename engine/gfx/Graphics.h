@@ -36,8 +36,9 @@ public:
     static bool initialized();
     static Graphics& Get();   // only valid after Init
 
-    // Adds "--screenshot FILE" and "--size WxH" to the application's options
-    // and installs the window-creation hook. Idempotent.
+    // Adds "--size WxH" (and "--screenshot FILE" unless the runner has it) to
+    // the application's options and installs the window hooks. Runs by itself
+    // when the library is linked; idempotent.
     static void RegisterApplicationHooks();
 
     Renderer& renderer() { return *m_renderer; }
@@ -64,6 +65,7 @@ private:
     SDL_Surface* m_surface = nullptr;    // headless target
     SDL_Renderer* m_sdlRenderer = nullptr;
     std::unique_ptr<Renderer> m_renderer;
+    Image m_lastFrame;                   // windowed runs with a screenshot pending
     uint64_t m_frames = 0;
     bool m_sdlVideoStarted = false;
 };

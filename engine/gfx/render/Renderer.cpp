@@ -120,6 +120,18 @@ void Renderer::Submit(const Texture* texture, const std::vector<SDL_Vertex>& ver
     if (vertices.empty() || ClipIsEmpty()) return;
     if (texture && !texture->valid()) return;
     SDL_Texture* tex = texture ? texture->sdl() : nullptr;
+    // SDL rejects the whole batch if any uv strays outside 0..1, which float
+    // rounding at the picture's edges can do by a hair.
+    for (const SDL_Vertex& vx : vertices) {
+        if (vx.tex_coord.x < 0.f || vx.tex_coord.x > 1.f || vx.tex_coord.y < 0.f || vx.tex_coord.y > 1.f) {
+            std::vector<SDL_Vertex> clamped = vertices;
+            for (SDL_Vertex& c : clamped) {
+                c.tex_coord.x = std::clamp(c.tex_coord.x, 0.f, 1.f);
+                c.tex_coord.y = std::clamp(c.tex_coord.y, 0.f, 1.f);
+            }
+            return Submit(texture, clamped, indices);
+        }
+    }
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);

@@ -28,6 +28,19 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// The SVG loader renders whatever it parsed of a truncated file (often
+// nothing), so a file cut short must be caught here to get the placeholder.
+bool LooksComplete(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return false;
+    const Sint64 size = SDL_RWsize(rw);
+    std::string text(size > 0 ? size_t(size) : 0, '\0');
+    const size_t got = text.empty() ? 0 : SDL_RWread(rw, text.data(), 1, text.size());
+    SDL_RWclose(rw);
+    text.resize(got);
+    return text.find("<svg") != std::string::npos && text.find("</svg>") != std::string::npos;
+}
+
 SurfacePtr LoadSvg(const std::string& path, int width, int height) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return nullptr;
@@ -85,7 +98,7 @@ const TextureCache::Natural& TextureCache::LookupNatural(const std::string& name
     const std::string path = ResolvePath(name);
     SurfacePtr surface;
     if (IsSvgName(name)) {
-        surface = LoadSvg(path, 0, 0);
+        if (LooksComplete(path)) surface = LoadSvg(path, 0, 0);
     } else {
         surface.reset(IMG_Load(path.c_str()));
     }

@@ -1,0 +1,131 @@
+// Immediate-mode drawing: partial fills, nested clips, read-back to PNG.
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "RenderFixture.h"
+
+using namespace engine;
+using rendertest::Near;
+
+namespace {
+
+class RendererTest : public rendertest::RenderTest {
+protected:
+    void SetUp() override { Start(100, 100); }
+    TexturePtr Red() { return renderer().textures().Get("art/red_square.svg", 100); }
+};
+
+struct FillCase {
+    const char* label;
+    FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    // Probe points (render pixels) inside the 100x100 picture and whether each
+    // must be painted.
+    std::vector<std::pair<Vec2, bool>> probes;
+};
+
+TEST_F(RendererTest, FilledImagesPaintOnlyTheFilledPart) {
+    const std::vector<FillCase> cases = {
+        {"horizontal half from left", FillMethod::Horizontal, int(OriginHorizontal::Left), true, 0.5f,
+         {{{10, 50}, true}, {{45, 50}, true}, {{55, 50}, false}, {{90, 50}, false}}},
+        {"horizontal quarter from right", FillMethod::Horizontal, int(OriginHorizontal::Right), true, 0.25f,
+         {{{90, 50}, true}, {{70, 50}, false}, {{10, 50}, false}}},
+        {"vertical half from bottom", FillMethod::Vertical, int(OriginVertical::Bottom), true, 0.5f,
+         {{{50, 90}, true}, {{50, 10}, false}}},
+        {"radial quarter from top clockwise", FillMethod::Radial360, int(Origin360::Top), true, 0.25f,
+         {{{75, 25}, true}, {{95, 45}, true}, {{25, 25}, false}, {{75, 75}, false}, {{25, 75}, false}}},
+        {"radial quarter from top counter-clockwise", FillMethod::Radial360, int(Origin360::Top), false, 0.25f,
+         {{{25, 25}, true}, {{75, 25}, false}, {{25, 75}, false}}},
+        {"radial three quarters from bottom clockwise", FillMethod::Radial360, int(Origin360::Bottom), true, 0.75f,
+         {{{25, 75}, true}, {{25, 25}, true}, {{75, 25}, true}, {{75, 75}, false}}},
+        {"radial eighth from right clockwise", FillMethod::Radial360, int(Origin360::Right), true, 0.125f,
+         {{{95, 60}, true}, {{95, 40}, false}, {{60, 95}, false}}},
+        {"empty", FillMethod::Radial360, int(Origin360::Top), true, 0.f, {{{75, 25}, false}, {{50, 50}, false}}},
+        {"full", FillMethod::Horizontal, 0, true, 1.f, {{{1, 1}, true}, {{98, 98}, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        renderer().Clear(rendertest::kBackground);
+        renderer().DrawTextureFilled(*Red(), Rect{0, 0, 100, 100}, c.method, c.amount, c.origin, c.clockwise);
+        const Image img = renderer().ReadPixels();
+        for (const auto& [p, painted] : c.probes) {
+            const Color got = img.At(int(p.x), int(p.y));
+            EXPECT_TRUE(Near(got, painted ? Color{1, 0, 0, 1} : rendertest::kBackground))
+                << "at " << p.x << "," << p.y << " got " << rendertest::Describe(got);
+        }
+    }
+}
+
+TEST_F(RendererTest, NestedClipsIntersectAndPopRestores) {
+    renderer().Clear(rendertest::kBackground);
+    renderer().PushClip(Rect{0, 0, 60, 60});
+    renderer().PushClip(Rect{40, 40, 60, 60});
+    renderer().FillRect(Rect{0, 0, 100, 100}, Color{0, 1, 0, 1});
+    renderer().PopClip();
+    EXPECT_EQ(renderer().currentClip(), (Rect{0, 0, 60, 60}));
+    renderer().FillRect(Rect{0, 0, 10, 10}, Color{0, 0, 1, 1});
+    renderer().PopClip();
+    EXPECT_FALSE(renderer().hasClip());
+    const Image img = renderer().ReadPixels();
+    EXPECT_TRUE(Near(img.At(50, 50), Color{0, 1, 0, 1}));   // inside both
+    EXPECT_TRUE(Near(img.At(30, 30), rendertest::kBackground));   // only in the outer
+    EXPECT_TRUE(Near(img.At(70, 70), rendertest::kBackground));   // only in the inner
+    EXPECT_TRUE(Near(img.At(5, 5), Color{0, 0, 1, 1}));
+
+    // Disjoint clips leave nothing to draw, including for textures.
+    renderer().Clear(rendertest::kBackground);
+    renderer().PushClip(Rect{0, 0, 10, 10});
+    renderer().PushClip(Rect{50, 50, 10, 10});
+    renderer().DrawTexture(*Red(), nullptr, Rect{0, 0, 100, 100});
+    renderer().PopClip();
+    renderer().PopClip();
+    EXPECT_TRUE(Near(renderer().ReadPixels().At(55, 55), rendertest::kBackground));
+    renderer().PopClip();   // unbalanced: warned, harmless
+    EXPECT_FALSE(logged.empty());
+}
+
+TEST_F(RendererTest, TintAlphaAndRotation) {
+    renderer().Clear(rendertest::kBackground);
+    // Half-transparent over black gives half the red.
+    renderer().DrawTexture(*Red(), nullptr, Rect{0, 0, 50, 50}, Color{1, 1, 1, 0.5f});
+    const Color half = renderer().ReadPixels().At(25, 25);
+    EXPECT_NEAR(half.r, 0.5f, 0.03f);
+    EXPECT_NEAR(half.g, 0.f, 0.02f);
+
+    // A 20x80 upright bar turned 90 degrees about its centre lies flat.
+    renderer().Clear(rendertest::kBackground);
+    renderer().DrawTexture(*Red(), nullptr, Rect{65, 10, 20, 80}, Color{1, 1, 1, 1}, 90.f);
+    const Image rotated = renderer().ReadPixels();
+    EXPECT_TRUE(Near(rotated.At(45, 50), Color{1, 0, 0, 1}));
+    EXPECT_TRUE(Near(rotated.At(75, 15), rendertest::kBackground));
+}
+
+TEST_F(RendererTest, ScreenshotRoundTripsThroughPng) {
+    renderer().Clear(Color{0, 0, 1, 1});
+    renderer().FillRect(Rect{10, 20, 30, 40}, Color{1, 1, 0, 1});
+    const auto path = std::filesystem::temp_directory_path() / "tollway_render_shot.png";
+    ASSERT_TRUE(renderer().SaveScreenshot(path.string()));
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 100);
+    EXPECT_EQ(rgba->h, 100);
+    auto px = [&](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return Color{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+    };
+    EXPECT_TRUE(Near(px(15, 30), Color{1, 1, 0, 1}));
+    EXPECT_TRUE(Near(px(80, 80), Color{0, 0, 1, 1}));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(renderer().SaveScreenshot("/nonexistent-dir/x/shot.png"));
+    EXPECT_FALSE(logged.empty());
+}
+
+}  // namespace
