@@ -126,6 +126,7 @@ private:
     std::vector<Particle> m_particles;
     bool m_playing = false;
     bool m_emitting = false;
+    bool m_started = false;
     float m_time = 0;
     float m_emitAccumulator = 0;
     uint64_t m_totalEmitted = 0;

@@ -271,7 +271,14 @@ void SequenceCore::Rewind() {
 }
 
 void SequenceCore::Render(int loopIndex, double loopTime) {
-    double t = static_cast<double>(Progress(loopIndex, loopTime)) * duration;
+    double t;
+    if (ease == Ease::Linear) {
+        // Straight from the clock, so items placed at a time are reached on
+        // exactly the frame that time comes (no float round trip).
+        t = (loopType == LoopType::Yoyo && (loopIndex & 1)) ? duration - loopTime : loopTime;
+    } else {
+        t = static_cast<double>(Progress(loopIndex, loopTime)) * duration;
+    }
     t = std::clamp(t, 0.0, static_cast<double>(duration));
     if (loopIndex != renderLoop) {
         if (loopType != LoopType::Yoyo) {

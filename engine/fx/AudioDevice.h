@@ -1,0 +1,31 @@
+// The one SDL_mixer device behind every sound, opened on first use. When it
+// cannot be opened (no sound card, no driver) that is logged once and every
+// call becomes a no-op, so the game runs the same without sound.
+#pragma once
+
+#include "engine/fx/AudioMixer.h"
+
+struct Mix_Chunk;
+
+namespace engine::detail {
+
+class AudioDevice {
+public:
+    static bool Ensure();  // true when a device is open
+    static bool isOpen();
+
+    // Channel, or -1 when nothing could play.
+    static int Play(Mix_Chunk* chunk, bool loop, AudioMixerGroup group, float volume);
+    // True while `chunk` still plays on `channel` (channels are reused).
+    static bool IsPlaying(int channel, const Mix_Chunk* chunk);
+    static void Stop(int channel, const Mix_Chunk* chunk);
+    static void Pause(int channel, const Mix_Chunk* chunk);
+    static void Resume(int channel, const Mix_Chunk* chunk);
+    static void SetVolume(int channel, const Mix_Chunk* chunk, float volume);
+    // Recomputes every playing channel after a mixer change.
+    static void ApplyVolumes();
+    // Output format, for clip lengths; false without a device.
+    static bool Format(int& frequency, int& channels, int& bytesPerSample);
+};
+
+}  // namespace engine::detail

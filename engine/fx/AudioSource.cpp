@@ -1,0 +1,58 @@
+// AudioSource: its own sound and one-shots through the shared device.
+#include "engine/fx/AudioSource.h"
+
+#include "engine/fx/AudioDevice.h"
+
+namespace engine {
+
+void AudioSource::Awake() {}
+
+void AudioSource::Start() {
+    // Read on the first frame: templates set the fields after adding it.
+    if (playOnAwake) Play();
+}
+
+void AudioSource::SetVolume(float v) {
+    m_volume = Clamp01(v);
+    if (clip) detail::AudioDevice::SetVolume(m_channel, clip->chunk(), mute ? 0.0f : m_volume);
+}
+
+void AudioSource::Play() {
+    Stop();
+    m_paused = false;
+    if (!clip || !clip->chunk()) return;
+    m_channel = detail::AudioDevice::Play(clip->chunk(), loop, outputGroup, mute ? 0.0f : m_volume);
+}
+
+void AudioSource::Stop() {
+    if (m_channel >= 0 && clip) detail::AudioDevice::Stop(m_channel, clip->chunk());
+    m_channel = -1;
+    m_paused = false;
+}
+
+void AudioSource::Pause() {
+    if (m_channel >= 0 && clip) {
+        detail::AudioDevice::Pause(m_channel, clip->chunk());
+        m_paused = true;
+    }
+}
+
+void AudioSource::UnPause() {
+    if (m_paused && m_channel >= 0 && clip) detail::AudioDevice::Resume(m_channel, clip->chunk());
+    m_paused = false;
+}
+
+bool AudioSource::isPlaying() const {
+    return !m_paused && m_channel >= 0 && clip && detail::AudioDevice::IsPlaying(m_channel, clip->chunk());
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+    if (!oneShot || !oneShot->chunk() || mute) return;
+    detail::AudioDevice::Play(oneShot->chunk(), false, outputGroup, Clamp01(m_volume * volumeScale));
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+}  // namespace engine
