@@ -1,0 +1,123 @@
+// Save file writing: atomic replacement, failure leaves the old file, moving
+// unreadable files aside, and a writer killed at random moments never leaves
+// a missing, empty or unreadable save behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <random>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/SaveFile.h"
+#include "app/SaveGraph.h"
+#include "app/SavedDatas.h"
+#include "test_gamedatas_support.h"
+
+namespace {
+
+using Game::SaveFile;
+using Game::SavedDatas;
+using tollway_test::DataFolderTest;
+using tollway_test::ReadBytes;
+using tollway_test::WriteBytes;
+
+using SaveFileTest = DataFolderTest;
+
+TEST_F(SaveFileTest, WriteReplacesTheFileAndLeavesNoTemporary) {
+    std::string error;
+    ASSERT_TRUE(SaveFile::WriteAtomically(SavePath(), std::vector<uint8_t>{1, 2, 3}, error)) << error;
+    ASSERT_TRUE(SaveFile::WriteAtomically(SavePath(), std::vector<uint8_t>{4, 5}, error)) << error;
+    EXPECT_EQ(ReadBytes(SavePath()), (std::vector<uint8_t>{4, 5}));
+    EXPECT_EQ(Files(), std::vector<std::string>{"product.sav"});
+}
+
+TEST_F(SaveFileTest, FailedWriteLeavesThePreviousFile) {
+    std::string error;
+    ASSERT_TRUE(SaveFile::WriteAtomically(SavePath(), std::vector<uint8_t>{1, 2, 3}, error));
+    std::filesystem::create_directory(SaveFile::TempPath(SavePath()));
+    EXPECT_FALSE(SaveFile::WriteAtomically(SavePath(), std::vector<uint8_t>{9}, error));
+    EXPECT_NE(error.find("product.sav.tmp"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(SavePath()), (std::vector<uint8_t>{1, 2, 3}));
+
+    // A folder that does not exist: nothing is created, the failure is reported.
+    EXPECT_FALSE(SaveFile::WriteAtomically(m_dir + "/missing/product.sav", std::vector<uint8_t>{1}, error));
+}
+
+TEST_F(SaveFileTest, ReadTellsMissingFromUnreadable) {
+    EXPECT_EQ(SaveFile::Read(SavePath()).status, SaveFile::ReadStatus::Missing);
+    WriteBytes(SavePath(), {7, 8});
+    const auto ok = SaveFile::Read(SavePath());
+    EXPECT_EQ(ok.status, SaveFile::ReadStatus::Ok);
+    EXPECT_EQ(ok.bytes, (std::vector<uint8_t>{7, 8}));
+    std::filesystem::remove(SavePath());
+    std::filesystem::create_directory(SavePath());
+    const auto dir = SaveFile::Read(SavePath());
+    EXPECT_EQ(dir.status, SaveFile::ReadStatus::Error);
+    EXPECT_FALSE(dir.error.empty());
+}
+
+TEST_F(SaveFileTest, MoveAsideKeepsOnlyTheNewestCopy) {
+    EXPECT_EQ(SaveFile::UtcStamp(0), "19700101T000000Z");
+    EXPECT_EQ(SaveFile::UtcStamp(1733994061), "20241212T090101Z");
+    std::string error;
+    WriteBytes(SavePath(), {1});
+    ASSERT_NE(SaveFile::MoveAside(SavePath(), 1000, error), "") << error;
+    WriteBytes(SavePath(), {2});
+    const std::string second = SaveFile::MoveAside(SavePath(), 2000, error);
+    EXPECT_EQ(second, SavePath() + ".unreadable-19700101T003320Z");
+    EXPECT_EQ(Files(), std::vector<std::string>{"product.sav.unreadable-19700101T003320Z"});
+    EXPECT_EQ(ReadBytes(second), std::vector<uint8_t>{2});
+    EXPECT_EQ(SaveFile::MoveAside(SavePath(), 3000, error), "") << "nothing to move";
+    EXPECT_FALSE(error.empty());
+}
+
+// A child process saves in a tight loop and is killed with SIGKILL after a
+// random delay; whatever moment the kill hits, the save on disk must be a
+// complete record, either the previous one or the new one.
+TEST_F(SaveFileTest, KilledWhileSavingNeverLeavesABrokenSave) {
+    SavedDatas base;
+    SavedDatas::UpdateSaveDatas(base, 5);
+    base.coins = core::BigInteger::Parse("1234567890123456789012345678901234567890");
+    SavedDatas::s_dataLoaded = true;
+    ASSERT_TRUE(SavedDatas::SaveDatas(base));
+
+    std::mt19937 rng(20240611);
+    std::uniform_real_distribution<double> logDelay(0.0, 4.0);  // 1 µs .. 10 ms
+    constexpr int kRounds = 200;
+    uint32_t lastSeen = 0;
+    int progressed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SavedDatas d = base;
+            for (uint32_t n = 1;; ++n) {
+                d.sessionCount = n;
+                d.xp = core::BigInteger(static_cast<int32_t>(n));
+                if (!SavedDatas::SaveDatas(d)) ::_exit(3);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(std::pow(10.0, logDelay(rng))));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself, status " << status;
+
+        const auto file = SaveFile::Read(SavePath());
+        ASSERT_EQ(file.status, SaveFile::ReadStatus::Ok) << "round " << round;
+        ASSERT_FALSE(file.bytes.empty()) << "round " << round;
+        SavedDatas read;
+        ASSERT_NO_THROW(read = Game::SaveGraph::FromBytes(file.bytes)) << "round " << round;
+        EXPECT_EQ(read.coins, base.coins);
+        EXPECT_EQ(read.xp, core::BigInteger(static_cast<int32_t>(read.sessionCount)));
+        if (read.sessionCount != lastSeen) ++progressed;
+        lastSeen = read.sessionCount;
+    }
+    // The loop must really have been writing when it was killed, not only
+    // starting up.
+    EXPECT_GT(progressed, kRounds / 10);
+}
+
+}  // namespace
