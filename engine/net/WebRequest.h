@@ -1,0 +1,119 @@
+// HTTP requests over libcurl's multi interface. Requests run without
+// blocking: an engine system (Input phase) drives every transfer each frame,
+// and a routine waits for one with `co_await request->Send();`.
+//
+//   auto req = engine::WebRequest::Get(url);
+//   req->SetRequestHeader("If-Modified-Since", date);
+//   co_await req->Send();
+//   if (req->result() == engine::WebRequestResult::Success) Use(req->text());
+//
+// Every request has a connect and a total timeout (10 s and 30 s unless set
+// per request or globally); past them it ends as Timeout, so a server that
+// never answers cannot hold up a caller. TLS certificates are verified, only
+// http and https are spoken (also across redirects), and redirects are
+// followed up to a limit (32 unless set). A request keeps itself alive while
+// it is in flight, so a fire-and-forget GET still completes.
+//
+// In forced offline mode (Reachability) requests to other hosts than the
+// loopback fail at once as ConnectionError.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError, Timeout };
+const char* WebRequestResultName(WebRequestResult r);
+
+class WebRequest : public Awaitable, public std::enable_shared_from_this<WebRequest> {
+public:
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+
+    static std::shared_ptr<WebRequest> Get(std::string url);
+    // application/x-www-form-urlencoded body; names and values are escaped.
+    static std::shared_ptr<WebRequest> PostForm(std::string url, const Fields& fields);
+
+    ~WebRequest() override;
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    // Refused (false, logged) when the name is not an HTTP token or the value
+    // holds a line break or NUL, so a header can never smuggle another one.
+    bool SetRequestHeader(std::string_view name, std::string_view value);
+    // Seconds; values <= 0 fall back to the global defaults.
+    void SetTimeouts(double connectSeconds, double totalSeconds);
+    void SetRedirectLimit(int maxRedirects);  // 0: redirects are not followed
+
+    static void SetDefaultTimeouts(double connectSeconds, double totalSeconds);
+    static double defaultConnectTimeout();
+    static double defaultTotalTimeout();
+    static void SetDefaultRedirectLimit(int maxRedirects);
+
+    // Starts the transfer (once; later calls only return the request).
+    WebRequest& Send();
+    // Stops an unfinished transfer; it ends as ConnectionError "Request aborted".
+    void Abort();
+
+    // Called on the main thread when the request ends, before routines
+    // awaiting it resume.
+    std::function<void(WebRequest&)> onComplete;
+
+    bool Ready() override;  // Awaitable: true once done
+    bool isDone() const { return m_result != WebRequestResult::InProgress; }
+    bool sent() const { return m_sent; }
+    WebRequestResult result() const { return m_result; }
+    long responseCode() const { return m_responseCode; }  // 0 without a response
+    const std::string& error() const { return m_error; }  // empty on success
+    const std::string& url() const { return m_url; }
+    const std::string& method() const { return m_method; }
+
+    // Headers of the final response; names compare case-insensitively.
+    std::optional<std::string> GetResponseHeader(std::string_view name) const;
+    const std::vector<std::pair<std::string, std::string>>& responseHeaders() const { return m_responseHeaders; }
+    std::string text() const { return std::string(m_body.begin(), m_body.end()); }
+    const std::vector<uint8_t>& data() const { return m_body; }
+
+    // Drives every transfer once and completes the finished ones. The engine
+    // system calls it each frame; tools without a frame loop may call it.
+    static void PollAll();
+    static size_t activeCount();
+    static void AbortAll();  // tests and shutdown
+
+private:
+    WebRequest(std::string method, std::string url);
+    void Finish(WebRequestResult result, std::string error);
+    void Complete(int curlCode);
+    void Detach();
+    static size_t OnBody(char* data, size_t size, size_t count, void* self);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    friend struct WebRequestState;
+
+    std::string m_method;
+    std::string m_url;
+    std::string m_postBody;
+    std::vector<std::pair<std::string, std::string>> m_requestHeaders;
+    double m_connectTimeout = 0;
+    double m_totalTimeout = 0;
+    std::optional<int> m_redirectLimit;
+
+    bool m_sent = false;
+    void* m_easy = nullptr;           // CURL*
+    void* m_headerList = nullptr;     // curl_slist*
+    char m_errorBuffer[256] = {};
+    WebRequestResult m_result = WebRequestResult::InProgress;
+    long m_responseCode = 0;
+    std::string m_error;
+    std::vector<std::pair<std::string, std::string>> m_responseHeaders;
+    std::vector<uint8_t> m_body;
+};
+
+}  // namespace engine
