@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/net/Clock.h"
+#include "engine/net/NetOptions.h"
 #include "engine/net/Reachability.h"
 #include "engine/net/Region.h"
 #include "engine/net/UrlOpener.h"
@@ -150,6 +152,15 @@ TEST(UrlOpener, OpensOnlyWebAndMailAddresses) {
     UrlOpener::hook = nullptr;
     EXPECT_EQ(opened, (std::vector<std::string>{"https://play.example.com/store?id=1", "HTTP://example.com/",
                                                 "mailto:support@example.com"}));
+}
+
+TEST(NetOptions, AreListedInTheHelp) {
+    RegisterNetOptions();
+    const std::string help = Options::HelpText();
+    for (const char* flag : {"--offline", "--region", "--utc-offset-seconds"}) {
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+    }
+    Options::ResetForTests();
 }
 
 }  // namespace
