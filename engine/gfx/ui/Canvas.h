@@ -20,6 +20,7 @@ namespace engine::ui {
 
 class RectTransform;
 class Graphic;
+struct RaycastResult;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
@@ -65,8 +66,17 @@ public:
     // raycasting; drawing does it per canvas).
     static void ForceUpdateCanvases();
     static const std::vector<Canvas*>& allCanvases();
+    // Canvases that draw on their own, in draw order (bottom first): screen
+    // canvases, and world canvases in the world's sorting order.
+    static std::vector<Canvas*> ScreenCanvasesInDrawOrder();
+    static std::vector<Canvas*> WorldCanvasesInDrawOrder();
+    // Draw rank among the world drawables (-1 when not registered).
+    static int WorldDrawRank(const void* drawable);
 
     void Draw(Renderer& renderer, const Camera* camera);
+    // Appends every raycast target of this canvas under the screen point, in
+    // draw order (bottom first).
+    void Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out);
 
     void Awake() override;
     void OnEnable() override;

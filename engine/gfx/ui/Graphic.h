@@ -49,12 +49,12 @@ public:
     };
     RenderBox ComputeRenderBox(const UiDrawContext& ctx, const Rect& localRect) const;
 
-    void Update() override;
-
-protected:
+    // Moves the transition tint on by this frame's time (once per frame;
+    // the canvas calls it before drawing).
     void AdvanceTint();
 
 private:
+    uint64_t m_tintFrame = 0;
     Color m_tint{1, 1, 1, 1};
     Color m_tintFrom{1, 1, 1, 1}, m_tintTo{1, 1, 1, 1};
     float m_tintDuration = 0, m_tintElapsed = 0;

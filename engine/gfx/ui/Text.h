@@ -20,7 +20,7 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 class Text : public Graphic, public ILayoutElement {
 public:
     Text() = default;
-    explicit Text(std::string t, float size = 40.f) : m_text(std::move(t)), fontSize(size) {}
+    explicit Text(std::string t, float size = 40.f) : fontSize(size), m_text(std::move(t)) {}
 
     const std::string& text() const { return m_text; }
     void SetText(std::string_view t) { m_text = std::string(t); }
