@@ -76,7 +76,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     }
     Mix_Chunk* chunk = nullptr;
     if (detail::AudioDevice::Ensure()) {
-        chunk = Mix_LoadWAV(full.c_str());
+        // The stream is closed here rather than by the mixer, which leaves
+        // it open when it does not recognise the format.
+        SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+        chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
         if (!chunk) {
             log::Error("AudioClip: cannot decode " + full + ": " + Mix_GetError());
             return nullptr;

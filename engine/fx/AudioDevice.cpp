@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,17 @@ bool AudioDevice::Ensure() {
     const int n = Mix_AllocateChannels(kChannels);
     d.channels.assign(static_cast<size_t>(n > 0 ? n : 0), ChannelInfo{});
     d.open = true;
+    // Close the device on exit so the driver's thread and buffers are
+    // released in order (sanitizer runs report them otherwise).
+    std::atexit([] {
+        auto& st = D();
+        if (!st.open) return;
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        st.open = false;
+    });
     return true;
 }
 
