@@ -1,6 +1,9 @@
 // The engine's registry of live objects and the lifecycle phases that walk it.
 #include "engine/core/World.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <typeinfo>
 
 #include "engine/core/Log.h"
@@ -17,8 +20,14 @@ World& World::Get() {
 
 void ReportHookException(Component* c, const char* hook, const char* what) {
     std::string owner = (c && c->gameObject()) ? c->gameObject()->name() : std::string("?");
-    log::Error(std::string("exception in ") + (c ? typeid(*c).name() : "component") + "::" + hook + " on '" + owner +
-               "': " + what);
+    std::string type = "component";
+    if (c) {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(typeid(*c).name(), nullptr, nullptr, &status);
+        type = (status == 0 && demangled) ? demangled : typeid(*c).name();
+        std::free(demangled);
+    }
+    log::Error("exception in " + type + "::" + hook + " on '" + owner + "': " + what);
 }
 
 void World::AddObject(std::unique_ptr<GameObject> go) {
