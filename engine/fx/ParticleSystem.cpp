@@ -43,6 +43,11 @@ Color ParticleGradient::Evaluate(float t) const {
 
 void ParticleSystem::Awake() {}
 
+void ParticleSystem::OnEnable() {
+    // Shown again after being hidden: a play-on-awake effect starts over.
+    if (m_started && playOnAwake) Play(false);
+}
+
 void ParticleSystem::Update() {
     if (!m_started) {
         // Templates configure the component after adding it, so the

@@ -116,6 +116,7 @@ public:
     uint64_t totalEmitted() const { return m_totalEmitted; }
 
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 

@@ -340,6 +340,8 @@ void SequenceCore::OnKilled(bool silently) {
 
 void RegisterTween(const std::shared_ptr<TweenCore>& core) { TweenManager::Add(core); }
 
+void WarnFromTypeMismatch() { log::Warning("Tween: From() value is not of the tween's value type; ignored"); }
+
 }  // namespace detail
 
 // --- Handle ----------------------------------------------------------------

@@ -245,6 +245,7 @@ void PunchTweenCore<T>::Render(int loopIndex, double loopTime) {
 }
 
 void RegisterTween(const std::shared_ptr<TweenCore>& core);
+void WarnFromTypeMismatch();
 
 }  // namespace detail
 
@@ -334,12 +335,15 @@ public:
     // several tweens and other code can move the same value together).
     Tween& SetAdditive(bool additive = true);
     // Starts from `value` instead of the current one (set when it starts).
+    // The value's type must be the tween's own (From(0.5f) on a float tween).
     template <class T>
     Tween& From(T value) {
-        if (auto* c = m_core ? dynamic_cast<detail::ValueTweenCore<T>*>(m_core.get()) : nullptr;
-            c && !c->killed && !c->started) {
+        if (!live() || m_core->started) return *this;
+        if (auto* c = dynamic_cast<detail::ValueTweenCore<T>*>(m_core.get())) {
             c->hasFrom = true;
             c->fromValue = value;
+        } else {
+            detail::WarnFromTypeMismatch();
         }
         return *this;
     }

@@ -70,7 +70,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     s.updating = true;
     // Tweens created by callbacks during this pass start next frame.
     const size_t n = s.tweens.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n && i < s.tweens.size(); ++i) {  // a callback may reset the list
         std::shared_ptr<detail::TweenCore> t = s.tweens[i];  // may be the last reference after a callback
         if (t->killed || t->sequenced) continue;
         if (t->TargetGone()) {

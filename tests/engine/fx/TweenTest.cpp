@@ -247,6 +247,13 @@ TEST_F(TweenTest, CallbacksMayKillOrCreateTweens) {
     EXPECT_EQ(w, 0);  // the new tween starts on the next frame
     TweenManager::Update(0.25f, 0.25f);
     EXPECT_FLOAT_EQ(w, 0.25f);
+
+    // Clearing everything from inside a callback ends the pass cleanly.
+    float x = 0;
+    FloatTween(x, 1, 1).OnUpdate([] { TweenManager::ResetForTests(); });
+    FloatTween(x, 1, 1);
+    TweenManager::Update(0.25f, 0.25f);
+    EXPECT_EQ(TweenManager::ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, FromRelativeAndVectorAndColourValues) {
