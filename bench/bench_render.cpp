@@ -54,7 +54,7 @@ private:
     long m_frame = 0;
 };
 
-void SetUpScene() {
+void SetUpScene(bool rotated) {
     Engine::ResetForTests();
     Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
     GraphicsOptions o;
@@ -68,7 +68,7 @@ void SetUpScene() {
     for (int i = 0; i < 500; ++i) {
         auto* go = GameObject::Create("sprite");
         go->transform().localPosition = Vec3{float(i % 20) * 0.45f - 4.3f, float(i / 20) * 0.6f - 7.5f, 0};
-        go->transform().localRotation = float(i * 7 % 360);
+        if (rotated) go->transform().localRotation = float(i * 7 % 360);
         auto* sr = go->AddComponent<SpriteRenderer>(Sprite("art/placeholder.svg", 128.f));
         sr->sortingOrder = i % 7;
         sr->color = Color{1, 1, 1, i % 3 == 0 ? 0.7f : 1.f};
@@ -76,7 +76,7 @@ void SetUpScene() {
 }
 
 void BM_Frame(benchmark::State& state) {
-    SetUpScene();
+    SetUpScene(state.range(1) != 0);
     Labels labels(100, int(state.range(0)));
     Graphics::Get().RenderFrame();   // first frame rasterises art and texts
     for (auto _ : state) {
@@ -89,7 +89,8 @@ void BM_Frame(benchmark::State& state) {
 
 }  // namespace
 
-// Argument: labels whose text changes every frame.
-BENCHMARK(BM_Frame)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Arguments: labels whose text changes every frame; sprites turned (1) or
+// upright (0).
+BENCHMARK(BM_Frame)->Args({0, 0})->Args({10, 0})->Args({0, 1})->Args({10, 1})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

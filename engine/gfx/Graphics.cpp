@@ -84,6 +84,8 @@ void Graphics::Shutdown() {
     g_instance->Destroy();
     delete g_instance;
     g_instance = nullptr;
+    // Fonts reopen on demand; closing them here leaves nothing behind at exit.
+    FontLibrary::CloseAll();
 }
 
 bool Graphics::Create(const GraphicsOptions& options) {
@@ -245,10 +247,7 @@ void Graphics::RegisterApplicationHooks() {
         }
         return true;
     };
-    Application::destroyWindowHook = [] {
-        Shutdown();
-        FontLibrary::CloseAll();
-    };
+    Application::destroyWindowHook = [] { Shutdown(); };
 }
 
 namespace {

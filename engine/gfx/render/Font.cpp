@@ -180,6 +180,7 @@ void FontLibrary::CloseAll() {
     for (TTF_Font* f : unique) TTF_CloseFont(f);
     fonts.clear();
     ResolvedPaths().clear();
+    if (TTF_WasInit()) TTF_Quit();
 }
 
 Vec2 MeasureText(std::string_view utf8, const TextStyle& style) {

@@ -149,6 +149,23 @@ void Renderer::Submit(const Texture* texture, const std::vector<SDL_Vertex>& ver
 void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& dst, Color tint, float rotationDeg,
                            Vec2 pivot, bool flipX, bool flipY) {
     if (tint.a <= 0.f || dst.w == 0.f || dst.h == 0.f) return;
+    if (ClipIsEmpty() || !texture.valid()) return;
+    const bool wholePixelsSrc = !src || (src->x == std::floor(src->x) && src->y == std::floor(src->y) &&
+                                         src->w == std::floor(src->w) && src->h == std::floor(src->h));
+    if (wholePixelsSrc && rotationDeg == 0.f && !flipX && !flipY && dst.w > 0.f && dst.h > 0.f) {
+        // Upright quads take the copy path: several times faster than
+        // triangles on the software renderer. Turned or mirrored ones use
+        // triangles, which beat the software rotator.
+        const SDL_Color c = ToSdl(tint);
+        SDL_SetTextureColorMod(texture.sdl(), c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture.sdl(), c.a);
+        SDL_Rect srcRect{};
+        if (src) srcRect = SDL_Rect{int(src->x), int(src->y), int(src->w), int(src->h)};
+        const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+        SDL_RenderCopyF(m_sdl, texture.sdl(), src ? &srcRect : nullptr, &d);
+        ++m_drawCalls;
+        return;
+    }
     UvRect uv = UvOf(texture, src);
     if (flipX) std::swap(uv.u0, uv.u1);
     if (flipY) std::swap(uv.v0, uv.v1);

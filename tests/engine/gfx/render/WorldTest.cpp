@@ -128,6 +128,7 @@ TEST_F(WorldTest, CameraConversionsAtTwoAspectRatios) {
     struct Case {
         int w, h;
     };
+    const int savedW = Screen::width(), savedH = Screen::height();
     for (const Case& c : std::vector<Case>{{1080, 1920}, {1920, 1080}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         Screen::SetResolution(c.w, c.h);
@@ -161,6 +162,7 @@ TEST_F(WorldTest, CameraConversionsAtTwoAspectRatios) {
         }
         DestroyImmediate(cam->gameObject());
     }
+    Screen::SetResolution(savedW, savedH);
 }
 
 TEST_F(WorldTest, MainCameraPrefersTheTaggedEnabledOne) {
