@@ -170,8 +170,10 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != 0 || !isActiveAndEnabled() || !content) return;
     UpdateBounds();
+    // From where the finger went down, so the content stays under it even
+    // though the drag only starts after the threshold.
     Vec2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), e.position, local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), e.pressPosition, local)) return;
     m_pointerStart = local;
     m_contentStart = content->anchoredPosition;
     m_dragging = true;
