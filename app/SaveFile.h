@@ -28,6 +28,8 @@ public:
 
     // Replaces `path` with `bytes` atomically. On failure the previous file is
     // untouched, the temporary file is removed and `error` says what failed.
+    // A true result with `error` set means the new file is in place but the
+    // folder could not be flushed (its survival of a power cut is unconfirmed).
     static bool WriteAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
 
     // The temporary file a write goes through.

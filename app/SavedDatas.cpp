@@ -8,6 +8,7 @@
 #include "app/BoosterType.h"
 #include "app/SaveFile.h"
 #include "app/SaveGraph.h"
+#include "app/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -79,7 +80,7 @@ bool SavedDatas::SaveDatas(const SavedDatas& data) {
     const std::string path = FilePath();
     std::vector<uint8_t> bytes;
     try {
-        bytes = SaveGraph::ToBytes(data);
+        bytes = SaveGraph::ToBytes(data, Settings::GetString("saveLibraryName"));
     } catch (const std::exception& e) {
         engine::log::Error(std::string("Saving the game failed: ") + e.what());
         return false;

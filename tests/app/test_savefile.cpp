@@ -3,6 +3,8 @@
 // a missing, empty or unreadable save behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <random>
@@ -83,23 +85,43 @@ TEST_F(SaveFileTest, KilledWhileSavingNeverLeavesABrokenSave) {
     SavedDatas::s_dataLoaded = true;
     ASSERT_TRUE(SavedDatas::SaveDatas(base));
 
+    // Kill delays range from 1 µs to a few save durations, measured here so
+    // that slow builds (sanitizers) still see kills in the middle of a save.
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kTimedSaves = 5;
+    for (int i = 0; i < kTimedSaves; ++i) ASSERT_TRUE(SavedDatas::SaveDatas(base));
+    const double saveMicros =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kTimedSaves;
     std::mt19937 rng(20240611);
-    std::uniform_real_distribution<double> logDelay(0.0, 4.0);  // 1 µs .. 10 ms
+    std::uniform_real_distribution<double> logDelay(0.0, std::log10(std::max(100.0, 3.0 * saveMicros)));
     constexpr int kRounds = 200;
-    uint32_t lastSeen = 0;
-    int progressed = 0;
+    int replacedAfterReady = 0;
     for (int round = 0; round < kRounds; ++round) {
+        // The child reports once its first save is done, so the kill always
+        // lands inside the save loop rather than during process start-up.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(ready[0]);
             SavedDatas d = base;
             for (uint32_t n = 1;; ++n) {
                 d.sessionCount = n;
                 d.xp = core::BigInteger(static_cast<int32_t>(n));
                 if (!SavedDatas::SaveDatas(d)) ::_exit(3);
+                if (n == 1) {
+                    const char byte = 1;
+                    if (::write(ready[1], &byte, 1) != 1) ::_exit(4);
+                    ::close(ready[1]);
+                }
             }
         }
-        ::usleep(static_cast<useconds_t>(std::pow(10.0, logDelay(rng))));
+        ::close(ready[1]);
+        char byte = 0;
+        const ssize_t got = ::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        if (got == 1) ::usleep(static_cast<useconds_t>(std::pow(10.0, logDelay(rng))));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -112,12 +134,11 @@ TEST_F(SaveFileTest, KilledWhileSavingNeverLeavesABrokenSave) {
         ASSERT_NO_THROW(read = Game::SaveGraph::FromBytes(file.bytes)) << "round " << round;
         EXPECT_EQ(read.coins, base.coins);
         EXPECT_EQ(read.xp, core::BigInteger(static_cast<int32_t>(read.sessionCount)));
-        if (read.sessionCount != lastSeen) ++progressed;
-        lastSeen = read.sessionCount;
+        replacedAfterReady += read.sessionCount >= 2;
     }
-    // The loop must really have been writing when it was killed, not only
-    // starting up.
-    EXPECT_GT(progressed, kRounds / 10);
+    // Kills must have landed both right after a save and well inside the loop.
+    EXPECT_GT(replacedAfterReady, kRounds / 10);
+    EXPECT_LT(replacedAfterReady, kRounds);
 }
 
 }  // namespace
