@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 
 #include "app/BoosterType.h"
 #include "app/SaveFile.h"
@@ -44,6 +45,10 @@ void SavedDatas::UpdateSaveDatas(SavedDatas& data, int32_t maxFarmCount) {
 SavedDatas SavedDatas::LoadDatas(int32_t maxFarmCount) {
     SavedDatas data;
     const std::string path = FilePath();
+    // A temporary file left by a save that was cut short is never the
+    // player's current save (that one is only replaced by the rename).
+    std::error_code ignored;
+    std::filesystem::remove(SaveFile::TempPath(path), ignored);
     const SaveFile::ReadResult file = SaveFile::Read(path);
     std::string problem;
     if (file.status == SaveFile::ReadStatus::Ok) {

@@ -137,6 +137,7 @@ TEST_F(GameDatasTest, SavedDefaultRecordIsByteForByteTheFixtureForm) {
 
 TEST_F(GameDatasTest, SingleStationFileMigratesIntoStationZero) {
     Install("saved_legacy.nrbf");
+    WriteBytes(SavePath() + ".tmp", {1, 2, 3});  // left by a save that was cut short
     datas.LoadDatas();
     const SavedDatas& d = datas.savedDatas();
     ASSERT_TRUE(d.Farms.has_value());
@@ -152,6 +153,7 @@ TEST_F(GameDatasTest, SingleStationFileMigratesIntoStationZero) {
     EXPECT_EQ(d.coins, core::BigInteger(4821));
     EXPECT_EQ(datas.GetUpgradeLevel(0, UpgradeType::CashRate), 4);
     EXPECT_EQ(datas.currentMissionPackNumber(), 1);
+    EXPECT_EQ(Files(), std::vector<std::string>{"product.sav"}) << "the stale temporary file is gone";
 }
 
 TEST_F(GameDatasTest, MigrationRepairsMissingPartsAndKeepsLongerStationLists) {
