@@ -93,52 +93,51 @@ TEST_F(SaveFileTest, KilledWhileSavingNeverLeavesABrokenSave) {
     const double saveMicros =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kTimedSaves;
     std::mt19937 rng(20240611);
-    std::uniform_real_distribution<double> logDelay(0.0, std::log10(std::max(100.0, 3.0 * saveMicros)));
+    std::uniform_real_distribution<double> logDelay(0.0, std::log10(std::max(100.0, 2.0 * saveMicros)));
+    std::uniform_int_distribution<int> savesBeforeKill(1, 4);
     constexpr int kRounds = 200;
-    int replacedAfterReady = 0;
     for (int round = 0; round < kRounds; ++round) {
-        // The child reports once its first save is done, so the kill always
-        // lands inside the save loop rather than during process start-up.
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
+        // The child reports every completed save on a pipe; the kill comes a
+        // random moment after a random number of them, so it always lands
+        // inside the save loop rather than during process start-up.
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            ::close(ready[0]);
+            ::close(done[0]);
             SavedDatas d = base;
             for (uint32_t n = 1;; ++n) {
                 d.sessionCount = n;
                 d.xp = core::BigInteger(static_cast<int32_t>(n));
                 if (!SavedDatas::SaveDatas(d)) ::_exit(3);
-                if (n == 1) {
-                    const char byte = 1;
-                    if (::write(ready[1], &byte, 1) != 1) ::_exit(4);
-                    ::close(ready[1]);
-                }
+                const char byte = 1;
+                if (::write(done[1], &byte, 1) != 1) ::_exit(4);
             }
         }
-        ::close(ready[1]);
+        ::close(done[1]);
+        const int waitFor = savesBeforeKill(rng);
+        int completed = 0;
         char byte = 0;
-        const ssize_t got = ::read(ready[0], &byte, 1);
-        ::close(ready[0]);
-        if (got == 1) ::usleep(static_cast<useconds_t>(std::pow(10.0, logDelay(rng))));
+        while (completed < waitFor && ::read(done[0], &byte, 1) == 1) ++completed;
+        ::usleep(static_cast<useconds_t>(std::pow(10.0, logDelay(rng))));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
+        ::close(done[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself, status " << status;
+        ASSERT_EQ(completed, waitFor);
 
         const auto file = SaveFile::Read(SavePath());
         ASSERT_EQ(file.status, SaveFile::ReadStatus::Ok) << "round " << round;
         ASSERT_FALSE(file.bytes.empty()) << "round " << round;
         SavedDatas read;
         ASSERT_NO_THROW(read = Game::SaveGraph::FromBytes(file.bytes)) << "round " << round;
-        EXPECT_EQ(read.coins, base.coins);
-        EXPECT_EQ(read.xp, core::BigInteger(static_cast<int32_t>(read.sessionCount)));
-        replacedAfterReady += read.sessionCount >= 2;
+        EXPECT_EQ(read.coins, base.coins) << "round " << round;
+        EXPECT_EQ(read.xp, core::BigInteger(static_cast<int32_t>(read.sessionCount))) << "round " << round;
+        // Every save the child reported as done is on disk; nothing went back.
+        EXPECT_GE(read.sessionCount, static_cast<uint32_t>(completed)) << "round " << round;
     }
-    // Kills must have landed both right after a save and well inside the loop.
-    EXPECT_GT(replacedAfterReady, kRounds / 10);
-    EXPECT_LT(replacedAfterReady, kRounds);
 }
 
 }  // namespace
