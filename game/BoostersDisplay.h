@@ -1,0 +1,31 @@
+// `BoostersDisplay`: radial gauges of the remaining booster times. A gauge
+// starts full after each grant (its full length is the time left then).
+#pragma once
+
+#include <vector>
+
+#include "app/BoosterType.h"
+#include "engine/core/Component.h"
+#include "engine/core/Events.h"
+#include "engine/core/Object.h"
+#include "engine/gfx/ui/Image.h"
+
+namespace Game {
+
+class BoostersDisplay : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::ui::Image>> m_boosters;  // one gauge per displayed booster
+    std::vector<Boosters::BoosterType> m_boostersType;       // same order
+    std::vector<float> m_boostersDurations;                  // by BoosterType
+
+    void UpdateMaxBoostersTime();
+    void UpdateMaxBoosterTime(Boosters::BoosterType type);
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Subscription m_subscription;
+};
+
+}  // namespace Game

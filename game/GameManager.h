@@ -1,0 +1,99 @@
+// `GameManager`: the main scene's driver of the economy. Every payment ends
+// in `CashIn`, which applies the multipliers, shows the floating gain text and
+// credits pending coins and experience; experience past the threshold raises
+// the level. It also pays the other stations' income once a second, holds the
+// golden-booster multipliers, runs the VIP countdown, the bulldozer event and
+// the limited-booster offer schedule, and relays upgrades and station changes
+// to the stations.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/BoosterType.h"
+#include "core/BigInteger.h"
+#include "core/GameEvent.h"
+#include "core/Singleton.h"
+#include "engine/core/Events.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "engine/fx/Tween.h"
+#include "engine/gfx/render/SpriteRenderer.h"
+#include "game/IMainPanel.h"
+#include "game/UpgradeType.h"
+
+namespace Game {
+
+namespace Stations {
+class Farm;
+}
+
+class GameManager : public Singleton<GameManager> {
+public:
+    static inline engine::Event<> OnLevelUp;
+    static inline engine::Event<bool> CoinEffect;
+    static inline engine::Event<> onBuldozerEventStarted;
+
+    // ---- Set in the scene ----
+    engine::Ref<engine::Component> m_mainPanel;  // a component deriving from IMainPanel
+    engine::Template m_money;                    // floating gain text: a text child, optional particles
+    std::vector<engine::Ref<Stations::Farm>> m_farms;
+    engine::Ref<engine::SpriteRenderer> m_bonusVeil;
+    IMissionPack* m_currentMissions = nullptr;   // an asset outliving the scene
+    engine::Ref<Events::GameEvent> m_levelUpEvent;
+    engine::Ref<Events::GameEvent> m_upgradeEvent;
+    engine::Ref<Events::GameEvent> m_cityEvent;
+    engine::Ref<Events::GameEvent> m_vehiclePayEvent;
+
+    // ---- State ----
+    core::BigInteger m_gainMultiplier{1};
+    int32_t speedMultiplier = 1;
+    bool justUnlockedVehicle = false;
+    bool m_buldozer = false;
+    engine::RoutineHandle m_limitedBoosterRoutine;
+    float m_vipTime = 0;
+    bool waitingForVip = false;
+    bool vipRunning = false;
+    bool uiInitialized = false;
+    bool m_mustShowLimitedBooster = false;
+    float m_earningTimer = 0;
+    bool m_coinFx = false;
+    bool allowVip = true;
+
+    void CashIn(const core::BigInteger& _value, engine::Vec3 _position);
+    void AddCurrency(const core::BigInteger& currencyToAdd);
+    void LevelUp();
+    void ComputeNeededXP();
+    void FarmEarning();
+    void GetBoostersEffects(Boosters::BoosterType type);
+    void UpdateUpgrades(UpgradeType _type);
+    void ActivateFarm();
+    void UpdateQueuePositions(float _yPos);
+    void StartBuldozerEvent();
+    void EndBuldozerEvent();
+    void DisplayLimitedBoosterManager(float time);
+    void CoinFx();
+    void OnMissionPackClaimed(int32_t index);
+    void OnRewardedVideoAvailabilityChange(bool value);
+    void VipTimer();
+
+    IMainPanel* mainPanel() const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine LimitedBoosterRoutine(float time);
+    void FadeVeil(float alpha, float seconds);
+
+    engine::SubscriptionBag m_subscriptions;
+    engine::Subscription m_claimSubscription;
+    engine::Tween m_veilTween;
+    bool m_started = false;
+};
+
+}  // namespace Game

@@ -1,0 +1,141 @@
+// `Toll`: one lane of a station. It times the arrival of vehicles, keeps them
+// in a linked line from the booth (`m_payingVehicle`) to the tail
+// (`m_lastSpawnedVehicle`), runs the payment at the booth (by itself, faster
+// with taps), turns taps into the fever meter and fever mode, drives the
+// barrier, spawns aliens during the alien invasion and takes part in the
+// bulldozer event. Off screen it only counts the vehicles that would have
+// arrived (`m_outVehicles`) and rebuilds the line from that count when its
+// station comes back on screen.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/BoosterType.h"
+#include "engine/core/Component.h"
+#include "engine/core/Events.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/fx/Animator.h"
+#include "engine/gfx/render/SpriteRenderer.h"
+#include "engine/gfx/ui/Image.h"
+#include "engine/gfx/ui/RectTransform.h"
+#include "engine/gfx/ui/Slider.h"
+#include "engine/gfx/ui/Text.h"
+#include "game/Vehicle.h"
+
+namespace Game {
+
+class Toll : public engine::Component {
+public:
+    static inline engine::Event<> onTap;  // a player tap sped up a payment
+
+    // ---- Set on the toll template ----
+    std::vector<engine::Template> m_vehicleModels;  // by vehicle kind
+    engine::Template m_buldozer;
+    engine::Template m_vip;
+    engine::Template m_alien;
+    engine::Transform* m_spawnPoint = nullptr;
+    engine::Transform* m_payingPoint = nullptr;  // vehicles are created as its children
+    engine::Transform* m_exitPoint = nullptr;
+    engine::Transform* m_screenTop = nullptr;
+    engine::Ref<engine::GameObject> m_queueUI;
+    engine::Ref<engine::ui::RectTransform> m_nextStepButton;  // tap area, scaled by the station
+    engine::Ref<engine::ui::Text> m_queueText;
+    engine::Ref<engine::ui::Slider> m_paymentJauge;
+    engine::Ref<engine::ui::Slider> m_feverJauge;
+    engine::Ref<engine::ui::Text> m_feverText;
+    engine::Color m_feverBarColorMin, m_feverBarColorMax;
+    engine::Color m_feverFlameColorMin, m_feverFlameColorMax;
+    engine::Ref<engine::ui::Image> m_feverBar;
+    engine::Ref<engine::SpriteRenderer> m_feverFlame;
+    engine::Ref<engine::SpriteRenderer> m_tollPost;
+    int32_t m_maxLevel = 20;
+    std::vector<engine::Sprite> m_tollPostSpites;  // booth pictures by tier group
+
+    // ---- Fixed values of the component ----
+    float m_alienSpawnRate = 2;
+    float m_feverDownSpeed = 0.5f;
+    float m_feverHitAmount = 0.2f;
+    float m_feverDuration = 5;
+
+    // ---- Run-time state ----
+    float m_autoStepTime = 0;
+    float m_outVehicles = 0;
+    engine::Ref<Vehicle> m_lastSpawnedVehicle;
+    engine::Ref<Vehicle> m_lastPayingVehicle;
+    engine::Ref<engine::Animator> m_animator;
+    float m_lastSpawnTime = 0;
+    std::shared_ptr<Vehicle::WayPoint> m_payingWayPoint;
+    std::shared_ptr<Vehicle::WayPoint> m_exitWayPoint;
+    engine::Ref<Vehicle> m_payingVehicle;
+    int32_t m_queueCounter = 0;
+    bool m_fenceIsOpen = false;
+    bool m_waitingForAction = false;
+    bool m_bulldozerRunning = false;
+    float m_paymentDuration = 0;
+    float m_fillingRate = 0;
+    float m_nextVehicleTime = 0;
+    int32_t m_farmIndex = 0;
+    bool m_playerMashing = false;
+    int32_t vehicleCounter = 0;
+    float m_lastAlienSpawn = 0;
+    bool m_alienBooster = false;
+    int32_t m_hiddenVehicleCount = 0;
+    float m_feverTimer = 0;
+    float m_feverMeter = 0;
+    bool fever = false;
+    bool m_focused = false;
+    float m_spawnNerf = 1;
+
+    engine::Event<bool> onFarmFocusChange;
+    engine::Event<bool> onFeverToggle;
+
+    bool Focused() const { return m_focused; }
+    void Focused(bool value) { Focus(value); }
+    void Focus(bool _focused);
+    engine::Vec2 SpawnPosition() const;
+    engine::Vec2 ScreenTopPoint() const;
+
+    void AutoPayment(bool _fromPlayer);
+    void NextStep(bool _fromPlayer);
+    void EnterToll();
+    void CashIn(Vehicle* _vehicle);
+    void RemoveVehicle(Vehicle* _vehicle);
+    void UpdateHiddenCount(int32_t _count);
+    void SetLevel(int32_t _level);
+    void UpdateQueueUIPosition(float _yPos);
+    void SpawnVehicle(bool _fromBulldozer, bool _onFocus);
+    void EndBuldozerEvent();
+    void StartBuldozerEvent();
+    void GetBoostersEffects(Boosters::BoosterType type);
+    bool SpawnZoneIsFree() const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Spawning();
+    void CheckFenceClearance();
+    void SpawnAlien();
+    void FeverUpdate();
+    void FeverTimer();
+    void QueueUdpdate(int32_t _delta);
+    void SpawnBuldozer();
+    void FenceToggle(bool _isopen);
+    void FeverUp();
+    void SetNextVehicleTime();
+    bool StationUnlocked() const;
+    void EnsureWayPoints();
+
+    engine::SubscriptionBag m_subscriptions;
+    engine::Subscription m_buldozerSubscription;
+};
+
+}  // namespace Game

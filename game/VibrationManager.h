@@ -1,0 +1,15 @@
+// `VibrationManager`: three strengths of vibration behind the player's
+// vibration setting.
+#pragma once
+
+#include <cstdint>
+
+namespace Game {
+
+class VibrationManager {
+public:
+    enum class Force : int32_t { Light = 0, Medium = 1, Heavy = 2 };
+    static void Vibrate(Force force);
+};
+
+}  // namespace Game
