@@ -204,6 +204,7 @@ int RunApplication(int argc, char** argv) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(Options::HelpText().c_str(), stdout);
+            if (Application::helpHook) std::fputs(Application::helpHook().c_str(), stdout);
             return 0;
         }
         if (arg.size() < 3 || arg.substr(0, 2) != "--")
@@ -252,6 +253,16 @@ int RunApplication(int argc, char** argv) {
     log::Info(std::string("Tollway starting") + (o.headless ? " headless" : "") +
               (o.fixedDt ? ", fixed frame time " + std::to_string(o.fixedStep) + " s" : "") + "; data folder '" +
               Paths::persistentDataPath() + "', content folder '" + Paths::contentPath() + "'");
+
+    if (Application::configureHook) {
+        std::string cerr;
+        if (!Application::configureHook(o, &cerr)) {
+            log::Error(cerr);
+            std::fprintf(stderr, "tollway: %s\n", cerr.c_str());
+            log::CloseFile();
+            return 2;
+        }
+    }
 
     auto& engine = Engine::Get();
     engine.ClearQuitRequest();

@@ -59,6 +59,12 @@ public:
     // window events.
     static inline std::function<bool(const AppOptions&, std::string* error)> createWindowHook;
     static inline std::function<void()> destroyWindowHook;
+    // Installed by the game: runs once the data and content folders and the
+    // log are set, before the window opens, to load settings and apply the
+    // --set overrides. Returns false with a message to stop the start.
+    static inline std::function<bool(const AppOptions&, std::string* error)> configureHook;
+    // Extra text for --help (the game's settings and their defaults).
+    static inline std::function<std::string()> helpHook;
 };
 
 }  // namespace engine
