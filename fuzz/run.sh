@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the NRBF reader fuzzer with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) and runs it on the saved-file fixtures.
+#   fuzz/run.sh [SECONDS] [extra libFuzzer flags...]
+# Default 300 seconds. Findings land in fuzz/out/ (crash-*, timeout-*, oom-*).
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+seconds="${1:-300}"
+shift || true
+fixtures="${TOLLWAY_FIXTURES_DIR:-$root/../shared/fixtures}/nrbf"
+build="$here/out/build"
+corpus="$here/out/corpus"
+mkdir -p "$build" "$corpus"
+cp -n "$fixtures"/*.nrbf "$corpus"/ 2>/dev/null || true
+
+clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off \
+  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -I"$root" \
+  "$here/nrbf_reader_fuzzer.cpp" "$root"/nrbf/*.cpp \
+  "$root/app/save/SaveSchemas.cpp" "$root/crosspromo/CPSaveSchema.cpp" \
+  -o "$build/nrbf_reader_fuzzer"
+
+cd "$here/out"
+exec "$build/nrbf_reader_fuzzer" "$corpus" \
+  -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 "$@" 2>&1 | tail -n 40
