@@ -97,7 +97,9 @@ private:
             case Kind::Double: return FloatJson(*Expect<double>(v, path, "a Double"));
             default: break;
         }
-        if (IsNull(v)) return nullptr;
+        // A struct member cannot be null; the runtime reads a null there as
+        // the struct's default, which for money is 0.
+        if (IsNull(v)) return t.kind == Kind::Money ? Json("0") : Json(nullptr);
         switch (t.kind) {
             case Kind::String: {
                 const StringObject* s = AsString(v);
