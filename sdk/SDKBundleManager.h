@@ -1,0 +1,74 @@
+// `SDKBundleManager`: owns the game's service layer (ad handler, social
+// analytics, attribution, analytics service, cross-promotion kit, debug
+// console and popup hooks, consent). It lives in the start-up scene, survives
+// every scene change, decides whether consent must be asked and tells the
+// services when they may run.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "ads/MoPubAdsHandler.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "sdk/AppsFlyerManager.h"
+#include "sdk/DebugConsoleManager.h"
+#include "sdk/FBAManager.h"
+#include "sdk/FirebaseHandler.h"
+#include "sdk/GDPRHandler.h"
+#include "sdk/GDPRManager.h"
+#include "sdk/PopupManager.h"
+#include "sdk/SDKBundleProtocol.h"
+
+namespace SDKBundle {
+
+// The cross-promotion kit lives in its own library, which plugs itself in
+// through the hooks below; without them the kit steps do nothing.
+class CrossPromotionKit;
+
+class SDKBundleManager : public engine::Component, public GDPRHandler {
+public:
+    static SDKBundleManager* Instance() { return _instance.get(); }
+
+    std::unique_ptr<MoPubAdsHandler> adsManager;
+    std::unique_ptr<FBAManager> fbManager;
+    std::unique_ptr<AppsFlyerManager> appsFlyerManager;
+    std::unique_ptr<FirebaseHandler> firebaseHandler;
+    CrossPromotionKit* crossPromoManager = nullptr;
+    std::unique_ptr<DebugConsoleManager> debuggerManager;
+    std::unique_ptr<GDPRManager> gdprManager;
+    std::unique_ptr<PopupManager> popupManager;
+    SDKBundleProtocol* protocol = nullptr;
+
+    // Read from the settings of the same names when the manager is created;
+    // a scene may change them before the first frame.
+    bool useCPKit = false;
+    bool GDPR = true;
+    bool shouldShowGDPR = false;
+
+    // Kit hooks: creation (after the analytics service), hand-over of the
+    // "CPKit" child, and saving its state on pause.
+    static inline std::function<CrossPromotionKit*(SDKBundleManager&)> createCrossPromotionKit;
+    static inline std::function<void(CrossPromotionKit*, engine::GameObject* cpKit)> setConfigManagers;
+    static inline std::function<void(CrossPromotionKit*)> saveCrosspromotion;
+
+    void SetProtocol(SDKBundleProtocol* nProtocol) { protocol = nProtocol; }
+    // Creates the consent popup in front of everything; returns its root.
+    engine::GameObject* ShowGDPR();
+    // Consent is settled: the services may run.
+    void GDPRConsent();
+    void GrantGDPRConsent() override;
+
+    void Awake() override;
+    void Start() override;
+    // Runs the analytics service's reports and the social SDK's start-up.
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+private:
+    static inline engine::Ref<SDKBundleManager> _instance;
+    bool m_duplicate = false;
+};
+
+}  // namespace SDKBundle
