@@ -218,6 +218,7 @@ BigIntegerValue ReadBigInteger(const ClassObject& record) {
 std::shared_ptr<ClassObject> MakeList(const TypeRef& element, std::vector<Value> items, int32_t capacity, int32_t version) {
     const auto size = static_cast<int32_t>(items.size());
     if (capacity < size) capacity = size;
+    if (version < 0) version = size;
     items.resize(static_cast<size_t>(capacity), ZeroOf(element));
     return MakeListWithItems(element, MakeTypedArray(element, std::move(items)), size, version);
 }

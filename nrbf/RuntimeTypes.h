@@ -81,8 +81,9 @@ struct ListValue {
 };
 // capacity below items.size() is raised to it; slots past the entries are
 // 0 or null. A shared empty _items array may be passed in for empty lists.
+// version < 0 means "number of entries", as for a list filled by adding them.
 std::shared_ptr<ClassObject> MakeList(const TypeRef& element, std::vector<Value> items, int32_t capacity,
-                                      int32_t version = 0);
+                                      int32_t version = -1);
 std::shared_ptr<ClassObject> MakeListWithItems(const TypeRef& element, std::shared_ptr<ArrayObject> itemsArray,
                                                int32_t size, int32_t version = 0);
 // Throws FormatError when the record is not a list (missing members, _size

@@ -22,10 +22,12 @@ TEST(JsonForm, MembersMissingFromTheFileReadAsDefaults) {
     auto old = nrbf::MakeClass("Game.GameDatas+MissionPackData", "L");  // no members at all
     auto root = nrbf::MakeClass("Game.GameDatas+SavedDatas", "L");
     root->Add("currentMissionPack", nrbf::MemberType::OfClass("Game.GameDatas+MissionPackData", "L"), nrbf::ObjectPtr(old));
+    root->Add("xp", nrbf::MemberType::OfClass("System.Numerics.BigInteger", "N"), std::monostate{});  // a struct read as null
     const auto doc = nrbf::JsonConverter(GameSchema()).ToJson(root);
     EXPECT_EQ(doc["value"]["level"], 0);
     EXPECT_EQ(doc["value"]["GDPRConsent"], false);
     EXPECT_EQ(doc["value"]["coins"], "0");
+    EXPECT_EQ(doc["value"]["xp"], "0");
     EXPECT_TRUE(doc["value"]["Farms"].is_null());
     EXPECT_TRUE(doc["value"]["currentMissionPack"]["missions"].is_null());
     EXPECT_EQ(doc["value"].size(), 34u);
