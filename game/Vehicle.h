@@ -18,12 +18,13 @@
 #include "engine/fx/Animator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/gfx/render/SpriteRenderer.h"
+#include "engine/gfx/ui/EventHandlers.h"
 
 namespace Game {
 
 class Toll;
 
-class Vehicle : public engine::Component {
+class Vehicle : public engine::Component, public engine::ui::IPointerClickHandler {
 public:
     enum class State : int32_t {
         Running = 0,
@@ -105,6 +106,7 @@ public:
     void MoneyFX();
     // A tap on the vehicle's collider.
     void OnClick();
+    void OnPointerClick(engine::ui::PointerEventData& e) override;
 
     // Event handlers.
     void GetBoostersEffects(Boosters::BoosterType type);
@@ -131,6 +133,8 @@ private:
     void GotoExit();
     void MakeGold(bool isGold, bool isInstant);
     void DestroySelf();
+    void CaptureParts();
+    void BulldozerRun();
     float Y() const;
 
     engine::SubscriptionBag m_subscriptions;

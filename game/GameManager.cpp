@@ -1,0 +1,272 @@
+// The game manager: payments, experience and levels, the other stations'
+// income, booster multipliers and veil, VIP countdown, bulldozer event and
+// the limited-booster offer schedule.
+#include "game/GameManager.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "core/MathHelper.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/gfx/input/Input.h"
+#include "engine/gfx/ui/Text.h"
+#include "game/Economy.h"
+#include "game/Farm.h"
+#include "game/GameLinks.h"
+#include "game/Upgrade.h"
+#include "game/Vehicle.h"
+
+namespace Game {
+
+using Boosters::BoosterType;
+
+IMainPanel* GameManager::mainPanel() const { return dynamic_cast<IMainPanel*>(m_mainPanel.get()); }
+
+void GameManager::Awake() {
+    Singleton<GameManager>::Awake();
+    if (isDuplicate()) return;
+    m_subscriptions += GameLinks::onRewardedVideoAvailabilityChange().Subscribe(
+        [this](bool v) { OnRewardedVideoAvailabilityChange(v); });
+}
+
+void GameManager::Start() {
+    if (isDuplicate()) return;
+    GameDatas* datas = GameLinks::datas();
+    if (!datas) {
+        engine::log::Error("GameManager: no player data; the simulation stays idle");
+        return;
+    }
+    const GameSettings& settings = GameLinks::game();
+
+    GetBoostersEffects(BoosterType::AlienInvasion);
+    UpdateUpgrades(UpgradeType::TollTier);
+    m_subscriptions += IMainPanel::OnUpgrade.Subscribe([this](UpgradeType t) { UpdateUpgrades(t); });
+    m_subscriptions += IMainPanel::OnFarmSelected.Subscribe([this] { ActivateFarm(); });
+    m_subscriptions += GameDatas::OnBoosterTimeIncreased.Subscribe([this](BoosterType t) { GetBoostersEffects(t); });
+    m_subscriptions += GameDatas::OnBoosterEnd.Subscribe([this](BoosterType t) { GetBoostersEffects(t); });
+    Upgrade::AddVehicleGains();
+    ComputeNeededXP();
+    OnRewardedVideoAvailabilityChange(GameLinks::canWatchRewardedVideo());
+    const int32_t missing = datas->level() - GameLinks::RatingPromptCount();
+    if (missing > 0) GameLinks::RatingPromptIncrement(missing);
+    m_vipTime = settings.timeBetweenVips;
+    ActivateFarm();
+    if (settings.useMissions && m_currentMissions) {
+        m_currentMissions->Load();
+        m_claimSubscription =
+            m_currentMissions->onClaimUpdate().Subscribe([this](int32_t i) { OnMissionPackClaimed(i); });
+        if (m_levelUpEvent) m_levelUpEvent->Invoke();
+    }
+    m_started = true;
+}
+
+void GameManager::OnDestroy() {
+    m_subscriptions.Clear();
+    m_claimSubscription.Reset();
+    m_veilTween.Kill();
+    if (isDuplicate()) return;
+    if (m_started && GameLinks::game().useMissions && m_currentMissions) m_currentMissions->Discard();
+}
+
+void GameManager::Update() {
+    if (!m_started) return;
+    GameDatas* datas = GameLinks::datas();
+    if (!datas) return;
+    const float dt = engine::Time::deltaTime();
+
+    if (engine::Input::GetKeyDown(SDLK_t)) datas->haveCompleteTutorial(false);
+    if (engine::Input::GetKeyDown(SDLK_u)) LevelUp();
+
+    datas->UpdateBoostersTime(dt);
+    VipTimer();
+    FarmEarning();
+    if (datas->moneyMultiplierRemainingTime() > 0)
+        datas->moneyMultiplierRemainingTime(datas->moneyMultiplierRemainingTime() - dt);
+}
+
+void GameManager::CashIn(const core::BigInteger& _value, engine::Vec3 _position) {
+    GameDatas* datas = GameLinks::datas();
+    if (!datas) return;
+    if (m_vehiclePayEvent) m_vehiclePayEvent->Invoke();
+
+    const core::BigInteger amount =
+        Economy::CashInAmount(_value, m_gainMultiplier, datas->level(), datas->moneyMultiplierRemainingTime());
+
+    if (m_money) {
+        if (engine::GameObject* text = engine::Instantiate(m_money, nullptr, _position)) {
+            if (auto* label = text->GetComponentInChildren<engine::ui::Text>(true))
+                label->SetText("+ " + MathHelper::ConvertToEngineeringNotation(amount, 3, 2));
+            if (speedMultiplier > 1) {
+                if (auto* ps = text->GetComponentInChildren<engine::ParticleSystem>(true)) ps->Play();
+            }
+            engine::Destroy(text, 1.1f);
+        }
+    }
+    AddCurrency(amount);
+}
+
+void GameManager::AddCurrency(const core::BigInteger& currencyToAdd) {
+    GameDatas* datas = GameLinks::datas();
+    if (!datas) return;
+    datas->pendingCoins(datas->pendingCoins() + currencyToAdd);
+    datas->xp(datas->xp() + currencyToAdd);
+    if (datas->xp() >= GameLinks::xpMax()) LevelUp();
+    if (IMainPanel* panel = mainPanel()) panel->UpdatePendingCoinsDisplay();
+}
+
+void GameManager::LevelUp() {
+    GameDatas* datas = GameLinks::datas();
+    if (!datas) return;
+    datas->xp(datas->xp() - GameLinks::xpMax());
+    datas->level(datas->level() + 1);
+    GameLinks::NewDesignEvent("level_achieved", {{"level", std::to_string(datas->level() - 1)}}, false, true, false,
+                              true);
+    ComputeNeededXP();
+    if (IMainPanel* panel = mainPanel()) panel->UpdateLevel();
+    GameLinks::RatingPromptIncrement(1);
+    if (m_levelUpEvent) m_levelUpEvent->Invoke();
+    OnLevelUp.Invoke();
+}
+
+void GameManager::ComputeNeededXP() {
+    GameDatas* datas = GameLinks::datas();
+    if (!datas) return;
+    GameLinks::xpMax() = Economy::NeededXP(datas->level(), GameLinks::game().baseXpToLevelUp);
+}
+
+void GameManager::FarmEarning() {
+    GameDatas* datas = GameLinks::datas();
+    if (!datas) return;
+    const float offer = datas->moneyMultiplierRemainingTime();
+    m_earningTimer += engine::Time::deltaTime();
+    if (m_earningTimer < 1) return;
+    m_earningTimer -= 1;
+    for (int32_t i = 0; i < static_cast<int32_t>(m_farms.size()); ++i) {
+        if (i == datas->selectedFarm() || !datas->IsFarmUnlocked(i)) continue;
+        core::BigInteger income = Upgrade::GetFarmIncome(i);
+        if (offer > 0) income *= core::BigInteger(2);
+        AddCurrency(income);
+    }
+}
+
+void GameManager::FadeVeil(float alpha, float seconds) {
+    engine::SpriteRenderer* veil = m_bonusVeil.get();
+    if (!veil) return;
+    m_veilTween.Kill();
+    m_veilTween = engine::Tween::To<float>([veil] { return veil->color.a; }, [veil](float a) { veil->color.a = a; },
+                                           alpha, seconds)
+                      .SetTarget(veil);
+}
+
+void GameManager::GetBoostersEffects(BoosterType /*type*/) {
+    GameDatas* datas = GameLinks::datas();
+    if (!datas) return;
+    if (datas->IsBoosterActive(BoosterType::AlienInvasion)) {
+        FadeVeil(0.5f, 1);
+        if (m_bonusVeil) m_bonusVeil->sortingOrder = 3;
+    } else if (datas->IsBoosterActive(BoosterType::GoldenVehicle)) {
+        speedMultiplier = 2;
+        m_gainMultiplier = core::BigInteger(2);
+        FadeVeil(0.5f, 1);
+        if (m_bonusVeil) m_bonusVeil->sortingOrder = 1;
+    } else {
+        speedMultiplier = 1;
+        m_gainMultiplier = core::BigInteger(1);
+        FadeVeil(0, 0.6f);
+        if (m_bonusVeil) m_bonusVeil->sortingOrder = 1;
+    }
+}
+
+void GameManager::UpdateUpgrades(UpgradeType _type) {
+    GameDatas* datas = GameLinks::datas();
+    for (auto& farm : m_farms) {
+        if (!farm) continue;
+        farm->UpgradeLaneCount();
+        farm->UpgradeLanes();
+    }
+    if (_type == UpgradeType::CashRate) {
+        if (datas) Upgrade::UpdateVehiculeGains(datas->selectedFarm());
+    } else if (_type == UpgradeType::UnlockedVehicle) {
+        justUnlockedVehicle = true;
+        Upgrade::AddVehicleGains();
+    }
+    if (m_upgradeEvent) m_upgradeEvent->Invoke();
+}
+
+void GameManager::ActivateFarm() {
+    GameDatas* datas = GameLinks::datas();
+    if (!datas) return;
+    const int32_t selected = datas->selectedFarm();
+    for (int32_t i = 0; i < static_cast<int32_t>(m_farms.size()); ++i) {
+        if (Stations::Farm* farm = m_farms[i].get()) farm->ActivateFarm(i == selected);
+    }
+}
+
+void GameManager::UpdateQueuePositions(float _yPos) {
+    GameDatas* datas = GameLinks::datas();
+    if (!datas) return;
+    const int32_t selected = datas->selectedFarm();
+    if (selected < 0 || selected >= static_cast<int32_t>(m_farms.size())) return;
+    if (Stations::Farm* farm = m_farms[selected].get()) farm->UpdateQueuePostion(_yPos);
+}
+
+void GameManager::StartBuldozerEvent() {
+    m_buldozer = true;
+    onBuldozerEventStarted.Invoke();
+    FadeVeil(0.5f, 1);
+}
+
+void GameManager::EndBuldozerEvent() {
+    if (!m_buldozer) return;
+    m_buldozer = false;
+    FadeVeil(0, 0.6f);
+    if (IMainPanel* panel = mainPanel()) panel->BoosterEnded(BoosterType::Buldozer);
+}
+
+void GameManager::DisplayLimitedBoosterManager(float time) {
+    if (m_limitedBoosterRoutine.Running()) StopCoroutine(m_limitedBoosterRoutine);
+    m_limitedBoosterRoutine = StartCoroutine(LimitedBoosterRoutine(time));
+}
+
+engine::Routine GameManager::LimitedBoosterRoutine(float time) {
+    co_await engine::WaitSeconds{time};
+    if (GameLinks::canWatchRewardedVideo()) {
+        if (IMainPanel* panel = mainPanel()) panel->DisplayLimitedBooster();
+    } else {
+        m_mustShowLimitedBooster = true;
+    }
+}
+
+void GameManager::OnRewardedVideoAvailabilityChange(bool value) {
+    if (value && m_mustShowLimitedBooster) {
+        m_mustShowLimitedBooster = false;
+        if (IMainPanel* panel = mainPanel()) panel->DisplayLimitedBooster();
+    }
+}
+
+void GameManager::OnMissionPackClaimed(int32_t /*index*/) {
+    if (m_levelUpEvent) m_levelUpEvent->Invoke();
+    if (m_upgradeEvent) m_upgradeEvent->Invoke();
+    if (m_cityEvent) m_cityEvent->Invoke();
+}
+
+void GameManager::CoinFx() {
+    m_coinFx = !m_coinFx;
+    CoinEffect.Invoke(m_coinFx);
+    Vehicle::coinFxActive = !Vehicle::coinFxActive;
+}
+
+void GameManager::VipTimer() {
+    if (vipRunning) return;
+    m_vipTime -= engine::Time::deltaTime();
+    if (m_vipTime <= 0 && GameLinks::canWatchRewardedVideo()) {
+        waitingForVip = true;
+        m_vipTime = GameLinks::game().timeBetweenVips;
+    }
+}
+
+}  // namespace Game

@@ -1,0 +1,19 @@
+// Vibration behind the player's setting.
+#include "game/VibrationManager.h"
+
+#include "engine/fx/Haptics.h"
+#include "game/GameLinks.h"
+
+namespace Game {
+
+void VibrationManager::Vibrate(Force force) {
+    GameDatas* datas = GameLinks::datas();
+    if (!datas || !datas->isVibrationActive()) return;
+    switch (force) {
+        case Force::Light: engine::Haptics::Vibrate(engine::HapticStrength::Light); break;
+        case Force::Medium: engine::Haptics::Vibrate(engine::HapticStrength::Medium); break;
+        case Force::Heavy: engine::Haptics::Vibrate(engine::HapticStrength::Heavy); break;
+    }
+}
+
+}  // namespace Game
