@@ -1,0 +1,109 @@
+// The game's ads layer: callbacks per ad kind, sound muted while a
+// full-screen ad plays, the first-interstitial flag and the stored count of
+// rewarded views.
+#include "ads/AdsManager.h"
+
+#include "ads/management/AdsManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+
+namespace Game {
+
+using Facade = AdsManagement::AdsManager;
+
+bool AdsManager::isInitialized() { return Facade::isInitialized(); }
+bool AdsManager::haveVisibleBanner() { return Facade::haveVisibleBanner(); }
+float AdsManager::timeSinceLastInterstitial() { return Facade::timeSinceLastInterstitial(); }
+float AdsManager::timeSinceLastRewardedVideo() { return Facade::timeSinceLastRewardedVideo(); }
+bool AdsManager::isTabletFormat() { return Facade::isTabletFormat(); }
+bool AdsManager::isInterstitialReady() { return Facade::isInterstitialReady(); }
+bool AdsManager::isRewardedVideoAvailable() { return Facade::isRewardedVideoAvailable(); }
+
+void AdsManager::Initialize() {
+    Facade::Initialize();
+    SetFirstInterstitial(true);
+    s_bannerSubscription = Facade::onBannerEvent.Subscribe(&AdsManager::OnBannerEvent);
+    totalRewardedViews = engine::PlayerPrefs::GetInt("TotalRewardedViews", 0);
+}
+
+void AdsManager::ShowInterstitial(AdsManagement::InterstitialCallback onEvent) {
+    SetFirstInterstitial(false);
+    s_interstitialCallback = std::move(onEvent);
+    Facade::ShowInterstitial(&AdsManager::OnInterstitialEvent);
+}
+
+void AdsManager::ShowInterstitial(const std::string& placementId, AdsManagement::InterstitialCallback onEvent) {
+    s_interstitialCallback = std::move(onEvent);
+    Facade::ShowInterstitial(placementId, &AdsManager::OnInterstitialEvent);
+}
+
+bool AdsManager::isInterstitialPlacementCapped(const std::string&) { return false; }
+
+void AdsManager::ShowRewardedVideo(AdsManagement::RewardedVideoCallback onEvent) {
+    s_rewardedVideoCallback = std::move(onEvent);
+    Facade::ShowRewardedVideo(&AdsManager::OnRewardedVideoEvent);
+}
+
+void AdsManager::ShowRewardedVideo(const std::string& placementId, AdsManagement::RewardedVideoCallback onEvent) {
+    s_rewardedVideoCallback = std::move(onEvent);
+    Facade::ShowRewardedVideo(placementId, &AdsManager::OnRewardedVideoEvent);
+}
+
+bool AdsManager::isRewardedVideoPlacementCapped(const std::string&) { return false; }
+
+void AdsManager::ShowBannerBottom(bool) {}
+void AdsManager::ShowBannerBottom(const std::string&, bool) {}
+void AdsManager::ShowBannerTop(bool) {}
+void AdsManager::ShowBannerTop(const std::string&, bool) {}
+void AdsManager::HideBanner() { Facade::HideBanner(); }
+void AdsManager::ResetTimer() { Facade::ResetTimer(); }
+
+void AdsManager::OnInterstitialEvent(InterstitialEvent adEvent) {
+    engine::log::Info("Interstitial event: " + std::string(AdsManagement::ToString(adEvent)));
+    if (adEvent == InterstitialEvent::Closed) {
+        if (unMuteSound) unMuteSound();
+    } else if (adEvent == InterstitialEvent::Opened) {
+        if (muteSound) muteSound();
+    }
+    // Copied first: the callback may request the next ad, which replaces it.
+    if (AdsManagement::InterstitialCallback cb = s_interstitialCallback) {
+        cb(adEvent);
+    } else {
+        engine::log::Debug("Interstitial event with no callback stored, dropped");
+    }
+}
+
+void AdsManager::OnRewardedVideoEvent(RewardedVideoEvent adEvent) {
+    engine::log::Info("Rewarded video event: " + std::string(AdsManagement::ToString(adEvent)));
+    if (adEvent == RewardedVideoEvent::Closed) {
+        if (unMuteSound) unMuteSound();
+    } else if (adEvent == RewardedVideoEvent::Opened) {
+        if (muteSound) muteSound();
+    }
+    if (AdsManagement::RewardedVideoCallback cb = s_rewardedVideoCallback) {
+        cb(adEvent);
+    } else {
+        engine::log::Debug("Rewarded video event with no callback stored, dropped");
+    }
+}
+
+void AdsManager::OnBannerEvent(BannerEvent) {}
+
+void AdsManager::SetFirstInterstitial(bool value) {
+    AdsSettings* settings = adsSettings ? adsSettings() : nullptr;
+    if (!settings) {
+        engine::log::Warning("Ads settings not available; the first-interstitial flag is not kept");
+        return;
+    }
+    if (!value && !settings->isFirstInterstitial) return;
+    settings->isFirstInterstitial = value;
+}
+
+void AdsManager::ResetForTests() {
+    s_interstitialCallback = nullptr;
+    s_rewardedVideoCallback = nullptr;
+    s_bannerSubscription.Reset();
+    totalRewardedViews = 0;
+}
+
+}  // namespace Game

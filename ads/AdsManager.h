@@ -1,0 +1,81 @@
+// `Game::AdsManager`: the game's side of the ads layer. It forwards to the
+// facade, keeps the game's one callback per ad kind, mutes the sound while a
+// full-screen ad plays, and keeps the first-interstitial flag and the stored
+// count of rewarded views.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ads/AdEvents.h"
+#include "app/GameConfig.h"
+#include "engine/core/Events.h"
+
+namespace Game {
+
+class AdsManager {
+public:
+    using InterstitialEvent = AdsManagement::InterstitialEvent;
+    using RewardedVideoEvent = AdsManagement::RewardedVideoEvent;
+    using BannerEvent = AdsManagement::BannerEvent;
+
+    AdsManager() = delete;
+
+    static inline int32_t totalRewardedViews = 0;
+
+    static bool isInitialized();
+    static bool haveVisibleBanner();
+    static bool haveAdAgent() { return true; }
+    static float timeSinceLastInterstitial();
+    static float timeSinceLastRewardedVideo();
+    static bool isTabletFormat();
+    static bool isInterstitialReady();
+    static bool isRewardedVideoAvailable();
+
+    // Once at start-up when ads are enabled.
+    static void Initialize();
+
+    // Clears the first-interstitial flag of the ads settings.
+    static void ShowInterstitial(AdsManagement::InterstitialCallback onEvent);
+    // Leaves the first-interstitial flag as it is.
+    static void ShowInterstitial(const std::string& placementId, AdsManagement::InterstitialCallback onEvent);
+    static bool isInterstitialPlacementCapped(const std::string& placementid);
+    static void ShowRewardedVideo(AdsManagement::RewardedVideoCallback onEvent);
+    static void ShowRewardedVideo(const std::string& placementId, AdsManagement::RewardedVideoCallback onEvent);
+    static bool isRewardedVideoPlacementCapped(const std::string& placementid);
+
+    // The game shows no banners: these do nothing.
+    static void ShowBannerBottom(bool smartBanner);
+    static void ShowBannerBottom(const std::string& placementId, bool smartBanner);
+    static void ShowBannerTop(bool smartBanner);
+    static void ShowBannerTop(const std::string& placementId, bool smartBanner);
+    static void HideBanner();
+    static void ResetTimer();
+
+    static const AdsManagement::InterstitialCallback& interstitialCallback() { return s_interstitialCallback; }
+    static const AdsManagement::RewardedVideoCallback& rewardedVideoCallback() { return s_rewardedVideoCallback; }
+
+    // Sound control used while a full-screen ad plays. They default to the
+    // application manager's MuteSound / UnMuteSound; tests replace them.
+    static inline std::function<void()> muteSound;
+    static inline std::function<void()> unMuteSound;
+    // The ads settings whose first-interstitial flag this layer keeps. They
+    // default to the application manager's configuration; tests replace it.
+    static inline std::function<AdsSettings*()> adsSettings;
+
+    // Drops the stored callbacks and the banner subscription. Tests only.
+    static void ResetForTests();
+
+private:
+    static void OnInterstitialEvent(InterstitialEvent adEvent);
+    static void OnRewardedVideoEvent(RewardedVideoEvent adEvent);
+    static void OnBannerEvent(BannerEvent adEvent);
+    static void SetFirstInterstitial(bool value);
+
+    static inline AdsManagement::InterstitialCallback s_interstitialCallback;
+    static inline AdsManagement::RewardedVideoCallback s_rewardedVideoCallback;
+    static inline engine::Subscription s_bannerSubscription;
+};
+
+}  // namespace Game

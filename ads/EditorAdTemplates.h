@@ -1,0 +1,28 @@
+// The editor agent's ten screen and banner templates, found by name as the
+// agent loads them ("EditorIniterstitial", "EditorRewardedVideo",
+// "EditorPhoneBannerTop", ... "EditorTabletSmartBannerBottom"). Other code
+// may register a replacement under the same name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Template.h"
+
+namespace AdsManagement {
+
+class EditorAdTemplates {
+public:
+    // The template of that name; an empty one (logged) when unknown.
+    static engine::Template Load(std::string_view name);
+    static void Register(std::string name, engine::Template t);
+    static std::vector<std::string> Names();
+
+    // Banner strip sizes in points (160 per inch).
+    static constexpr float kPhoneBannerWidth = 320, kPhoneBannerHeight = 50;
+    static constexpr float kTabletBannerWidth = 728, kTabletBannerHeight = 90;
+    static constexpr float kSmartPhoneBannerHeight = 50, kSmartTabletBannerHeight = 90;
+};
+
+}  // namespace AdsManagement
