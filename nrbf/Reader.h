@@ -17,7 +17,7 @@ namespace nrbf {
 struct ReadLimits {
     size_t maxDepth = 64;             // inline records in records, and reference chains from the root
     size_t maxObjects = 1u << 20;     // records with an object id
-    size_t maxArrayItems = 1u << 24;  // items of all arrays together (null runs expand cheaply)
+    size_t maxArrayItems = 1u << 20;  // items of all arrays together (null runs expand cheaply)
 };
 
 struct ReadResult {
