@@ -1,0 +1,80 @@
+// Shared fixture of the ads tests: a fresh engine in fixed-frame mode, the
+// settings back to their defaults with fast simulated-network delays, the
+// network reachable, a phone screen, a log capture and clean ads statics.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/AdSettings.h"
+#include "ads/AdsManager.h"
+#include "ads/MopubVeltraneAdsAgent.h"
+#include "ads/management/AdsManager.h"
+#include "app/GameConfig.h"
+#include "app/Settings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Time.h"
+#include "engine/gfx/Screen.h"
+#include "engine/net/Reachability.h"
+
+namespace adstest {
+
+class AdsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::ResetForTests();
+        engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
+        AdsManagement::AdSettings::Register();
+        Game::Settings::ResetValues();
+        Set("adSimInitDelaySeconds=0.5");
+        Set("adSimLoadDelaySeconds=1");
+        Set("adSimBannerLoadDelaySeconds=0.2");
+        Set("adSimRewardedVideoSeconds=2");
+        engine::Reachability::SetOverrideForTests(true);
+        engine::Screen::SetResolution(1080, 1920);
+        AdsManagement::AdsManager::ResetForTests();
+        Game::AdsManager::ResetForTests();
+        Game::AdsManager::adsSettings = [this] { return &adsSettings; };
+        Game::AdsManager::muteSound = [this] { sound.push_back("mute"); };
+        Game::AdsManager::unMuteSound = [this] { sound.push_back("unmute"); };
+        AdsManagement::MopubVeltraneAdsAgent::handlerSource = nullptr;
+        m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view msg) {
+            if (level >= engine::log::Level::Warning) problems.emplace_back(msg);
+        });
+    }
+
+    void TearDown() override {
+        engine::log::RemoveSink(m_sink);
+        engine::Engine::ResetForTests();
+        AdsManagement::AdsManager::ResetForTests();
+        Game::AdsManager::ResetForTests();
+        Game::AdsManager::adsSettings = nullptr;
+        Game::AdsManager::muteSound = nullptr;
+        Game::AdsManager::unMuteSound = nullptr;
+        engine::Reachability::SetOverrideForTests(std::nullopt);
+        Game::Settings::ResetValues();
+    }
+
+    static void Set(const std::string& assignment) { Game::Settings::Apply(assignment); }
+    static void Step(float seconds) { engine::Engine::Get().StepFor(seconds); }
+    static double Now() { return engine::Time::realtimeSinceStartup(); }
+
+    bool Logged(const std::string& part) const {
+        for (const auto& p : problems)
+            if (p.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    Game::AdsSettings adsSettings;
+    std::vector<std::string> sound;
+    std::vector<std::string> problems;
+
+private:
+    engine::log::SinkId m_sink = 0;
+};
+
+}  // namespace adstest
