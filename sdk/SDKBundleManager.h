@@ -52,7 +52,8 @@ public:
     static inline std::function<void(CrossPromotionKit*, engine::GameObject* cpKit)> setConfigManagers;
     static inline std::function<void(CrossPromotionKit*)> saveCrosspromotion;
 
-    void SetProtocol(SDKBundleProtocol* nProtocol) { protocol = nProtocol; }
+    // A protocol that is an engine object is not called once it is destroyed.
+    void SetProtocol(SDKBundleProtocol* nProtocol);
     // Creates the consent popup in front of everything; returns its root.
     engine::GameObject* ShowGDPR();
     // Consent is settled: the services may run.
@@ -69,6 +70,7 @@ public:
 private:
     static inline engine::Ref<SDKBundleManager> _instance;
     bool m_duplicate = false;
+    std::shared_ptr<engine::LifeToken> m_protocolLife;
 };
 
 }  // namespace SDKBundle

@@ -1,0 +1,60 @@
+// Consent state by region and stored agreement.
+#include "sdk/GDPRManager.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/Prefs.h"
+#include "engine/net/Region.h"
+#include "sdk/SDKBundleLogs.h"
+
+namespace SDKBundle {
+
+const std::array<std::string, 30> GDPRManager::gdpr_zones = {
+    "AT", "BE", "BG", "CH", "CY", "CZ", "DE", "DK", "EE", "ES", "FI", "FR", "GR", "HR", "HU",
+    "IE", "IT", "LT", "LU", "LV", "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK", "UK", "GB",
+};
+
+namespace {
+std::optional<std::string>& CachedRegion() {
+    static std::optional<std::string> region;
+    return region;
+}
+}  // namespace
+
+const std::string& GDPRManager::isoRegion() {
+    auto& cached = CachedRegion();
+    if (!cached) cached = engine::Region::Current();
+    return *cached;
+}
+
+void GDPRManager::ResetRegionForTests() { CachedRegion().reset(); }
+
+bool GDPRManager::IsConsentRegion(std::string_view region) {
+    return std::find(gdpr_zones.begin(), gdpr_zones.end(), region) != gdpr_zones.end();
+}
+
+GDPRManager::GDPRManager() {
+    userState = GDPRState::UNKNOWN;
+    if (engine::PlayerPrefs::GetInt(kAgreementKey, 0) == 1) {
+        userState = GDPRState::CONSENTED;
+    } else {
+        userState = IsConsentRegion(isoRegion()) ? GDPRState::NONCONSENTED : GDPRState::NOTCONCERNED;
+    }
+}
+
+bool GDPRManager::ShouldAskConsent() const {
+    return userState == GDPRState::NONCONSENTED || userState == GDPRState::UNKNOWN;
+}
+
+void GDPRManager::GrantConsent() {
+    engine::PlayerPrefs::SetInt(kAgreementKey, 1);
+    // The agreement must survive a crash right after the popup closes.
+    if (!engine::PlayerPrefs::Save()) {
+        SDKBundleLogs::LogError("Could not store the consent agreement; it is kept for this run");
+    }
+    userState = GDPRState::CONSENTED;
+    if (handler) handler->GrantGDPRConsent();
+}
+
+}  // namespace SDKBundle

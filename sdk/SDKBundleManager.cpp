@@ -1,0 +1,118 @@
+// The SDK bundle manager: creation of the service wrappers, the consent
+// decision at start, the consent popup, and the per-frame hand-over of the
+// analytics service's reports.
+#include "sdk/SDKBundleManager.h"
+
+#include "app/Settings.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/gfx/ui/Canvas.h"
+#include "sdk/GDPRCanvas.h"
+#include "sdk/GDPRController.h"
+#include "sdk/SDKBundleLogs.h"
+#include "sdk/SDKBundleVersion.h"
+
+namespace SDKBundle {
+
+void SDKBundleManager::Awake() {
+    if (SDKBundleManager* live = _instance.get(); live && live != this) {
+        m_duplicate = true;
+        engine::Destroy(gameObject());
+        return;
+    }
+    SDKBundleLogs::Log("Version " + SDKBundleVersion::GetVersion(), LogLevel::INFO);
+    _instance = this;
+    if (!transform().parent()) engine::DontDestroyOnLoad(gameObject());
+
+    useCPKit = Game::Settings::GetBool("useCPKit");
+    GDPR = Game::Settings::GetBool("GDPR");
+
+    gdprManager = std::make_unique<GDPRManager>();
+    adsManager = std::make_unique<MoPubAdsHandler>();
+    fbManager = std::make_unique<FBAManager>();
+    appsFlyerManager = std::make_unique<AppsFlyerManager>();
+    debuggerManager = std::make_unique<DebugConsoleManager>();
+    firebaseHandler = std::make_unique<FirebaseHandler>();
+    if (createCrossPromotionKit) crossPromoManager = createCrossPromotionKit(*this);
+    popupManager = std::make_unique<PopupManager>();
+
+    if (useCPKit) {
+        engine::Transform* child = transform().Find("CPKit");
+        if (!child) {
+            SDKBundleLogs::LogError("useCPKit is set but there is no CPKit object under the SDK bundle");
+        } else if (crossPromoManager && setConfigManagers) {
+            setConfigManagers(crossPromoManager, child->gameObject());
+        }
+    }
+}
+
+void SDKBundleManager::Start() {
+    if (m_duplicate) return;
+    debuggerManager->Initialize();
+    if (gdprManager->ShouldAskConsent()) {
+        shouldShowGDPR = GDPR;
+        if (shouldShowGDPR) return;
+    } else {
+        shouldShowGDPR = false;
+    }
+    GDPRConsent();
+}
+
+void SDKBundleManager::Update() {
+    if (firebaseHandler) firebaseHandler->Update();
+}
+
+void SDKBundleManager::SetProtocol(SDKBundleProtocol* nProtocol) {
+    protocol = nProtocol;
+    auto* object = dynamic_cast<engine::Object*>(nProtocol);
+    m_protocolLife = object ? object->Life() : nullptr;
+}
+
+engine::GameObject* SDKBundleManager::ShowGDPR() {
+    engine::GameObject* popup = engine::Instantiate(LoadSdkTemplate(GDPRController::kTemplate));
+    if (!popup) {
+        SDKBundleLogs::LogError("The consent popup could not be created");
+        return nullptr;
+    }
+    gdprManager->SetHandler(this);
+    engine::Ref<SDKBundleManager> self(this);
+    GDPRController::callback = [self] {
+        if (self && self->gdprManager) self->gdprManager->GrantConsent();
+    };
+    if (auto* canvas = popup->GetComponent<engine::ui::Canvas>()) canvas->sortingOrder = kGDPRSortingOrder;
+    popup->transform().SetAsLastSibling();
+    return popup;
+}
+
+void SDKBundleManager::GDPRConsent() {
+    if (fbManager) fbManager->CheckActivation();
+    if (adsManager) adsManager->GrantGDPR(true);
+}
+
+void SDKBundleManager::GrantGDPRConsent() {
+    GDPRConsent();
+    if (!protocol) return;
+    // The start-up scene may be gone by the time the player agrees.
+    if (m_protocolLife && !m_protocolLife->alive) {
+        SDKBundleLogs::LogWarning("Consent granted after the start-up scene was gone");
+        protocol = nullptr;
+        m_protocolLife.reset();
+        return;
+    }
+    protocol->GDPRPopupAccepted();
+}
+
+void SDKBundleManager::OnApplicationPause(bool paused) {
+    if (!paused || m_duplicate) return;
+    if (useCPKit && crossPromoManager) {
+        SDKBundleLogs::Log("SDKBundleManager -> onApplicationPause()", LogLevel::INFO);
+        if (saveCrosspromotion) saveCrosspromotion(crossPromoManager);
+    }
+}
+
+void SDKBundleManager::OnDestroy() {
+    if (_instance.get() == this || (!_instance && !m_duplicate)) _instance.reset();
+    if (gdprManager) gdprManager->SetHandler(nullptr);
+}
+
+}  // namespace SDKBundle
