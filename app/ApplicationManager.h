@@ -1,0 +1,149 @@
+// `ApplicationManager`: the one application-wide component. Created in the
+// start-up scene, it survives every scene change and owns the configuration,
+// the game assets and the player data. It runs the loading sequence (remote
+// tuning, attribution, ads, session count, settings, frame rate, UTC
+// bookkeeping), keeps launch/resume/quit times and the time spent away,
+// debounces saves, credits and debits coins, advances the jackpot gauge,
+// decides whether an interstitial or a rewarded video may be shown, polls the
+// rewarded-video availability and records pause, resume and quit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/GameAssets.h"
+#include "app/GameConfig.h"
+#include "app/GameDatas.h"
+#include "app/Language.h"
+#include "core/BigInteger.h"
+#include "core/Culture.h"
+#include "engine/core/Component.h"
+#include "engine/core/Events.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "ui/ASceneManager.h"
+
+namespace Game {
+
+class VeltraneRemoteData;
+
+
+class ApplicationManager : public engine::Component {
+public:
+    // What the ad gates read from the ads layer. Empty entries fall back to
+    // Game::AdsManager; tests put their own timers and readiness here.
+    struct AdQueries {
+        std::function<float()> timeSinceLastInterstitial;
+        std::function<float()> timeSinceLastRewardedVideo;
+        std::function<bool()> isInterstitialReady;
+        std::function<bool()> isRewardedVideoAvailable;
+        std::function<void()> initializeAds;
+    };
+    static AdQueries& adQueries();
+
+    // The configuration is handed over by the scene builder; the player data
+    // is created here and wired to it.
+    ApplicationManager();
+    explicit ApplicationManager(GameConfig config);
+    ~ApplicationManager() override;
+
+    // ---- Set up with the component ----
+    GameConfig m_gameConfig;
+    GameAssets m_gameAssets;
+    std::unique_ptr<GameDatas> m_gameDatas;
+    engine::Template m_ratingPromptTemplate;  // handed to the rating prompt at start-up
+    engine::Ref<VeltraneRemoteData> m_veltraneRemoteDatas;
+
+    // ---- Instance state ----
+    bool m_veltraneDataLoaded = false;
+    bool lastRewardedVideoAvailable = false;
+
+    // ---- Class-wide state ----
+    static inline bool isMapPanelOpen = false;
+    static inline bool canTakeOfflineEarning = true;
+    static inline bool oeNeedToBeClaimed = false;
+    // Seconds between the last recorded quit and the last launch or resume;
+    // never negative, even when the device clock was set back.
+    static inline int64_t timeSinceLastAppQuit = 0;
+    static inline core::BigInteger xpMax;
+    static inline float m_timeBeforeSave = 0;
+    static inline Culture currentCulture;
+    static inline bool utcInitialized = false;
+    static inline uint32_t utcLaunchTime = 0;
+
+    // ---- Class-wide events ----
+    static inline engine::Event<> onCoinsChange;
+    static inline engine::Event<> onUTCTimeUpdated;
+    static inline engine::Event<bool> onRewardedVideoAvailabilityChange;
+
+    // ---- Class-wide accessors ----
+    static ApplicationManager* singleton() { return s_singleton.get(); }
+    static bool isInitialized() { return static_cast<bool>(s_singleton); }
+    static GameDatas* datas();
+    static GameConfig* config();
+    static GameAssets* assets();
+    static bool isAdsEnabled();
+    static bool isAnalyticsEnabled();
+    static bool isFacebookEnabled();
+    static Types::Language language();
+    static void language(Types::Language value);
+    static uint32_t utcTime();
+    static bool canWatchInterstitial();
+    static bool canWatchRewardedVideo();
+    static Scene::ASceneManager* currentSceneManager() { return s_currentSceneManager.get(); }
+    // Hours since the first launch (0 before UTC bookkeeping ran).
+    static double GetTimeSinceFirstLaunchHours();
+
+    // ---- Operations ----
+    static void AddCoins(const core::BigInteger& value);
+    static void RemoveCoins(const core::BigInteger& value);
+    static void JackpotProgress(const core::BigInteger& coinGain);
+    static core::BigInteger GetIncome();
+    static void SaveGameDatas();
+    static void SetCurrentSceneManager(Scene::ASceneManager* current);
+    void LoadScene(Scene::ASceneManager::Scene scene);
+    void LoadScene(std::string_view name);
+    static void Quit();
+    static void MuteSound();
+    static void UnMuteSound();
+    static void CheckCulture();
+    engine::Routine ContinueLoading();
+
+    // Bookkeeping steps, public for the scene and tests.
+    void CheckAppLaunchTimes();
+    void CheckAppFocusTimes();
+    void SetupOffineEarningValues();
+    void CheckRVCount();
+    void OnVeltraneDatasLoaded();
+
+    // Engine hooks.
+    void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    // Clears the class-wide state between tests (the engine reset destroys
+    // the instance itself).
+    static void ResetForTests();
+
+private:
+    engine::Routine Load();
+    engine::Routine RewardedVideoAvailabilityPoll();
+    engine::Routine LoadSceneAsyncRoutine(std::string name);
+    void WireLayers();
+    void UnwireLayers();
+
+    static inline engine::Ref<ApplicationManager> s_singleton;
+    static inline engine::Ref<Scene::ASceneManager> s_currentSceneManager;
+    bool m_duplicate = false;
+    bool m_pollStarted = false;
+    engine::SubscriptionBag m_subscriptions;
+    engine::Subscription m_veltraneSubscription;
+};
+
+}  // namespace Game

@@ -1,0 +1,2 @@
+// GameAssets is header-only; this unit keeps the header compiled on its own.
+#include "app/GameAssets.h"

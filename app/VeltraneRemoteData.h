@@ -1,0 +1,90 @@
+// `VeltraneRemoteData`: the remote tuning file. At start-up it downloads a
+// small JSON document, keeps a copy for offline starts (one MS-NRBF string in
+// the data folder), sets the rating prompt's pacing, the interstitial pacing
+// and feature switches of the configuration from it, and places the player,
+// once and for good, into one of the A/B test groups the file describes.
+// Whatever happens (no address, no network, a broken file or cache) it ends
+// by applying a complete set of values and raising `onDataLoaded`.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Events.h"
+#include "engine/core/Routine.h"
+
+namespace Game {
+
+class GameConfig;
+class RatingPrompt;
+
+class VeltraneRemoteData : public engine::Component {
+public:
+    // The values the file may override; the field names are its JSON keys.
+    struct DefaultValues {
+        int32_t interstitials_lifetime_collect = 3;
+        int32_t interstitials_frequecy = 100;
+        int32_t interstitials_time_after_start = 60;
+        int32_t InABTestsFilter = 100;
+        float timeBetweenVips = 45;
+        bool navigationButtons = false;
+        bool furyMode = false;
+        bool useMissions = false;
+        int32_t jackpotMode = 0;
+        int32_t upgradeViaRewardedMinDelay = 5;
+        int32_t upgradeViaRewardedPercentage = 10;
+
+        // Overwrites the fields named in `object`; a value of the wrong type
+        // throws (nlohmann::json::exception) after the earlier fields were set.
+        void Override(const nlohmann::json& object);
+        bool operator==(const DefaultValues&) const = default;
+    };
+
+    static constexpr std::string_view FILENAME = "hetv0^wdbn053zya0vj.4.knm";
+    static constexpr std::string_view kABTestsKey = "InABTests";
+    // Name of the setting holding the remote tuning address.
+    static constexpr std::string_view kUrlSetting = "remoteTuningUrl";
+
+    RatingPrompt* ratebox = nullptr;  // the rating prompt layer when unset
+    GameConfig* config = nullptr;     // the application manager's when unset
+    engine::Event<> onDataLoaded;
+    // The remote tuning URL, read from the settings on creation.
+    std::string url;
+
+    // The record applied by the last run (for tools and tests).
+    const DefaultValues& appliedValues() const { return m_applied; }
+    bool done() const { return m_done; }
+
+    static std::string CachePath();
+
+    void Awake() override;
+    // Starts the download and the routine that applies the values.
+    void RetrieveData();
+    void ApplyValues(const DefaultValues& values);
+
+    // Handles a tuning text (steps after the download): rating prompt, the
+    // record's overrides, json id and A/B group. Errors are logged and leave
+    // the record as far as it was filled.
+    void HandleText(const std::string& text, DefaultValues& values);
+
+    // The cache file: one MS-NRBF string. Reading returns nothing for a
+    // missing file; a file that cannot be read as a string is deleted.
+    static bool WriteCache(const std::string& text);
+    static std::optional<std::string> ReadCache();
+
+private:
+    engine::Routine RetrieveRoutine();
+    GameConfig* TargetConfig() const;
+    RatingPrompt& TargetRatebox() const;
+
+    DefaultValues m_applied;
+    bool m_done = false;
+    bool m_started = false;
+};
+
+}  // namespace Game
