@@ -1,0 +1,156 @@
+// Builds the main scene's world: the camera with its veil, the touch
+// dispatch, one station per configured station (30 units apart) with its
+// scenery, the coin burst of collects, the game manager with its game events,
+// and the screen overlay of the boosters and the tutorial.
+#include "scenes/MainScene.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/gfx/render/Camera.h"
+#include "engine/gfx/render/SpriteRenderer.h"
+#include "engine/gfx/ui/Canvas.h"
+#include "engine/gfx/ui/CanvasScaler.h"
+#include "engine/gfx/ui/EventSystem.h"
+#include "engine/gfx/ui/Physics2DRaycaster.h"
+#include "engine/gfx/ui/RectTransform.h"
+#include "game/CameraTransition.h"
+#include "game/Farm.h"
+#include "game/GameLinks.h"
+#include "game/GameManager.h"
+#include "game/MultipleUiDetector.h"
+#include "scenes/MainSceneCamera.h"
+#include "scenes/templates/Templates.h"
+
+using namespace engine;
+
+namespace scenes {
+
+namespace {
+
+std::vector<std::function<void()>>& Layers() {
+    static std::vector<std::function<void()>> layers;
+    return layers;
+}
+
+std::function<Game::IMissionPack*()>& MissionPackProvider() {
+    static std::function<Game::IMissionPack*()> provider;
+    return provider;
+}
+
+struct StationInfo {
+    Color ground;
+};
+
+std::vector<StationInfo> Stations() {
+    std::vector<StationInfo> out;
+    if (const Game::GameConfig* config = Game::GameLinks::config()) {
+        for (const Game::FarmConfig& f : config->game.farmConfigs) out.push_back({f.stationBGColor});
+    }
+    if (out.empty()) {
+        // Without a configuration the scene still shows the first station.
+        log::Warning("Main scene: no station configured, showing one default station");
+        out.push_back({Color::FromHex("#7EC850")});
+    }
+    return out;
+}
+
+int32_t SelectedFarm(int32_t stationCount) {
+    const Game::GameDatas* datas = Game::GameLinks::datas();
+    const int32_t selected = datas ? datas->selectedFarm() : 0;
+    return std::clamp(selected, 0, stationCount - 1);
+}
+
+}  // namespace
+
+MainGameEvents& GameEvents() {
+    static MainGameEvents events;
+    return events;
+}
+
+void AddMainSceneLayer(std::function<void()> build) { Layers().push_back(std::move(build)); }
+void ClearMainSceneLayers() { Layers().clear(); }
+void SetMissionPackProvider(std::function<Game::IMissionPack*()> provider) {
+    MissionPackProvider() = std::move(provider);
+}
+
+void BuildMainSceneWorld() {
+    const std::vector<StationInfo> stations = Stations();
+    const auto stationCount = static_cast<int32_t>(stations.size());
+    const int32_t selected = SelectedFarm(stationCount);
+
+    // Camera: the interface frames the selected station (position and size);
+    // until then it shows it as a three-lane station is shown.
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform().localPosition = {kStationSpacing * static_cast<float>(selected), 2, -1};
+    auto* camera = camGo->AddComponent<Camera>();
+    camera->orthographicSize = 5.8f;
+    camera->backgroundColor = stations[static_cast<size_t>(selected)].ground;
+    camGo->AddComponent<Camera2DResizer>()->targetOrthographicSize = camera->orthographicSize;
+    camGo->AddComponent<ui::Physics2DRaycaster>();
+    camGo->AddComponent<Game::CameraTransition>();
+    GameObject* veil = templates::BuildVeil(camGo);
+    GameObject* moneyFx = templates::BuildMoneyEffect(camGo);
+    moneyFx->transform().localPosition = {0, 0, 1};
+
+    // Touch dispatch: every new touch reaches every tap area under it.
+    GameObject* input = GameObject::Create("EventSystem");
+    input->AddComponent<ui::EventSystem>();
+    input->AddComponent<Game::MultipleUiDetector>();
+
+    // Stations. Each starts where a one-lane station stands; adding lanes
+    // slides it to keep its lanes centred.
+    GameObject* world = GameObject::Create("Stations");
+    std::vector<Ref<Game::Stations::Farm>> farms;
+    for (int32_t i = 0; i < stationCount; ++i) {
+        templates::BuildScenery(world, i, stations[static_cast<size_t>(i)].ground);
+        GameObject* go = GameObject::Create("Farm " + std::to_string(i), world);
+        go->transform().localPosition = {kStationSpacing * static_cast<float>(i) - 1.f, 0, 0};
+        auto* farm = go->AddComponent<Game::Stations::Farm>();
+        farm->m_index = i;
+        farm->m_tollModel = templates::TollTemplate();
+        farms.emplace_back(farm);
+    }
+
+    GameObject* gmGo = GameObject::Create("GameManager");
+    auto* gm = gmGo->AddComponent<Game::GameManager>();
+    gm->m_money = templates::GainTextTemplate();
+    gm->m_farms = std::move(farms);
+    gm->m_bonusVeil = veil->GetComponent<SpriteRenderer>();
+    MainGameEvents& events = GameEvents();
+    gm->m_levelUpEvent = &events.levelUp;
+    gm->m_upgradeEvent = &events.upgrade;
+    gm->m_cityEvent = &events.city;
+    gm->m_vehiclePayEvent = &events.vehiclePay;
+    if (MissionPackProvider()) gm->m_currentMissions = MissionPackProvider()();
+
+    // Screen overlay of the world, below the interface's panels.
+    GameObject* overlay = ui::CreateUIObject("Game Overlay", nullptr);
+    auto* canvas = overlay->AddComponent<ui::Canvas>();
+    canvas->renderMode = ui::RenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = -10;
+    auto* scaler = overlay->AddComponent<ui::CanvasScaler>();
+    scaler->referenceResolution = {1080, 1920};
+    scaler->matchWidthOrHeight = 0.5f;
+    // Left active: the overlay hides itself at start unless golden vehicles run.
+    templates::BuildFastForwardOverlay(overlay);
+    templates::BuildBoosterGauges(overlay);
+    templates::BuildTutorial(overlay);
+}
+
+void RegisterMainScene() {
+    SceneManager::Register(kMainSceneName, [] {
+        BuildMainSceneWorld();
+        // Copy: a layer may add another layer for the next build.
+        const std::vector<std::function<void()>> layers = Layers();
+        for (const auto& layer : layers) layer();
+    });
+}
+
+}  // namespace scenes

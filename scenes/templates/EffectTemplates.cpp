@@ -1,0 +1,195 @@
+// World templates around the road: the alien in its saucer, the floating gain
+// text, the veil over the view, the station's ground and roadside trees, and
+// the coin burst of collects.
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/gfx/render/ParticleRenderer.h"
+#include "engine/gfx/render/SpriteRenderer.h"
+#include "engine/gfx/ui/Canvas.h"
+#include "engine/gfx/ui/RectTransform.h"
+#include "engine/gfx/ui/Text.h"
+#include "game/Alien.h"
+#include "game/FXManager.h"
+#include "scenes/templates/TemplateParts.h"
+#include "scenes/templates/Templates.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace scenes::templates {
+
+namespace parts {
+
+GameObject* Child(GameObject* parent, const std::string& name, Vec3 local) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform().localPosition = local;
+    return go;
+}
+
+ParticleSystem* Emitter(GameObject* parent, const std::string& name, Vec3 local, const std::string& sprite,
+                        int sortingOrder) {
+    GameObject* go = Child(parent, name, local);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = true;
+    ps->simulationSpace = ParticleSpace::World;
+    ps->maxParticles = 64;
+    ps->Stop(true, true);
+    auto* pr = go->AddComponent<ParticleRenderer>();
+    if (!sprite.empty()) pr->sprite = Sprite(sprite);
+    pr->sortingOrder = sortingOrder;
+    return ps;
+}
+
+}  // namespace parts
+
+namespace {
+
+// Sways a child around its rest angle (the saucer's hover).
+class Sway : public Component {
+public:
+    float amplitude = 8.f;
+    float frequency = 3.f;
+    float phase = 0;
+    void Awake() override { phase = Random::Range(0.f, 6.28f); }
+    void Update() override {
+        transform().localRotation = amplitude * std::sin(Time::time() * frequency + phase);
+    }
+};
+
+// The gain text drifts up and fades out over its short life.
+class RiseAndFade : public Component {
+public:
+    float riseSpeed = 1.4f;
+    float lifetime = 1.1f;
+    void Update() override {
+        m_age += Time::deltaTime();
+        transform().localPosition.y += riseSpeed * Time::deltaTime();
+        const float a = 1.f - Clamp01((m_age - lifetime * 0.5f) / (lifetime * 0.5f));
+        if (auto* t = gameObject()->GetComponentInChildren<Text>()) t->SetAlpha(a);
+    }
+
+private:
+    float m_age = 0;
+};
+
+}  // namespace
+
+GameObject* BuildAlien(GameObject* parent) {
+    GameObject* root = GameObject::Create("Alien", parent);
+    GameObject* saucer = parts::Child(root, "Saucer", {0, 0, 0});
+    auto* sprite = saucer->AddComponent<SpriteRenderer>(Sprite("art/world/alien.svg"));
+    sprite->sortingOrder = order::kAlien;
+    saucer->AddComponent<Sway>();
+    ParticleSystem* sparkle = parts::Emitter(root, "Sparkle", {0, 0.3f, 0}, "", order::kAlien);
+    sparkle->rateOverTime = 14;
+    sparkle->startLifetime = {0.3f, 0.5f};
+    sparkle->startSpeed = {0.5f, 1.2f};
+    sparkle->startSize = {0.08f, 0.16f};
+    sparkle->startColor = Color::FromHex("#9DFFB0");
+    sparkle->Play();
+    root->AddComponent<Game::Alien>();
+    return root;
+}
+
+GameObject* BuildGainText(GameObject* parent) {
+    GameObject* root = CreateUIObject("Gain", parent);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    canvas->sortingOrder = order::kGainText;
+    root->GetComponent<RectTransform>()->sizeDelta = {300, 80};
+    root->transform().localScale = {0.01f, 0.01f, 1};
+    GameObject* label = CreateUIObject("Text", root);
+    label->GetComponent<RectTransform>()->Stretch();
+    auto* text = label->AddComponent<Text>("+ $0", 48.f);
+    text->color = Color::FromHex("#FFE066");
+    text->fontStyle = FontStyle::Bold;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->horizontalOverflow = HorizontalWrapMode::Overflow;
+    text->raycastTarget = false;
+    // Played by the game manager while golden vehicles double the pace.
+    ParticleSystem* ps = parts::Emitter(root, "Particles", {0, 0, 0}, "art/world/coin.svg", order::kGainText);
+    ps->transform().localScale = {100, 100, 1};
+    ps->loop = false;
+    ps->duration = 0.4f;
+    ps->rateOverTime = 0;
+    ps->shape = ParticleShape::Point;
+    ps->startSpeed = {1.5f, 3.f};
+    ps->startSize = {0.2f, 0.3f};
+    ps->startLifetime = {0.4f, 0.6f};
+    ps->gravityModifier = 0.3f;
+    ps->SetBursts({{0, 6, 1, 0.01f}});
+    root->AddComponent<RiseAndFade>();
+    return root;
+}
+
+GameObject* BuildVeil(GameObject* camera) {
+    GameObject* veil = parts::Child(camera, "Veil", {0, 0, 1});
+    auto* sr = veil->AddComponent<SpriteRenderer>(Sprite("art/world/veil.svg"));
+    sr->size = Vec2{400, 400};  // wider than any zoom of the camera
+    sr->color = Color::FromHex("#0B1026").WithAlpha(0);
+    sr->sortingOrder = 1;
+    return veil;
+}
+
+GameObject* BuildScenery(GameObject* parent, int32_t farmIndex, Color ground) {
+    GameObject* root = parts::Child(parent, "Scenery " + std::to_string(farmIndex),
+                                    {30.f * static_cast<float>(farmIndex), 0, 0});
+    // Ground tiles of 12 units, wider than the widest station and as tall as
+    // the view of the most zoomed-out camera.
+    constexpr float kTile = 12.f;
+    for (int row = 0; row < 6; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            GameObject* tile = parts::Child(root, "Ground", {(col - 1) * kTile, -18.f + row * kTile, 0});
+            tile->transform().localScale = {3, 3, 1};
+            auto* sr = tile->AddComponent<SpriteRenderer>(Sprite("art/world/ground.svg"));
+            sr->color = ground;
+            sr->sortingOrder = order::kGround;
+        }
+    }
+    // Roadside trees and bushes, drawn under the road: new lanes cover the
+    // near ones, so the verge always looks planted whatever the lane count.
+    struct Prop { float x, y; const char* file; float scale; };
+    static const Prop props[] = {
+        {-2.2f, 6.5f, "tree.svg", 1.2f},  {-2.6f, 2.5f, "bush.svg", 1.f},   {-2.3f, -2.5f, "tree.svg", 1.f},
+        {2.3f, 5.2f, "bush.svg", 1.1f},    {2.6f, 0.8f, "tree.svg", 1.3f},   {2.2f, -3.f, "bush.svg", 0.9f},
+        {4.4f, 3.4f, "tree.svg", 1.1f},    {-4.6f, 0.2f, "tree.svg", 1.2f},  {5.f, -1.8f, "tree.svg", 1.f},
+        {-5.2f, 5.8f, "bush.svg", 1.2f},   {7.5f, 7.f, "tree.svg", 1.4f},    {-7.8f, -3.5f, "tree.svg", 1.3f},
+        {9.f, 1.5f, "bush.svg", 1.2f},     {-9.5f, 9.f, "tree.svg", 1.5f},   {11.f, -6.f, "tree.svg", 1.4f},
+        {-11.5f, 2.f, "bush.svg", 1.3f},   {3.f, 10.f, "tree.svg", 1.2f},    {-3.f, 11.5f, "tree.svg", 1.1f},
+    };
+    for (const Prop& p : props) {
+        GameObject* go = parts::Child(root, p.file, {p.x, p.y, 0});
+        go->transform().localScale = {p.scale, p.scale, 1};
+        auto* sr = go->AddComponent<SpriteRenderer>(Sprite(std::string("art/world/") + p.file));
+        sr->sortingOrder = order::kScenery;
+    }
+    return root;
+}
+
+GameObject* BuildMoneyEffect(GameObject* parent) {
+    ParticleSystem* ps = parts::Emitter(parent, "Money FX", {0, 0, 0}, "art/world/coin.svg", order::kGainText);
+    ps->loop = false;
+    ps->duration = 1.f;
+    ps->rateOverTime = 0;
+    ps->maxParticles = 400;
+    ps->shape = ParticleShape::Circle;
+    ps->radius = 0.5f;
+    ps->startSpeed = {3, 6};
+    ps->startSize = {0.35f, 0.5f};
+    ps->startLifetime = {0.6f, 1.f};
+    ps->gravityModifier = 0.6f;
+    auto* fx = ps->gameObject()->AddComponent<Game::FXManager>();
+    fx->m_moneyPS = ps;
+    return ps->gameObject();
+}
+
+Template AlienTemplate() { return [](GameObject* parent) { return BuildAlien(parent); }; }
+Template GainTextTemplate() { return [](GameObject* parent) { return BuildGainText(parent); }; }
+
+}  // namespace scenes::templates

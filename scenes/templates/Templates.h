@@ -1,0 +1,90 @@
+// Builders of the main scene's object templates: the toll lane with its booth
+// and gauges, one vehicle per kind, the VIP, the bulldozer, the alien, the
+// floating gain text, the veil, the fast-forward overlay, the booster gauges
+// and the tutorial finger with its hint. Each returns the root it built under
+// `parent`; the components are configured exactly as the game expects them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Template.h"
+
+namespace scenes::templates {
+
+// Draw order of the world, bottom first. The game manager puts the veil at 1
+// (golden vehicles) or 3 (alien invasion), so the road sits below 1, the
+// vehicles and booths between 1 and 3, and aliens and labels above 3.
+namespace order {
+inline constexpr int kGround = -100;
+inline constexpr int kScenery = -60;
+inline constexpr int kRoad = -50;
+inline constexpr int kMarkings = -45;
+inline constexpr int kVehicle = 2;
+inline constexpr int kBooth = 2;
+inline constexpr int kAlien = 5;
+inline constexpr int kEffects = 6;
+inline constexpr int kLabels = 8;
+inline constexpr int kGainText = 12;
+}  // namespace order
+
+// One entry per vehicle kind, in kind order (the kind is the vehicle's level).
+struct VehicleKind {
+    std::string name;       // file stem under art/world: "vehicle_<name>.svg"
+    float width;            // world units
+    float length;           // world units, nose to tail
+    engine::Color tint;     // body colour of the plain version
+};
+const std::vector<VehicleKind>& VehicleKinds();
+// How many vehicle kinds the game can unlock: the highest `UnlockedVehicle`
+// level is this minus one.
+int32_t VehicleKindCount();
+// Gap kept between a vehicle and the one behind it when they queue.
+inline constexpr float kBumperGap = 0.25f;
+
+// Geometry of one lane, in the toll's local space. Lanes are 2 units wide and
+// the toll's origin is the lane's left edge, so the lane centre is at x = 1.
+namespace lane {
+inline constexpr float kCentreX = 1.f;
+inline constexpr float kBoothY = 0.f;       // vehicles stop with their nose here
+inline constexpr float kExitY = -6.f;       // below the visible road
+inline constexpr float kSpawnY = 11.f;      // above the visible road
+inline constexpr float kScreenTopY = 7.2f;  // until the interface places the labels
+inline constexpr float kQueueLabelY = 7.8f;
+inline constexpr float kRoadHalfLength = 45.f;
+}  // namespace lane
+
+engine::GameObject* BuildToll(engine::GameObject* parent);
+engine::GameObject* BuildVehicle(engine::GameObject* parent, int32_t kind);
+engine::GameObject* BuildVip(engine::GameObject* parent);
+engine::GameObject* BuildBulldozer(engine::GameObject* parent);
+engine::GameObject* BuildAlien(engine::GameObject* parent);
+// The floating "+ $12" shown at each payment; it rises, fades and is destroyed
+// by the game manager after 1.1 s.
+engine::GameObject* BuildGainText(engine::GameObject* parent);
+
+engine::Template TollTemplate();
+std::vector<engine::Template> VehicleTemplates();
+engine::Template VipTemplate();
+engine::Template BulldozerTemplate();
+engine::Template AlienTemplate();
+engine::Template GainTextTemplate();
+
+// A sprite covering the view, child of the camera, transparent until a
+// booster fades it in.
+engine::GameObject* BuildVeil(engine::GameObject* camera);
+// The station's ground and roadside scenery (static: the station object itself
+// slides as lanes are added).
+engine::GameObject* BuildScenery(engine::GameObject* parent, int32_t farmIndex, engine::Color ground);
+// The coin burst the collect popups play (`FXManager`).
+engine::GameObject* BuildMoneyEffect(engine::GameObject* parent);
+
+// Screen-space pieces, built under a screen canvas root (1080 x 1920 units).
+engine::GameObject* BuildFastForwardOverlay(engine::GameObject* canvas);
+engine::GameObject* BuildBoosterGauges(engine::GameObject* canvas);
+engine::GameObject* BuildTutorial(engine::GameObject* canvas);
+
+}  // namespace scenes::templates

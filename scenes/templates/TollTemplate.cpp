@@ -1,0 +1,215 @@
+// The toll lane template: a stretch of road with its stop line, the booth on
+// the island to the left of the lane, the barrier arm across it, the points
+// the vehicles drive between, and the lane's world-space interface (tap area,
+// payment gauge, fever gauge with flame and text, queue label).
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/fx/Animator.h"
+#include "engine/fx/Tween.h"
+#include "engine/gfx/render/SpriteRenderer.h"
+#include "engine/gfx/ui/Canvas.h"
+#include "engine/gfx/ui/Image.h"
+#include "engine/gfx/ui/RectTransform.h"
+#include "engine/gfx/ui/Slider.h"
+#include "engine/gfx/ui/Text.h"
+#include "game/NextStepButton.h"
+#include "game/Toll.h"
+#include "scenes/templates/Templates.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace scenes::templates {
+
+namespace {
+
+// World canvases use 100 canvas units per world unit, so sizes read like the
+// art's pixels.
+constexpr float kCanvasScale = 0.01f;
+
+GameObject* Child(GameObject* parent, const std::string& name, Vec3 local) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform().localPosition = local;
+    return go;
+}
+
+SpriteRenderer* AddSprite(GameObject* go, const std::string& file, int sortingOrder, Vec2 pivot = {0.5f, 0.5f}) {
+    auto* sr = go->AddComponent<SpriteRenderer>(Sprite("art/world/" + file, 100.f, pivot));
+    sr->sortingOrder = sortingOrder;
+    return sr;
+}
+
+GameObject* WorldCanvas(GameObject* parent, const std::string& name, Vec3 local, Vec2 size, int sortingOrder) {
+    GameObject* go = CreateUIObject(name, parent);
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    canvas->sortingOrder = sortingOrder;
+    auto* rt = go->GetComponent<RectTransform>();
+    rt->sizeDelta = size;
+    go->transform().localPosition = local;
+    go->transform().localScale = {kCanvasScale, kCanvasScale, 1};
+    return go;
+}
+
+RectTransform* Place(GameObject* go, Vec2 centre, Vec2 size) {
+    auto* rt = go->GetComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = centre;
+    rt->sizeDelta = size;
+    return rt;
+}
+
+engine::ui::Image* AddImage(GameObject* go, const std::string& file, Color color) {
+    auto* img = go->AddComponent<engine::ui::Image>(Sprite(file));
+    img->color = color;
+    img->raycastTarget = false;
+    return img;
+}
+
+Text* AddLabel(GameObject* go, const std::string& text, float size, Color color) {
+    auto* t = go->AddComponent<Text>(text, size);
+    t->color = color;
+    t->fontStyle = FontStyle::Bold;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    t->raycastTarget = false;
+    return t;
+}
+
+// A display-only horizontal gauge: track, fill area and fill. Returns the
+// slider; `fill` receives the fill image.
+Slider* Gauge(GameObject* parent, const std::string& name, Vec2 centre, Vec2 size, Color track, Color fillColor,
+              engine::ui::Image** fill) {
+    GameObject* go = CreateUIObject(name, parent);
+    Place(go, centre, size);
+    AddImage(go, "art/world/gauge_track.svg", track);
+    GameObject* area = CreateUIObject("Fill Area", go);
+    area->GetComponent<RectTransform>()->Stretch(4, 4, 4, 4);
+    GameObject* f = CreateUIObject("Fill", area);
+    f->GetComponent<RectTransform>()->sizeDelta = {0, 0};
+    engine::ui::Image* img = AddImage(f, "art/world/gauge_fill.svg", fillColor);
+    auto* slider = go->AddComponent<Slider>();
+    slider->fillRect = f->GetComponent<RectTransform>();
+    slider->targetGraphic = img;
+    slider->SetInteractable(false);
+    slider->SetValueWithoutNotify(0);
+    if (fill) *fill = img;
+    return slider;
+}
+
+// The booth's idle and reaction animation: the barrier swings towards its
+// target at a speed that follows the game's speed multiplier, and a tap makes
+// the booth bounce.
+struct BoothAnimation {
+    Transform* barrier;
+    Transform* booth;
+    void operator()(Animator& a, float dt) const {
+        const float target = a.GetBool("isOpen") ? 82.f : 0.f;
+        const float speed = 320.f * std::max(1.f, a.GetFloat("fenceSpeed"));
+        barrier->localRotation = MoveTowards(barrier->localRotation, target, speed * dt);
+        if (a.ConsumeTrigger("tap")) {
+            booth->localScale = {1, 1, 1};
+            Tween::PunchScale(*booth, Vec3{0.12f, 0.12f, 0}, 0.25f, 6, 0.6f).SetTarget(booth->gameObject());
+        }
+    }
+};
+
+}  // namespace
+
+GameObject* BuildToll(GameObject* parent) {
+    GameObject* root = GameObject::Create("Toll", parent);
+
+    // Road: tiles of 10 units down the whole visible range of any zoom.
+    GameObject* road = Child(root, "Road", {lane::kCentreX, 0, 0});
+    for (float y = -lane::kRoadHalfLength + 5; y < lane::kRoadHalfLength; y += 10) {
+        AddSprite(Child(road, "Tile", {0, y, 0}), "road.svg", order::kRoad);
+    }
+    AddSprite(Child(road, "StopLine", {0, lane::kBoothY - 0.18f, 0}), "stop_line.svg", order::kMarkings);
+
+    GameObject* boothGo = Child(root, "Booth", {0.f, lane::kBoothY + 0.35f, 0});
+    SpriteRenderer* booth = AddSprite(boothGo, "booth_0.svg", order::kBooth + 1);
+
+    GameObject* barrierGo = Child(root, "Barrier", {0.32f, lane::kBoothY - 0.3f, 0});
+    AddSprite(barrierGo, "barrier.svg", order::kBooth + 2, {14.f / 180.f, 0.5f});
+
+    GameObject* spawn = Child(root, "SpawnPoint", {lane::kCentreX, lane::kSpawnY, 0});
+    GameObject* paying = Child(root, "PayingPoint", {lane::kCentreX, lane::kBoothY, 0});
+    GameObject* exit = Child(root, "ExitPoint", {lane::kCentreX, lane::kExitY, 0});
+    GameObject* screenTop = Child(root, "ScreenTop", {lane::kCentreX, lane::kScreenTopY, 0});
+
+    // Interface of the lane around the booth.
+    GameObject* ui = WorldCanvas(root, "Lane UI", {lane::kCentreX, lane::kBoothY, 0}, {220, 600}, order::kLabels);
+    GameObject* tap = CreateUIObject("Tap Area", ui);
+    Place(tap, {-10, 60}, {210, 420});
+    auto* tapImage = tap->AddComponent<engine::ui::Image>();
+    tapImage->color = Color{1, 1, 1, 0};  // invisible, but it catches taps
+    auto* button = tap->AddComponent<Game::NextStepButton>();
+
+    Slider* payment = Gauge(ui, "Payment Gauge", {0, -85}, {150, 24}, Color::FromHex("#24344DCC"),
+                            Color::FromHex("#3CC37A"), nullptr);
+    engine::ui::Image* feverFill = nullptr;
+    Slider* fever = Gauge(ui, "Fever Gauge", {10, -125}, {130, 24}, Color::FromHex("#24344DCC"),
+                          Color::FromHex("#FFB020"), &feverFill);
+    GameObject* flameGo = Child(fever->gameObject(), "Flame", {-78, 6, 0});
+    flameGo->transform().localScale = {0.45f / kCanvasScale, 0.45f / kCanvasScale, 1};
+    SpriteRenderer* flame = AddSprite(flameGo, "flame.svg", order::kLabels + 1);
+    flame->sortingOrder = order::kLabels + 1;
+    fever->gameObject()->SetActive(false);
+
+    GameObject* feverTextGo = CreateUIObject("Fever Text", ui);
+    Place(feverTextGo, {0, -175}, {200, 50});
+    Text* feverText = AddLabel(feverTextGo, "", 40, Color::FromHex("#FFB020"));
+
+    // Queue label: its own canvas so the interface can move it under the top bar.
+    GameObject* queue = WorldCanvas(root, "Queue UI", {lane::kCentreX, lane::kQueueLabelY, 0}, {120, 64}, order::kLabels);
+    GameObject* pill = CreateUIObject("Pill", queue);
+    pill->GetComponent<RectTransform>()->Stretch();
+    AddImage(pill, "art/world/label.svg", Color::FromHex("#24344DE6"));
+    GameObject* queueTextGo = CreateUIObject("Count", queue);
+    queueTextGo->GetComponent<RectTransform>()->Stretch();
+    Text* queueText = AddLabel(queueTextGo, "", 38, Color::White());
+    queue->SetActive(false);
+
+    // The animator first: the toll takes it from its own object at start.
+    auto* animator = root->AddComponent<Animator>();
+    animator->SetFloat("fenceSpeed", 1);
+    animator->SetBool("isOpen", false);
+    animator->SetStateFunction(BoothAnimation{&barrierGo->transform(), &boothGo->transform()});
+
+    auto* toll = root->AddComponent<Game::Toll>();
+    toll->m_vehicleModels = VehicleTemplates();
+    toll->m_buldozer = BulldozerTemplate();
+    toll->m_vip = VipTemplate();
+    toll->m_alien = AlienTemplate();
+    toll->m_spawnPoint = &spawn->transform();
+    toll->m_payingPoint = &paying->transform();
+    toll->m_exitPoint = &exit->transform();
+    toll->m_screenTop = &screenTop->transform();
+    toll->m_queueUI = queue;
+    toll->m_nextStepButton = tap->GetComponent<RectTransform>();
+    toll->m_queueText = queueText;
+    toll->m_paymentJauge = payment;
+    toll->m_feverJauge = fever;
+    toll->m_feverText = feverText;
+    toll->m_feverBarColorMin = Color::FromHex("#FFD34E");
+    toll->m_feverBarColorMax = Color::FromHex("#FF4B2B");
+    toll->m_feverFlameColorMin = Color::FromHex("#FFE08A");
+    toll->m_feverFlameColorMax = Color::FromHex("#FF3B1F");
+    toll->m_feverBar = feverFill;
+    toll->m_feverFlame = flame;
+    toll->m_tollPost = booth;
+    toll->m_maxLevel = 20;
+    toll->m_tollPostSpites = {Sprite("art/world/booth_0.svg"), Sprite("art/world/booth_1.svg"),
+                              Sprite("art/world/booth_2.svg")};
+    button->m_toll = toll;
+    return root;
+}
+
+Template TollTemplate() { return [](GameObject* parent) { return BuildToll(parent); }; }
+
+}  // namespace scenes::templates
