@@ -1,0 +1,167 @@
+// Game manager: payment multipliers, experience and levels, the other
+// stations' income, booster effects, VIP countdown and the offer schedule.
+#include "sim_fixture.h"
+
+namespace simtest {
+namespace {
+
+using Boosters::BoosterType;
+using core::BigInteger;
+
+TEST_F(SimTest, PaymentMultipliersLevelGoldenAndOffer) {
+    struct Case {
+        const char* name;
+        int32_t level;
+        bool golden;
+        float offer;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"level 1 doubles", 1, false, 0, 20},
+        {"level 2 plain", 2, false, 0, 10},
+        {"level 2 golden", 2, true, 0, 20},
+        {"level 2 offer", 2, false, 5, 20},
+        {"level 1 golden and offer: x8", 1, true, 5, 80},
+    };
+    BuildWorld(1, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        datas->level(c.level);
+        gm->ComputeNeededXP();
+        GameLinks::xpMax() = BigInteger(1000000);
+        datas->moneyMultiplierRemainingTime(c.offer);
+        if (c.golden) datas->IncreaseBoosterTime(BoosterType::GoldenVehicle, 1);
+        datas->pendingCoins(BigInteger(0));
+        datas->xp(BigInteger(0));
+        int pays = 0;
+        Callback<> count([&pays] { ++pays; });
+        payEvent.AddListener(count);
+        gm->CashIn(BigInteger(10), engine::Vec3{0, 0, 0});
+        payEvent.RemoveListener(count);
+        EXPECT_EQ(datas->pendingCoins(), BigInteger(c.expected));
+        EXPECT_EQ(datas->xp(), BigInteger(c.expected));
+        EXPECT_EQ(pays, 1);
+        // Clear the golden booster for the next case.
+        if (c.golden) datas->UpdateBoostersTime(1000);
+        EXPECT_EQ(gm->m_gainMultiplier, BigInteger(1));
+    }
+}
+
+TEST_F(SimTest, ThresholdsFollowFibonacciAndOneLevelPerCall) {
+    BuildWorld(1, false);
+    const std::pair<int32_t, int32_t> thresholds[] = {{1, 200}, {2, 200}, {3, 300}, {4, 500}, {5, 800}, {10, 8900}};
+    for (auto [level, xp] : thresholds) {
+        datas->level(level);
+        gm->ComputeNeededXP();
+        EXPECT_EQ(GameLinks::xpMax(), BigInteger(xp)) << "level " << level;
+    }
+
+    datas->level(1);
+    datas->xp(BigInteger(0));
+    gm->ComputeNeededXP();
+    const size_t eventsBefore = GameLinks::local().designEvents.size();
+    gm->AddCurrency(BigInteger(1000));  // worth levels 1, 2 and 3
+    EXPECT_EQ(datas->level(), 2);
+    EXPECT_EQ(datas->xp(), BigInteger(800));
+    EXPECT_EQ(panel->levelShows, 1);
+    ASSERT_EQ(GameLinks::local().designEvents.size(), eventsBefore + 1);
+    EXPECT_EQ(GameLinks::local().designEvents.back().first, "level_achieved");
+    EXPECT_EQ(GameLinks::local().designEvents.back().second.at(0).second, "1");
+    gm->AddCurrency(BigInteger(0));
+    EXPECT_EQ(datas->level(), 3);
+    EXPECT_EQ(datas->xp(), BigInteger(600));
+    gm->AddCurrency(BigInteger(0));
+    EXPECT_EQ(datas->level(), 4);
+    EXPECT_EQ(datas->xp(), BigInteger(300));
+    gm->AddCurrency(BigInteger(0));
+    EXPECT_EQ(datas->level(), 4);  // 300 < 500
+    EXPECT_EQ(datas->pendingCoins(), BigInteger(1000));
+}
+
+TEST_F(SimTest, OtherStationsEarnOnceASecond) {
+    datas->UnlockFarm(1);
+    BuildWorld(2, false);
+    const BigInteger income = Upgrade::GetFarmIncome(1);
+    ASSERT_GT(income, BigInteger(0));
+    GameLinks::xpMax() = BigInteger(1) << 200;  // no level-up noise
+    gm->m_earningTimer = 0;
+    datas->pendingCoins(BigInteger(0));
+
+    StepFor(0.99f);
+    EXPECT_EQ(datas->pendingCoins(), BigInteger(0));
+    StepFor(0.02f);
+    EXPECT_EQ(datas->pendingCoins(), income);
+    // The doubled-money offer doubles the income but the golden booster does not.
+    datas->IncreaseBoosterTime(BoosterType::GoldenVehicle, 1);
+    datas->moneyMultiplierRemainingTime(10);
+    StepFor(1.0f);
+    EXPECT_EQ(datas->pendingCoins(), income + income * BigInteger(2));
+}
+
+TEST_F(SimTest, LockedStationEarnsNothing) {
+    BuildWorld(2, false);
+    GameLinks::xpMax() = BigInteger(1) << 200;
+    datas->pendingCoins(BigInteger(0));
+    StepFor(3.f);
+    EXPECT_EQ(datas->pendingCoins(), BigInteger(0));
+}
+
+TEST_F(SimTest, AlienInvasionKeepsMultipliersUntilItEnds) {
+    BuildWorld(1, false);
+    datas->IncreaseBoosterTime(BoosterType::AlienInvasion, 1);
+    EXPECT_EQ(veil->sortingOrder, 3);
+    datas->IncreaseBoosterTime(BoosterType::GoldenVehicle, 1);  // golden granted during the invasion
+    EXPECT_EQ(gm->speedMultiplier, 1);
+    EXPECT_EQ(gm->m_gainMultiplier, BigInteger(1));
+    datas->UpdateBoostersTime(30.5f);  // both end in the same call: the invasion first
+    EXPECT_EQ(gm->speedMultiplier, 1);
+    datas->IncreaseBoosterTime(BoosterType::GoldenVehicle, 1);
+    EXPECT_EQ(gm->speedMultiplier, 2);
+    EXPECT_EQ(gm->m_gainMultiplier, BigInteger(2));
+    StepFor(1.1f);
+    EXPECT_NEAR(veil->color.a, 0.5f, 1e-4f);
+    EXPECT_EQ(veil->sortingOrder, 1);
+}
+
+TEST_F(SimTest, VipCountdownWaitsForVideoAndPausesWhileVipRuns) {
+    config.game.timeBetweenVips = 2;
+    BuildWorld(1, false);
+    StepFor(2.5f);
+    EXPECT_FALSE(gm->waitingForVip);  // no rewarded video: the request waits
+    GameLinks::local().canWatchRewardedVideo = true;
+    Step();
+    EXPECT_TRUE(gm->waitingForVip);
+    EXPECT_FLOAT_EQ(gm->m_vipTime, 2.f);
+    gm->vipRunning = true;
+    StepFor(5.f);
+    EXPECT_FLOAT_EQ(gm->m_vipTime, 2.f);
+}
+
+TEST_F(SimTest, LimitedBoosterOfferRestartsAndWaitsForVideo) {
+    BuildWorld(1, false);
+    gm->DisplayLimitedBoosterManager(1.f);
+    StepFor(0.5f);
+    gm->DisplayLimitedBoosterManager(1.f);  // restarts the wait
+    StepFor(0.7f);
+    EXPECT_EQ(panel->limitedBoosters, 0);
+    EXPECT_FALSE(gm->m_mustShowLimitedBooster);
+    StepFor(0.4f);
+    EXPECT_TRUE(gm->m_mustShowLimitedBooster);  // fell due without a video
+    EXPECT_EQ(panel->limitedBoosters, 0);
+    GameLinks::onRewardedVideoAvailabilityChange().Invoke(true);
+    GameLinks::onRewardedVideoAvailabilityChange().Invoke(true);
+    EXPECT_EQ(panel->limitedBoosters, 1);
+}
+
+TEST_F(SimTest, EndBuldozerEventTwiceEndsOnce) {
+    BuildWorld(1, false);
+    gm->EndBuldozerEvent();
+    EXPECT_TRUE(panel->ended.empty());
+    gm->StartBuldozerEvent();
+    gm->EndBuldozerEvent();
+    gm->EndBuldozerEvent();
+    EXPECT_EQ(panel->ended.size(), 1u);
+}
+
+}  // namespace
+}  // namespace simtest
