@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ApplicationManager.h"
+
 #include "sdk/SDKBundleLogs.h"
 #include "sdk/SDKBundleManager.h"
 #include "sdk/sim/SimEngineAnalytics.h"
@@ -11,7 +13,11 @@ namespace SDKBundle {
 
 namespace {
 
-bool FacebookEnabled() { return AnalyticsManager::facebookEnabled && AnalyticsManager::facebookEnabled(); }
+bool FacebookEnabled() {
+    if (AnalyticsManager::facebookEnabled) return AnalyticsManager::facebookEnabled();
+    const Game::GameConfig* config = Game::ApplicationManager::config();
+    return config && config->application.enableFacebook;
+}
 
 // The wrappers belong to the bundle manager; before it exists (or after it
 // is gone) the vendor targets cannot be reached, which is worth a line in

@@ -44,9 +44,9 @@ public:
     static void SendDesignEvent(std::string_view eventName, std::string_view valueName, const AnalyticsValue& value,
                                 bool social, bool service);
 
-    // Whether the configuration lets events reach the social analytics
-    // (`enableFacebook`). The application manager points it at its
-    // configuration; unset reads as off.
+    // Whether events may reach the social analytics. Unset: the
+    // application manager's configuration (`enableFacebook`), off while there
+    // is none. Tests and tools may decide instead.
     static inline std::function<bool()> facebookEnabled;
 };
 
