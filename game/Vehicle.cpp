@@ -82,9 +82,14 @@ void Vehicle::Init(Toll* _toll, std::shared_ptr<WayPoint> _payingWayPoint, std::
         m_vehicleLevel = _level;
         GetBoostersEffects(BoosterType::GoldenVehicle);
     }
+    // Listen from creation on, not from the first frame: a vehicle made in
+    // the frame its station leaves the screen must still go with it.
+    Subscribe();
 }
 
-void Vehicle::Start() {
+void Vehicle::Subscribe() {
+    if (m_subscribed) return;
+    m_subscribed = true;
     m_subscriptions += GameDatas::OnBoosterTimeIncreased.Subscribe([this](BoosterType t) { GetBoostersEffects(t); });
     m_subscriptions += GameDatas::OnBoosterEnd.Subscribe([this](BoosterType t) { GetBoostersEffects(t); });
     m_subscriptions += GameManager::onBuldozerEventStarted.Subscribe([this] { StartBuldozerEvent(); });
@@ -93,6 +98,10 @@ void Vehicle::Start() {
         m_subscriptions += toll->onFeverToggle.Subscribe([this](bool on) { FeverToggle(on); });
     }
     m_subscriptions += GameManager::CoinEffect.Subscribe([this](bool on) { ToggleCoinFx(on); });
+}
+
+void Vehicle::Start() {
+    Subscribe();
     ToggleCoinFx(coinFxActive);
 }
 

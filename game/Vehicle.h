@@ -134,12 +134,13 @@ private:
     void MakeGold(bool isGold, bool isInstant);
     void DestroySelf();
     void CaptureParts();
+    void Subscribe();
     void BulldozerRun();
     float Y() const;
 
     engine::SubscriptionBag m_subscriptions;
     engine::Subscription m_vipSubscription;
-    bool m_vipCleared = false;
+    bool m_subscribed = false;
 };
 
 }  // namespace Game
