@@ -74,7 +74,6 @@ void SimulatedAdScreen::Update() {
             m_remaining = 0;
             m_rewardEarned = true;
             if (m_countdown) m_countdown->SetText("Reward earned");
-            onRewarded.Invoke();
         } else if (m_countdown) {
             m_countdown->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(m_remaining))) + " s");
         }
@@ -94,6 +93,9 @@ void SimulatedAdScreen::Close() {
     if (m_closed) return;
     m_closed = true;
     Destroy(gameObject());
+    // The reward is reported as the watched video is dismissed, right before
+    // the close, as ad networks do.
+    if (m_rewardEarned) onRewarded.Invoke();
     onClose.Invoke();
 }
 
