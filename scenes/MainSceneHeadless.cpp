@@ -1,0 +1,191 @@
+// The main scene's world run without its interface (simulation, benchmarks,
+// tests): the session that wires configuration and player data into the
+// game, and the stand-in for the main panel's simulation duties.
+#include "scenes/MainSceneHeadless.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Paths.h"
+#include "engine/gfx/render/Camera.h"
+#include "game/GameLinks.h"
+#include "game/GameManager.h"
+#include "game/Upgrade.h"
+#include "scenes/MainScene.h"
+#include "scenes/MainSceneCamera.h"
+#include "scenes/templates/Templates.h"
+
+using namespace engine;
+
+namespace scenes {
+
+namespace {
+
+Game::GameDatasServices Services(const Game::GameConfig* config) {
+    Game::GameDatasServices s;
+    s.addVehicleGains = [] { Game::Upgrade::AddVehicleGains(); };
+    s.maxFarmCount = [config] { return config->game.maxFarmCount; };
+    s.getMaxFarmCount = [config] { return config->GetMaxFarmCount(); };
+    s.getFarmUnlockLevel = [config](int32_t i) { return config->GetFarmUnlockLevel(i); };
+    s.boosterTimer = [config](Game::Boosters::BoosterType t) {
+        const auto i = static_cast<size_t>(t);
+        return i < config->game.boosterTimer.size() ? config->game.boosterTimer[i] : 0.f;
+    };
+    return s;
+}
+
+std::string MakeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tollway-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+}  // namespace
+
+MainSceneSession::MainSceneSession(Game::GameConfig config, std::optional<std::string> dataDir)
+    : m_config(std::move(config)) {
+    m_datas = std::make_unique<Game::GameDatas>(Services(&m_config));
+    if (!dataDir) {
+        m_tempDir = MakeTempDir();
+        if (m_tempDir.empty()) throw std::runtime_error("cannot create a temporary data folder");
+        dataDir = m_tempDir;
+    }
+    Paths::SetPersistentDataPath(*dataDir);
+    Game::Upgrade::ClearVehicleGains();
+    Game::Upgrade::SetLevelSource(m_datas.get());
+    m_datas->LoadDatas();
+    m_datas->dirty = false;
+    Game::GameLinks::local().datas = m_datas.get();
+    Game::GameLinks::local().config = &m_config;
+}
+
+MainSceneSession::~MainSceneSession() {
+    Game::GameLinks::local().datas = nullptr;
+    Game::GameLinks::local().config = nullptr;
+    Game::Upgrade::SetLevelSource(nullptr);
+    Game::Upgrade::ClearVehicleGains();
+    if (!m_tempDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_tempDir, ec);
+    }
+}
+
+int32_t HeadlessPanel::MaxUpgradeLevel(Game::UpgradeType type, int32_t maxLanes) {
+    switch (type) {
+        case Game::UpgradeType::UnlockedVehicle: return templates::VehicleKindCount() - 1;
+        case Game::UpgradeType::UnlockedLanes: return std::max(0, maxLanes - 1);
+        default: return std::numeric_limits<int32_t>::max();
+    }
+}
+
+void HeadlessPanel::Start() {
+    Game::GameDatas* datas = Game::GameLinks::datas();
+    if (!datas) return;
+    // Never start on a locked station.
+    while (datas->selectedFarm() > 0 && !datas->IsFarmUnlocked(datas->selectedFarm())) {
+        datas->selectedFarm(datas->selectedFarm() - 1);
+    }
+    Game::IMainPanel::OnFarmSelected.Invoke();
+    FarmFocus();
+}
+
+void HeadlessPanel::FarmFocus() {
+    Game::GameDatas* datas = Game::GameLinks::datas();
+    Game::GameManager* gm = Game::GameManager::Instance();
+    if (!datas || !gm) return;
+    const int32_t f = datas->selectedFarm();
+    const int32_t n = std::max(Game::Upgrade::GetUnlockedLanes(f), 3);
+    const float t = Clamp01(static_cast<float>(n - 3) / 7.f);
+    if (Camera* cam = Camera::main()) {
+        cam->transform().SetPosition({kStationSpacing * static_cast<float>(f), Lerp(2.f, 7.f, t), -1});
+        const float size = static_cast<float>(n) * 1.8f + 0.4f;
+        if (auto* resizer = cam->GetComponent<Camera2DResizer>()) resizer->SetTargetSize(size);
+        else cam->orthographicSize = size;
+    }
+    PlaceQueueLabels();
+    gm->UpdateUpgrades(Game::UpgradeType::TollTier);
+}
+
+void HeadlessPanel::PlaceQueueLabels() {
+    Game::GameManager* gm = Game::GameManager::Instance();
+    Camera* cam = Camera::main();
+    if (!gm || !cam) return;
+    // The interface's top bar covers about the top tenth of the view.
+    const float top = cam->transform().position().y + cam->orthographicSize;
+    gm->UpdateQueuePositions(top - cam->orthographicSize * 0.2f);
+    gm->uiInitialized = true;
+}
+
+void HeadlessPanel::LateUpdate() {
+    // The labels follow the camera while it eases to a new size.
+    PlaceQueueLabels();
+}
+
+core::BigInteger HeadlessPanel::UpgradeCost(Game::UpgradeType type) const {
+    const Game::GameDatas* datas = Game::GameLinks::datas();
+    const Game::GameConfig* config = Game::GameLinks::config();
+    if (!datas || !config) return core::BigInteger(0);
+    const int32_t f = datas->selectedFarm();
+    return config->GetUpgradeCost(type, datas->GetUpgradeLevel(f, type) + 1, f);
+}
+
+bool HeadlessPanel::BuyUpgrade(Game::UpgradeType type) {
+    Game::GameDatas* datas = Game::GameLinks::datas();
+    if (!datas) return false;
+    const core::BigInteger cost = UpgradeCost(type);
+    if (datas->coins() < cost) return false;
+    datas->coins(datas->coins() - cost);
+    datas->IncreaseUpgradeLevel(datas->selectedFarm(), type);
+    ++upgradesBought;
+    Game::GameLinks::onCoinsChange().Invoke();
+    Game::IMainPanel::OnUpgrade.Invoke(type);
+    if (type == Game::UpgradeType::UnlockedLanes) FarmFocus();
+    return true;
+}
+
+bool HeadlessPanel::UnlockNextFarm() {
+    Game::GameDatas* datas = Game::GameLinks::datas();
+    const Game::GameConfig* config = Game::GameLinks::config();
+    if (!datas || !config) return false;
+    const int32_t next = datas->UnlockedFarmCount();
+    if (next >= config->GetMaxFarmCount()) return false;
+    if (!config->IsFarmUnlockable(next, datas->level(), datas->coins())) return false;
+    datas->coins(datas->coins() - config->GetFarmCost(next));
+    datas->UnlockFarm(next);
+    Game::GameLinks::onCoinsChange().Invoke();
+    SelectFarm(next);
+    return true;
+}
+
+void HeadlessPanel::SelectFarm(int32_t index) {
+    Game::GameDatas* datas = Game::GameLinks::datas();
+    if (!datas) return;
+    datas->selectedFarm(index);
+    Game::IMainPanel::OnFarmSelected.Invoke();
+    FarmFocus();
+}
+
+void HeadlessPanel::Collect() {
+    Game::GameDatas* datas = Game::GameLinks::datas();
+    if (!datas || datas->pendingCoins() <= core::BigInteger(0)) return;
+    datas->coins(datas->coins() + datas->pendingCoins());
+    datas->pendingCoins(core::BigInteger(0));
+    Game::GameLinks::onCoinsChange().Invoke();
+}
+
+HeadlessPanel* BuildHeadlessMainScene() {
+    BuildMainSceneWorld();
+    GameObject* go = GameObject::Create("Headless Panel");
+    auto* panel = go->AddComponent<HeadlessPanel>();
+    if (Game::GameManager* gm = Game::GameManager::Instance()) gm->m_mainPanel = panel;
+    return panel;
+}
+
+}  // namespace scenes

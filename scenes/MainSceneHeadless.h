@@ -1,0 +1,77 @@
+// Running the main scene's world without its interface: for the simulate
+// subcommand, the benchmarks and the tests. `MainSceneSession` owns the
+// configuration and the player data for the run and wires them into the game;
+// `HeadlessPanel` stands in for the main panel's simulation duties (framing
+// the selected station, placing the queue labels, relaying upgrades and
+// station changes).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/GameConfig.h"
+#include "app/GameDatas.h"
+#include "core/BigInteger.h"
+#include "engine/core/Component.h"
+#include "game/IMainPanel.h"
+#include "game/UpgradeType.h"
+
+namespace scenes {
+
+class MainSceneSession {
+public:
+    // `config` is the tuning to play with. With a data folder the player
+    // data is read from it (the session never writes it back); without one a
+    // fresh player starts.
+    explicit MainSceneSession(Game::GameConfig config, std::optional<std::string> dataDir = std::nullopt);
+    ~MainSceneSession();
+    MainSceneSession(const MainSceneSession&) = delete;
+    MainSceneSession& operator=(const MainSceneSession&) = delete;
+
+    Game::GameDatas& datas() { return *m_datas; }
+    const Game::GameConfig& config() const { return m_config; }
+
+private:
+    Game::GameConfig m_config;
+    std::unique_ptr<Game::GameDatas> m_datas;
+    std::string m_tempDir;  // the fresh player's folder, removed at the end
+};
+
+class HeadlessPanel : public engine::Component, public Game::IMainPanel {
+public:
+    // Highest level of each upgrade the player may buy (vehicle kinds come
+    // from the templates; lanes are capped by `maxLanes`).
+    static int32_t MaxUpgradeLevel(Game::UpgradeType type, int32_t maxLanes);
+
+    int32_t levelUps = 0;
+    int32_t upgradesBought = 0;
+
+    // The interface's framing of the selected station: camera, queue labels,
+    // lanes and upgrades applied.
+    void FarmFocus();
+    // Buys one level of `type` on the selected station if the coins allow.
+    bool BuyUpgrade(Game::UpgradeType type);
+    core::BigInteger UpgradeCost(Game::UpgradeType type) const;
+    // Unlocks the next station if the level and coins allow, and moves there.
+    bool UnlockNextFarm();
+    void SelectFarm(int32_t index);
+    // Moves the pending coins into the coins, as a plain collect does.
+    void Collect();
+
+    void UpdatePendingCoinsDisplay() override {}
+    void UpdateLevel() override { ++levelUps; }
+    void BoosterEnded(Game::Boosters::BoosterType) override {}
+    void DisplayLimitedBooster() override {}
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void PlaceQueueLabels();
+};
+
+// Builds the world plus a HeadlessPanel wired as the game manager's panel.
+HeadlessPanel* BuildHeadlessMainScene();
+
+}  // namespace scenes
