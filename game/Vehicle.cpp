@@ -309,6 +309,12 @@ void Vehicle::Push(engine::Vec3 _pos) {
             p.y -= ahead->m_sizeY * 0.7f;
             ahead->Push(p);
         }
+    } else if (m_hasPaid && m_exitWayPoint && Y() <= m_exitWayPoint->Position().y) {
+        // The checks above use the position before this push; a front vehicle
+        // pushed past the exit goes now rather than lingering below it until
+        // the next push.
+        DestroySelf();
+        if (Vehicle* behind = nextVehicle.get()) behind->previousVehicle.reset();
     }
 }
 
