@@ -47,6 +47,14 @@ Vec2 BoundaryPoint(const Rect& r, float degrees) {
     return Vec2{r.x + hw + dx * t, r.y + hh + dy * t};
 }
 
+// Rounds the four slice edges of one axis to whole pixels, keeping them in
+// order so a rounded corner never crosses the middle.
+void SnapEdges(float (&e)[4]) {
+    for (float& v : e) v = std::round(v);
+    e[1] = std::clamp(e[1], e[0], e[3]);
+    e[2] = std::clamp(e[2], e[1], e[3]);
+}
+
 float AngleOf(float dx, float dy) {
     float deg = std::atan2(dx, -dy) * 180.f / kPi;
     if (deg < 0) deg += 360.f;
@@ -267,8 +275,14 @@ void Renderer::DrawTextureSliced(const Texture& texture, const Rect& dst, const 
         t *= s;
         b *= s;
     }
-    const float xs[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
-    const float ys[4] = {dst.y, dst.y + t, dst.y + dst.h - b, dst.y + dst.h};
+    // The nine pieces meet on whole pixels. At fractional edges the software
+    // back-end turns each piece into its own rounded copy, and neighbours
+    // rounded apart leave a 1-px gap between them.
+    float xs[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
+    float ys[4] = {dst.y, dst.y + t, dst.y + dst.h - b, dst.y + dst.h};
+    SnapEdges(xs);
+    SnapEdges(ys);
+    if (xs[3] <= xs[0] || ys[3] <= ys[0]) return;
     const float us[4] = {0.f, border.x / tw, 1.f - border.w / tw, 1.f};
     const float vs[4] = {0.f, border.y / th, 1.f - border.h / th, 1.f};
     const SDL_Color c = ToSdl(tint);

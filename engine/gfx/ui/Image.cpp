@@ -92,10 +92,8 @@ void Image::DrawUi(const UiDrawContext& ctx) {
         if (fitX > box.rect.w) shrink = std::min(shrink, box.rect.w / fitX);
         if (fitY > box.rect.h) shrink = std::min(shrink, box.rect.h / fitY);
         screenPerNatural *= shrink;
-        // Whole-pixel edges and corners, so the nine pieces meet without seams.
-        Rect d = box.rect;
-        float x0 = std::round(d.x), y0 = std::round(d.y);
-        box.rect = {x0, y0, std::round(d.x + d.w) - x0, std::round(d.y + d.h) - y0};
+        // Whole-pixel corners, the same on every side (the renderer puts the
+        // slice edges on whole pixels).
         float refBorder = std::max({border.left, border.right, border.top, border.bottom});
         if (refBorder > 0) {
             float px = std::max(1.f, std::round(refBorder * screenPerNatural));
