@@ -39,6 +39,7 @@ public:
         std::function<void(Scene::ASceneManager*)> setCurrentSceneManager;
         std::function<void()> quit;
         std::function<void()> saveGameDatas;
+        std::function<void()> showRatingPrompt;   // the rating prompt applies its own conditions
     };
     static Hooks& hooks();
 
@@ -51,6 +52,7 @@ public:
         double timeSinceLastAppQuit = 0;
         double hoursSinceFirstLaunch = 0;
         int quitCount = 0;
+        int ratingPromptShown = 0;
         engine::Event<> onUTCTimeUpdated;
         Scene::ASceneManager* currentSceneManager = nullptr;
     };
@@ -79,6 +81,7 @@ public:
     static double GetTimeSinceFirstLaunchHours();
     static void SetCurrentSceneManager(Scene::ASceneManager* manager);
     static void Quit();
+    static void ShowRatingPrompt();
 
     static engine::Event<>& onCoinsChange() { return GameLinks::onCoinsChange(); }
     static engine::Event<bool>& onRewardedVideoAvailabilityChange() {

@@ -53,6 +53,7 @@ private:
     engine::Routine HideSplashRoutine();
     void Activate(bool active);
     bool m_duplicate = false;
+    bool m_showRequested = false;  // Show came after the last Hide
     static inline engine::Ref<LoadingScreen> s_singleton;
 };
 

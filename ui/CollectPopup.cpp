@@ -1,0 +1,134 @@
+// Plain and tripled collect of the pending coins.
+#include "ui/CollectPopup.h"
+
+#include "core/MathHelper.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/fx/Tween.h"
+#include "game/FXManager.h"
+#include "game/VibrationManager.h"
+#include "ui/AppLink.h"
+#include "ui/MainSceneManager.h"
+#include "ui/MainSceneUIManager.h"
+
+namespace Game::UI {
+
+using AdsManagement::RewardedVideoEvent;
+
+MainSceneUIManager* CollectPopup::ui() const { return dynamic_cast<MainSceneUIManager*>(UIManager.get()); }
+
+Scene::MainScene::MainSceneManager* CollectPopup::sceneManager() const {
+    MainSceneUIManager* m = ui();
+    return m ? m->mainSceneManager() : nullptr;
+}
+
+void CollectPopup::Start() {
+    AClosablePopup::Start();
+    if (auto* b = m_collectCoinsButton.get()) m_buttons += b->onClick.Subscribe([this] { OnCollectCoins(); });
+    if (auto* b = m_collectCoinsRewardButton.get())
+        m_buttons += b->onClick.Subscribe([this] { OnCollectRewardedClick(); });
+}
+
+void CollectPopup::OnDestroy() {
+    m_buttons.Clear();
+    AClosablePopup::OnDestroy();
+}
+
+void CollectPopup::SetValue(const core::BigInteger& value) {
+    ++m_opening;
+    m_videoPending = false;
+    m_rewardedVideoRewarded = false;
+    m_hasCollectCoins = false;
+    m_coinGain = value;
+    if (m_coinGainText) m_coinGainText->SetText("$" + MathHelper::ConvertToEngineeringNotation(value, 3, 3));
+    ToggleCollectButtons(true);
+}
+
+void CollectPopup::ToggleCollectButtons(bool isActive) {
+    if (auto* b = m_collectCoinsButton.get()) b->isInteractable(isActive);
+    if (auto* b = m_collectCoinsRewardButton.get()) b->isInteractable(isActive);
+}
+
+void CollectPopup::OnCollectCoins() {
+    // A second tap, a tap while a video is out or while the popup closes
+    // after a reward must not pay this opening again.
+    if (settled() || m_videoPending) return;
+    if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(false);
+    m_hasCollectCoins = true;
+    ToggleCollectButtons(false);
+    VibrationManager::Vibrate(VibrationManager::Force::Medium);
+    AppLink::AddCoins(m_coinGain);
+    if (GameDatas* d = AppLink::datas()) d->pendingCoins(d->pendingCoins() - m_coinGain);
+    if (MainSceneUIManager* m = ui()) m->CloseActivePopup(true);
+    AppLink::NewDesignEvent("money_collect", false, true, false, true);
+    if (auto* s = sceneManager()) s->ShowInterstitial();
+    if (GameDatas* d = AppLink::datas()) d->lifetimeCollect(d->lifetimeCollect() + 1);
+}
+
+bool CollectPopup::RequestVideo(void (CollectPopup::*handler)(RewardedVideoEvent)) {
+    if (settled() || m_videoPending) return false;
+    auto* s = sceneManager();
+    if (!s) return false;
+    engine::Ref<CollectPopup> self(this);
+    const uint64_t opening = m_opening;
+    const bool sent = s->ShowRewardedVideo([self, opening, handler](RewardedVideoEvent e) {
+        CollectPopup* p = self.get();
+        if (!p) return;
+        if (p->m_opening != opening) {
+            engine::log::Warning("CollectPopup: ignoring a rewarded-video event of an earlier opening");
+            return;
+        }
+        (p->*handler)(e);
+    });
+    if (sent) {
+        m_videoPending = true;
+        ToggleCollectButtons(false);
+        m_rewardedVideoRewarded = false;
+    }
+    return sent;
+}
+
+void CollectPopup::OnCollectRewardedClick() { RequestVideo(&CollectPopup::OnCollectVideoEnd); }
+
+void CollectPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
+    switch (e) {
+        case RewardedVideoEvent::Rewarded: {
+            if (m_rewardedVideoRewarded || m_hasCollectCoins) return;   // a repeated reward pays nothing more
+            if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(true);
+            m_rewardedVideoRewarded = true;
+            m_videoPending = false;
+            AppLink::NewDesignEvent("money_collect", false, true, false, true);
+            if (auto* s = sceneManager()) s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::COLLECT);
+            AppLink::AddCoins(m_coinGain * core::BigInteger(3));
+            if (GameDatas* d = AppLink::datas()) d->pendingCoins(d->pendingCoins() - m_coinGain);
+            CloseAfterDelay(false);
+            if (MainSceneUIManager* m = ui()) {
+                m->CloseProcessingPopup();
+                if (auto* ev = m->m_rvColect_Event.get()) ev->Invoke();
+            }
+            break;
+        }
+        case RewardedVideoEvent::Failed:
+        case RewardedVideoEvent::Closed:
+            m_videoPending = false;
+            if (m_rewardedVideoRewarded) return;
+            ToggleCollectButtons(true);
+            if (MainSceneUIManager* m = ui()) m->CloseProcessingPopup();
+            break;
+        case RewardedVideoEvent::Opened: break;
+    }
+}
+
+void CollectPopup::CloseAfterDelay(bool jackpot) {
+    const uint64_t opening = m_opening;
+    engine::Tween::DelayedCall(0.1f, [this, opening, jackpot] {
+        if (m_opening != opening || !isOpen()) return;
+        if (MainSceneUIManager* m = ui()) m->CloseActivePopup(true);
+        if (jackpot) {
+            if (openJackpotPopup) openJackpotPopup(m_coinGain);
+            else engine::log::Warning("CollectPopup: no jackpot popup in this scene");
+        }
+    }).SetTarget(this);
+}
+
+}  // namespace Game::UI

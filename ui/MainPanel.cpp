@@ -1,0 +1,363 @@
+// The heads-up display of the main scene.
+#include "ui/MainPanel.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "core/MathHelper.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Transform.h"
+#include "engine/fx/Ease.h"
+#include "engine/gfx/render/Camera.h"
+#include "engine/gfx/ui/LayoutGroup.h"
+#include "engine/gfx/ui/UiTweens.h"
+#include "game/GameManager.h"
+#include "game/Upgrade.h"
+#include "ui/AUIManager.h"
+#include "ui/AppLink.h"
+#include "ui/CollectPopup.h"
+#include "ui/CollectPopupJackpot1.h"
+#include "ui/Localization.h"
+#include "ui/OfflineEarningPopup.h"
+#include "ui/UnlockPopup.h"
+#include "ui/UpgradeButton.h"
+#include "ui/LeaveGamePopup.h"
+
+namespace Game::Scene::MainScene::UI {
+
+using ::Game::UI::AppLink;
+using ::Game::UI::PushButton;
+using ::Game::UI::TabButton;
+using engine::Ease;
+
+namespace {
+constexpr double kMinOfflineSeconds = 5 * 60;
+constexpr double kMaxOfflineSeconds = 172800;   // 48 hours
+
+int32_t FarmCount() {
+    GameDatas* d = AppLink::datas();
+    return d ? d->FarmCount() : 1;
+}
+}  // namespace
+
+void MainPanel::Start() {
+    AUIPanel::Start();
+    // 1. Camera size controller of the main camera.
+    if (!m_camera2DResizer) {
+        if (engine::Camera* cam = engine::Camera::main()) {
+            m_camera2DResizer = cam->GetComponent<scenes::Camera2DResizer>();
+            if (!m_camera2DResizer) m_camera2DResizer = cam->gameObject()->AddComponent<scenes::Camera2DResizer>();
+        }
+    }
+    // 2. Subscriptions.
+    m_subscriptions += AppLink::onCoinsChange().Subscribe([this] { UpdateCoinsDisplay(); });
+    m_subscriptions += AppLink::onUTCTimeUpdated().Subscribe([this] { OnUTCTimeUpdated(); });
+    m_subscriptions += TabButton::onClic.Subscribe([this](TabButton::Tab t) { OnClickTab(t); });
+    if (auto* b = m_collectButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnCollectCoins(); });
+    if (auto* b = m_missionButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnOpenMission(); });
+    if (auto* b = m_settingsButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnOpenSettings(); });
+    // 3. Displays.
+    UpdateCoinsDisplay();
+    UpdateLevel();
+    UpdatePendingCoinsDisplay();
+    // 4. Upgrades, boosters, holds and the map.
+    m_subscriptions += UpgradeButton::onUpgradeBought.Subscribe([this](UpgradeType t) { OnUpgradeBought(t); });
+    m_subscriptions += GameDatas::OnBoosterTimeIncreased.Subscribe([this](Boosters::BoosterType t) { BoosterStarted(t); });
+    m_subscriptions += GameDatas::OnBoosterEnd.Subscribe([this](Boosters::BoosterType t) { BoosterEnded(t); });
+    m_holdSubscription = PushButton::OnButtonHold.Subscribe([this](bool h) { UpgradeButtonHold(h); });
+    if (auto* b = m_mapButton.get()) m_subscriptions += b->onClick.Subscribe([this] { GoToMap(); });
+    // 5. Collect button and running booster.
+    GameDatas* d = AppLink::datas();
+    if (auto* b = m_collectButton.get()) b->isInteractable(d && d->pendingCoins() > core::BigInteger(0));
+    CheckBooster();
+    // 6. The extra overlay.
+    if (engine::GameObject* o = m_overlay.get()) engine::Destroy(o);
+    // 7. Limited booster schedule.
+    m_lastLimitedBoosterIndex = 3;
+    if (GameManager* gm = GameManager::Instance()) gm->DisplayLimitedBoosterManager(AppLink::game().delayFirstLimitedBooster);
+    // 8. Never start on a locked station.
+    if (d) {
+        while (d->selectedFarm() > 0 && !d->IsFarmUnlocked(d->selectedFarm())) d->selectedFarm(d->selectedFarm() - 1);
+    }
+    // 9. Navigation buttons or map button.
+    MapABSettings();
+    // 10. Focus and offline earnings.
+    OnFarmSelected.Invoke();
+    FarmFocus();
+    CheckOfflineEarning();
+    if (!AppLink::game().useMissions) {
+        if (auto* b = m_missionButton.get()) b->gameObject()->SetActive(false);
+    }
+}
+
+void MainPanel::OnDestroy() {
+    m_subscriptions.Clear();
+    m_holdSubscription.Reset();
+    AUIPanel::OnDestroy();
+}
+
+void MainPanel::Update() {
+    if (m_topUIisMoving) UpdateQueueUI();
+}
+
+void MainPanel::MapABSettings() {
+    if (AppLink::game().navigationButtons) {
+        if (auto* b = m_mapButton.get()) engine::Destroy(b->gameObject());
+        for (auto& nav : m_worldNavButtons) {
+            if (auto* b = nav.get()) {
+                const int32_t delta = (&nav == &m_worldNavButtons[0]) ? -1 : 1;
+                m_subscriptions += b->onClick.Subscribe([this, delta] { FarmNav(delta); });
+            }
+        }
+    } else {
+        for (auto& nav : m_worldNavButtons)
+            if (auto* b = nav.get()) engine::Destroy(b->gameObject());
+        m_holdSubscription.Reset();
+    }
+}
+
+void MainPanel::CheckBooster() {
+    GameDatas* d = AppLink::datas();
+    if (!d) return;
+    for (auto t : {Boosters::BoosterType::GoldenVehicle, Boosters::BoosterType::AlienInvasion, Boosters::BoosterType::Buldozer}) {
+        if (d->IsBoosterActive(t)) {
+            BoosterStarted(t);
+            return;
+        }
+    }
+}
+
+void MainPanel::UpdateCoinsDisplay() {
+    GameDatas* d = AppLink::datas();
+    engine::ui::Text* t = moneyText.get();
+    if (!d || !t) return;
+    t->SetText("$" + MathHelper::ConvertToEngineeringNotation(d->coins(), 4, 3));
+    m_bounceSequence.Kill();
+    m_bounceSequence = engine::Sequence::Create().SetTarget(t);
+    m_bounceSequence.Append(engine::Tween::Scale(t->transform(), 0.85f, 0.1f).SetEase(Ease::OutCubic))
+        .Append(engine::Tween::Scale(t->transform(), 1.1f, 0.1f).SetEase(Ease::OutCubic))
+        .Append(engine::Tween::Scale(t->transform(), 1.0f, 0.1f).SetEase(Ease::OutBounce));
+}
+
+void MainPanel::UpdateXpBar() {
+    GameDatas* d = AppLink::datas();
+    engine::ui::Image* bar = m_fillBar.get();
+    if (!d || !bar) return;
+    const core::BigInteger& xpMax = AppLink::xpMax();
+    float fill = 0;
+    if (xpMax > core::BigInteger(0)) {
+        const core::BigInteger permille = (d->xp() * core::BigInteger(1000)) / xpMax;
+        fill = static_cast<float>(permille.mpz().get_d()) / 1000.f;
+    }
+    m_fillTween.Kill();
+    m_fillTween = engine::ui::UiTweens::Fill(*bar, engine::Clamp01(fill), 1.f);
+}
+
+void MainPanel::UpdatePendingCoinsDisplay() {
+    GameDatas* d = AppLink::datas();
+    if (!d) return;
+    if (auto* b = m_collectButton.get()) b->text("$" + MathHelper::ConvertToEngineeringNotation(d->pendingCoins(), 3, 3));
+    UpdateXpBar();
+    if (auto* b = m_collectButton.get()) b->isInteractable(d->pendingCoins() > core::BigInteger(0));
+}
+
+void MainPanel::UpdateLevel() {
+    GameDatas* d = AppLink::datas();
+    if (!d) return;
+    if (m_leftLevelText) m_leftLevelText->SetText("LV" + std::to_string(d->level()));
+    UpdateXpBar();
+    if (!AppLink::game().navigationButtons) UpdateUIInfos();
+}
+
+void MainPanel::UpdateUIInfos() {
+    GameDatas* d = AppLink::datas();
+    if (auto* b = m_mapButton.get(); b && d) b->gameObject()->SetActive(d->level() > 4);
+}
+
+MainPanel::Framing MainPanel::FramingFor(int32_t farmIndex, int32_t laneCount) {
+    const int32_t n = std::max(laneCount, 3);
+    const float t = engine::Clamp01(static_cast<float>(n - 3) / 7.f);
+    Framing f;
+    f.cameraPosition = {30.f * static_cast<float>(farmIndex), engine::Lerp(2.f, 7.f, t), -1.f};
+    f.orthographicSize = static_cast<float>(n) * 1.8f + 0.4f;
+    f.effectScale = engine::Lerp(0.8f, 3.f, t);
+    return f;
+}
+
+void MainPanel::FarmFocus() {
+    GameDatas* d = AppLink::datas();
+    if (!d) return;
+    const int32_t f = d->selectedFarm();
+    if (AppLink::game().navigationButtons) NavButtonDisplay();
+    if (const GameConfig* c = AppLink::config(); c && f >= 0 && f < static_cast<int32_t>(c->game.farmConfigs.size())) {
+        const std::string& banner = c->GetStationBanner(f);
+        std::error_code ec;
+        // The shipped banner art stays when a station names a picture that
+        // is not in the content, so a missing file never shows a checker.
+        if (auto* img = m_stationBanner.get(); img && !banner.empty() &&
+                                               std::filesystem::exists(std::filesystem::path(engine::Paths::contentPath()) / banner, ec))
+            img->sprite = engine::Sprite(banner);
+        if (m_stationGradient) m_stationGradient->color = c->GetStationGradientColor(f);
+        if (m_stationBackground) m_stationBackground->color = c->GetStationBGColor(f);
+    }
+    if (m_stationName) m_stationName->SetText(::Game::UI::Tr("hud.station") + " " + std::to_string(f + 1));
+    const Framing framing = FramingFor(f, d->GetLaneCount(f));
+    if (engine::Camera* cam = engine::Camera::main()) cam->transform().localPosition = framing.cameraPosition;
+    if (engine::GameObject* fx = m_moneyCollectFx.get()) engine::Tween::Scale(fx->transform(), framing.effectScale, 0.1f);
+    m_topUIisMoving = true;
+    if (auto* r = m_camera2DResizer.get()) r->SetTargetSize(framing.orthographicSize);
+    UpdateQueueUI();
+    if (GameManager* gm = GameManager::Instance()) gm->UpdateUpgrades(UpgradeType::TollTier);
+}
+
+void MainPanel::UpdateQueueUI() {
+    engine::ui::RectTransform* top = topUI.get();
+    if (!top) return;
+    engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(top);
+    const auto corners = top->GetWorldCorners();
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    // The top bar lives on a screen canvas: its corners are screen points,
+    // and the queue labels stand in the world.
+    float y = corners[0].y;
+    if (engine::Camera* cam = engine::Camera::main()) y = cam->ScreenToWorldPoint({corners[0].x, corners[0].y, 0}).y;
+    gm->UpdateQueuePositions(y + 0.02f);
+    gm->uiInitialized = true;
+}
+
+void MainPanel::NavButtonDisplay() {
+    GameDatas* d = AppLink::datas();
+    if (!d) return;
+    if (auto* b = m_worldNavButtons[0].get()) b->gameObject()->SetActive(d->selectedFarm() > 0);
+    if (auto* b = m_worldNavButtons[1].get()) b->gameObject()->SetActive(d->selectedFarm() < FarmCount() - 1);
+}
+
+void MainPanel::OnFarmButtonClick(int32_t index) {
+    GameDatas* d = AppLink::datas();
+    if (!d) return;
+    d->selectedFarm(index);
+    OnFarmSelected.Invoke();
+    if (auto* m = UIManager.get()) {
+        m->ClosePopup<::Game::UI::UnlockPopup>();
+        if (!d->IsFarmUnlocked(index)) {
+            if (auto* p = m->OpenPopup<::Game::UI::UnlockPopup>()) p->Init(index);
+        }
+    }
+    FarmFocus();
+}
+
+void MainPanel::FarmNav(int32_t delta) {
+    if (GameDatas* d = AppLink::datas()) {
+        const int32_t target = d->selectedFarm() + delta;
+        // The buttons are hidden at the ends; a stray call never leaves the list.
+        if (target < 0 || target >= FarmCount()) return;
+        OnFarmButtonClick(target);
+    }
+}
+
+void MainPanel::BoosterStarted(Boosters::BoosterType type) {
+    const auto i = static_cast<size_t>(type);
+    if (i < m_boosterIcons.size())
+        if (auto* icon = m_boosterIcons[i].get()) icon->gameObject()->SetActive(true);
+    if (auto* strip = m_boosterStrip.get()) {
+        if (i < m_boosterStripSprites.size()) strip->sprite = m_boosterStripSprites[i];
+        strip->gameObject()->SetActive(true);
+    }
+}
+
+void MainPanel::BoosterEnded(Boosters::BoosterType type) {
+    const auto i = static_cast<size_t>(type);
+    if (i < m_boosterIcons.size())
+        if (auto* icon = m_boosterIcons[i].get()) icon->gameObject()->SetActive(false);
+    if (auto* strip = m_boosterStrip.get()) strip->gameObject()->SetActive(false);
+}
+
+void MainPanel::OnClickTab(TabButton::Tab tab) {
+    const auto selected = static_cast<size_t>(tab);
+    for (size_t i = 0; i < m_tabs.size(); ++i)
+        if (auto* g = m_tabs[i].get()) g->SetActive(i == selected);
+    for (size_t i = 0; i < m_tabButtons.size(); ++i)
+        if (auto* b = m_tabButtons[i].get()) b->SetActive(i == selected);
+}
+
+void MainPanel::OnUpgradeBought(UpgradeType type) {
+    OnUpgrade.Invoke(type);
+    if (type == UpgradeType::UnlockedLanes) FarmFocus();
+}
+
+void MainPanel::UpgradeButtonHold(bool isHolding) {
+    if (!AppLink::game().navigationButtons) return;
+    for (auto& nav : m_worldNavButtons)
+        if (auto* b = nav.get()) b->isInteractable(!isHolding);
+}
+
+void MainPanel::MapButtonStartBouncing() {
+    if (auto* b = m_mapButton.get()) b->isBouncing(true);
+}
+
+void MainPanel::MapButtonStopBouncing() {
+    if (auto* b = m_mapButton.get()) b->isBouncing(false);
+}
+
+void MainPanel::OnCollectCoins() {
+    if (auto* e = m_collectEvent.get()) e->Invoke();
+    auto* m = UIManager.get();
+    GameDatas* d = AppLink::datas();
+    if (!m || !d) return;
+    ::Game::UI::CollectPopup* popup = nullptr;
+    if (AppLink::game().jackpotMode <= 0) popup = m->OpenPopup<::Game::UI::CollectPopup>();
+    else popup = m->OpenPopup<::Game::UI::CollectPopupJackpot1>();
+    popup->SetValue(d->pendingCoins());
+    popup->onClosed = [this] { OnCollectPopupClosed(); };
+}
+
+void MainPanel::OnOpenMission() {
+    if (openMissions) openMissions();
+}
+
+void MainPanel::OnOpenSettings() {
+    if (openSettings) openSettings();
+}
+
+void MainPanel::GoToMap() {
+    if (openMap) openMap();
+}
+
+void MainPanel::OnUTCTimeUpdated() { CheckOfflineEarning(); }
+
+core::BigInteger MainPanel::OfflineGain(double secondsAway) {
+    if (!(secondsAway >= kMinOfflineSeconds)) return core::BigInteger(0);
+    const auto seconds = static_cast<int32_t>(std::min(secondsAway, kMaxOfflineSeconds));
+    return core::BigInteger(seconds) * Upgrade::GetOfflineEarning();
+}
+
+void MainPanel::CheckOfflineEarning() {
+    if (!AppLink::utcInitialized() || !AppLink::enableOfflineEarning() || !AppLink::canTakeOfflineEarning()) return;
+    const core::BigInteger gain = OfflineGain(AppLink::timeSinceLastAppQuit());
+    if (!(gain > core::BigInteger(0))) return;
+    auto* m = UIManager.get();
+    if (!m) return;
+    auto* popup = m->OpenPopup<::Game::UI::OfflineEarningPopup>();
+    popup->SetValue(gain);
+    popup->onClosed = [this] {
+        UpdatePendingCoinsDisplay();
+        GameDatas* d = AppLink::datas();
+        if (d && !d->IsFarmUnlocked(d->selectedFarm())) {
+            if (auto* mm = UIManager.get())
+                if (auto* p = mm->OpenPopup<::Game::UI::UnlockPopup>()) p->Init(d->selectedFarm());
+        }
+        if (AppLink::game().navigationButtons) NavButtonDisplay();
+    };
+}
+
+void MainPanel::OnCollectPopupClosed() { UpdatePendingCoinsDisplay(); }
+
+bool MainPanel::OnBackAction() {
+    if (auto* m = UIManager.get()) m->OpenPopup<::Game::UI::LeaveGamePopup>();
+    return false;
+}
+
+}  // namespace Game::Scene::MainScene::UI

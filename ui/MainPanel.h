@@ -1,0 +1,129 @@
+// The root panel of the main scene: the heads-up display over the stations.
+// Shows coins, pending coins on the collect button, level and experience,
+// the running booster, the station banner and the upgrade/station tabs;
+// places the queue labels under its top bar; frames the selected station
+// with the camera; switches stations; offers the offline earnings on return;
+// and opens the collect and leave-game popups.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "app/BoosterType.h"
+#include "core/BigInteger.h"
+#include "core/GameEvent.h"
+#include "engine/core/Events.h"
+#include "engine/core/GameObject.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/Tween.h"
+#include "engine/gfx/render/SpriteRenderer.h"
+#include "engine/gfx/ui/Image.h"
+#include "engine/gfx/ui/RectTransform.h"
+#include "engine/gfx/ui/Text.h"
+#include "game/IMainPanel.h"
+#include "game/UpgradeType.h"
+#include "ui/AUIPanel.h"
+#include "scenes/MainSceneCamera.h"
+#include "ui/PushButton.h"
+#include "ui/TabButton.h"
+
+namespace Game::Scene::MainScene::UI {
+
+class UpgradeButton;
+
+class MainPanel : public ::Game::UI::AUIPanel, public ::Game::IMainPanel {
+public:
+    // OnFarmSelected and OnUpgrade are IMainPanel's class-wide events.
+    static inline engine::Event<Boosters::BoosterType> OnDisplayLimitedBooster;
+    static inline engine::Event<bool> OnStripVideoWatched;
+
+    // ---- Set with the scene ----
+    engine::Ref<engine::GameObject> m_overlay;   // destroyed when the panel starts
+    engine::Ref<engine::ParticleSystem> m_moneyPS;
+    engine::Ref<engine::ui::Text> moneyText;
+    engine::Ref<engine::ui::Text> m_leftLevelText;
+    engine::Ref<engine::ui::Image> m_fillBar;
+    engine::Ref<::Game::UI::PushButton> m_collectButton;
+    engine::Ref<::Game::UI::PushButton> m_settingsButton;
+    engine::Ref<::Game::UI::PushButton> m_mapButton;
+    engine::Ref<::Game::UI::PushButton> m_missionButton;
+    engine::Ref<UpgradeButton> m_TollTierButton;
+    engine::Ref<engine::ui::Image> m_stationBanner;
+    engine::Ref<engine::ui::Image> m_stationBackground;
+    engine::Ref<engine::ui::Image> m_stationGradient;
+    engine::Ref<engine::ui::Text> m_stationName;   // caption of the banner
+    std::vector<engine::Ref<engine::GameObject>> m_tabs;
+    std::vector<engine::Ref<::Game::UI::TabButton>> m_tabButtons;
+    engine::Ref<engine::ui::RectTransform> topUI;
+    engine::Ref<engine::GameObject> m_moneyCollectFx;
+    std::array<engine::Ref<::Game::UI::PushButton>, 2> m_worldNavButtons;
+    std::vector<engine::Ref<engine::ui::Image>> m_boosterIcons;
+    engine::Ref<engine::ui::Image> m_boosterStrip;
+    std::vector<engine::Sprite> m_boosterStripSprites;
+    engine::Ref<Events::GameEvent> m_bulldozerEvent, m_aliensEvent, m_goldenEvent, m_collectEvent, m_vipEvent,
+        m_stripEvent;
+    engine::Ref<scenes::Camera2DResizer> m_camera2DResizer;
+
+    // ---- State ----
+    engine::Sequence m_bounceSequence;
+    int32_t m_lastLimitedBoosterIndex = 0;
+    bool m_topUIisMoving = false;
+
+    // ---- Operations ----
+    void UpdateCoinsDisplay();
+    void UpdatePendingCoinsDisplay() override;
+    void UpdateLevel() override;
+    void UpdateQueueUI();
+    void FarmFocus();
+    void OnFarmButtonClick(int32_t index);
+    void FarmNav(int32_t delta);
+    void NavButtonDisplay();
+    void BoosterStarted(Boosters::BoosterType type);
+    void BoosterEnded(Boosters::BoosterType type) override;
+    void DisplayLimitedBooster() override {}
+    void OnClickTab(::Game::UI::TabButton::Tab tab);
+    void OnUpgradeBought(UpgradeType type);
+    void UpgradeButtonHold(bool isHolding);
+    void MapButtonStartBouncing();
+    void MapButtonStopBouncing();
+    void OnCollectCoins();
+    void OnOpenMission();
+    void OnOpenSettings();
+    void GoToMap();
+    void OnUTCTimeUpdated();
+    void CheckOfflineEarning();
+    void OnCollectPopupClosed();
+    bool OnBackAction() override;
+    void UpdateTabs() {}
+    void WarpBoosterReward(float) {}
+
+    // Offline income for a time away, capped at 48 hours.
+    static core::BigInteger OfflineGain(double secondsAway);
+    // Camera framing of a station (position and target size) and the collect
+    // effect scale, from its lane count.
+    struct Framing {
+        engine::Vec3 cameraPosition;
+        float orthographicSize;
+        float effectScale;
+    };
+    static Framing FramingFor(int32_t farmIndex, int32_t laneCount);
+
+    // Set by the later world-map / settings / missions screens; empty until then.
+    static inline std::function<void()> openMap, openSettings, openMissions;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void CheckBooster();
+    void MapABSettings();
+    void UpdateUIInfos();
+    void UpdateXpBar();
+    engine::SubscriptionBag m_subscriptions;
+    engine::Subscription m_holdSubscription;
+    engine::Tween m_fillTween;
+};
+
+}  // namespace Game::Scene::MainScene::UI

@@ -1,0 +1,121 @@
+// Ad routing and reward analytics of the main scene.
+#include "ui/MainSceneManager.h"
+
+#include "ads/AdsManager.h"
+#include "engine/core/GameObject.h"
+#include "ui/AppLink.h"
+#include "ui/MainPanel.h"
+#include "ui/MainSceneUIManager.h"
+
+namespace Game::Scene::MainScene {
+
+namespace {
+constexpr const char* kLoadingAd = "Loading ad";
+}
+
+Game::UI::MainSceneUIManager* MainSceneManager::MainUI() const {
+    return dynamic_cast<Game::UI::MainSceneUIManager*>(m_UIManager.get());
+}
+
+void MainSceneManager::Start() {
+    ASceneManager::Start();
+    if (auto* ui = MainUI()) ui->OpenPanel<UI::MainPanel>(true, false);
+    SetSceneReady();
+}
+
+void MainSceneManager::ShowInterstitial() {
+    if (Game::UI::AppLink::canWatchInterstitial()) {
+        if (auto* ui = MainUI()) ui->OpenProcessingPopup(kLoadingAd);
+        engine::Ref<MainSceneManager> self(this);
+        auto cb = [self](AdsManagement::InterstitialEvent e) {
+            if (MainSceneManager* m = self.get()) m->OnInterstitialEvent(e);
+        };
+        if (showInterstitialAd) showInterstitialAd(cb);
+        else Game::AdsManager::ShowInterstitial(cb);
+        return;
+    }
+    if (GameDatas* d = Game::UI::AppLink::datas(); d && d->rateboxShown() <= 2) Game::UI::AppLink::ShowRatingPrompt();
+}
+
+void MainSceneManager::OnInterstitialEvent(AdsManagement::InterstitialEvent e) {
+    using E = AdsManagement::InterstitialEvent;
+    switch (e) {
+        case E::Opened: Game::UI::AppLink::NewDesignEvent("ad_interstitial_shown", false, true, true, true); break;
+        case E::Shown: break;
+        case E::Closed:
+        case E::Failed:
+            if (auto* ui = MainUI()) ui->CloseProcessingPopup();
+            break;
+    }
+}
+
+bool MainSceneManager::ShowRewardedVideo(std::function<void(AdsManagement::RewardedVideoEvent)> adEvent) {
+    if (!Game::UI::AppLink::canWatchRewardedVideo()) return false;
+    if (auto* ui = MainUI()) ui->OpenProcessingPopup(kLoadingAd);
+    if (showRewardedVideoAd) showRewardedVideoAd(std::move(adEvent));
+    else Game::AdsManager::ShowRewardedVideo(std::move(adEvent));
+    return true;
+}
+
+std::string MainSceneManager::PlacementName(RewardedType type) {
+    switch (type) {
+        case RewardedType::COLLECT: return "triple";
+        case RewardedType::OFFLINE_EARNING: return "triple_oe";
+        case RewardedType::STRIP: {
+            GameDatas* d = Game::UI::AppLink::datas();
+            return d && d->moneyMultiplierExtended() ? "stripe_15_min" : "stripe_5_5min";
+        }
+        case RewardedType::VIPVEHICLE: return "limo";
+        case RewardedType::JACKPOT: return "jackpot";
+        default: return "";
+    }
+}
+
+void MainSceneManager::RewardedEventSender(RewardedType type) {
+    const std::string placement = PlacementName(type);
+    if (placement.empty()) return;
+    SendRewardedEvents(placement);
+}
+
+void MainSceneManager::BoosterRewardedEventSender(Boosters::BoosterType clickedBoosterType, bool) {
+    std::string placement;
+    switch (clickedBoosterType) {
+        case Boosters::BoosterType::AlienInvasion: placement = "bonus_alien"; break;
+        case Boosters::BoosterType::GoldenVehicle: placement = "bonus_gold_cars"; break;
+        case Boosters::BoosterType::Buldozer: placement = "bonus_buldozer"; break;
+        default: break;
+    }
+    if (placement.empty()) return;
+    SendRewardedEvents(placement);
+}
+
+void MainSceneManager::UpgradeRewardedEventSender(UpgradeType clickedUpgradeType) {
+    const std::string placement(UpgradeTypeName(clickedUpgradeType));
+    if (placement.empty()) return;
+    SendRewardedEvents(placement);
+}
+
+void MainSceneManager::SendRewardedEvents(const std::string& placement) {
+    LifetimeRewardedEvents();
+    Game::UI::AppLink::NewDesignEvent("rewarded_shown_" + placement, false, true, false, true);
+    Game::UI::AppLink::NewDesignEvent("ad_rewarded_shown", false, false, true, false);
+    Game::UI::AppLink::NewDesignEvent("ad_rewarded_shown", "placement", placement, true, true);
+}
+
+void MainSceneManager::LifetimeRewardedEvents() {
+    GameDatas* d = Game::UI::AppLink::datas();
+    if (!d) return;
+    d->lifetimeRewardedShown(d->lifetimeRewardedShown() + 1);
+    const uint32_t count = d->lifetimeRewardedShown();
+    const double h = Game::UI::AppLink::GetTimeSinceFirstLaunchHours();
+    const char* name = nullptr;
+    if (h <= 48 && count == 10) name = "10th_rv_first_48h";
+    else if (h <= 72 && count == 15) name = "15th_rv_first_72h";
+    else if (count == 20) name = "20th_rewarded";
+    else if (count == 30) name = "30th_rewarded";
+    if (name) Game::UI::AppLink::NewDesignEvent(name, true, true, true, true);
+}
+
+void MainSceneManager::OnQuit() { Game::UI::AppLink::Quit(); }
+
+}  // namespace Game::Scene::MainScene

@@ -1,0 +1,61 @@
+// The main scene's manager: opens the root panel when the scene starts, is
+// the one route from the interface to the ads (interstitials with the rating
+// prompt as fall-back, rewarded videos behind the processing overlay), sends
+// the analytics of every rewarded video that paid out, and quits when the
+// player confirms leaving.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ads/AdEvents.h"
+#include "app/BoosterType.h"
+#include "game/UpgradeType.h"
+#include "ui/ASceneManager.h"
+
+namespace Game::UI {
+class MainSceneUIManager;
+}
+
+namespace Game::Scene::MainScene {
+
+class MainSceneManager : public ASceneManager {
+public:
+    enum class RewardedType : int32_t {
+        NONE = 0,
+        BOOSTER = 1,
+        COLLECT = 2,
+        OFFLINE_EARNING = 3,
+        STRIP = 4,
+        VIPVEHICLE = 5,
+        JACKPOT = 6,
+    };
+
+    // The scene's interface manager as the main scene's one.
+    Game::UI::MainSceneUIManager* MainUI() const;
+
+    void Start() override;
+    void ShowInterstitial();
+    // False (and nothing shown) when no rewarded video may be watched now.
+    bool ShowRewardedVideo(std::function<void(AdsManagement::RewardedVideoEvent)> adEvent);
+    void RewardedEventSender(RewardedType type);
+    void BoosterRewardedEventSender(Boosters::BoosterType clickedBoosterType, bool isLimitedBonus);
+    void UpgradeRewardedEventSender(UpgradeType clickedUpgradeType);
+    void LifetimeRewardedEvents();
+    void OnQuit() override;
+
+    // Placement name sent for a reward kind ("" for none).
+    static std::string PlacementName(RewardedType type);
+
+    // The ad layer's entry points; tests and the headless runner may route
+    // them elsewhere. Default: Game::AdsManager.
+    static inline std::function<void(AdsManagement::InterstitialCallback)> showInterstitialAd;
+    static inline std::function<void(AdsManagement::RewardedVideoCallback)> showRewardedVideoAd;
+
+private:
+    void OnInterstitialEvent(AdsManagement::InterstitialEvent e);
+    void SendRewardedEvents(const std::string& placement);
+};
+
+}  // namespace Game::Scene::MainScene

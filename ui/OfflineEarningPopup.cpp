@@ -1,0 +1,110 @@
+// Offline earnings collect, plain and tripled.
+#include "ui/OfflineEarningPopup.h"
+
+#include "core/MathHelper.h"
+#include "engine/core/Log.h"
+#include "game/FXManager.h"
+#include "game/VibrationManager.h"
+#include "ui/AppLink.h"
+#include "ui/MainSceneManager.h"
+#include "ui/MainSceneUIManager.h"
+
+namespace Game::UI {
+
+using AdsManagement::RewardedVideoEvent;
+
+MainSceneUIManager* OfflineEarningPopup::ui() const { return dynamic_cast<MainSceneUIManager*>(UIManager.get()); }
+
+void OfflineEarningPopup::Start() {
+    AClosablePopup::Start();
+    if (auto* b = m_collectCoinsButton.get()) m_buttons += b->onClick.Subscribe([this] { OnCollectCoins(); });
+    if (auto* b = m_collectCoinsRewardButton.get())
+        m_buttons += b->onClick.Subscribe([this] { OnCollectRewardedClick(); });
+}
+
+void OfflineEarningPopup::OnDestroy() {
+    m_buttons.Clear();
+    AClosablePopup::OnDestroy();
+}
+
+void OfflineEarningPopup::ToggleButtons(bool on) {
+    if (auto* b = m_collectCoinsButton.get()) b->isInteractable(on);
+    if (auto* b = m_collectCoinsRewardButton.get()) b->isInteractable(on);
+}
+
+void OfflineEarningPopup::SetValue(const core::BigInteger& value) {
+    AppLink::oeNeedToBeClaimed(true);
+    ++m_opening;
+    m_videoPending = false;
+    m_rewardedVideoRewarded = false;
+    m_hasCollectCoins = false;
+    m_coinGain = value;
+    if (m_coinGainText) m_coinGainText->SetText("$" + MathHelper::ConvertToEngineeringNotation(value, 3, 3));
+    ToggleButtons(true);
+}
+
+void OfflineEarningPopup::OnCollectCoins() {
+    if (m_hasCollectCoins || m_rewardedVideoRewarded || m_videoPending) return;
+    AppLink::oeNeedToBeClaimed(false);
+    AppLink::canTakeOfflineEarning(false);
+    if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(false);
+    m_hasCollectCoins = true;
+    ToggleButtons(false);
+    VibrationManager::Vibrate(VibrationManager::Force::Medium);
+    AppLink::AddCoins(m_coinGain);
+    if (MainSceneUIManager* m = ui()) m->CloseActivePopup(true);
+}
+
+void OfflineEarningPopup::OnCollectRewardedClick() {
+    if (m_hasCollectCoins || m_rewardedVideoRewarded || m_videoPending) return;
+    MainSceneUIManager* m = ui();
+    auto* s = m ? m->mainSceneManager() : nullptr;
+    if (!s) return;
+    engine::Ref<OfflineEarningPopup> self(this);
+    const uint64_t opening = m_opening;
+    const bool sent = s->ShowRewardedVideo([self, opening](RewardedVideoEvent e) {
+        OfflineEarningPopup* p = self.get();
+        if (!p) return;
+        if (p->m_opening != opening) {
+            engine::log::Warning("OfflineEarningPopup: ignoring a rewarded-video event of an earlier opening");
+            return;
+        }
+        p->OnCollectVideoEnd(e);
+    });
+    if (sent) {
+        m_videoPending = true;
+        ToggleButtons(false);
+        m_rewardedVideoRewarded = false;
+    }
+}
+
+void OfflineEarningPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
+    MainSceneUIManager* m = ui();
+    switch (e) {
+        case RewardedVideoEvent::Rewarded:
+            if (m_rewardedVideoRewarded || m_hasCollectCoins) return;
+            AppLink::oeNeedToBeClaimed(false);
+            AppLink::canTakeOfflineEarning(false);
+            if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(true);
+            m_rewardedVideoRewarded = true;
+            m_videoPending = false;
+            if (auto* s = m ? m->mainSceneManager() : nullptr)
+                s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::OFFLINE_EARNING);
+            AppLink::AddCoins(m_coinGain * core::BigInteger(3));
+            if (m) {
+                m->CloseProcessingPopup();
+                m->CloseActivePopup(true);
+            }
+            break;
+        case RewardedVideoEvent::Failed:
+        case RewardedVideoEvent::Closed:
+            m_videoPending = false;
+            if (m_rewardedVideoRewarded) return;
+            ToggleButtons(true);
+            if (m) m->CloseProcessingPopup();
+            break;
+        case RewardedVideoEvent::Opened: break;
+    }
+}
+
+}  // namespace Game::UI

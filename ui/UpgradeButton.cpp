@@ -1,0 +1,134 @@
+// Price, state, purchase and video offer of an upgrade entry.
+#include "ui/UpgradeButton.h"
+
+#include <string>
+
+#include "core/MathHelper.h"
+#include "engine/core/Math.h"
+#include "ui/AppLink.h"
+#include "ui/Localization.h"
+#include "ui/MainPanel.h"
+
+namespace Game::Scene::MainScene::UI {
+
+using ::Game::UI::AppLink;
+
+void UpgradeButton::Start() {
+    if (auto* b = m_upgradeButton.get()) m_classicColors = b->colors;
+    if (auto* a = m_upgradeArrow.get()) m_arrowClassicColor = a->color;
+    if (auto* b = m_upgradeButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnUpgradeButtonClick(); });
+    m_subscriptions += AppLink::onCoinsChange().Subscribe([this] { UpdateState(); });
+    m_subscriptions += AppLink::onRewardedVideoAvailabilityChange().Subscribe([this](bool v) { CheckRvStatus(v); });
+    m_started = true;
+    UpdateValues();
+    UpdateState();
+    m_subscriptions += MainPanel::OnFarmSelected.Subscribe([this] { OnFarmSelected(); });
+}
+
+void UpgradeButton::OnDestroy() { m_subscriptions.Clear(); }
+
+bool UpgradeButton::IsStepLevel(int32_t level) {
+    return level == 4 || level == 9 || level == 14 || level == 19 || level == 24;
+}
+
+void UpgradeButton::UpdateValues() {
+    GameDatas* d = AppLink::datas();
+    const GameConfig* c = AppLink::config();
+    if (!d || !c) return;
+    const int32_t farm = d->selectedFarm();
+    m_level = d->GetUpgradeLevel(farm, m_upgradeType);
+    m_cost = c->GetUpgradeCost(m_upgradeType, m_level + 1, farm);
+    if (m_levelText) m_levelText->SetText("LV." + std::to_string(m_level));
+    if (auto* b = m_upgradeButton.get()) b->text("$" + MathHelper::ConvertToEngineeringNotation(m_cost, 3, 3));
+}
+
+void UpgradeButton::UpdateState() {
+    GameDatas* d = AppLink::datas();
+    if (!d) return;
+    ::Game::UI::PushButton* b = m_upgradeButton.get();
+    if (m_level == 0 && m_levelText) m_levelText->SetText("New");
+    if (m_hasSteps) {
+        if (IsStepLevel(m_level)) {
+            if (b) b->colors = m_stepColors;
+            if (m_upgradeArrow) m_upgradeArrow->color = m_stepColors.normalColor;
+        } else {
+            if (b) b->colors = m_classicColors;
+            if (m_upgradeArrow) m_upgradeArrow->color = m_arrowClassicColor;
+        }
+    }
+    if (m_rvGraphics) m_rvGraphics->SetActive(m_RVReady);
+    const bool affordable = m_cost <= d->coins();
+    bool interactable, arrow;
+    if (m_level >= m_max) {
+        if (b) b->text("");
+        if (m_levelText) m_levelText->SetText("Max");
+        interactable = m_RVReady;
+        arrow = m_RVReady;
+    } else {
+        interactable = affordable || m_RVReady;
+        arrow = affordable || m_RVReady;
+    }
+    if (b) b->isInteractable(interactable);
+    if (m_upgradeArrow) m_upgradeArrow->SetEnabled(arrow);
+    if (b) b->repeatOnHold(!m_RVReady);
+}
+
+void UpgradeButton::OnUpgradeButtonClick() {
+    if (m_RVReady) {
+        onRvClick.Invoke(this);
+        return;
+    }
+    GameDatas* d = AppLink::datas();
+    const GameConfig* c = AppLink::config();
+    if (!d || !c) return;
+    const int32_t farm = d->selectedFarm();
+    const int32_t level = d->GetUpgradeLevel(farm, m_upgradeType);
+    // A level past the maximum is never sold, even if a stale refresh left
+    // the button interactable.
+    if (level >= m_max) return;
+    const core::BigInteger price = c->GetUpgradeCost(m_upgradeType, level + 1, farm);
+    if (price > d->coins()) return;
+    d->IncreaseUpgradeLevel(farm, m_upgradeType);
+    AppLink::RemoveCoins(price);
+    onUpgradeBought.Invoke(m_upgradeType);
+    if (!IsAlive()) return;
+    UpdateValues();
+    TestForRV();
+    UpdateState();
+    d->upgradeNumberSinceRV(d->upgradeNumberSinceRV() + 1);
+}
+
+void UpgradeButton::TestForRV() {
+    GameDatas* d = AppLink::datas();
+    if (!d) return;
+    const GameSettings& g = AppLink::game();
+    if (d->upgradeNumberSinceRV() <= g.upgradeViaRewardedMinDelay) return;
+    if (!(m_cost > d->coins())) return;
+    if (!AppLink::canWatchRewardedVideo()) return;
+    if (engine::Random::Range(0, 100) >= g.upgradeViaRewardedPercentage) return;
+    d->upgradeNumberSinceRV(0);
+    m_RVmode = true;
+    m_RVReady = true;
+}
+
+void UpgradeButton::CheckRvStatus(bool canWatch) {
+    m_RVReady = canWatch && m_RVmode;
+    UpdateState();
+}
+
+UpgradeType UpgradeButton::RvWatched() {
+    m_RVmode = false;
+    m_RVReady = false;
+    if (GameDatas* d = AppLink::datas()) d->IncreaseUpgradeLevel(d->selectedFarm(), m_upgradeType);
+    onUpgradeBought.Invoke(m_upgradeType);
+    UpdateValues();
+    UpdateState();
+    return m_upgradeType;
+}
+
+void UpgradeButton::OnFarmSelected() {
+    UpdateValues();
+    UpdateState();
+}
+
+}  // namespace Game::Scene::MainScene::UI

@@ -1,0 +1,67 @@
+// One upgrade entry of the upgrades tab: level and price of the next level at
+// the selected station, bought with coins (repeatedly while held), and now
+// and then offered free for a rewarded video when the player cannot afford
+// the next level.
+#pragma once
+
+#include <cstdint>
+
+#include "core/BigInteger.h"
+#include "engine/core/Component.h"
+#include "engine/core/Events.h"
+#include "engine/core/GameObject.h"
+#include "engine/gfx/ui/Image.h"
+#include "engine/gfx/ui/Selectable.h"
+#include "engine/gfx/ui/Text.h"
+#include "game/UpgradeType.h"
+#include "ui/PushButton.h"
+
+namespace Game::Scene::MainScene::UI {
+
+class UpgradeButton : public engine::Component {
+public:
+    static inline engine::Event<UpgradeType> onUpgradeBought;
+    static inline engine::Event<UpgradeButton*> onRvClick;
+
+    // ---- Set with the scene ----
+    engine::Ref<::Game::UI::PushButton> m_upgradeButton;
+    engine::Ref<engine::ui::Text> m_levelText;
+    UpgradeType m_upgradeType = UpgradeType::UnlockedVehicle;
+    engine::Ref<engine::ui::Image> m_upgradeArrow;
+    engine::Ref<engine::GameObject> m_rvGraphics;
+    engine::ui::ColorBlock m_stepColors;
+    bool m_hasSteps = false;
+    int32_t m_max = 100;
+
+    // ---- State ----
+    engine::ui::ColorBlock m_classicColors;
+    engine::Color m_arrowClassicColor{1, 1, 1, 1};
+    core::BigInteger m_cost;
+    int32_t m_level = 0;
+    bool m_RVmode = false;
+    bool m_RVReady = false;
+
+    int32_t Max() const { return m_max; }
+    void Max(int32_t value) { m_max = value; }
+
+    void UpdateValues();
+    void UpdateState();
+    void OnUpgradeButtonClick();
+    void TestForRV();
+    UpgradeType RvWatched();
+    void CheckRvStatus(bool canWatch);
+    void OnFarmSelected();
+
+    // Whether a level shows the milestone colours (the next level is a
+    // multiple of 5, up to 25).
+    static bool IsStepLevel(int32_t level);
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::SubscriptionBag m_subscriptions;
+    bool m_started = false;
+};
+
+}  // namespace Game::Scene::MainScene::UI

@@ -1,0 +1,39 @@
+// VIP reward collect.
+#include "ui/VipPopup.h"
+
+#include "core/MathHelper.h"
+#include "game/FXManager.h"
+#include "game/VibrationManager.h"
+#include "ui/AUIManager.h"
+#include "ui/AppLink.h"
+
+namespace Game::UI {
+
+void VipPopup::Start() {
+    AClosablePopup::Start();
+    if (auto* b = m_collectCoinsButton.get()) m_button = b->onClick.Subscribe([this] { OnCollectCoins(); });
+}
+
+void VipPopup::OnDestroy() {
+    m_button.Reset();
+    AClosablePopup::OnDestroy();
+}
+
+void VipPopup::SetValue(const core::BigInteger& value) {
+    m_coinGain = value;
+    if (m_coinGainText) m_coinGainText->SetText("$ " + MathHelper::ConvertToEngineeringNotation(value, 3, 3));
+    if (auto* b = m_collectCoinsButton.get()) b->isInteractable(true);
+    m_hasCollectCoins = false;
+}
+
+void VipPopup::OnCollectCoins() {
+    if (m_hasCollectCoins) return;
+    if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(false);
+    m_hasCollectCoins = true;
+    if (auto* b = m_collectCoinsButton.get()) b->isInteractable(false);
+    VibrationManager::Vibrate(VibrationManager::Force::Medium);
+    AppLink::AddCoins(m_coinGain);
+    if (AUIManager* m = UIManager.get()) m->CloseActivePopup(true);
+}
+
+}  // namespace Game::UI
