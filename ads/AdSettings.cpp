@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "ads/AdsDemo.h"
+
 #include "app/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -26,9 +28,9 @@ void Def(std::string name, Game::SettingType type, Game::SettingValue value, std
         Game::SettingDefinition{std::move(name), type, std::move(value), std::move(help), false, std::move(check)});
 }
 
-// Linked into the executable through Game::AdsManager, so the settings exist
-// before the settings file and --set are applied.
-[[maybe_unused]] const bool s_registered = (AdSettings::Register(), true);
+// Linked into the executable through Game::AdsManager, so the settings and
+// the option exist before the command line and the settings file are read.
+[[maybe_unused]] const bool s_registered = (AdSettings::RegisterOptions(), true);
 
 }  // namespace
 
@@ -63,6 +65,12 @@ void AdSettings::RegisterOptions() {
                                   if (Game::Settings::TryApply("adAgent=" + std::string(value), &error)) return true;
                                   engine::log::Error(error);
                                   return false;
+                              });
+    engine::Options::Register("--ads-demo", "",
+                              "request one rewarded video once ads are up and log its events (screens close by themselves)",
+                              [](std::string_view) {
+                                  AdsDemo::requested = true;
+                                  return true;
                               });
 }
 

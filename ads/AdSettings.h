@@ -13,7 +13,8 @@ public:
     // Registers the settings (idempotent). Runs before the settings file is
     // read when linked into the executable; every getter calls it too.
     static void Register();
-    // Adds "--ad-agent editor|mediation" to the executable's options.
+    // Adds "--ad-agent editor|mediation" to the executable's options (done
+    // at load time as well; calling it again is harmless).
     static void RegisterOptions();
 
     static std::string interstitialAdUnitId();

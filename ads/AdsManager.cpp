@@ -3,6 +3,7 @@
 // rewarded views.
 #include "ads/AdsManager.h"
 
+#include "ads/AdsDemo.h"
 #include "ads/management/AdsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -24,6 +25,7 @@ void AdsManager::Initialize() {
     SetFirstInterstitial(true);
     s_bannerSubscription = Facade::onBannerEvent.Subscribe(&AdsManager::OnBannerEvent);
     totalRewardedViews = engine::PlayerPrefs::GetInt("TotalRewardedViews", 0);
+    AdsManagement::AdsDemo::StartIfRequested();
 }
 
 void AdsManager::ShowInterstitial(AdsManagement::InterstitialCallback onEvent) {

@@ -56,12 +56,12 @@ public:
     static const AdsManagement::InterstitialCallback& interstitialCallback() { return s_interstitialCallback; }
     static const AdsManagement::RewardedVideoCallback& rewardedVideoCallback() { return s_rewardedVideoCallback; }
 
-    // Sound control used while a full-screen ad plays. They default to the
-    // application manager's MuteSound / UnMuteSound; tests replace them.
+    // Sound control used while a full-screen ad plays: the application
+    // manager installs its MuteSound / UnMuteSound here; empty: no change.
     static inline std::function<void()> muteSound;
     static inline std::function<void()> unMuteSound;
-    // The ads settings whose first-interstitial flag this layer keeps. They
-    // default to the application manager's configuration; tests replace it.
+    // The ads settings whose first-interstitial flag this layer keeps (the
+    // application manager installs its configuration's).
     static inline std::function<AdsSettings*()> adsSettings;
 
     // Drops the stored callbacks and the banner subscription. Tests only.

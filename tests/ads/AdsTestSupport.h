@@ -43,6 +43,7 @@ protected:
         Game::AdsManager::unMuteSound = [this] { sound.push_back("unmute"); };
         AdsManagement::MopubVeltraneAdsAgent::handlerSource = nullptr;
         m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view msg) {
+            lines.emplace_back(msg);
             if (level >= engine::log::Level::Warning) problems.emplace_back(msg);
         });
     }
@@ -71,7 +72,8 @@ protected:
 
     Game::AdsSettings adsSettings;
     std::vector<std::string> sound;
-    std::vector<std::string> problems;
+    std::vector<std::string> problems;  // warnings and errors
+    std::vector<std::string> lines;     // everything logged
 
 private:
     engine::log::SinkId m_sink = 0;

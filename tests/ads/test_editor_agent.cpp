@@ -3,6 +3,7 @@
 // interstitial flag, banners and the tablet format.
 #include <gtest/gtest.h>
 
+#include "ads/AdsDemo.h"
 #include "ads/EditorAdAgent.h"
 #include "ads/EditorAgentInterstitial.h"
 #include "ads/EditorAgentRewardedVideo.h"
@@ -206,6 +207,16 @@ TEST_F(EditorAgentTest, EveryTemplateBuildsItsScreen) {
     }
     EXPECT_FALSE(AdsManagement::EditorAdTemplates::Load("NoSuchAd"));
     EXPECT_TRUE(Logged("NoSuchAd"));
+}
+
+TEST_F(EditorAgentTest, DemoOptionRunsOneRewardedVideoUnattended) {
+    AdsManagement::AdsDemo::requested = true;
+    Game::AdsManager::Initialize();
+    Step(3.f);
+    std::vector<std::string> demo;
+    for (const auto& l : lines)
+        if (l.starts_with("Ads demo: rewarded video event ")) demo.push_back(l.substr(31));
+    EXPECT_EQ(demo, (std::vector<std::string>{"Opened", "Rewarded", "Closed"}));
 }
 
 TEST(AdsFacade, TabletFormatIsARatioBelowOnePointFour) {

@@ -95,6 +95,14 @@ TEST_F(HandlerTest, StartsWithTheFirstUnitOfTheFirstNonEmptyList) {
     EXPECT_TRUE(net().consentGranted());
 }
 
+TEST_F(HandlerTest, MalformedStartUnitLeavesTheNetworkDown) {
+    handler->InitializeAds({"not-a-unit"}, {}, {kRv}, &rec);
+    Step(2.f);
+    EXPECT_TRUE(Logged("malformed ad unit id"));
+    EXPECT_FALSE(net().isSdkInitialized());
+    EXPECT_TRUE(rec.calls.empty());
+}
+
 TEST_F(HandlerTest, ConsentGrantedAfterStartDoesNotReachTheNetwork) {
     handler->InitializeAds({kInter}, {}, {kRv}, &rec);
     Step(0.6f);
