@@ -1,0 +1,542 @@
+// The application manager: creation, loading sequence, UTC bookkeeping,
+// debounced saves, coins and jackpot, ad gates and the availability poll,
+// pause/resume/quit, and the wiring of the other layers to its state.
+#include "app/ApplicationManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "ads/AdsManager.h"
+#include "app/RatingPrompt.h"
+#include "app/Settings.h"
+#include "app/VeltraneRemoteData.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/net/Clock.h"
+#include "engine/net/Reachability.h"
+#include "game/GameLinks.h"
+#include "game/Upgrade.h"
+#include "sdk/AnalyticsManager.h"
+#include "sdk/SDKBundleManager.h"
+#include "ui/AUIManager.h"
+#include "ui/AUIPopup.h"
+#include "ui/AppLink.h"
+#include "ui/LoadingScreen.h"
+#include "ui/Localization.h"
+
+namespace Game {
+
+namespace {
+
+using SDKBundle::AnalyticsManager;
+using UI::LoadingScreen;
+
+constexpr int64_t kSecondsPerDay = 86400;
+
+// Days since 1970-01-01 (UTC): comparing these, unlike days of the year, also
+// counts a launch on the 1st of January after one on the 31st of December as
+// the next day.
+int64_t UtcDay(uint32_t utcSeconds) { return static_cast<int64_t>(utcSeconds) / kSecondsPerDay; }
+
+std::string SettingOrEmpty(std::string_view name) {
+    try {
+        return Settings::GetString(name);
+    } catch (const std::exception& e) {
+        engine::log::Warning(std::string("ApplicationManager : setting ") + std::string(name) + " unavailable: " +
+                             e.what());
+        return {};
+    }
+}
+
+}  // namespace
+
+ApplicationManager::AdQueries& ApplicationManager::adQueries() {
+    static AdQueries queries;
+    return queries;
+}
+
+ApplicationManager::ApplicationManager() : ApplicationManager(GameConfig{}) {}
+
+ApplicationManager::ApplicationManager(GameConfig config) : m_gameConfig(std::move(config)) {
+    GameDatasServices services;
+    services.requestSave = [] { ApplicationManager::SaveGameDatas(); };
+    services.addVehicleGains = [] { Upgrade::AddVehicleGains(); };
+    services.maxFarmCount = [this] { return m_gameConfig.game.maxFarmCount; };
+    services.getMaxFarmCount = [this] { return m_gameConfig.GetMaxFarmCount(); };
+    services.getFarmUnlockLevel = [this](int32_t farm) { return m_gameConfig.GetFarmUnlockLevel(farm); };
+    services.boosterTimer = [this](Boosters::BoosterType type) {
+        const auto& timers = m_gameConfig.game.boosterTimer;
+        const auto i = static_cast<size_t>(type);
+        return i < timers.size() ? timers[i] : 0.0f;
+    };
+    services.setMixerFloat = [this](std::string_view parameter, float db) {
+        if (m_gameAssets.audioMixer) m_gameAssets.audioMixer->SetFloat(parameter, db);
+    };
+    services.currentLanguage = [] { return UI::Localization::CurrentLanguage(); };
+    services.hasLanguage = [](std::string_view name) { return UI::Localization::HasLanguage(name); };
+    services.setCurrentLanguage = [](std::string_view name) { UI::Localization::SetCurrentLanguage(name); };
+    m_gameDatas = std::make_unique<GameDatas>(std::move(services));
+}
+
+ApplicationManager::~ApplicationManager() = default;
+
+// ---- Accessors ----
+
+GameDatas* ApplicationManager::datas() {
+    ApplicationManager* s = singleton();
+    return s ? s->m_gameDatas.get() : nullptr;
+}
+
+GameConfig* ApplicationManager::config() {
+    ApplicationManager* s = singleton();
+    return s ? &s->m_gameConfig : nullptr;
+}
+
+GameAssets* ApplicationManager::assets() {
+    ApplicationManager* s = singleton();
+    return s ? &s->m_gameAssets : nullptr;
+}
+
+bool ApplicationManager::isAdsEnabled() {
+    const GameConfig* c = config();
+    return c && c->application.enableAds;
+}
+
+bool ApplicationManager::isAnalyticsEnabled() {
+    const GameConfig* c = config();
+    return c && c->application.enableAnalytics;
+}
+
+bool ApplicationManager::isFacebookEnabled() {
+    const GameConfig* c = config();
+    return c && c->application.enableFacebook;
+}
+
+Types::Language ApplicationManager::language() {
+    GameDatas* d = datas();
+    return d ? d->language() : Types::Language::English;
+}
+
+void ApplicationManager::language(Types::Language value) {
+    if (GameDatas* d = datas()) d->language(value);
+}
+
+uint32_t ApplicationManager::utcTime() {
+    const int64_t now = engine::Clock::UtcNowSeconds();
+    return static_cast<uint32_t>(std::clamp<int64_t>(now, 0, std::numeric_limits<uint32_t>::max()));
+}
+
+double ApplicationManager::GetTimeSinceFirstLaunchHours() {
+    GameDatas* d = datas();
+    if (!d || !utcInitialized) return 0;
+    const uint32_t now = utcTime();
+    const uint32_t first = d->firstApplicationLaunchTime();
+    if (first == 0 || now <= first) return 0;
+    return static_cast<double>(now - first) / 3600.0;
+}
+
+bool ApplicationManager::canWatchInterstitial() {
+    if (!isAdsEnabled() || !engine::Reachability::IsReachable()) return false;
+    GameDatas* d = datas();
+    const GameConfig* c = config();
+    if (!d || !c) return false;
+    const AdsSettings& ads = c->ads;
+    if (static_cast<int64_t>(d->lifetimeCollect()) <= ads.lifetimeCollectBeforeInterstitial) return false;
+
+    const AdQueries& q = adQueries();
+    const float sinceRewarded =
+        q.timeSinceLastRewardedVideo ? q.timeSinceLastRewardedVideo() : Game::AdsManager::timeSinceLastRewardedVideo();
+    if (sinceRewarded > 0 && sinceRewarded < ads.delayBetweenInterstitials) return false;
+
+    const float t =
+        q.timeSinceLastInterstitial ? q.timeSinceLastInterstitial() : Game::AdsManager::timeSinceLastInterstitial();
+    if (t > 0) {
+        if (t < ads.delayBetweenInterstitials) return false;
+        if (ads.isFirstInterstitial && t < ads.delayFirstInterstitial) return false;
+    } else if (t < 0) {
+        if (engine::Time::realtimeSinceStartup() < ads.delayFirstInterstitial) return false;
+    }
+    return q.isInterstitialReady ? q.isInterstitialReady() : Game::AdsManager::isInterstitialReady();
+}
+
+bool ApplicationManager::canWatchRewardedVideo() {
+    if (!isAdsEnabled() || !engine::Reachability::IsReachable()) return false;
+    const AdQueries& q = adQueries();
+    return q.isRewardedVideoAvailable ? q.isRewardedVideoAvailable() : Game::AdsManager::isRewardedVideoAvailable();
+}
+
+// ---- Operations ----
+
+void ApplicationManager::AddCoins(const core::BigInteger& value) {
+    if (GameDatas* d = datas()) d->coins(d->coins() + value);
+    JackpotProgress(value);
+    SaveGameDatas();
+    onCoinsChange.Invoke();
+}
+
+void ApplicationManager::RemoveCoins(const core::BigInteger& value) {
+    if (GameDatas* d = datas()) d->coins(d->coins() - value);
+    SaveGameDatas();
+    onCoinsChange.Invoke();
+}
+
+void ApplicationManager::JackpotProgress(const core::BigInteger& coinGain) {
+    GameDatas* d = datas();
+    if (!d) return;
+    if (d->jackpotProgress() <= 0) d->nextJackpot(GetIncome() * core::BigInteger(int64_t{500}));
+    if (d->jackpotProgress() >= 1) return;
+    // With no income yet the target would be 0; the gauge then waits for a
+    // target instead of dividing by zero.
+    if (d->nextJackpot() <= core::BigInteger(int64_t{0})) {
+        engine::log::Warning("JackpotProgress : no jackpot target (no income yet)");
+        return;
+    }
+    const core::BigInteger steps = (coinGain * core::BigInteger(int64_t{1000})) / d->nextJackpot();
+    d->jackpotProgress(d->jackpotProgress() + steps.ToFloat() / 1000.0f);
+}
+
+core::BigInteger ApplicationManager::GetIncome() {
+    core::BigInteger income;
+    GameDatas* d = datas();
+    if (!d) return income;
+    const int32_t unlocked = d->UnlockedFarmCount();
+    for (int32_t i = 0; i < unlocked; ++i) income += Upgrade::GetFarmIncome(i);
+    return income;
+}
+
+void ApplicationManager::SaveGameDatas() { m_timeBeforeSave = 1.0f; }
+
+void ApplicationManager::SetCurrentSceneManager(Scene::ASceneManager* current) {
+    s_currentSceneManager = engine::Ref<Scene::ASceneManager>(current);
+}
+
+void ApplicationManager::LoadScene(Scene::ASceneManager::Scene scene) {
+    LoadScene(Scene::ASceneManager::SceneName(scene));
+}
+
+void ApplicationManager::LoadScene(std::string_view name) {
+    SaveGameDatas();
+    LoadingScreen::Show("");
+    StartCoroutine(LoadSceneAsyncRoutine(std::string(name)));
+}
+
+engine::Routine ApplicationManager::LoadSceneAsyncRoutine(std::string name) {
+    engine::log::Info("ApplicationManager : loading scene " + name);
+    engine::AsyncOperation* op = engine::SceneManager::LoadSceneAsync(name);
+    if (!op) co_return;
+    co_await *op;
+    if (op->failed) engine::log::Error("ApplicationManager : scene " + name + " could not be loaded");
+}
+
+void ApplicationManager::Quit() {
+    // A mobile game goes to the background instead of ending; on the desktop
+    // that is minimising the window.
+    engine::Application::Minimize();
+}
+
+void ApplicationManager::MuteSound() {
+    if (GameAssets* a = assets(); a && a->audioMixer) a->audioMixer->SetFloat("Master", engine::AudioMixer::kSilentDb);
+}
+
+void ApplicationManager::UnMuteSound() {
+    GameAssets* a = assets();
+    if (!a || !a->audioMixer) return;
+    GameDatas* d = datas();
+    const bool sound = d && d->isSoundActive();
+    a->audioMixer->SetFloat("Master", sound ? 0.0f : engine::AudioMixer::kSilentDb);
+}
+
+void ApplicationManager::CheckCulture() {
+    for (const Culture& culture : Culture::SpecificCultures()) {
+        if (culture.englishName().find("English") != std::string::npos) {
+            currentCulture = culture;
+            Culture::SetCurrent(culture);
+            return;
+        }
+    }
+}
+
+// ---- Loading sequence ----
+
+engine::Routine ApplicationManager::ContinueLoading() { co_await Load(); }
+
+engine::Routine ApplicationManager::Load() {
+    engine::log::Info("ApplicationManager : loading started");
+    AnalyticsManager::NewDesignEvent("game_start", 1, 1, 0, 1);
+
+    if (VeltraneRemoteData* remote = m_veltraneRemoteDatas.get()) {
+        engine::log::Info("ApplicationManager : remote tuning requested");
+        remote->RetrieveData();
+    } else {
+        engine::log::Warning("ApplicationManager : no remote tuning loader, configuration defaults kept");
+        m_veltraneDataLoaded = true;
+    }
+    while (!m_veltraneDataLoaded) co_await engine::NextFrame{};
+    engine::log::Info("ApplicationManager : remote tuning applied");
+
+    RatingPrompt::Main().Initialize(m_ratingPromptTemplate);
+
+    if (SDKBundle::SDKBundleManager* bundle = SDKBundle::SDKBundleManager::Instance();
+        bundle && bundle->appsFlyerManager) {
+        bundle->appsFlyerManager->Init(SettingOrEmpty("attributionDevKey"), SettingOrEmpty("androidAppId"),
+                                       SettingOrEmpty("iosAppId"));
+    } else {
+        engine::log::Warning("ApplicationManager : no SDK bundle, attribution not started");
+    }
+
+    if (isAdsEnabled()) {
+        if (adQueries().initializeAds) adQueries().initializeAds();
+        else Game::AdsManager::Initialize();
+        if (!m_pollStarted) {
+            m_pollStarted = true;
+            StartCoroutine(RewardedVideoAvailabilityPoll());
+        }
+        engine::log::Info("ApplicationManager : ads initialized");
+    }
+
+    GameDatas& d = *m_gameDatas;
+    d.sessionCount(d.sessionCount() + 1);
+    if (d.sessionCount() < 2) AnalyticsManager::NewDesignEvent("world_unlock", "world number", 1, true, true);
+
+    d.LoadSettings();
+
+    const int fps = m_gameConfig.application.targetFrameRate > 0 ? m_gameConfig.application.targetFrameRate : 60;
+    engine::Time::SetTargetFrameRate(fps);
+
+    if (engine::Reachability::IsReachable()) {
+        CheckAppLaunchTimes();
+    } else {
+        engine::log::Info("ApplicationManager : offline, time bookkeeping off for this run");
+    }
+    engine::log::Info("ApplicationManager : loading finished");
+}
+
+engine::Routine ApplicationManager::RewardedVideoAvailabilityPoll() {
+    for (;;) {
+        const bool available = canWatchRewardedVideo();
+        if (available != lastRewardedVideoAvailable) {
+            lastRewardedVideoAvailable = available;
+            onRewardedVideoAvailabilityChange.Invoke(available);
+        }
+        co_await engine::WaitSeconds{1.0f};
+    }
+}
+
+// ---- UTC bookkeeping ----
+
+void ApplicationManager::CheckAppLaunchTimes() {
+    GameDatas& d = *m_gameDatas;
+    const uint32_t now = utcTime();
+    if (d.firstApplicationLaunchTime() == 0) d.firstApplicationLaunchTime(now);
+    utcLaunchTime = now;
+
+    const int64_t gap = UtcDay(now) - UtcDay(d.lastApplicationLaunchTime());
+    if (gap == 1) d.consecutiveDaysLaunches(d.consecutiveDaysLaunches() + 1);
+    else if (gap >= 2) d.consecutiveDaysLaunches(1);
+
+    const uint32_t lastQuit = d.lastApplicationQuitTime();
+    // A clock set back before the last quit gives no time away, not a wrap.
+    timeSinceLastAppQuit = (lastQuit != 0 && now > lastQuit) ? static_cast<int64_t>(now - lastQuit) : 0;
+    utcInitialized = true;
+    CheckRVCount();
+}
+
+void ApplicationManager::CheckAppFocusTimes() {
+    GameDatas& d = *m_gameDatas;
+    const uint32_t now = utcTime();
+    d.lastApplicationLaunchTime(now);
+    const uint32_t lastQuit = d.lastApplicationQuitTime();
+    // No quit recorded yet means no time away (not 55 years of it).
+    timeSinceLastAppQuit = (lastQuit != 0 && now > lastQuit) ? static_cast<int64_t>(now - lastQuit) : 0;
+    onUTCTimeUpdated.Invoke();
+}
+
+void ApplicationManager::SetupOffineEarningValues() {
+    if (!utcInitialized) return;
+    canTakeOfflineEarning = true;
+    m_gameDatas->lastApplicationQuitTime(utcTime());
+    m_gameDatas->SaveDatas();
+}
+
+void ApplicationManager::CheckRVCount() {
+    if (!utcInitialized) return;
+    GameDatas& d = *m_gameDatas;
+    const uint32_t now = utcTime();
+    const uint32_t first = d.firstApplicationLaunchTime();
+    const double hours = now > first ? static_cast<double>(now - first) / 3600.0 : 0.0;
+    if (hours > 48 && !d.rvCount48sent()) {
+        AnalyticsManager::NewDesignEvent("rvs_first_48h", "rvs", static_cast<int32_t>(d.lifetimeRewardedShown()), true,
+                                         true);
+        d.rvCount48sent(true);
+    }
+    if (hours > 72 && !d.rvCount72sent()) {
+        AnalyticsManager::NewDesignEvent("rvs_first_72h", "rvs", static_cast<int32_t>(d.lifetimeRewardedShown()), true,
+                                         true);
+        d.rvCount72sent(true);
+    }
+}
+
+void ApplicationManager::OnVeltraneDatasLoaded() { m_veltraneDataLoaded = true; }
+
+// ---- Engine hooks ----
+
+void ApplicationManager::Awake() {
+    if (s_singleton && s_singleton.get() != this) {
+        m_duplicate = true;
+        engine::log::Info("ApplicationManager : an instance exists already, this one is destroyed");
+        engine::Destroy(gameObject());
+        return;
+    }
+    s_singleton = engine::Ref<ApplicationManager>(this);
+    engine::DontDestroyOnLoad(gameObject());
+
+    m_subscriptions.Add(engine::SceneManager::sceneLoaded.Subscribe([](std::string) {}));
+    m_subscriptions.Add(Scene::ASceneManager::onSceneReady.Subscribe([] { LoadingScreen::Hide(); }));
+
+    LoadingScreen::ShowSplashScreen();
+    LoadingScreen::HideSplashScreen();
+
+    CheckCulture();
+    m_gameConfig.Inititialize();
+
+    if (!m_veltraneRemoteDatas) {
+        m_veltraneRemoteDatas = engine::Ref<VeltraneRemoteData>(GetComponent<VeltraneRemoteData>());
+    }
+    if (VeltraneRemoteData* remote = m_veltraneRemoteDatas.get()) {
+        if (!remote->config) remote->config = &m_gameConfig;
+        m_veltraneSubscription = remote->onDataLoaded.Subscribe([this] { OnVeltraneDatasLoaded(); });
+    }
+    WireLayers();
+}
+
+void ApplicationManager::Update() {
+    if (m_duplicate || m_timeBeforeSave <= 0) return;
+    m_timeBeforeSave -= engine::Time::unscaledDeltaTime();
+    if (m_timeBeforeSave <= 0) {
+        m_timeBeforeSave = 0;
+        m_gameDatas->SaveDatas();
+    }
+}
+
+void ApplicationManager::OnApplicationPause(bool paused) {
+    if (m_duplicate) return;
+    engine::log::Info(std::string("OnApplicationPause : ") + (paused ? "True" : "False"));
+    if (paused) {
+        AnalyticsManager::NewDesignEvent("game_end", 1, 1, 0, 1);
+        if (!oeNeedToBeClaimed) SetupOffineEarningValues();
+        CheckRVCount();
+        m_gameDatas->SaveDatas();
+    } else {
+        AnalyticsManager::NewDesignEvent("game_start", 1, 1, 0, 1);
+        if (utcInitialized) CheckAppFocusTimes();
+        CheckRVCount();
+        m_gameDatas->SaveDatas();
+    }
+}
+
+void ApplicationManager::OnApplicationQuit() {
+    if (m_duplicate) return;
+    AnalyticsManager::NewDesignEvent("game_end", 1, 1, 0, 1);
+    if (!oeNeedToBeClaimed) SetupOffineEarningValues();
+    CheckRVCount();
+    m_gameDatas->SaveDatas();
+}
+
+void ApplicationManager::OnDestroy() {
+    if (m_duplicate) return;
+    m_veltraneSubscription.Reset();
+    m_subscriptions.Clear();
+    m_gameDatas->SaveDatas();
+    UnwireLayers();
+    if (s_singleton.get() == this || !s_singleton) s_singleton.reset();
+}
+
+void ApplicationManager::ResetForTests() {
+    s_singleton.reset();
+    s_currentSceneManager.reset();
+    isMapPanelOpen = false;
+    canTakeOfflineEarning = true;
+    oeNeedToBeClaimed = false;
+    timeSinceLastAppQuit = 0;
+    xpMax = core::BigInteger();
+    m_timeBeforeSave = 0;
+    currentCulture = Culture();
+    utcInitialized = false;
+    utcLaunchTime = 0;
+    adQueries() = AdQueries{};
+    onCoinsChange.Clear();
+    onUTCTimeUpdated.Clear();
+    onRewardedVideoAvailabilityChange.Clear();
+}
+
+// ---- Wiring of the layers that reach this manager through hooks ----
+
+void ApplicationManager::WireLayers() {
+    Upgrade::SetLevelSource(m_gameDatas.get());
+
+    auto& g = GameLinks::hooks();
+    g.datas = [] { return ApplicationManager::datas(); };
+    g.config = [] { return static_cast<const GameConfig*>(ApplicationManager::config()); };
+    g.xpMax = []() -> core::BigInteger& { return ApplicationManager::xpMax; };
+    g.isMapPanelOpen = [] { return ApplicationManager::isMapPanelOpen; };
+    g.canWatchRewardedVideo = [] { return ApplicationManager::canWatchRewardedVideo(); };
+    g.onRewardedVideoAvailabilityChange = []() -> engine::Event<bool>& {
+        return ApplicationManager::onRewardedVideoAvailabilityChange;
+    };
+    g.onCoinsChange = []() -> engine::Event<>& { return ApplicationManager::onCoinsChange; };
+    g.isPopupOpen = [] {
+        Scene::ASceneManager* m = ApplicationManager::currentSceneManager();
+        return m && m->IsSomePopupOpened();
+    };
+    g.newDesignEvent = [](const std::string& name, const GameLinks::DesignParams& params, bool engineAnalytics,
+                          bool social, bool attribution, bool service) {
+        if (params.empty()) {
+            AnalyticsManager::SendDesignEvent(name, engineAnalytics, social, attribution, service);
+        } else {
+            for (const auto& [valueName, value] : params)
+                AnalyticsManager::NewDesignEvent(name, valueName, value, social, service);
+        }
+    };
+    g.ratingPromptIncrement = [](int32_t amount) { RatingPrompt::Main().IncrementCustomEvent(amount); };
+    g.ratingPromptCount = [] { return RatingPrompt::Main().customEventCount(); };
+
+    auto& u = UI::AppLink::hooks();
+    u.isInitialized = [] { return ApplicationManager::isInitialized(); };
+    u.addCoins = [](const core::BigInteger& v) { ApplicationManager::AddCoins(v); };
+    u.removeCoins = [](const core::BigInteger& v) { ApplicationManager::RemoveCoins(v); };
+    u.canWatchInterstitial = [] { return ApplicationManager::canWatchInterstitial(); };
+    u.utcInitialized = [] { return ApplicationManager::utcInitialized; };
+    u.canTakeOfflineEarning = []() -> bool& { return ApplicationManager::canTakeOfflineEarning; };
+    u.oeNeedToBeClaimed = []() -> bool& { return ApplicationManager::oeNeedToBeClaimed; };
+    u.timeSinceLastAppQuit = [] { return static_cast<double>(ApplicationManager::timeSinceLastAppQuit); };
+    u.hoursSinceFirstLaunch = [] { return ApplicationManager::GetTimeSinceFirstLaunchHours(); };
+    u.onUTCTimeUpdated = []() -> engine::Event<>& { return ApplicationManager::onUTCTimeUpdated; };
+    u.setCurrentSceneManager = [](Scene::ASceneManager* m) { ApplicationManager::SetCurrentSceneManager(m); };
+    u.quit = [] { ApplicationManager::Quit(); };
+    u.saveGameDatas = [] { ApplicationManager::SaveGameDatas(); };
+    u.showRatingPrompt = [] { RatingPrompt::Main().Show(); };
+
+    Game::AdsManager::muteSound = [] { ApplicationManager::MuteSound(); };
+    Game::AdsManager::unMuteSound = [] { ApplicationManager::UnMuteSound(); };
+    Game::AdsManager::adsSettings = []() -> AdsSettings* {
+        GameConfig* c = ApplicationManager::config();
+        return c ? &c->ads : nullptr;
+    };
+    AnalyticsManager::facebookEnabled = [] { return ApplicationManager::isFacebookEnabled(); };
+}
+
+void ApplicationManager::UnwireLayers() {
+    if (&Upgrade::levelSource() == m_gameDatas.get()) Upgrade::SetLevelSource(nullptr);
+    GameLinks::hooks() = GameLinks::Hooks{};
+    UI::AppLink::hooks() = UI::AppLink::Hooks{};
+    Game::AdsManager::muteSound = nullptr;
+    Game::AdsManager::unMuteSound = nullptr;
+    Game::AdsManager::adsSettings = nullptr;
+    AnalyticsManager::facebookEnabled = nullptr;
+}
+
+}  // namespace Game
