@@ -2,6 +2,7 @@
 // and as fast as the machine allows, with a scripted player (taps on the
 // booths, collects, upgrades, station unlocks), and writes a timeline CSV.
 // Designers use it to tune the content; it never writes the player's save.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "engine/core/Time.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/ui/EventHandlers.h"
+#include "engine/gfx/ui/EventSystem.h"
 #include "game/Farm.h"
 #include "game/GameLinks.h"
 #include "game/GameManager.h"
@@ -310,23 +312,25 @@ int Run(const SimOptions& o) {
             return 1;
         }
         scenes::HeadlessPanel* panel = scenes::BuildHeadlessMainScene();
+        // No pointer ever arrives headless (the player's taps go straight to
+        // the tap areas), and the event system would lay out every canvas
+        // each frame before finding that out.
+        if (auto* events = engine::GameObject::FindObjectOfType<engine::ui::EventSystem>()) events->SetEnabled(false);
         ScriptedPlayer player(o, *panel);
         engine::Engine& engine = engine::Engine::Get();
 
         WriteHeader(out);
         engine.Step();  // first frame: every component starts
-        const double total = o.hours * 3600.0;
-        const double dt = 1.0 / o.fps;
-        double time = 0, nextSample = 0;
-        while (time < total) {
-            if (time >= nextSample) {
-                WriteRow(out, time, *panel, player);
-                nextSample += o.sample;
-            }
-            player.Step(static_cast<float>(dt));
+        // Whole frames, so the rows fall on exact times whatever the step.
+        const int64_t frames = std::max<int64_t>(1, std::llround(o.hours * 3600.0 * o.fps));
+        const int64_t sampleFrames = std::max<int64_t>(1, std::llround(o.sample * o.fps));
+        const float dt = 1.f / static_cast<float>(o.fps);
+        for (int64_t frame = 0; frame < frames; ++frame) {
+            if (frame % sampleFrames == 0) WriteRow(out, static_cast<double>(frame) / o.fps, *panel, player);
+            player.Step(dt);
             engine.Step();
-            time += dt;
         }
+        const double time = static_cast<double>(frames) / o.fps;
         WriteRow(out, time, *panel, player);
         out.flush();
         if (!out) {

@@ -124,10 +124,10 @@ GameObject* Build(GameObject* parent, const Options& o) {
     streaks->rateOverTime = 18;
     streaks->startLifetime = {0.2f, 0.35f};
     streaks->startSpeed = {6, 9};
-    streaks->startSize = {0.5f, 0.8f};
-    streaks->angle = 4;
-    streaks->radius = o.size.x * 0.5f;
-    streaks->startColor = Color{1, 1, 1, 0.8f};
+    streaks->startSize = {0.35f, 0.55f};
+    streaks->angle = 2;
+    streaks->radius = o.size.x * 0.7f;
+    streaks->startColor = Color{1, 1, 1, 0.45f};
 
     ParticleSystem* coins = parts::Emitter(root, "Coins", {0, length * 0.5f, 0}, "art/world/coin.svg", order::kEffects);
     coins->rateOverTime = 3;

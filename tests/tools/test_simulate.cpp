@@ -1,0 +1,160 @@
+// `tollway simulate`: runs the executable for short stretches of game time and
+// checks the timeline, its determinism, the screenshot, that the player's
+// data folder is never written, and the refusal of bad options.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+class SimulateCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("tollway_simulate_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    static std::string Slurp(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    Run Simulate(const std::string& args) {
+        const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(TOLLWAY_BINARY) +
+                                "' simulate " + args + " > '" + (m_dir / "stdout").string() + "' 2> '" +
+                                (m_dir / "stderr").string() + "'";
+        const int status = std::system(cmd.c_str());
+        Run r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = Slurp(m_dir / "stdout");
+        r.err = Slurp(m_dir / "stderr");
+        return r;
+    }
+
+    // Rows of a CSV as column name -> value.
+    static std::vector<std::map<std::string, std::string>> Rows(const std::string& csv) {
+        std::istringstream in(csv);
+        std::string line;
+        std::vector<std::string> header;
+        std::vector<std::map<std::string, std::string>> rows;
+        auto split = [](const std::string& l) {
+            std::vector<std::string> cells;
+            std::stringstream ss(l);
+            std::string c;
+            while (std::getline(ss, c, ',')) cells.push_back(c);
+            return cells;
+        };
+        if (std::getline(in, line)) header = split(line);
+        while (std::getline(in, line)) {
+            auto cells = split(line);
+            std::map<std::string, std::string> row;
+            for (size_t i = 0; i < header.size() && i < cells.size(); ++i) row[header[i]] = cells[i];
+            EXPECT_EQ(cells.size(), header.size()) << line;
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    std::string P(const char* name) const { return "'" + (m_dir / name).string() + "'"; }
+
+    fs::path m_dir;
+};
+
+TEST_F(SimulateCommand, TimelineHasTheColumnsAndGrowsAsThePlayerPlays) {
+    Run r = Simulate("--hours 0.1 --sample 60 --out " + P("t.csv"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rows = Rows(Slurp(m_dir / "t.csv"));
+    ASSERT_EQ(rows.size(), 7u);  // 0, 60, ... 300 and the final row at 360
+    for (const char* col : {"time", "level", "coins", "pendingCoins", "incomePerSecond", "upgradesBought",
+                            "stationsUnlocked"}) {
+        EXPECT_TRUE(rows[0].count(col)) << col;
+    }
+    long lastTime = -1, lastLevel = 0, lastUpgrades = 0;
+    for (const auto& row : rows) {
+        const long t = std::stol(row.at("time"));
+        EXPECT_GT(t, lastTime);
+        EXPECT_GE(std::stol(row.at("level")), lastLevel);
+        EXPECT_GE(std::stol(row.at("upgradesBought")), lastUpgrades);
+        EXPECT_NE(row.at("pendingCoins").front(), '-');
+        EXPECT_NE(row.at("coins").front(), '-');
+        lastTime = t;
+        lastLevel = std::stol(row.at("level"));
+        lastUpgrades = std::stol(row.at("upgradesBought"));
+    }
+    EXPECT_EQ(rows.front().at("level"), "1");
+    EXPECT_GT(lastLevel, 2) << "six minutes of tapping and upgrading should gain levels";
+    EXPECT_GT(lastUpgrades, 0);
+    EXPECT_EQ(rows.back().at("time"), "360");
+}
+
+TEST_F(SimulateCommand, SameSeedSameTimelineAndNoPolicyBuysNothing) {
+    ASSERT_EQ(Simulate("--hours 0.02 --sample 10 --seed 7 --out " + P("a.csv")).exitCode, 0);
+    ASSERT_EQ(Simulate("--hours 0.02 --sample 10 --seed 7").exitCode, 0);
+    EXPECT_EQ(Slurp(m_dir / "a.csv"), Slurp(m_dir / "stdout"));  // the timeline goes to stdout without --out
+
+    Run idle = Simulate("--hours 0.02 --sample 30 --tap-rate 0 --upgrade none --collect-every 0");
+    ASSERT_EQ(idle.exitCode, 0) << idle.err;
+    const auto rows = Rows(idle.out);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().at("upgradesBought"), "0");
+    EXPECT_EQ(rows.back().at("taps"), "0");
+    EXPECT_EQ(rows.back().at("coins"), "0");  // never collected
+}
+
+TEST_F(SimulateCommand, ReadsButNeverWritesTheDataFolderAndTakesAScreenshot) {
+    const fs::path data = m_dir / "data";
+    fs::create_directories(data);
+    Run r = Simulate("--hours 0.01 --data-dir '" + data.string() + "' --screenshot " + P("shot.png") +
+                     " --size 270x480 --out " + P("t.csv"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::is_empty(data)) << "the simulation wrote into the player's folder";
+    const std::string png = Slurp(m_dir / "shot.png");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST_F(SimulateCommand, BadOptionsAreRefused) {
+    struct Case { std::string args; int code; const char* message; };
+    const Case cases[] = {
+        {"", 2, "--hours is required"},
+        {"--hours 0", 2, "--hours"},
+        {"--hours -1", 2, "--hours"},
+        {"--hours two", 2, "--hours"},
+        {"--hours 1 --upgrade richest", 2, "--upgrade"},
+        {"--hours 1 --size 12", 2, "--size"},
+        {"--hours 1 --fps 0", 2, "--fps"},
+        {"--hours 1 --bogus", 2, "unknown option '--bogus'"},
+        {"--hours", 2, "missing value"},
+        {"--hours 0.001 --out '/nonexistent-dir/t.csv'", 1, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        Run r = Simulate(c.args);
+        EXPECT_EQ(r.exitCode, c.code) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+    }
+    Run help = Simulate("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--tap-rate"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The main scene's world built headless from the real content: one station
+// per configured station, lanes that fit the camera, vehicle templates whose
+// length is their collider, and a line of vehicles that queues bumper to
+// bumper at the booth.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "app/GameConfig.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/gfx/input/BoxCollider2D.h"
+#include "game/Farm.h"
+#include "game/GameLinks.h"
+#include "game/GameManager.h"
+#include "game/Toll.h"
+#include "game/Upgrade.h"
+#include "game/Vehicle.h"
+#include "scenes/MainScene.h"
+#include "scenes/MainSceneHeadless.h"
+#include "scenes/templates/Templates.h"
+
+namespace {
+
+namespace tpl = scenes::templates;
+
+class MainSceneWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::ResetForTests();
+        engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
+        session.emplace(Game::GameConfig::LoadFromFile(std::string(TOLLWAY_CONTENT_DIR) + "/config.json"));
+    }
+    void TearDown() override {
+        engine::Engine::ResetForTests();
+        session.reset();
+        Game::GameLinks::ResetForTests();
+    }
+
+    // The lanes of the selected station, in lane order.
+    std::vector<Game::Toll*> Tolls() {
+        std::vector<Game::Toll*> out;
+        auto* gm = Game::GameManager::Instance();
+        for (auto& t : gm->m_farms.at(static_cast<size_t>(session->datas().selectedFarm()))->m_tollPosts) out.push_back(t.get());
+        return out;
+    }
+
+    std::optional<scenes::MainSceneSession> session;
+};
+
+TEST_F(MainSceneWorld, OneStationPerConfiguredStationThirtyUnitsApart) {
+    scenes::HeadlessPanel* panel = scenes::BuildHeadlessMainScene();
+    ASSERT_NE(panel, nullptr);
+    engine::Engine::Get().StepFor(1.f);  // lanes built and slid into place
+    auto* gm = Game::GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    const auto& configured = session->config().game.farmConfigs;
+    ASSERT_EQ(gm->m_farms.size(), configured.size());
+    for (size_t i = 0; i < gm->m_farms.size(); ++i) {
+        auto* farm = gm->m_farms[i].get();
+        ASSERT_NE(farm, nullptr);
+        EXPECT_EQ(farm->Index(), static_cast<int32_t>(i));
+        const float lanes = static_cast<float>(std::max<size_t>(farm->m_tollPosts.size(), 1));
+        // A station with no toll yet stands where its first lane will.
+        EXPECT_NEAR(farm->transform().position().x, 30.f * static_cast<float>(i) - lanes, 1e-3f) << "station " << i;
+    }
+    EXPECT_EQ(Tolls().size(), 1u);  // a fresh player owns one lane
+    EXPECT_TRUE(gm->uiInitialized);
+}
+
+TEST_F(MainSceneWorld, TemplatesHoldWhatTheGameReads) {
+    engine::GameObject* tollGo = tpl::BuildToll(nullptr);
+    auto* toll = tollGo->GetComponent<Game::Toll>();
+    ASSERT_NE(toll, nullptr);
+    EXPECT_GE(toll->m_tollPostSpites.size(), 3u);
+    EXPECT_GT(static_cast<int32_t>(toll->m_tollPostSpites.size()), toll->m_maxLevel / 7);
+    EXPECT_EQ(static_cast<int32_t>(toll->m_vehicleModels.size()), tpl::VehicleKindCount());
+    for (auto* p : {toll->m_spawnPoint, toll->m_payingPoint, toll->m_exitPoint, toll->m_screenTop}) ASSERT_NE(p, nullptr);
+    // The road runs downward: spawn above the screen top, above the booth, above the exit.
+    EXPECT_GT(toll->m_spawnPoint->position().y, toll->m_screenTop->position().y);
+    EXPECT_GT(toll->m_screenTop->position().y, toll->m_payingPoint->position().y);
+    EXPECT_GT(toll->m_payingPoint->position().y, toll->m_exitPoint->position().y);
+    EXPECT_TRUE(toll->m_queueUI && toll->m_queueText && toll->m_paymentJauge && toll->m_feverJauge &&
+                toll->m_feverText && toll->m_feverBar && toll->m_feverFlame && toll->m_tollPost &&
+                toll->m_nextStepButton);
+    EXPECT_TRUE(toll->m_vip && toll->m_buldozer && toll->m_alien);
+
+    // Every kind is its own vehicle: distinct pictures, lengths from the
+    // collider, all the effects the vehicle drives.
+    std::set<std::string> pictures;
+    for (int32_t k = 0; k < tpl::VehicleKindCount(); ++k) {
+        engine::GameObject* go = tpl::BuildVehicle(nullptr, k);
+        auto* v = go->GetComponent<Game::Vehicle>();
+        ASSERT_NE(v, nullptr) << "kind " << k;
+        const auto* box = go->GetComponent<engine::BoxCollider2D>();
+        EXPECT_FLOAT_EQ(v->SizeY(), box->size.y);
+        EXPECT_FLOAT_EQ(v->SizeY(), tpl::VehicleKinds()[static_cast<size_t>(k)].length + tpl::kBumperGap);
+        EXPECT_FALSE(v->m_goldenSprite.empty());
+        EXPECT_NE(v->m_goldenSprite, v->m_vehicleSprite);
+        EXPECT_TRUE(v->m_topSprite && v->m_moneyTrails && v->m_moneyParticles && v->m_speedParticles &&
+                    v->m_coinParticles);
+        EXPECT_FALSE(v->m_vip);
+        pictures.insert(v->m_vehicleSprite.texture);
+    }
+    EXPECT_EQ(static_cast<int32_t>(pictures.size()), tpl::VehicleKindCount());
+    auto* vip = tpl::BuildVip(nullptr)->GetComponent<Game::Vehicle>();
+    EXPECT_TRUE(vip->m_vip);
+    EXPECT_TRUE(vip->m_vipAnimator);
+}
+
+TEST_F(MainSceneWorld, VehiclesQueueBumperToBumperAtTheBooth) {
+    // Arrivals well above what one untapped booth serves.
+    for (int i = 0; i < 5; ++i) session->datas().IncreaseUpgradeLevel(0, Game::UpgradeType::SpawnRate);
+    scenes::BuildHeadlessMainScene();
+    engine::Engine::Get().StepFor(60.f);
+    std::vector<Game::Toll*> tolls = Tolls();
+    ASSERT_EQ(tolls.size(), 1u);
+    Game::Toll* toll = tolls[0];
+    Game::Vehicle* head = toll->m_payingVehicle.get();
+    ASSERT_NE(head, nullptr);
+    const float boothY = toll->m_payingPoint->position().y;
+    EXPECT_NEAR(head->transform().position().y, boothY, 0.05f);
+    // Standing vehicles behind the head sit one length of the vehicle ahead behind it.
+    int checked = 0;
+    for (Game::Vehicle* v = head->nextVehicle.get(); v; v = v->nextVehicle.get()) {
+        Game::Vehicle* ahead = v->previousVehicle.get();
+        if (!ahead || v->m_speed != 0 || ahead->m_speed != 0) continue;
+        EXPECT_NEAR(v->transform().position().y, ahead->transform().position().y + ahead->SizeY(), 0.05f);
+        ++checked;
+    }
+    EXPECT_GE(checked, 2) << "expected a standing queue behind the booth";
+}
+
+}  // namespace
