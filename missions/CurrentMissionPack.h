@@ -1,0 +1,62 @@
+// The pack the player is working on. It holds the table's pack at the saved
+// pack number, assigns its missions, writes their progress into the player
+// data after every change, counts the rewards waiting to be claimed and moves
+// on to the next pack when the pack reward is collected.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Events.h"
+#include "game/IMainPanel.h"
+#include "missions/MissionPack.h"
+#include "missions/MissionsTable.h"
+
+namespace Game {
+class GameDatas;
+}
+
+namespace Game::Missions {
+
+class CurrentMissionPack : public MissionPack, public Game::IMissionPack {
+public:
+    CurrentMissionPack() = default;
+    ~CurrentMissionPack() override = default;
+
+    engine::Ref<MissionsTable> m_missionsTable;
+
+    // All three missions of the pack are claimed.
+    engine::Event<CurrentMissionPack*> onCompleted;
+    // A pack was loaded or assigned.
+    engine::Event<CurrentMissionPack*> onAssigned;
+    // The number of rewards waiting to be claimed changed (or may have).
+    engine::Event<int32_t>& onClaimUpdate() override { return m_onClaimUpdate; }
+
+    // Index of the current pack in the table, kept in the player data.
+    // Writing it starts a fresh saved pack state with that index.
+    int32_t packNumber() const;
+    void packNumber(int32_t value);
+
+    void Load() override;
+    void Discard() override;
+    void Assign(MissionPack* newPack);
+    void NextMission();
+    void Claim();
+    bool CheckCompleted(bool notify);
+    void UpdateClaim();
+    void SaveMissions();
+
+    void Mission_OnCompleted(Mission* mission);
+    void Mission_OnUpdated(Mission* mission);
+    void Mission_OnClaimed(Mission* mission);
+
+private:
+    void Subscribe(int32_t index, Mission* mission);
+    void Unsubscribe(int32_t index);
+    static Game::GameDatas* Datas();
+
+    engine::Event<int32_t> m_onClaimUpdate;
+    std::array<std::array<engine::Subscription, 3>, kMissionCount> m_subscriptions;
+};
+
+}  // namespace Game::Missions
