@@ -237,7 +237,13 @@ void SimulatedAdNetwork::ShowFullScreen(Kind kind, const std::string& unit) {
     screen->subscriptions += screen->onClose.Subscribe([self, kind, unit] {
         if (self) self->OnScreenClosed(kind, unit);
     });
-    if (rewarded) {
+    StartCoroutine(ReportShownNextFrame(kind, unit));
+}
+
+engine::Routine SimulatedAdNetwork::ReportShownNextFrame(Kind kind, std::string unit) {
+    // The screen is up once it has been drawn, as on a device.
+    co_await engine::NextFrame{};
+    if (kind == Kind::RewardedVideo) {
         OnRewardedVideoShownEvent.Invoke(unit);
     } else {
         OnInterstitialShownEvent.Invoke(unit);

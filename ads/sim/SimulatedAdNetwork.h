@@ -126,6 +126,7 @@ private:
     engine::Routine LoadAfterDelay(Kind kind, std::string unit, double delay);
     engine::Routine ExpireAfter(Kind kind, std::string unit, uint64_t adId, double seconds);
     engine::Routine LoadBannerAfterDelay(std::string unit, double delay);
+    engine::Routine ReportShownNextFrame(Kind kind, std::string unit);
     std::map<std::string, LoadedAd>& Loaded(Kind kind);
     const std::map<std::string, LoadedAd>& Loaded(Kind kind) const;
     void RaiseLoadFailed(Kind kind, const std::string& unit, const std::string& error);

@@ -122,6 +122,7 @@ TEST_F(HandlerTest, ReadinessFollowsLoadShowAndClose) {
     EXPECT_EQ(net().requests().size(), before);
 
     handler->ShowInterstitial(kInter);
+    Step(0.1f);
     EXPECT_EQ(rec.calls, std::vector<std::string>{"InterstitialShown:" + kInter});
     net().currentScreen()->Close();
     EXPECT_EQ(rec.calls.back(), "InterstitialClosed:" + kInter);
@@ -317,7 +318,7 @@ TEST_F(AgentTest, InterstitialShownAndClosedOverTheNetwork) {
     Step(2.f);
     Game::AdsManager::ShowInterstitial([this](InterstitialEvent e) { inter.push_back(e); });
     Step(2.f);
-    EXPECT_EQ(inter, (std::vector<InterstitialEvent>{InterstitialEvent::Shown, InterstitialEvent::Opened,
+    EXPECT_EQ(inter, (std::vector<InterstitialEvent>{InterstitialEvent::Opened, InterstitialEvent::Shown,
                                                      InterstitialEvent::Closed}));
     EXPECT_NEAR(Game::AdsManager::timeSinceLastInterstitial(), 0.5f, 0.05f);
 
