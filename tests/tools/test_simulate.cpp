@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct SimRun {
     int exitCode = -1;
     std::string out, err;
 };
@@ -39,12 +39,12 @@ protected:
         return s.str();
     }
 
-    Run Simulate(const std::string& args) {
+    SimRun Simulate(const std::string& args) {
         const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(TOLLWAY_BINARY) +
                                 "' simulate " + args + " > '" + (m_dir / "stdout").string() + "' 2> '" +
                                 (m_dir / "stderr").string() + "'";
         const int status = std::system(cmd.c_str());
-        Run r;
+        SimRun r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.out = Slurp(m_dir / "stdout");
         r.err = Slurp(m_dir / "stderr");
@@ -81,7 +81,7 @@ protected:
 };
 
 TEST_F(SimulateCommand, TimelineHasTheColumnsAndGrowsAsThePlayerPlays) {
-    Run r = Simulate("--hours 0.1 --sample 60 --out " + P("t.csv"));
+    SimRun r = Simulate("--hours 0.1 --sample 60 --out " + P("t.csv"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto rows = Rows(Slurp(m_dir / "t.csv"));
     ASSERT_EQ(rows.size(), 7u);  // 0, 60, ... 300 and the final row at 360
@@ -112,7 +112,7 @@ TEST_F(SimulateCommand, SameSeedSameTimelineAndNoPolicyBuysNothing) {
     ASSERT_EQ(Simulate("--hours 0.02 --sample 10 --seed 7").exitCode, 0);
     EXPECT_EQ(Slurp(m_dir / "a.csv"), Slurp(m_dir / "stdout"));  // the timeline goes to stdout without --out
 
-    Run idle = Simulate("--hours 0.02 --sample 30 --tap-rate 0 --upgrade none --collect-every 0");
+    SimRun idle = Simulate("--hours 0.02 --sample 30 --tap-rate 0 --upgrade none --collect-every 0");
     ASSERT_EQ(idle.exitCode, 0) << idle.err;
     const auto rows = Rows(idle.out);
     ASSERT_FALSE(rows.empty());
@@ -124,7 +124,7 @@ TEST_F(SimulateCommand, SameSeedSameTimelineAndNoPolicyBuysNothing) {
 TEST_F(SimulateCommand, ReadsButNeverWritesTheDataFolderAndTakesAScreenshot) {
     const fs::path data = m_dir / "data";
     fs::create_directories(data);
-    Run r = Simulate("--hours 0.01 --data-dir '" + data.string() + "' --screenshot " + P("shot.png") +
+    SimRun r = Simulate("--hours 0.01 --data-dir '" + data.string() + "' --screenshot " + P("shot.png") +
                      " --size 270x480 --out " + P("t.csv"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(fs::is_empty(data)) << "the simulation wrote into the player's folder";
@@ -148,11 +148,11 @@ TEST_F(SimulateCommand, BadOptionsAreRefused) {
         {"--hours 0.001 --out '/nonexistent-dir/t.csv'", 1, "cannot write"},
     };
     for (const Case& c : cases) {
-        Run r = Simulate(c.args);
+        SimRun r = Simulate(c.args);
         EXPECT_EQ(r.exitCode, c.code) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
     }
-    Run help = Simulate("--help");
+    SimRun help = Simulate("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--tap-rate"), std::string::npos);
 }
