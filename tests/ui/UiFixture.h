@@ -1,0 +1,110 @@
+// Shared set-up of the interface tests: a fresh engine with a phone-sized
+// screen, player data and configuration from the shipped content, the
+// localization tables, and helpers to tap widgets through the input layer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameConfig.h"
+#include "app/GameDatas.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/gfx/Screen.h"
+#include "engine/gfx/input/Input.h"
+#include "engine/gfx/render/Camera.h"
+#include "engine/gfx/ui/EventSystem.h"
+#include "engine/gfx/ui/RectTransform.h"
+#include "game/GameLinks.h"
+#include "game/Upgrade.h"
+#include "ui/AppLink.h"
+#include "ui/Localization.h"
+#include "ui/PushButton.h"
+#include "ui/UISounds.h"
+
+namespace uitest {
+
+class UiFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::ResetForTests();
+        engine::Input::ResetForTests();
+        engine::Screen::SetResolution(1080, 1920);
+        engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
+        Game::GameLinks::ResetForTests();
+        Game::UI::AppLink::ResetForTests();
+        Game::UI::Localization::ResetForTests();
+        Game::UI::UISounds::clickCount = 0;
+        config = std::make_unique<Game::GameConfig>(Game::GameConfig::LoadFromContent());
+        Game::GameDatasServices services;
+        const Game::GameConfig* c = config.get();
+        services.maxFarmCount = [c] { return c->GetMaxFarmCount(); };
+        services.getMaxFarmCount = [c] { return c->GetMaxFarmCount(); };
+        services.getFarmUnlockLevel = [c](int32_t i) { return c->GetFarmUnlockLevel(i); };
+        datas = std::make_unique<Game::GameDatas>(services);
+        datas->LoadDatas();
+        Game::GameLinks::local().datas = datas.get();
+        Game::GameLinks::local().config = config.get();
+        Game::Upgrade::SetLevelSource(datas.get());
+        m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view text) {
+            if (level >= engine::log::Level::Warning) logs.emplace_back(text);
+        });
+        engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+        engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<engine::Camera>();
+    }
+    void TearDown() override {
+        engine::log::RemoveSink(m_sink);
+        engine::Engine::ResetForTests();
+        engine::Input::ResetForTests();
+        Game::Upgrade::SetLevelSource(nullptr);
+        Game::GameLinks::ResetForTests();
+        Game::UI::AppLink::ResetForTests();
+    }
+
+    static void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine::Engine::Get().Step();
+    }
+    static engine::Vec2 CentreOf(engine::Component* c) {
+        engine::ui::Canvas::ForceUpdateCanvases();
+        auto* r = engine::ui::RectTransform::Of(c->gameObject());
+        const engine::Rect s = engine::ui::RectTransformUtility::ScreenRect(r);
+        return {s.x + s.w / 2, s.y + s.h / 2};
+    }
+    // A tap (press and release one frame apart) through the input layer.
+    static void Tap(engine::Component* c) {
+        const engine::Vec2 p = CentreOf(c);
+        engine::Input::InjectPointerDown(p);
+        Step();
+        engine::Input::InjectPointerUp(p);
+        Step();
+    }
+    static void Press(engine::Component* c) {
+        engine::Input::InjectPointerDown(CentreOf(c));
+        Step();
+    }
+    static void Release(engine::Component* c) {
+        engine::Input::InjectPointerUp(CentreOf(c));
+        Step();
+    }
+    bool Logged(const std::string& needle) const {
+        for (const auto& l : logs)
+            if (l.find(needle) != std::string::npos) return true;
+        return false;
+    }
+
+    std::unique_ptr<Game::GameConfig> config;
+    std::unique_ptr<Game::GameDatas> datas;
+    std::vector<std::string> logs;
+
+private:
+    engine::log::SinkId m_sink{};
+};
+
+}  // namespace uitest
