@@ -51,6 +51,8 @@ protected:
         Game::GameLinks::local().datas = datas.get();
         Game::GameLinks::local().config = config.get();
         Game::Upgrade::SetLevelSource(datas.get());
+        Game::Upgrade::ClearVehicleGains();
+        Game::Upgrade::AddVehicleGains();
         m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view text) {
             if (level >= engine::log::Level::Warning) logs.emplace_back(text);
         });
@@ -63,6 +65,7 @@ protected:
         engine::log::RemoveSink(m_sink);
         engine::Engine::ResetForTests();
         engine::Input::ResetForTests();
+        Game::Upgrade::ClearVehicleGains();
         Game::Upgrade::SetLevelSource(nullptr);
         Game::GameLinks::ResetForTests();
         Game::UI::AppLink::ResetForTests();

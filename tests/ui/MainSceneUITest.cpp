@@ -1,0 +1,223 @@
+// The main scene's interface built for real: every popup opens, collects pay
+// exactly once and keep what was earned meanwhile, offline earnings follow
+// the 5-minute / 48-hour rules, and upgrade buttons buy (also while held).
+#include <functional>
+#include <optional>
+
+#include "UiFixture.h"
+#include "core/MathHelper.h"
+#include "engine/core/GameObject.h"
+#include "scenes/MainSceneUI.h"
+#include "ui/CollectPopup.h"
+#include "ui/CollectPopupJackpot1.h"
+#include "ui/InformationPopup.h"
+#include "ui/LeaveGamePopup.h"
+#include "ui/MainPanel.h"
+#include "ui/MainSceneManager.h"
+#include "ui/MainSceneUIManager.h"
+#include "ui/OfflineEarningPopup.h"
+#include "ui/UnlockPopup.h"
+#include "ui/UpgradeButton.h"
+#include "ui/VipPopup.h"
+
+namespace uitest {
+namespace {
+
+using namespace Game::UI;
+using AdsManagement::RewardedVideoEvent;
+using core::BigInteger;
+namespace MS = Game::Scene::MainScene;
+
+class MainSceneUITest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        MS::MainSceneManager::showRewardedVideoAd = [this](AdsManagement::RewardedVideoCallback cb) {
+            ++videoRequests;
+            video = std::move(cb);
+        };
+        MS::MainSceneManager::showInterstitialAd = [this](AdsManagement::InterstitialCallback) { ++interstitials; };
+        Game::GameLinks::local().canWatchRewardedVideo = true;
+        scenes::BuildMainSceneUI();
+        Step(3);
+        ui = engine::GameObject::FindObjectOfType<MainSceneUIManager>();
+        panel = ui ? ui->GetPanel<MS::UI::MainPanel>() : nullptr;
+        ASSERT_NE(panel, nullptr);
+    }
+    void TearDown() override {
+        MS::MainSceneManager::showRewardedVideoAd = nullptr;
+        MS::MainSceneManager::showInterstitialAd = nullptr;
+        UiFixture::TearDown();
+    }
+    CollectPopup* OpenCollect(int pending) {
+        datas->pendingCoins(BigInteger(pending));
+        panel->UpdatePendingCoinsDisplay();
+        Step();
+        Tap(panel->m_collectButton.get());
+        Step();
+        auto* p = dynamic_cast<CollectPopup*>(ui->GetActivePopup());
+        return p;
+    }
+public:
+    void Send(RewardedVideoEvent e) {
+        if (video) video(e);
+        Step();
+    }
+
+protected:
+    MainSceneUIManager* ui = nullptr;
+    MS::UI::MainPanel* panel = nullptr;
+    AdsManagement::RewardedVideoCallback video;
+    int videoRequests = 0;
+    int interstitials = 0;
+};
+
+TEST_F(MainSceneUITest, EveryPopupTypeIsRegisteredAndOpens) {
+    const std::vector<std::function<AUIPopup*()>> openers = {
+        [&] { return ui->OpenPopup<CollectPopup>(); },        [&] { return ui->OpenPopup<CollectPopupJackpot1>(); },
+        [&] { return ui->OpenPopup<OfflineEarningPopup>(); }, [&] { return ui->OpenPopup<VipPopup>(); },
+        [&] { return ui->OpenPopup<UnlockPopup>(); },         [&] { return ui->OpenPopup<LeaveGamePopup>(); },
+        [&] { return ui->OpenPopup<InformationPopup>(); },
+    };
+    for (const auto& open : openers) {
+        AUIPopup* p = nullptr;
+        ASSERT_NO_THROW(p = open());
+        Step();
+        EXPECT_EQ(ui->GetActivePopup(), p);
+    }
+    ui->OpenProcessingPopup("Loading ad");
+    EXPECT_TRUE(ui->isProcessingPopupOpen());
+    EXPECT_EQ(ui->currentPanel.get(), panel);
+}
+
+TEST_F(MainSceneUITest, PlainCollectPaysOnceAndKeepsWhatWasEarnedMeanwhile) {
+    CollectPopup* popup = OpenCollect(1000);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->m_coinGainText->text(), "$1K");
+    datas->pendingCoins(datas->pendingCoins() + BigInteger(200));   // earned while open
+    popup->OnCollectCoins();
+    popup->OnCollectCoins();   // double tap
+    Step();
+    EXPECT_EQ(datas->coins(), BigInteger(1000));
+    EXPECT_EQ(datas->pendingCoins(), BigInteger(200));
+    EXPECT_EQ(ui->GetActivePopup(), nullptr);
+    EXPECT_EQ(datas->lifetimeCollect(), 1u);
+    EXPECT_EQ(panel->m_collectButton->text(), "$200");
+}
+
+TEST_F(MainSceneUITest, TripledCollectPaysOnceWhateverArrivesAfterTheReward) {
+    struct Case {
+        const char* name;
+        std::function<void(MainSceneUITest&, CollectPopup*)> after;
+    };
+    const std::vector<Case> cases = {
+        {"closed after rewarded", [](MainSceneUITest& t, CollectPopup*) { t.Send(RewardedVideoEvent::Closed); }},
+        {"second rewarded", [](MainSceneUITest& t, CollectPopup*) { t.Send(RewardedVideoEvent::Rewarded); }},
+        {"tap while closing", [](MainSceneUITest&, CollectPopup* p) { p->OnCollectCoins(); p->OnCollectRewardedClick(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        datas->coins(BigInteger(0));
+        CollectPopup* popup = OpenCollect(1000);
+        ASSERT_NE(popup, nullptr);
+        datas->pendingCoins(datas->pendingCoins() + BigInteger(200));
+        popup->OnCollectRewardedClick();
+        EXPECT_TRUE(ui->isProcessingPopupOpen());
+        Send(RewardedVideoEvent::Opened);
+        Send(RewardedVideoEvent::Rewarded);
+        c.after(*this, popup);
+        Step(12);   // past the closing delay
+        EXPECT_EQ(datas->coins(), BigInteger(3000));
+        EXPECT_EQ(datas->pendingCoins(), BigInteger(200));
+        EXPECT_FALSE(ui->isProcessingPopupOpen());
+        EXPECT_EQ(ui->GetActivePopup(), nullptr);
+    }
+    EXPECT_EQ(interstitials, 0);   // a tripled collect never shows one
+}
+
+TEST_F(MainSceneUITest, FailedOrEarlyClosedVideoGivesTheButtonsBack) {
+    for (RewardedVideoEvent e : {RewardedVideoEvent::Failed, RewardedVideoEvent::Closed}) {
+        CollectPopup* popup = OpenCollect(500);
+        ASSERT_NE(popup, nullptr);
+        popup->OnCollectRewardedClick();
+        EXPECT_FALSE(popup->m_collectCoinsButton->isInteractable());
+        Send(e);
+        EXPECT_TRUE(popup->m_collectCoinsButton->isInteractable());
+        EXPECT_FALSE(ui->isProcessingPopupOpen());
+        EXPECT_EQ(ui->GetActivePopup(), popup);
+        popup->OnCollectCoins();
+        Step();
+    }
+    EXPECT_EQ(datas->coins(), BigInteger(1000));
+}
+
+TEST_F(MainSceneUITest, OfflineGainFollowsTheTimeAway) {
+    const BigInteger perSecond = Game::Upgrade::GetOfflineEarning();
+    ASSERT_GT(perSecond, BigInteger(0));
+    struct Case {
+        double seconds;
+        int32_t paid;
+    };
+    for (Case c : {Case{299, 0}, Case{300, 300}, Case{7200, 7200}, Case{3 * 86400, 172800}}) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(MS::UI::MainPanel::OfflineGain(c.seconds), BigInteger(c.paid) * perSecond);
+    }
+}
+
+TEST_F(MainSceneUITest, OfflineEarningsOfferedOnUtcUpdateAndClaimedOnce) {
+    AppLink::local().utcInitialized = true;
+    AppLink::local().timeSinceLastAppQuit = 7200;
+    AppLink::onUTCTimeUpdated().Invoke();
+    Step();
+    auto* popup = dynamic_cast<OfflineEarningPopup*>(ui->GetActivePopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(AppLink::oeNeedToBeClaimed());
+    const BigInteger gain = BigInteger(7200) * Game::Upgrade::GetOfflineEarning();
+    EXPECT_EQ(popup->m_coinGainText->text(), "$" + Game::MathHelper::ConvertToEngineeringNotation(gain, 3, 3));
+    popup->OnCollectRewardedClick();
+    Send(RewardedVideoEvent::Rewarded);
+    Send(RewardedVideoEvent::Closed);
+    popup->OnCollectCoins();
+    EXPECT_EQ(datas->coins(), gain * BigInteger(3));
+    EXPECT_FALSE(AppLink::oeNeedToBeClaimed());
+    EXPECT_FALSE(AppLink::canTakeOfflineEarning());
+    // No second offer until a new quit time is recorded.
+    AppLink::onUTCTimeUpdated().Invoke();
+    EXPECT_EQ(ui->GetActivePopup(), nullptr);
+}
+
+TEST_F(MainSceneUITest, UpgradeButtonBuysAndRepeatsWhileHeld) {
+    MS::UI::UpgradeButton* up = nullptr;
+    for (auto* b : engine::GameObject::FindObjectsOfType<MS::UI::UpgradeButton>())
+        if (b->m_upgradeType == Game::UpgradeType::SpawnRate) up = b;
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->m_levelText->text(), "New");
+    EXPECT_FALSE(up->m_upgradeButton->interactable());
+    // Enough coins for exactly the first four levels.
+    BigInteger four(0);
+    for (int level = 1; level <= 4; ++level) four += config->GetUpgradeCost(Game::UpgradeType::SpawnRate, level, 0);
+    Game::UI::AppLink::AddCoins(four);
+    Step();
+    EXPECT_TRUE(up->m_upgradeButton->interactable());
+    Tap(up->m_upgradeButton.get());
+    EXPECT_EQ(datas->GetUpgradeLevel(0, Game::UpgradeType::SpawnRate), 1);
+    EXPECT_EQ(up->m_levelText->text(), "LV.1");
+    Press(up->m_upgradeButton.get());
+    Step(120);
+    Release(up->m_upgradeButton.get());
+    EXPECT_EQ(datas->GetUpgradeLevel(0, Game::UpgradeType::SpawnRate), 4);
+    EXPECT_EQ(datas->coins(), BigInteger(0));
+    EXPECT_TRUE(MS::UI::UpgradeButton::IsStepLevel(4));
+    EXPECT_EQ(up->m_upgradeButton->colors.normalColor, up->m_stepColors.normalColor);
+}
+
+TEST_F(MainSceneUITest, BackOnTheRootPanelAsksToLeave) {
+    ui->Back();
+    auto* leave = dynamic_cast<LeaveGamePopup*>(ui->GetActivePopup());
+    ASSERT_NE(leave, nullptr);
+    leave->OnAcceptButtonPressed();
+    EXPECT_EQ(AppLink::local().quitCount, 1);
+}
+
+}  // namespace
+}  // namespace uitest
