@@ -158,7 +158,7 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
 
     // Coins counter.
     GameObject* coins = CreateUIObject("Coins", top);
-    RectTransform::Of(coins)->Place({0.5f, 1}, {0, -178}, {640, 112});
+    RectTransform::Of(coins)->Place({0.5f, 1}, {0, -146}, {640, 112});
     Sliced(coins, "art/ui/hud/chip.svg", 30, Color::White());
     GameObject* coinIcon = CreateUIObject("Coin", coins);
     RectTransform::Of(coinIcon)->Place({0, 0.5f}, {-16, 0}, {132, 132});
@@ -176,7 +176,7 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
 
     // Station ribbon at the bar's lower edge.
     GameObject* ribbon = CreateUIObject("StationBanner", top);
-    RectTransform::Of(ribbon)->Place({0.5f, 0}, {0, 22}, {620, 96});
+    RectTransform::Of(ribbon)->Place({0.5f, 0}, {0, 8}, {620, 96});
     Image* ribbonImg = Sliced(ribbon, "art/ui/hud/ribbon.svg", 0, kStationDefault);
     ribbonImg->border = {60, 0, 60, 0};
     panel->m_stationBackground = ribbonImg;
