@@ -1,0 +1,328 @@
+// Remote tuning against a server the test starts on 127.0.0.1: a good file,
+// partial overrides, the A/B draw kept for good, HTTP errors, a server that
+// never answers, the offline cache and a corrupt cache.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+#include "app/GameConfig.h"
+#include "app/RatingPrompt.h"
+#include "app/Settings.h"
+#include "app/VeltraneRemoteData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
+#include "engine/net/WebRequest.h"
+#include "nrbf/Nrbf.h"
+
+namespace {
+
+using Game::VeltraneRemoteData;
+
+// Serves one text (or a status) on /tuning.json from a thread.
+class TuningServer {
+public:
+    TuningServer() {
+        m_server.Get("/tuning.json", [this](const httplib::Request&, httplib::Response& res) {
+            ++hits;
+            res.status = status;
+            res.set_content(body, "application/json");
+        });
+        // One request per connection, so stopping never waits on an idle
+        // keep-alive connection of the client's pool.
+        m_server.set_keep_alive_max_count(1);
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~TuningServer() {
+        m_server.stop();
+        m_thread.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/tuning.json"; }
+
+    std::string body = "{}";
+    int status = 200;
+    std::atomic<int> hits{0};
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+// Listens but never answers: connections complete in the kernel and hang.
+class SilentServer {
+public:
+    SilentServer() {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(m_fd, 8);
+        socklen_t len = sizeof addr;
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+    }
+    ~SilentServer() { close(m_fd); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/tuning.json"; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+class RemoteDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::ResetForTests();
+        Game::Settings::ResetValues();
+        Game::RatingPrompt::Main().ResetForTests();
+        // Out of range of every default so a write shows.
+        config.ads.lifetimeCollectBeforeInterstitial = -1;
+        config.ads.delayBetweenInterstitials = -1;
+        config.ads.delayFirstInterstitial = -1;
+    }
+    void TearDown() override {
+        engine::WebRequest::AbortAll();
+        engine::Engine::ResetForTests();
+        Game::Settings::ResetValues();
+    }
+
+    // One launch: a fresh loader fetching `url`, run until it reports.
+    VeltraneRemoteData& Launch(const std::string& url, double wallSeconds = 5.0) {
+        engine::GameObject* go = engine::GameObject::Create("Remote");
+        auto* remote = go->AddComponent<VeltraneRemoteData>();
+        remote->url = url;
+        remote->config = &config;
+        remote->ratebox = &rating;
+        loadedCount = 0;
+        subscription = remote->onDataLoaded.Subscribe([this] { ++loadedCount; });
+        remote->RetrieveData();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!remote->done() && std::chrono::steady_clock::now() < until) {
+            engine::Engine::Get().Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return *remote;
+    }
+
+    static bool CacheExists() { return std::filesystem::exists(VeltraneRemoteData::CachePath()); }
+
+    Game::GameConfig config;
+    Game::RatingPrompt rating;
+    int loadedCount = 0;
+    engine::Subscription subscription;
+};
+
+const VeltraneRemoteData::DefaultValues kDefaults{};
+
+TEST_F(RemoteDataTest, GoodFileSetsPacingSwitchesAndIdAndIsCached) {
+    TuningServer server;
+    server.body = R"({
+        "ratebox": {"level_count": 4, "time_between_show": 12, "time_before_show": 30},
+        "defaultValues": {"interstitials_lifetime_collect": 5, "interstitials_frequecy": 90,
+                          "interstitials_time_after_start": 30, "timeBetweenVips": 20.5,
+                          "navigationButtons": true, "furyMode": true, "useMissions": true,
+                          "jackpotMode": 2, "upgradeViaRewardedMinDelay": 7,
+                          "upgradeViaRewardedPercentage": 25},
+        "json_info": {"json_id": "tuning-42"}
+    })";
+    VeltraneRemoteData& remote = Launch(server.url());
+    ASSERT_TRUE(remote.done());
+    EXPECT_EQ(loadedCount, 1);
+
+    EXPECT_EQ(rating.levelCount, 4);
+    EXPECT_FLOAT_EQ(rating.timeBetweenShow, 12);
+    EXPECT_FLOAT_EQ(rating.timeBeforeShow, 0.5f);  // 30 minutes
+
+    EXPECT_EQ(config.ads.lifetimeCollectBeforeInterstitial, 5);
+    EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 90);
+    EXPECT_FLOAT_EQ(config.ads.delayFirstInterstitial, 30);
+    EXPECT_FLOAT_EQ(config.game.timeBetweenVips, 20.5f);
+    EXPECT_TRUE(config.game.navigationButtons);
+    EXPECT_TRUE(config.game.furyMode);
+    EXPECT_TRUE(config.game.useMissions);
+    EXPECT_EQ(config.game.jackpotMode, 2);
+    EXPECT_EQ(config.game.upgradeViaRewardedMinDelay, 7);
+    EXPECT_EQ(config.game.upgradeViaRewardedPercentage, 25);
+    EXPECT_EQ(config.application.jsonID, "tuning-42");
+
+    ASSERT_EQ(VeltraneRemoteData::ReadCache(), server.body);
+    // No "ABTests": no group is decided yet.
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("InABTests"));
+}
+
+TEST_F(RemoteDataTest, DefaultValuesOverridingOneFieldKeepTheOthers) {
+    TuningServer server;
+    server.body = R"({"defaultValues": {"interstitials_frequecy": 120}})";
+    VeltraneRemoteData& remote = Launch(server.url());
+    VeltraneRemoteData::DefaultValues expected;
+    expected.interstitials_frequecy = 120;
+    EXPECT_EQ(remote.appliedValues(), expected);
+    EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 120);
+    EXPECT_EQ(config.ads.lifetimeCollectBeforeInterstitial, 3);
+    EXPECT_FLOAT_EQ(config.ads.delayFirstInterstitial, 60);
+    EXPECT_EQ(rating.levelCount, 0);  // absent "ratebox" reads as 0
+}
+
+TEST_F(RemoteDataTest, BrokenTextsApplyWhatWasReadBeforeTheFault) {
+    struct Case {
+        const char* name;
+        const char* body;
+        int expectedFrequency;  // interstitials_frequecy applied
+    };
+    const Case cases[] = {
+        {"not json", "{ this is not json", 100},
+        {"not an object", "[1, 2, 3]", 100},
+        {"wrong type after a good field", R"({"defaultValues": {"interstitials_frequecy": 80, "furyMode": "yes"}})",
+         80},
+        {"ratebox of the wrong type", R"({"ratebox": 3, "defaultValues": {"interstitials_frequecy": 80}})", 100},
+    };
+    TuningServer server;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.body = c.body;
+        VeltraneRemoteData& remote = Launch(server.url());
+        ASSERT_TRUE(remote.done());
+        EXPECT_EQ(loadedCount, 1);
+        EXPECT_EQ(remote.appliedValues().interstitials_frequecy, c.expectedFrequency);
+        EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, static_cast<float>(c.expectedFrequency));
+        EXPECT_FALSE(remote.appliedValues().furyMode);
+    }
+}
+
+TEST_F(RemoteDataTest, ABGroupIsDrawnOnceAndKeptForGood) {
+    TuningServer server;
+    server.body = R"({"defaultValues": {"interstitials_frequecy": 110},
+                      "ABTests": {"A": {"interstitials_frequecy": 50}, "B": {"interstitials_frequecy": 70}}})";
+    Launch(server.url());
+    const std::string group = engine::PlayerPrefs::GetString("InABTests", "?");
+    ASSERT_TRUE(group == "A" || group == "B") << group;
+    const float groupFrequency = group == "A" ? 50.f : 70.f;
+    EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, groupFrequency);
+
+    // Later files change the filter and the groups: the player keeps the
+    // group, and when it disappears only "defaultValues" apply.
+    for (int launch = 0; launch < 5; ++launch) {
+        server.body = R"({"defaultValues": {"InABTestsFilter": 0},
+                          "ABTests": {"A": {"interstitials_frequecy": 50}, "B": {"interstitials_frequecy": 70}}})";
+        Launch(server.url());
+        EXPECT_EQ(engine::PlayerPrefs::GetString("InABTests", "?"), group);
+        EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, groupFrequency);
+    }
+    server.body = R"({"defaultValues": {"interstitials_frequecy": 115}, "ABTests": {"C": {"furyMode": true}}})";
+    Launch(server.url());
+    EXPECT_EQ(engine::PlayerPrefs::GetString("InABTests", "?"), group);
+    EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 115);
+    EXPECT_FALSE(config.game.furyMode);
+}
+
+TEST_F(RemoteDataTest, FilterZeroKeepsThePlayerOutOfEveryTest) {
+    TuningServer server;
+    server.body = R"({"defaultValues": {"InABTestsFilter": 0},
+                      "ABTests": {"A": {"furyMode": true}, "B": {"furyMode": true}}})";
+    Launch(server.url());
+    ASSERT_TRUE(engine::PlayerPrefs::HasKey("InABTests"));
+    EXPECT_EQ(engine::PlayerPrefs::GetString("InABTests", "?"), "");
+    EXPECT_FALSE(config.game.furyMode);
+
+    // Out for good, even when a later file lets everyone in.
+    server.body = R"({"ABTests": {"A": {"furyMode": true}}})";
+    Launch(server.url());
+    EXPECT_EQ(engine::PlayerPrefs::GetString("InABTests", "?"), "");
+    EXPECT_FALSE(config.game.furyMode);
+}
+
+TEST_F(RemoteDataTest, FailedDownloadsFallBackToCacheOrDefaults) {
+    TuningServer server;
+    server.body = R"({"defaultValues": {"interstitials_frequecy": 140}})";
+    Launch(server.url());
+    ASSERT_TRUE(CacheExists());
+
+    // A server error and no address at all both use the cached copy.
+    for (const bool noAddress : {false, true}) {
+        SCOPED_TRACE(noAddress ? "no address" : "HTTP 500");
+        server.status = 500;
+        server.body = R"({"defaultValues": {"interstitials_frequecy": 1}})";
+        config.ads.delayBetweenInterstitials = -1;
+        VeltraneRemoteData& remote = Launch(noAddress ? std::string() : server.url());
+        ASSERT_TRUE(remote.done());
+        EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 140);
+    }
+    // The error page never replaced the cache.
+    EXPECT_EQ(VeltraneRemoteData::ReadCache(), R"({"defaultValues": {"interstitials_frequecy": 140}})");
+
+    // Without a cache: the built-in defaults.
+    std::filesystem::remove(VeltraneRemoteData::CachePath());
+    VeltraneRemoteData& remote = Launch(server.url());
+    EXPECT_EQ(remote.appliedValues(), kDefaults);
+    EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 100);
+    EXPECT_EQ(loadedCount, 1);
+}
+
+TEST_F(RemoteDataTest, ServerThatNeverAnswersTimesOutAndDefaultsApply) {
+    SilentServer silent;
+    Game::Settings::Set("webConnectTimeoutSeconds", "0.2");
+    Game::Settings::Set("webTimeoutSeconds", "0.3");
+    const auto start = std::chrono::steady_clock::now();
+    VeltraneRemoteData& remote = Launch(silent.url(), 5.0);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(remote.done());
+    EXPECT_LT(elapsed, 3.0);  // the bound fired, not the test's own limit
+    EXPECT_EQ(remote.appliedValues(), kDefaults);
+    EXPECT_FLOAT_EQ(config.ads.delayFirstInterstitial, 60);
+}
+
+TEST_F(RemoteDataTest, CorruptCacheIsDeletedAndDefaultsApply) {
+    const std::vector<uint8_t> good = nrbf::Write(nrbf::MakeString(R"({"defaultValues":{"furyMode":true}})"));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
+        {"plain text", std::vector<uint8_t>{'{', '}', '\n'}},
+        {"empty", {}},
+        {"not a string", nrbf::Write(nrbf::MakeArray(nrbf::MemberType::OfObject(), {}))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream out(VeltraneRemoteData::CachePath(), std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+        }
+        VeltraneRemoteData& remote = Launch("");
+        ASSERT_TRUE(remote.done());
+        EXPECT_FALSE(CacheExists());
+        EXPECT_EQ(remote.appliedValues(), kDefaults);
+    }
+}
+
+TEST_F(RemoteDataTest, CacheIsOneNrbfStringWithTheDownloadedText) {
+    TuningServer server;
+    server.body = std::string(R"({"json_info": {"json_id": "péage – été"}, "pad": ")") + std::string(300, 'x') + "\"}";
+    Launch(server.url());
+    std::ifstream in(VeltraneRemoteData::CachePath(), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nrbf::ObjectPtr root = nrbf::Read(bytes);
+    ASSERT_TRUE(root && root->kind() == nrbf::ObjectKind::String);
+    EXPECT_EQ(static_cast<const nrbf::StringObject&>(*root).value, server.body);
+    EXPECT_EQ(config.application.jsonID, "péage – été");
+}
+
+}  // namespace
