@@ -1,0 +1,44 @@
+// Station mission: every occurrence of the event observes, in increasing
+// order, the index of each unlocked station up to the target.
+#include "missions/CityMission.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/GameDatas.h"
+#include "engine/core/Log.h"
+#include "game/GameLinks.h"
+
+namespace Game::Missions {
+
+void CityMission::Assign() {
+    if (!assigned() && !m_gameEventListener.empty()) BindCountedEvent(m_gameEventListener, {this, &CityMission::OnEvent});
+    Mission::Assign();
+}
+
+void CityMission::Discard() {
+    Mission::Discard();
+    UnbindCountedEvent();
+}
+
+void CityMission::OnEvent() {
+    const GameDatas* datas = GameLinks::datas();
+    if (!datas) {
+        engine::log::Error(m_name + ": no player data to read the unlocked stations from");
+        return;
+    }
+    LogProgression();
+    // No station past the highest unlocked index can observe anything, so
+    // the walk stops there even when the target is far larger.
+    int32_t highest = -1;
+    if (const auto& unlocked = datas->savedDatas().unlockedFarms) {
+        for (int32_t f : *unlocked) highest = std::max(highest, f);
+    }
+    const float target = std::isnan(m_targetValue) ? -1.0f : m_targetValue;
+    for (int32_t i = 0; i <= highest && static_cast<float>(i) <= target; ++i) {
+        if (datas->IsFarmUnlocked(i)) UpdateValue(static_cast<float>(i));
+    }
+    LogCompletion();
+}
+
+}  // namespace Game::Missions

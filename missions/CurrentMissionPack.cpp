@@ -1,0 +1,182 @@
+// The current mission pack: loading it from the save, assigning the next
+// pack, the claim count, saving every change and the analytics of
+// completions and claims.
+#include "missions/CurrentMissionPack.h"
+
+#include <string>
+
+#include "app/GameDatas.h"
+#include "engine/core/Log.h"
+#include "game/GameLinks.h"
+
+namespace Game::Missions {
+
+GameDatas* CurrentMissionPack::Datas() { return GameLinks::datas(); }
+
+int32_t CurrentMissionPack::packNumber() const {
+    const GameDatas* datas = Datas();
+    return datas ? datas->currentMissionPackNumber() : 0;
+}
+
+void CurrentMissionPack::packNumber(int32_t value) {
+    if (GameDatas* datas = Datas()) datas->currentMissionPackNumber(value);
+}
+
+void CurrentMissionPack::Subscribe(int32_t index, Mission* mission) {
+    auto& subs = m_subscriptions[static_cast<size_t>(index)];
+    subs[0] = mission->onCompleted.Subscribe([this](Mission* m) { Mission_OnCompleted(m); });
+    subs[1] = mission->onUpdated.Subscribe([this](Mission* m) { Mission_OnUpdated(m); });
+    subs[2] = mission->onClaimed.Subscribe([this](Mission* m) { Mission_OnClaimed(m); });
+}
+
+void CurrentMissionPack::Unsubscribe(int32_t index) {
+    for (auto& s : m_subscriptions[static_cast<size_t>(index)]) s.Reset();
+}
+
+void CurrentMissionPack::Load() {
+    if (!Datas()) {
+        engine::log::Error("CurrentMissionPack - no player data; missions stay inactive");
+        return;
+    }
+    MissionsTable* table = m_missionsTable.get();
+    if (!table) {
+        engine::log::Error("CurrentMissionPack - no missions table; missions stay inactive");
+        return;
+    }
+    // A pack still loaded (Load twice without Discard) would otherwise keep
+    // its missions assigned and refuse the saved state, then save over it.
+    Discard();
+    if (packNumber() < 0) {
+        // Only a damaged save gets here; starting over beats never having missions.
+        engine::log::Warning("CurrentMissionPack - saved pack number " + std::to_string(packNumber()) +
+                             " is invalid; starting from the first pack");
+        packNumber(0);
+    }
+    if (packNumber() >= table->Count()) return;  // every pack is done
+
+    // The in-memory state of every mission comes from the save only.
+    for (const auto& pack : table->m_packs) {
+        if (MissionPack* p = pack.get()) p->Reset();
+    }
+    MissionPack* pack = (*table)[packNumber()];
+    if (!pack) {
+        engine::log::Error("CurrentMissionPack - pack " + std::to_string(packNumber()) + " is missing from the table");
+        return;
+    }
+    const MissionPackData saved = Datas()->currentMissionPack();
+    m_coinGain = pack->m_coinGain;
+    for (int32_t i = 0; i < kMissionCount; ++i) {
+        Mission* mission = (*pack)[i];
+        if (!mission) continue;
+        m_missions[static_cast<size_t>(i)] = mission;
+        mission->Load(saved[static_cast<size_t>(i)]);
+        Subscribe(i, mission);
+        if (mission->completed()) mission->Discard();
+    }
+    if (onAssigned.Count() > 0) onAssigned.Invoke(this);
+    engine::log::Info("CurrentMissionPack - Loaded");
+    CheckCompleted(false);
+    UpdateClaim();
+}
+
+void CurrentMissionPack::Discard() {
+    m_coinGain = 0;
+    for (int32_t i = 0; i < kMissionCount; ++i) {
+        Mission* mission = m_missions[static_cast<size_t>(i)].get();
+        if (!mission) continue;
+        mission->Discard();
+        Unsubscribe(i);
+    }
+}
+
+void CurrentMissionPack::Assign(MissionPack* newPack) {
+    Discard();
+    if (!newPack) return;
+    m_coinGain = newPack->m_coinGain;
+    for (int32_t i = 0; i < kMissionCount; ++i) {
+        Mission* mission = (*newPack)[i];
+        m_missions[static_cast<size_t>(i)] = mission;
+        if (!mission) continue;
+        mission->Assign();
+        Subscribe(i, mission);
+    }
+    if (onAssigned.Count() > 0) onAssigned.Invoke(this);
+    engine::log::Info("CurrentMissionPack - Assigned");
+}
+
+void CurrentMissionPack::NextMission() {
+    GameDatas* datas = Datas();
+    MissionsTable* table = m_missionsTable.get();
+    if (!datas || !table) return;
+    packNumber(packNumber() + 1);
+    if (packNumber() < table->Count()) {
+        Assign((*table)[packNumber()]);
+        engine::log::Info("CurrentMissionPack - Began MissionPack" + std::to_string(packNumber()));
+    } else {
+        Discard();
+    }
+    datas->SaveDatas();
+}
+
+void CurrentMissionPack::Claim() {
+    if (CheckCompleted(false)) NextMission();
+    UpdateClaim();
+}
+
+bool CurrentMissionPack::CheckCompleted(bool notify) {
+    bool any = false;
+    for (const auto& m : m_missions) {
+        const Mission* mission = m.get();
+        if (!mission) continue;
+        any = true;
+        if (!mission->claimed()) return false;
+    }
+    // A pack that holds no mission (none loaded, or every pack done) has no
+    // reward waiting.
+    if (!any) return false;
+    if (notify && onCompleted.Count() > 0) onCompleted.Invoke(this);
+    return true;
+}
+
+void CurrentMissionPack::UpdateClaim() {
+    int32_t count = 0;
+    for (const auto& m : m_missions) {
+        const Mission* mission = m.get();
+        if (mission && mission->completed() && !mission->claimed()) ++count;
+    }
+    if (CheckCompleted(false)) ++count;
+    if (m_onClaimUpdate.Count() > 0) m_onClaimUpdate.Invoke(count);
+}
+
+void CurrentMissionPack::SaveMissions() {
+    GameDatas* datas = Datas();
+    if (!datas) return;
+    for (int32_t i = 0; i < kMissionCount; ++i) {
+        const Mission* mission = m_missions[static_cast<size_t>(i)].get();
+        if (!mission) continue;
+        // The best value of all attempts, not the attempt in progress.
+        datas->SetMissionValue(i, mission->savedValue());
+        datas->SetMissionCompletion(i, mission->completed());
+        datas->SetMissionClaim(i, mission->claimed());
+    }
+    datas->SaveDatas();
+}
+
+void CurrentMissionPack::Mission_OnCompleted(Mission* mission) {
+    SaveMissions();
+    UpdateClaim();
+    engine::log::Info("Mission(" + mission->missionName() + ") - Completed.");
+    GameLinks::NewDesignEvent("mission_complete", {{"name", mission->missionName()}}, false, true, false, true);
+}
+
+void CurrentMissionPack::Mission_OnUpdated(Mission* /*mission*/) { SaveMissions(); }
+
+void CurrentMissionPack::Mission_OnClaimed(Mission* mission) {
+    CheckCompleted(true);
+    SaveMissions();
+    UpdateClaim();
+    engine::log::Info("Mission(" + mission->missionName() + ") - Claimed.");
+    GameLinks::NewDesignEvent("mission_claimed", {{"name", mission->missionName()}}, false, true, false, true);
+}
+
+}  // namespace Game::Missions

@@ -1,0 +1,31 @@
+// Level mission: every occurrence of the event observes the player's level.
+#include "missions/LevelMission.h"
+
+#include "app/GameDatas.h"
+#include "engine/core/Log.h"
+#include "game/GameLinks.h"
+
+namespace Game::Missions {
+
+void LevelMission::Assign() {
+    if (!assigned() && !m_gameEventListener.empty()) BindCountedEvent(m_gameEventListener, {this, &LevelMission::OnEvent});
+    Mission::Assign();
+}
+
+void LevelMission::Discard() {
+    Mission::Discard();
+    UnbindCountedEvent();
+}
+
+void LevelMission::OnEvent() {
+    const GameDatas* datas = GameLinks::datas();
+    if (!datas) {
+        engine::log::Error(m_name + ": no player data to read the level from");
+        return;
+    }
+    LogProgression();
+    UpdateValue(static_cast<float>(datas->level()));
+    LogCompletion();
+}
+
+}  // namespace Game::Missions

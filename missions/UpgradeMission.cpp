@@ -1,0 +1,33 @@
+// Upgrade mission: every occurrence of the event observes the level of one
+// upgrade of one station.
+#include "missions/UpgradeMission.h"
+
+#include "app/GameDatas.h"
+#include "engine/core/Log.h"
+#include "game/GameLinks.h"
+
+namespace Game::Missions {
+
+void UpgradeMission::Assign() {
+    if (!assigned() && !m_gameEventListener.empty())
+        BindCountedEvent(m_gameEventListener, {this, &UpgradeMission::OnEvent});
+    Mission::Assign();
+}
+
+void UpgradeMission::Discard() {
+    Mission::Discard();
+    UnbindCountedEvent();
+}
+
+void UpgradeMission::OnEvent() {
+    const GameDatas* datas = GameLinks::datas();
+    if (!datas) {
+        engine::log::Error(m_name + ": no player data to read the upgrade level from");
+        return;
+    }
+    LogProgression();
+    UpdateValue(static_cast<float>(datas->GetUpgradeLevel(m_farmIndex, m_upgradeType)));
+    LogCompletion();
+}
+
+}  // namespace Game::Missions
