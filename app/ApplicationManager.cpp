@@ -187,7 +187,15 @@ void ApplicationManager::RemoveCoins(const core::BigInteger& value) {
 void ApplicationManager::JackpotProgress(const core::BigInteger& coinGain) {
     GameDatas* d = datas();
     if (!d) return;
-    if (d->jackpotProgress() <= 0) d->nextJackpot(GetIncome() * core::BigInteger(int64_t{500}));
+    if (d->jackpotProgress() <= 0) {
+        try {
+            d->nextJackpot(GetIncome() * core::BigInteger(int64_t{500}));
+        } catch (const std::exception& e) {
+            // Before the economy has its tables there is no income to aim at.
+            engine::log::Warning(std::string("JackpotProgress : ") + e.what());
+            d->nextJackpot(core::BigInteger());
+        }
+    }
     if (d->jackpotProgress() >= 1) return;
     // With no income yet the target would be 0; the gauge then waits for a
     // target instead of dividing by zero.
