@@ -1,5 +1,5 @@
-// The debug console hook: the console keeps the last lines of the log; its
-// panel and bug report sheet are opened from the bundle's buttons.
+// The debug console hook: readiness, the panel toggle and the bug report
+// sheet, each noted in the bundle's log.
 #include "sdk/DebugConsoleManager.h"
 
 #include "sdk/SDKBundleLogs.h"

@@ -1,5 +1,7 @@
-// `DebugConsoleManager`: the hook to the in-game debug console: a panel that
-// shows the recent log, and a bug report sheet that writes a report file.
+// `DebugConsoleManager`: the hook to the in-game debug console. The console
+// itself is a development aid; the bundle only prepares it, toggles its
+// panel and opens its bug report sheet, and the state is kept here for the
+// buttons bound to these calls.
 #pragma once
 
 #include <string>
@@ -8,7 +10,7 @@ namespace SDKBundle {
 
 class DebugConsoleManager {
 public:
-    // Prepares the console (collects the log from now on).
+    // Prepares the console once; later calls do nothing.
     void Initialize();
     void ToggleDebugConsole();
     void ShowBugReport();
