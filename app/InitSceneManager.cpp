@@ -23,6 +23,9 @@ void InitSceneManager::Start() {
         engine::log::Error("InitScene : no application manager, the start-up cannot go on");
         return;
     }
+    // Back in the start-up scene later in a run, the reload must not drop
+    // changes still waiting for the debounced save.
+    if (datas->dirty) datas->SaveDatas();
     engine::log::Info("InitScene : loading player data");
     datas->LoadDatas();
 }
@@ -59,7 +62,7 @@ void InitSceneManager::GDPRPopupAccepted() {
 void InitSceneManager::ContinueLoading() {
     if (m_loadingStarted) return;
     m_loadingStarted = true;
-    engine::log::Info("InitScene : loading");
+    engine::log::Info("InitScene : loading screen up, loading sequence starts");
     Game::UI::LoadingScreen::Show("");
     StartCoroutine(LoadSceneAfterDelay(0.01f));
 }

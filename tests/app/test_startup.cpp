@@ -1,0 +1,186 @@
+// Headless runs of the start-up scene: splash, consent in a consent region
+// (granted by the test), loading, then the main scene; straight through
+// outside the consent regions; and a run that starts in the main scene going
+// back through the start-up scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/ApplicationManager.h"
+#include "app/GameDatas.h"
+#include "app/InitSceneManager.h"
+#include "app/Settings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/net/Clock.h"
+#include "engine/net/Reachability.h"
+#include "engine/net/Region.h"
+#include "scenes/InitScene.h"
+#include "sdk/GDPRController.h"
+#include "sdk/GDPRManager.h"
+#include "ui/ASceneManager.h"
+#include "ui/LoadingScreen.h"
+
+namespace {
+
+using Game::ApplicationManager;
+
+// The main scene's stand-in: a scene manager that says it is ready.
+class ProbeSceneManager : public Game::Scene::ASceneManager {
+public:
+    void Start() override { SetSceneReady(); }
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::ResetForTests();
+        ApplicationManager::ResetForTests();
+        Game::Settings::ResetValues();
+        engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
+        engine::Clock::SetForTests(1710072000);
+        engine::Reachability::SetOverrideForTests(true);
+        m_sink = engine::log::AddSink([this](engine::log::Level, std::string_view text) { logs.emplace_back(text); });
+        scenes::RegisterInitScene();
+        engine::SceneManager::Register("Main", [] {
+            engine::GameObject::Create("MainSceneManager")->AddComponent<ProbeSceneManager>();
+        });
+    }
+    void TearDown() override {
+        engine::log::RemoveSink(m_sink);
+        engine::Engine::ResetForTests();
+        ApplicationManager::ResetForTests();
+        Game::Settings::ResetValues();
+        engine::Region::SetOverrideForTests(std::nullopt);
+        SDKBundle::GDPRManager::ResetRegionForTests();
+        engine::Clock::SetForTests(std::nullopt);
+        engine::Reachability::SetOverrideForTests(std::nullopt);
+    }
+
+    void UseRegion(const char* region) {
+        engine::Region::SetOverrideForTests(std::string(region));
+        SDKBundle::GDPRManager::ResetRegionForTests();
+    }
+
+    // Steps until the condition holds (bounded so a fault fails, not hangs).
+    bool StepUntil(const std::function<bool()>& cond, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (cond()) return true;
+            engine::Engine::Get().Step();
+        }
+        return cond();
+    }
+
+    size_t IndexOf(std::string_view needle) const {
+        for (size_t i = 0; i < logs.size(); ++i)
+            if (logs[i].find(needle) != std::string::npos) return i;
+        return logs.size();
+    }
+    // Each needle appears, in this order.
+    void ExpectSequence(const std::vector<std::string>& needles) const {
+        size_t last = 0;
+        for (const std::string& n : needles) {
+            const size_t at = IndexOf(n);
+            ASSERT_LT(at, logs.size()) << "missing log: " << n;
+            EXPECT_GE(at, last) << "out of order: " << n;
+            last = at;
+        }
+    }
+
+    static bool InMain() { return engine::SceneManager::activeSceneName() == "Main"; }
+
+    std::vector<std::string> logs;
+
+private:
+    engine::log::SinkId m_sink{};
+};
+
+TEST_F(StartupTest, ConsentRegionWaitsForConsentThenLoadsTheMainScene) {
+    UseRegion("FR");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Init"));
+    ASSERT_TRUE(ApplicationManager::isInitialized());
+    EXPECT_TRUE(Game::UI::LoadingScreen::isShown());  // the splash
+
+    // The consent popup is up and nothing moves on without it.
+    ASSERT_TRUE(StepUntil([] { return engine::GameObject::FindObjectOfType<SDKBundle::GDPRController>() != nullptr; },
+                          10));
+    engine::Engine::Get().StepFor(3.0f);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Init");
+    auto* manager = engine::GameObject::FindObjectOfType<Game::Scene::InitSceneManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->waitingForConsent());
+    EXPECT_FALSE(manager->loadingStarted());
+    EXPECT_EQ(ApplicationManager::datas()->sessionCount(), 0u);
+
+    // The player validates the popup.
+    ASSERT_TRUE(SDKBundle::GDPRController::callback);
+    SDKBundle::GDPRController::callback();
+    EXPECT_TRUE(manager->loadingStarted());
+    EXPECT_TRUE(Game::UI::LoadingScreen::isShown());
+
+    ASSERT_TRUE(StepUntil(InMain));
+    EXPECT_TRUE(ApplicationManager::datas()->haveGDPRConsent());
+    EXPECT_EQ(ApplicationManager::datas()->sessionCount(), 1u);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("sdkbundle_gdpr_agreement", 0), 1);
+    // The main scene said it is ready: the loading screen is gone.
+    ASSERT_TRUE(StepUntil([] { return !Game::UI::LoadingScreen::isShown(); }, 10));
+
+    ExpectSequence({"LoadingScreen : splash shown", "InitScene : player data loaded", "InitScene : waiting for consent",
+                    "InitScene : consent granted", "InitScene : loading screen up", "ApplicationManager : loading started",
+                    "ApplicationManager : remote tuning applied", "ApplicationManager : loading finished",
+                    "InitScene : loading the main scene", "ApplicationManager : loading scene Main"});
+}
+
+TEST_F(StartupTest, OutsideConsentRegionsGoesStraightToTheMainScene) {
+    UseRegion("US");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Init"));
+    bool sawPopup = false;
+    ASSERT_TRUE(StepUntil([&] {
+        sawPopup = sawPopup || engine::GameObject::FindObjectOfType<SDKBundle::GDPRController>() != nullptr;
+        return InMain();
+    }));
+    EXPECT_FALSE(sawPopup);
+    EXPECT_FALSE(ApplicationManager::datas()->haveGDPRConsent());
+    EXPECT_EQ(IndexOf("InitScene : waiting for consent"), logs.size());
+    // The main scene is asked for only once loading ended.
+    ExpectSequence({"ApplicationManager : loading finished", "InitScene : loading the main scene"});
+
+    // The splash is never cut short: its two seconds run out before it goes.
+    EXPECT_TRUE(Game::UI::LoadingScreen::isShown());
+    ASSERT_TRUE(StepUntil([] { return !Game::UI::LoadingScreen::isShown(); }, 200));
+    EXPECT_GE(engine::Time::time(), 2.0f);
+}
+
+TEST_F(StartupTest, RunStartingInTheMainSceneGoesThroughTheStartUpScene) {
+    UseRegion("US");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Main"));
+    EXPECT_FALSE(ApplicationManager::isInitialized());
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::activeSceneName() == "Init"; }, 5));
+    ASSERT_TRUE(StepUntil(InMain));
+    EXPECT_TRUE(ApplicationManager::isInitialized());
+    EXPECT_NE(dynamic_cast<ProbeSceneManager*>(ApplicationManager::currentSceneManager()), nullptr);
+}
+
+TEST_F(StartupTest, StartUpSceneVisitedAgainKeepsTheRunningManager) {
+    UseRegion("US");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Init"));
+    ApplicationManager* first = ApplicationManager::singleton();
+    ASSERT_TRUE(StepUntil(InMain));
+    first->m_gameDatas->level(12);
+    engine::SceneManager::LoadScene("Init");
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::activeSceneName() == "Init"; }, 5));
+    ASSERT_TRUE(StepUntil(InMain));
+    EXPECT_EQ(ApplicationManager::singleton(), first);
+    EXPECT_EQ(ApplicationManager::datas()->level(), 12);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<ApplicationManager>().size(), 1u);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<Game::UI::LoadingScreen>().size(), 1u);
+}
+
+}  // namespace
