@@ -99,7 +99,8 @@ Switch MakeSwitch(GameObject* row, const char* name, GDPRController* controller)
     GameObject* handleArea = CreateUIObject("Handle Area", go);
     handleArea->GetComponent<RectTransform>()->Stretch(40, 40, 0, 0);
     GameObject* handle = CreateUIObject("Handle", handleArea);
-    handle->GetComponent<RectTransform>()->sizeDelta = {80, 80};
+    // The slider stretches the knob over the track height.
+    handle->GetComponent<RectTransform>()->sizeDelta = {80, 0};
     handle->AddComponent<Image>(Sprite("art/gdpr/switch_knob.svg"))->raycastTarget = false;
     slider->handleRect = handle->GetComponent<RectTransform>();
 
