@@ -12,6 +12,14 @@ void AudioSource::Start() {
     if (playOnAwake) Play();
 }
 
+// A mute button flips the field mid-sound; the playing channel follows here
+// rather than at the next Play.
+void AudioSource::LateUpdate() {
+    if (mute == m_appliedMute) return;
+    m_appliedMute = mute;
+    if (m_channel >= 0 && clip) detail::AudioDevice::SetVolume(m_channel, clip->chunk(), mute ? 0.0f : m_volume);
+}
+
 void AudioSource::SetVolume(float v) {
     m_volume = Clamp01(v);
     if (clip) detail::AudioDevice::SetVolume(m_channel, clip->chunk(), mute ? 0.0f : m_volume);
@@ -21,6 +29,7 @@ void AudioSource::Play() {
     Stop();
     m_paused = false;
     if (!clip || !clip->chunk()) return;
+    m_appliedMute = mute;
     m_channel = detail::AudioDevice::Play(clip->chunk(), loop, outputGroup, mute ? 0.0f : m_volume);
 }
 

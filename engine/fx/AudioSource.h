@@ -17,7 +17,7 @@ public:
     AudioMixerGroup outputGroup = AudioMixerGroup::Sfx;
     bool loop = false;
     bool playOnAwake = false;
-    bool mute = false;
+    bool mute = false;   // takes effect on what is playing by the end of the frame
 
     float volume() const { return m_volume; }
     void SetVolume(float v);  // 0..1, applied at once to what is playing
@@ -31,6 +31,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -38,6 +39,7 @@ private:
     int m_channel = -1;
     float m_volume = 1;
     bool m_paused = false;
+    bool m_appliedMute = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // timestamps, colours survive decoding, the end and loop point are reported,
 // the picture reaches the screen through a RawImage, the sound track is
 // routed, and bad input of every kind ends in errorReceived, never a crash.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -35,6 +36,14 @@ bool Near(Color c, mediatest::Rgb want) {
     const float t = 24.f / 255.f;
     return std::abs(c.r - want.r / 255.f) <= t && std::abs(c.g - want.g / 255.f) <= t &&
            std::abs(c.b - want.b / 255.f) <= t;
+}
+
+// Mixer volume of the channel playing `chunk`, -1 when none plays it.
+int ChannelVolumeOf(const Mix_Chunk* chunk) {
+    const int channels = Mix_AllocateChannels(-1);
+    for (int ch = 0; ch < channels; ++ch)
+        if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return Mix_Volume(ch, -1);
+    return -1;
 }
 
 class VideoPlayerTest : public ::testing::Test {
@@ -280,8 +289,18 @@ TEST_F(VideoPlayerTest, SoundTrackGoesToTheChosenAudioSource) {
     EXPECT_EQ(source->clip, p->audioClip());
     EXPECT_NEAR(source->clip->length(), 0.5f, 0.05f);
     p->Play();
+    Steps(2);
+    EXPECT_GT(ChannelVolumeOf(source->clip->chunk()), 0);
+    // The mute button of a video screen flips the source's flag mid-sound.
+    source->mute = true;
+    Steps(1);
+    EXPECT_EQ(ChannelVolumeOf(source->clip->chunk()), 0);
+    source->mute = false;
+    Steps(1);
+    EXPECT_GT(ChannelVolumeOf(source->clip->chunk()), 0);
     Steps(40);
     EXPECT_EQ(loops, 1);
+    EXPECT_EQ(ChannelVolumeOf(source->clip->chunk()), -1) << "the sound stops with the pictures";
 
     // Track 0 switched off: nothing is decoded or routed.
     VideoPlayer* silent = MakePlayer(path);
