@@ -3,6 +3,7 @@
 // analytics service's reports.
 #include "sdk/SDKBundleManager.h"
 
+#include "ads/MopubVeltraneAdsAgent.h"
 #include "app/Settings.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -35,6 +36,12 @@ void SDKBundleManager::Awake() {
     firebaseHandler = std::make_unique<FirebaseHandler>();
     if (createCrossPromotionKit) crossPromoManager = createCrossPromotionKit(*this);
     popupManager = std::make_unique<PopupManager>();
+    // The mediation agent shows ads through the bundle's handler, so the
+    // consent the bundle hands to it reaches the network.
+    AdsManagement::MopubVeltraneAdsAgent::handlerSource = [] {
+        SDKBundleManager* m = SDKBundleManager::Instance();
+        return m ? static_cast<AdsHandler*>(m->adsManager.get()) : nullptr;
+    };
 
     if (useCPKit) {
         engine::Transform* child = transform().Find("CPKit");
