@@ -154,10 +154,13 @@ void CurrentMissionPack::SaveMissions() {
     for (int32_t i = 0; i < kMissionCount; ++i) {
         const Mission* mission = m_missions[static_cast<size_t>(i)].get();
         if (!mission) continue;
-        // The best value of all attempts, not the attempt in progress.
-        datas->SetMissionValue(i, mission->savedValue());
-        datas->SetMissionCompletion(i, mission->completed());
-        datas->SetMissionClaim(i, mission->claimed());
+        // The best value of all attempts, not the attempt in progress. Only
+        // what differs is written, so an observation that changed nothing
+        // saved (a frozen or scoped value) costs no file write.
+        if (datas->GetMissionValue(i) != mission->savedValue()) datas->SetMissionValue(i, mission->savedValue());
+        if (datas->GetMissionCompletion(i) != mission->completed())
+            datas->SetMissionCompletion(i, mission->completed());
+        if (datas->GetMissionClaim(i) != mission->claimed()) datas->SetMissionClaim(i, mission->claimed());
     }
     datas->SaveDatas();
 }

@@ -46,7 +46,7 @@ TEST_F(ContentTest, ShippedFirstPackCountsFromTheGame) {
     CurrentMissionPack& pack = content->currentPack();
     pack.Load();
     for (int32_t i = 0; i < 3; ++i) EXPECT_TRUE(pack[i]->assigned());
-    Raise(EventNames::kVehiclePay, 1000);
+    Raise(EventNames::kVehiclePay, 30);
     Raise(EventNames::kLevelUp);
     Raise(EventNames::kUpgrade);
     // At least one mission of the first pack moves with the toll's payments.

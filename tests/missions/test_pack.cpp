@@ -136,6 +136,21 @@ TEST_F(PackTest, EveryObservationReachesTheSaveFile) {
     EXPECT_FALSE(datas->dirty);
 }
 
+TEST_F(PackTest, ObservationsThatChangeNothingSavedWriteNothing) {
+    json table = CountingTable(1, 2);
+    table["missions"][1]["scopeEndEvent"] = EventNames::kStrip;
+    Build(table).Load();
+    Raise(kPackEvents[0], 2);  // completed: its value is frozen from now on
+    const std::string save = m_dir + "/product.sav";
+    ASSERT_TRUE(std::filesystem::remove(save));
+    Raise(kPackEvents[0], 3);
+    Raise(kPackEvents[1]);  // a scoped attempt in progress is not saved until its end
+    EXPECT_FALSE(std::filesystem::exists(save));
+    Raise(EventNames::kStrip);
+    EXPECT_TRUE(std::filesystem::exists(save));
+    EXPECT_EQ(SavedOnDisk().missions[1], (MissionData{1, false, false}));
+}
+
 TEST_F(PackTest, ProgressSurvivesARestart) {
     {
         CurrentMissionPack& pack = Build(CountingTable(3, 3));
