@@ -3,6 +3,11 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Settings.h"
 #include "engine/core/Application.h"
@@ -11,11 +16,21 @@
 
 namespace {
 
+nlohmann::json ToJson(const Game::SettingValue& v) {
+    return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
+}
+
 // Settings come from content/settings.json, then --set overrides on top, so a
 // support engineer can point a build at a local server without editing files.
 bool ConfigureSettings(const engine::AppOptions& options, std::string* error) {
     try {
+        // Options such as --ad-agent set their setting while the command line
+        // is parsed, before the file is read; they must win over the file.
+        std::vector<std::pair<std::string, Game::SettingValue>> fromOptions;
+        for (const auto& d : Game::Settings::List())
+            if (Game::Settings::IsOverridden(d.name)) fromOptions.emplace_back(d.name, Game::Settings::Get(d.name));
         Game::Settings::LoadFromContent();
+        for (const auto& [name, value] : fromOptions) Game::Settings::SetValue(name, ToJson(value));
         for (const auto& [name, value] : options.sets) Game::Settings::Apply(name + "=" + value);
     } catch (const std::exception& e) {
         *error = e.what();
