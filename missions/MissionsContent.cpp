@@ -252,13 +252,12 @@ std::unique_ptr<MissionsContent> MissionsContent::FromFile(const std::string& pa
 }
 
 bool MissionsContent::LoadShared(MissionEvents& events) {
+    // The game manager keeps the current pack for the whole run: a loaded
+    // table is never replaced under it.
+    if (SharedSlot()) return true;
     const std::string path = engine::Paths::contentPath() + "/" + std::string(kFileName);
     try {
-        std::unique_ptr<MissionsContent> loaded = FromFile(path, events);
-        // The previous table's current pack may still be loaded: leave its
-        // events first so no mission of the old table keeps counting.
-        if (SharedSlot()) SharedSlot()->m_currentPack.Discard();
-        SharedSlot() = std::move(loaded);
+        SharedSlot() = FromFile(path, events);
         engine::log::Info("Missions: " + std::to_string(SharedSlot()->m_table.Count()) + " packs loaded from " + path);
         return true;
     } catch (const MissionsContentError& e) {

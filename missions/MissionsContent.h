@@ -44,13 +44,15 @@ public:
                                                      MissionEvents& events);
     static std::unique_ptr<MissionsContent> FromFile(const std::string& path, MissionEvents& events);
 
-    // The game's own table, read from the content folder. A missing or bad
-    // file is logged and leaves the game without missions (false).
+    // The game's own table, read once from the content folder; it lives for
+    // the rest of the run (a second call keeps it). A missing or bad file is
+    // logged and leaves the game without missions (false).
     static bool LoadShared(MissionEvents& events = MissionEvents::Shared());
     static MissionsContent* shared();
     // The current pack of the shared table, for the main scene; none when no
     // table is loaded.
     static CurrentMissionPack* sharedCurrentPack();
+    // Drops the shared table (tests only: the main scene holds its pack).
     static void ResetShared();
 
     const std::vector<std::unique_ptr<Mission>>& missions() const { return m_missions; }

@@ -194,20 +194,26 @@ TEST_F(ContentTest, RegisteredEventsAreTheOnesMissionsCount) {
 
 TEST_F(ContentTest, SharedTableComesFromTheContentFolder) {
     const std::string before = engine::Paths::contentPath();
-    engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
-    ASSERT_TRUE(MissionsContent::LoadShared(events));
-    ASSERT_NE(MissionsContent::sharedCurrentPack(), nullptr);
-    EXPECT_EQ(MissionsContent::sharedCurrentPack()->m_missionsTable.get(), &MissionsContent::shared()->table());
+    MissionsContent::ResetShared();
 
-    // A bad content folder keeps the game running, without a new table.
+    // A bad table keeps the game running without missions.
     std::filesystem::create_directories(m_dir + "/content/missions");
     std::ofstream(m_dir + "/content/missions/missions.json") << R"({"missions": [], "packs": [{"missions": []}]})";
     engine::Paths::SetContentPath(m_dir + "/content");
     EXPECT_FALSE(MissionsContent::LoadShared(events));
     EXPECT_TRUE(Logged(engine::log::Level::Error, "packs[0].coinGain: missing"));
-    EXPECT_NE(MissionsContent::shared(), nullptr);  // the earlier table stays
-    MissionsContent::ResetShared();
     EXPECT_EQ(MissionsContent::sharedCurrentPack(), nullptr);
+
+    engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
+    ASSERT_TRUE(MissionsContent::LoadShared(events));
+    CurrentMissionPack* pack = MissionsContent::sharedCurrentPack();
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->m_missionsTable.get(), &MissionsContent::shared()->table());
+    // Loaded once for the run: the pack the game manager holds stays valid.
+    EXPECT_TRUE(MissionsContent::LoadShared(events));
+    EXPECT_EQ(MissionsContent::sharedCurrentPack(), pack);
+
+    MissionsContent::ResetShared();
     engine::Paths::SetContentPath(before);
 }
 
