@@ -76,9 +76,20 @@ ApplicationManager::ApplicationManager(GameConfig config) : m_gameConfig(std::mo
     services.setMixerFloat = [this](std::string_view parameter, float db) {
         if (m_gameAssets.audioMixer) m_gameAssets.audioMixer->SetFloat(parameter, db);
     };
-    services.currentLanguage = [] { return UI::Localization::CurrentLanguage(); };
-    services.hasLanguage = [](std::string_view name) { return UI::Localization::HasLanguage(name); };
-    services.setCurrentLanguage = [](std::string_view name) { UI::Localization::SetCurrentLanguage(name); };
+    // The stored language is applied while the start-up scene loads, long
+    // before the main interface exists, so the tables load on first use.
+    services.currentLanguage = [] {
+        if (!UI::Localization::loaded()) UI::Localization::Load();
+        return UI::Localization::CurrentLanguage();
+    };
+    services.hasLanguage = [](std::string_view name) {
+        if (!UI::Localization::loaded()) UI::Localization::Load();
+        return UI::Localization::HasLanguage(name);
+    };
+    services.setCurrentLanguage = [](std::string_view name) {
+        if (!UI::Localization::loaded()) UI::Localization::Load();
+        UI::Localization::SetCurrentLanguage(name);
+    };
     m_gameDatas = std::make_unique<GameDatas>(std::move(services));
 }
 
