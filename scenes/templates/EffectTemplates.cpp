@@ -130,7 +130,7 @@ GameObject* BuildGainText(GameObject* parent) {
 
 GameObject* BuildVeil(GameObject* camera) {
     GameObject* veil = parts::Child(camera, "Veil", {0, 0, 1});
-    auto* sr = veil->AddComponent<SpriteRenderer>(Sprite("art/world/veil.svg"));
+    auto* sr = veil->AddComponent<SpriteRenderer>(Sprite("art/world/veil.png"));
     sr->size = Vec2{400, 400};  // wider than any zoom of the camera
     sr->color = Color::FromHex("#0B1026").WithAlpha(0);
     sr->sortingOrder = 1;

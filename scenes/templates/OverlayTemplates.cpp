@@ -79,7 +79,7 @@ GameObject* BuildFastForwardOverlay(GameObject* canvas) {
     root->GetComponent<RectTransform>()->Stretch();
     GameObject* frame = CreateUIObject("Frame", root);
     frame->GetComponent<RectTransform>()->Stretch();
-    auto* tint = frame->AddComponent<UiImage>(Sprite("art/world/veil.svg"));
+    auto* tint = frame->AddComponent<UiImage>(Sprite("art/world/veil.png"));
     tint->color = Color::FromHex("#FFD34E").WithAlpha(0.08f);
     tint->raycastTarget = false;
     GameObject* sign = CreateUIObject("Sign", root);
