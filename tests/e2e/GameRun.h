@@ -1,0 +1,69 @@
+// The whole game run in-process, as the executable runs it: the scenes it
+// registers, the settings file with a few test overrides, a data folder of
+// the test's own that survives a restart, a settable UTC clock, the fixed
+// frame time, taps through injected SDL pointer events at the on-screen
+// centre of real widgets, and frames drawn on demand for screenshots.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+
+namespace e2e {
+
+class GameRun : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the start-up scene from scratch over the data folder (a fresh
+    // process start). `region` is the device's region code.
+    void Boot(const std::string& region = "US");
+    // What quitting the executable does: the quit hooks, then the
+    // preferences written; then everything torn down as at process exit.
+    void QuitProcess();
+    // Steps whole frames until the condition holds; false after maxSeconds
+    // of game time.
+    bool StepUntil(const std::function<bool()>& cond, float maxSeconds);
+    static void Step(int frames = 1);
+    static void StepSeconds(float seconds);
+    // Boot and wait until the main scene is up with its loading screen gone.
+    bool BootToMainScene(const std::string& region = "US");
+
+    // Screen position of a widget's centre, in the input layer's space.
+    static engine::Vec2 CentreOf(const engine::Component* c);
+    // Press and release one frame apart, through the input layer.
+    static void Tap(const engine::Component* c);
+    static void Press(const engine::Component* c);
+    static void Release(const engine::Component* c);
+
+    // Draws the current frame and writes it to <data folder>/shots/<name>.png.
+    std::string Screenshot(const std::string& name);
+
+    bool Logged(std::string_view needle) const;
+    // Index of the first log line holding `needle`, or logs.size().
+    size_t IndexOf(std::string_view needle) const;
+    void ExpectLogSequence(const std::vector<std::string>& needles) const;
+
+    std::string dataDir;
+    std::vector<std::pair<engine::log::Level, std::string>> logs;
+    // Settings applied over the content's settings file at each boot.
+    std::vector<std::string> settings;
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+
+private:
+    void ResetProcessState();
+    engine::log::SinkId m_sink{};
+    bool m_graphics = false;
+};
+
+}  // namespace e2e
