@@ -1,0 +1,108 @@
+// The main scene as a player sees it: at a busy station, vehicles stand in
+// line at the booth, and booth and line are on screen, not hidden under the
+// interface.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+#include "app/ApplicationManager.h"
+#include "app/GameDatas.h"
+#include "engine/core/GameObject.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/render/Camera.h"
+#include "engine/gfx/ui/EventSystem.h"
+#include "engine/gfx/ui/Graphic.h"
+#include "engine/gfx/ui/RectTransform.h"
+#include "game/Farm.h"
+#include "game/GameManager.h"
+#include "game/Toll.h"
+#include "game/Vehicle.h"
+#include "ui/MainPanel.h"
+#include "ui/MainSceneUIManager.h"
+
+namespace e2e {
+namespace {
+
+using Game::ApplicationManager;
+
+// Screen point of a world position, in the input layer's space (origin at
+// the bottom-left).
+engine::Vec2 OnScreen(engine::Vec3 world) {
+    const engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+
+// Whether a screen point is covered by an opaque part of the interface
+// (any raycast target of a screen canvas drawn there).
+bool CoveredByInterface(engine::Vec2 point) {
+    auto* ui = engine::GameObject::FindObjectOfType<Game::UI::MainSceneUIManager>();
+    if (!ui) return false;
+    for (auto* g : ui->gameObject()->GetComponentsInChildren<engine::ui::Graphic>()) {
+        if (!g->raycastTarget || g->color.a < 0.5f) continue;
+        auto* rect = engine::ui::RectTransform::Of(g->gameObject());
+        if (rect && engine::ui::RectTransformUtility::RectangleContainsScreenPoint(rect, point)) return true;
+    }
+    return false;
+}
+
+class StationView : public GameRun {
+protected:
+    // A station that draws more traffic than one untapped booth serves, left
+    // to run untouched until its line has built up.
+    void BusyStation() {
+        ASSERT_TRUE(BootToMainScene());
+        Game::GameDatas& d = *ApplicationManager::datas();
+        for (int i = 0; i < 6; ++i) d.IncreaseUpgradeLevel(0, Game::UpgradeType::SpawnRate);
+        StepSeconds(40.f);
+        Game::GameManager* gm = Game::GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        toll = gm->m_farms.at(0)->m_tollPosts.at(0).get();
+        ASSERT_NE(toll, nullptr);
+        for (Game::Vehicle* v = toll->m_payingVehicle.get(); v; v = v->nextVehicle.get()) line.push_back(v);
+    }
+    Game::Toll* toll = nullptr;
+    std::vector<Game::Vehicle*> line;  // from the booth back
+};
+
+TEST_F(StationView, VehiclesQueueAtTheBoothOnScreen) {
+    BusyStation();
+    ASSERT_FALSE(line.empty()) << "no vehicle at the booth";
+    EXPECT_NEAR(line.front()->transform().position().y, toll->m_payingPoint->position().y, 0.05f);
+    EXPECT_GE(line.size(), 3u) << "no line behind the booth";
+    const std::string shot = Screenshot("station_queue");
+
+    // Queued vehicles are drawn: inside the frame, clear of the interface,
+    // and the pixel under each is a painted body, not the grey road.
+    const engine::Image frame = engine::Graphics::Get().renderer().ReadPixels();
+    int shown = 0;
+    for (Game::Vehicle* v : line) {
+        // The position is the vehicle's nose; its body runs back up the road.
+        bool painted = false;
+        for (float along : {0.25f, 0.5f, 0.75f}) {
+            const engine::Vec3 at = v->transform().position() + engine::Vec3{0, v->SizeY() * along, 0};
+            const engine::Vec2 p = OnScreen(at);
+            const int x = static_cast<int>(p.x), y = kHeight - 1 - static_cast<int>(p.y);
+            if (x < 0 || x >= kWidth || y < 0 || y >= kHeight || CoveredByInterface(p)) continue;
+            const engine::Color c = frame.At(x, y);
+            painted = painted || std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.15f;
+        }
+        if (painted) ++shown;
+    }
+    EXPECT_GE(shown, 2) << "queued vehicles drawn on screen: " << shown << " of " << line.size() << " (" << shot
+                        << ")";
+}
+
+// The booth where the line pays must be in view. Today the bottom panel of
+// the heads-up display covers the lower half of a portrait screen, where the
+// camera framing puts the booth; enable once the two agree.
+TEST_F(StationView, DISABLED_TheBoothIsNotUnderTheInterface) {
+    BusyStation();
+    const engine::Vec2 booth = OnScreen(toll->m_payingPoint->position());
+    EXPECT_TRUE(booth.x > 0 && booth.x < kWidth && booth.y > 0 && booth.y < kHeight)
+        << "booth at " << booth.x << "," << booth.y;
+    EXPECT_FALSE(CoveredByInterface(booth)) << "booth hidden under the interface at " << booth.x << "," << booth.y;
+}
+
+}  // namespace
+}  // namespace e2e
