@@ -31,11 +31,15 @@ void AdsManager::Initialize() {
 void AdsManager::ShowInterstitial(AdsManagement::InterstitialCallback onEvent) {
     SetFirstInterstitial(false);
     s_interstitialCallback = std::move(onEvent);
+    s_interstitialAwaitingOpen = true;
+    s_interstitialFailedBeforeOpen = false;
     Facade::ShowInterstitial(&AdsManager::OnInterstitialEvent);
 }
 
 void AdsManager::ShowInterstitial(const std::string& placementId, AdsManagement::InterstitialCallback onEvent) {
     s_interstitialCallback = std::move(onEvent);
+    s_interstitialAwaitingOpen = true;
+    s_interstitialFailedBeforeOpen = false;
     Facade::ShowInterstitial(placementId, &AdsManager::OnInterstitialEvent);
 }
 
@@ -43,11 +47,15 @@ bool AdsManager::isInterstitialPlacementCapped(const std::string&) { return fals
 
 void AdsManager::ShowRewardedVideo(AdsManagement::RewardedVideoCallback onEvent) {
     s_rewardedVideoCallback = std::move(onEvent);
+    s_rewardedAwaitingOpen = true;
+    s_rewardedFailedBeforeOpen = false;
     Facade::ShowRewardedVideo(&AdsManager::OnRewardedVideoEvent);
 }
 
 void AdsManager::ShowRewardedVideo(const std::string& placementId, AdsManagement::RewardedVideoCallback onEvent) {
     s_rewardedVideoCallback = std::move(onEvent);
+    s_rewardedAwaitingOpen = true;
+    s_rewardedFailedBeforeOpen = false;
     Facade::ShowRewardedVideo(placementId, &AdsManager::OnRewardedVideoEvent);
 }
 
@@ -65,7 +73,12 @@ void AdsManager::OnInterstitialEvent(InterstitialEvent adEvent) {
     if (adEvent == InterstitialEvent::Closed) {
         if (unMuteSound) unMuteSound();
     } else if (adEvent == InterstitialEvent::Opened) {
-        if (muteSound) muteSound();
+        const bool nothingOnScreen = s_interstitialAwaitingOpen && s_interstitialFailedBeforeOpen;
+        s_interstitialAwaitingOpen = false;
+        s_interstitialFailedBeforeOpen = false;
+        if (!nothingOnScreen && muteSound) muteSound();
+    } else if (adEvent == InterstitialEvent::Failed && s_interstitialAwaitingOpen) {
+        s_interstitialFailedBeforeOpen = true;
     }
     // Copied first: the callback may request the next ad, which replaces it.
     if (AdsManagement::InterstitialCallback cb = s_interstitialCallback) {
@@ -80,7 +93,12 @@ void AdsManager::OnRewardedVideoEvent(RewardedVideoEvent adEvent) {
     if (adEvent == RewardedVideoEvent::Closed) {
         if (unMuteSound) unMuteSound();
     } else if (adEvent == RewardedVideoEvent::Opened) {
-        if (muteSound) muteSound();
+        const bool nothingOnScreen = s_rewardedAwaitingOpen && s_rewardedFailedBeforeOpen;
+        s_rewardedAwaitingOpen = false;
+        s_rewardedFailedBeforeOpen = false;
+        if (!nothingOnScreen && muteSound) muteSound();
+    } else if (adEvent == RewardedVideoEvent::Failed && s_rewardedAwaitingOpen) {
+        s_rewardedFailedBeforeOpen = true;
     }
     if (AdsManagement::RewardedVideoCallback cb = s_rewardedVideoCallback) {
         cb(adEvent);
@@ -106,6 +124,8 @@ void AdsManager::ResetForTests() {
     s_rewardedVideoCallback = nullptr;
     s_bannerSubscription.Reset();
     totalRewardedViews = 0;
+    s_interstitialAwaitingOpen = s_interstitialFailedBeforeOpen = false;
+    s_rewardedAwaitingOpen = s_rewardedFailedBeforeOpen = false;
 }
 
 }  // namespace Game

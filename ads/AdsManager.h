@@ -76,6 +76,14 @@ private:
     static inline AdsManagement::InterstitialCallback s_interstitialCallback;
     static inline AdsManagement::RewardedVideoCallback s_rewardedVideoCallback;
     static inline engine::Subscription s_bannerSubscription;
+    // A show the ad service cannot serve reports Failed and then Opened with
+    // no ad on screen; muting on that Opened would leave the game silent
+    // until some later ad closes. Kept per request, from the show to its
+    // Opened.
+    static inline bool s_interstitialAwaitingOpen = false;
+    static inline bool s_interstitialFailedBeforeOpen = false;
+    static inline bool s_rewardedAwaitingOpen = false;
+    static inline bool s_rewardedFailedBeforeOpen = false;
 };
 
 }  // namespace Game

@@ -269,6 +269,19 @@ TEST_F(AgentTest, ShowWithoutLoadedAdSendsFailedThenOpened) {
     Step(0.6f);
     EXPECT_EQ(inter, (std::vector<InterstitialEvent>{InterstitialEvent::Failed, InterstitialEvent::Opened}));
     EXPECT_EQ(rewarded, (std::vector<RewardedVideoEvent>{RewardedVideoEvent::Failed, RewardedVideoEvent::Opened}));
+    EXPECT_TRUE(sound.empty()) << "no ad came on screen, so the sound is never muted";
+
+    // The next show that the network serves mutes and restores as usual.
+    Set("adSimLoadDelaySeconds=0");
+    Step(31.f);  // the retry after the failed show loads at once
+    ASSERT_TRUE(Game::AdsManager::isRewardedVideoAvailable());
+    rewarded.clear();
+    Game::AdsManager::ShowRewardedVideo([this](RewardedVideoEvent e) { rewarded.push_back(e); });
+    Step(0.6f);
+    ASSERT_NE(SimulatedAdNetwork::Get().currentScreen(), nullptr);
+    SimulatedAdNetwork::Get().currentScreen()->Close();
+    EXPECT_EQ(rewarded, (std::vector<RewardedVideoEvent>{RewardedVideoEvent::Opened, RewardedVideoEvent::Closed}));
+    EXPECT_EQ(sound, (std::vector<std::string>{"mute", "unmute"}));
 }
 
 TEST_F(AgentTest, UnreachableNetworkDelaysTheFirstRequestWithoutCountingAttempts) {
