@@ -37,7 +37,7 @@ void FBAManager::CheckActivation() {
             if (auto p = self.lock(); p && *p) (*p)->OnInitComplete();
         },
         [self](bool isGameShown) {
-            if (auto p = self.lock(); p && *p) (*p)->OnHideUnity(isGameShown);
+            if (auto p = self.lock(); p && *p) (*p)->OnHideGame(isGameShown);
         });
 }
 
@@ -56,7 +56,7 @@ void FBAManager::OnInitComplete() {
     for (const auto& [name, params] : complex) sim::SimSocialAnalytics::LogAppEvent(name, std::nullopt, ToJson(params));
 }
 
-void FBAManager::OnHideUnity(bool isGameShown) { engine::Time::SetTimeScale(isGameShown ? 1.f : 0.f); }
+void FBAManager::OnHideGame(bool isGameShown) { engine::Time::SetTimeScale(isGameShown ? 1.f : 0.f); }
 
 void FBAManager::TrackEvent(const std::string& eventName, const AnalyticsParams& eventParam) {
     if (sim::SimSocialAnalytics::IsInitialized()) {

@@ -27,7 +27,7 @@ public:
 
 private:
     void OnInitComplete();
-    void OnHideUnity(bool isGameShown);
+    void OnHideGame(bool isGameShown);
     // Init-complete handlers outlive nothing: a late one after this wrapper
     // is gone finds its token expired and does nothing.
     std::shared_ptr<FBAManager*> m_self;

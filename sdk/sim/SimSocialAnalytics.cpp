@@ -34,10 +34,10 @@ bool SimSocialAnalytics::IsInitialized() { return S().initialized; }
 bool SimSocialAnalytics::initPending() { return S().pending; }
 int SimSocialAnalytics::activateCount() { return S().activations; }
 
-void SimSocialAnalytics::Init(InitDelegate onInitComplete, HideDelegate onHideUnity) {
+void SimSocialAnalytics::Init(InitDelegate onInitComplete, HideDelegate onHideGame) {
     auto& s = S();
     s.onInit = std::move(onInitComplete);
-    s.onHide = std::move(onHideUnity);
+    s.onHide = std::move(onHideGame);
     if (s.pending) return;
     s.pending = true;
     s.willFail = SimSettings::socialInitFails();

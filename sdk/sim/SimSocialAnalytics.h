@@ -21,7 +21,7 @@ public:
     // Starts the SDK; `onInitComplete` is called on a later frame, whether
     // the start worked or not (IsInitialized tells). A second call while one
     // is under way only replaces the handlers.
-    static void Init(InitDelegate onInitComplete, HideDelegate onHideUnity);
+    static void Init(InitDelegate onInitComplete, HideDelegate onHideGame);
     static void ActivateApp();
     static void LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
                             const nlohmann::json& parameters);
