@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ApplicationManager.h"
+#include "app/GameDatas.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -153,6 +155,7 @@ void ReadApplication(ObjectReader& r, ApplicationConfig& a) {
     r.Bool("enableAds", a.enableAds, false);
     r.Bool("enableFacebook", a.enableFacebook, false);
     r.Bool("enableOfflineEarning", a.enableOfflineEarning, false);
+    r.Int("splashScreenDuration", a.splashScreenDuration, false, 0, 60);
     r.RejectUnknown();
 }
 
@@ -363,6 +366,14 @@ int32_t GameConfig::GetMaxFarmCount() const { return static_cast<int32_t>(game.f
 bool GameConfig::IsFarmUnlockable(int32_t unlockedFarmCount, int32_t level, const core::BigInteger& coins) const {
     if (level < GetFarmUnlockLevel(unlockedFarmCount)) return false;
     return GetFarmCost(unlockedFarmCount) <= coins;
+}
+
+bool GameConfig::IsFarmUnlockable() const {
+    const GameDatas* datas = ApplicationManager::datas();
+    if (!datas) return false;
+    const int32_t next = datas->UnlockedFarmCount();
+    if (next >= GetMaxFarmCount()) return false;
+    return IsFarmUnlockable(next, datas->level(), datas->coins());
 }
 
 const std::string& GameConfig::GetStationBanner(int32_t farmIndex) const { return farm(farmIndex).stationBanner; }

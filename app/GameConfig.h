@@ -32,6 +32,8 @@ struct ApplicationConfig {
     bool enableAds = false;
     bool enableFacebook = false;
     bool enableOfflineEarning = false;
+    // Whole seconds the splash stays up before it fades out.
+    int32_t splashScreenDuration = 2;
 };
 
 struct AdsSettings {
@@ -109,6 +111,9 @@ public:
     // Whether the next locked station (index `unlockedFarmCount`) can be
     // bought by a player of `level` holding `coins`.
     bool IsFarmUnlockable(int32_t unlockedFarmCount, int32_t level, const core::BigInteger& coins) const;
+    // The same for the running player (ApplicationManager::datas); false
+    // without player data or when every configured station is unlocked.
+    bool IsFarmUnlockable() const;
     const std::string& GetStationBanner(int32_t farmIndex) const;
     engine::Color GetStationBGColor(int32_t farmIndex) const;
     engine::Color GetStationGradientColor(int32_t farmIndex) const;

@@ -82,6 +82,7 @@ void LoadingScreen::HideSplashScreen() {
 
 engine::Routine LoadingScreen::HideSplashRoutine() {
     int duration = splashScreenDuration;
+    if (const GameConfig* config = ApplicationManager::config()) duration = config->application.splashScreenDuration;
     while (engine::Time::time() < m_splashScreenApparitionTime + static_cast<float>(duration)) {
         co_await engine::NextFrame{};
     }

@@ -23,6 +23,7 @@
 #include "engine/net/Clock.h"
 #include "engine/net/Reachability.h"
 #include "game/Upgrade.h"
+#include "ui/LoadingScreen.h"
 
 namespace {
 
@@ -394,6 +395,51 @@ TEST_F(AppManagerTest, MuteFollowsTheSoundSetting) {
     app->m_gameDatas->isSoundActive(false);
     ApplicationManager::UnMuteSound();
     EXPECT_FLOAT_EQ(mixer.GetFloat("Master"), -80);
+}
+
+TEST_F(AppManagerTest, NextStationUnlockabilityFollowsThePlayer) {
+    ApplicationManager* app = Create();
+    Game::GameDatas& d = *app->m_gameDatas;
+    const Game::GameConfig& config = *ApplicationManager::config();
+    ASSERT_EQ(d.UnlockedFarmCount(), 1);
+    const int32_t level = config.GetFarmUnlockLevel(1);
+    const BigInteger price = config.GetFarmCost(1);
+    struct Case { int32_t level; BigInteger coins; bool unlockable; };
+    const Case cases[] = {
+        {level - 1, price * Big(1000), false},  // below the level whatever the coins
+        {level, price, true},                    // coins exactly the price
+        {level, price - Big(1), false},
+    };
+    for (const Case& c : cases) {
+        d.level(c.level);
+        d.coins(c.coins);
+        EXPECT_EQ(config.IsFarmUnlockable(), c.unlockable) << c.level << " " << c.coins.ToString();
+    }
+    // Every configured station owned: nothing left to buy, and no out-of-range read.
+    for (int32_t s = 1; s < config.GetMaxFarmCount(); ++s) d.UnlockFarm(s);
+    d.level(10000);
+    d.coins(price * price * price * price);
+    EXPECT_FALSE(config.IsFarmUnlockable());
+}
+
+TEST_F(AppManagerTest, SplashStaysForTheConfiguredSecondsAndHideWaitsForIt) {
+    using Game::UI::LoadingScreen;
+    engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreen>();
+    Game::GameConfig config = Game::GameConfig::LoadFromContent();
+    config.application.splashScreenDuration = 4;
+    engine::GameObject::Create("App")->AddComponent<ApplicationManager>(std::move(config));
+    LoadingScreen* screen = LoadingScreen::singleton();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->m_splashScreenActivated);
+
+    engine::Engine::Get().StepFor(3.9f);
+    LoadingScreen::Hide();  // a scene ready early cannot cut the splash short
+    EXPECT_TRUE(screen->m_splashScreenActivated);
+    EXPECT_TRUE(LoadingScreen::isShown());
+
+    engine::Engine::Get().StepFor(0.5f);
+    EXPECT_FALSE(screen->m_splashScreenActivated);
+    EXPECT_FALSE(LoadingScreen::isShown());
 }
 
 }  // namespace
