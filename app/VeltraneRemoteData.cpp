@@ -2,9 +2,11 @@
 // pacing, overrides of the configuration and the once-and-for-good A/B draw.
 #include "app/VeltraneRemoteData.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -35,10 +37,19 @@ void OverrideField(const nlohmann::json& object, const char* key, T& field) {
         field = it->get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
         if (!it->is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" is not an integer");
+        // A value past the field's range would wrap into a different one.
+        const bool fits = it->is_number_unsigned()
+                              ? it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                              : it->get<int64_t>() >= std::numeric_limits<T>::min() &&
+                                    it->get<int64_t>() <= std::numeric_limits<T>::max();
+        if (!fits) throw std::runtime_error(std::string("\"") + key + "\" is out of range");
         field = it->get<T>();
     } else {
         if (!it->is_number()) throw std::runtime_error(std::string("\"") + key + "\" is not a number");
-        field = it->get<T>();
+        const double value = it->get<double>();
+        if (!(std::fabs(value) <= std::numeric_limits<T>::max()))
+            throw std::runtime_error(std::string("\"") + key + "\" is out of range");
+        field = static_cast<T>(value);
     }
 }
 
@@ -47,7 +58,11 @@ double Number(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) return 0;
     if (!it->is_number()) throw std::runtime_error(std::string("\"ratebox\" / \"") + key + "\" is not a number");
-    return it->get<double>();
+    const double value = it->get<double>();
+    // The pacing is kept in floats; a larger value has no float to become.
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        throw std::runtime_error(std::string("\"ratebox\" / \"") + key + "\" is out of range");
+    return value;
 }
 
 }  // namespace
@@ -180,6 +195,9 @@ void VeltraneRemoteData::HandleText(const std::string& text, DefaultValues& valu
             ratebox = *it;
         }
         const double levelCount = Number(ratebox, "level_count");
+        // Converting a count beyond the integer range is undefined; refuse it.
+        if (!(levelCount >= std::numeric_limits<int32_t>::min() && levelCount <= std::numeric_limits<int32_t>::max()))
+            throw std::runtime_error("\"ratebox\" / \"level_count\" is out of range");
         const double between = Number(ratebox, "time_between_show");
         const double before = Number(ratebox, "time_before_show");
         TargetRatebox().SetPacing(static_cast<int32_t>(levelCount), static_cast<float>(between),

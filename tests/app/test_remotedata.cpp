@@ -192,6 +192,14 @@ TEST_F(RemoteDataTest, BrokenTextsApplyWhatWasReadBeforeTheFault) {
         {"wrong type after a good field", R"({"defaultValues": {"interstitials_frequecy": 80, "furyMode": "yes"}})",
          80},
         {"ratebox of the wrong type", R"({"ratebox": 3, "defaultValues": {"interstitials_frequecy": 80}})", 100},
+        // Values past a field's range are refused rather than wrapped.
+        {"integer past int32 after a good field",
+         R"({"defaultValues": {"interstitials_frequecy": 80, "jackpotMode": 4294967297}})", 80},
+        {"negative integer past int32", R"({"defaultValues": {"interstitials_frequecy": -3000000000}})", 100},
+        {"number past float", R"({"defaultValues": {"interstitials_frequecy": 80, "timeBetweenVips": 1e300}})", 80},
+        {"event count past int32", R"({"ratebox": {"level_count": 1e12}, "defaultValues": {"interstitials_frequecy": 80}})",
+         100},
+        {"pacing hours past float", R"({"ratebox": {"time_between_show": 1e39}})", 100},
     };
     TuningServer server;
     for (const Case& c : cases) {
@@ -203,6 +211,9 @@ TEST_F(RemoteDataTest, BrokenTextsApplyWhatWasReadBeforeTheFault) {
         EXPECT_EQ(remote.appliedValues().interstitials_frequecy, c.expectedFrequency);
         EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, static_cast<float>(c.expectedFrequency));
         EXPECT_FALSE(remote.appliedValues().furyMode);
+        EXPECT_EQ(remote.appliedValues().jackpotMode, 0);
+        EXPECT_FLOAT_EQ(remote.appliedValues().timeBetweenVips, 45);
+        EXPECT_EQ(rating.levelCount, 0);
     }
 }
 
