@@ -18,11 +18,6 @@ const UpgradeLevelTable& FreshPlayer() {
 
 const IUpgradeLevels* g_source = nullptr;
 
-std::vector<std::vector<core::BigInteger>>& Gains() {
-    static std::vector<std::vector<core::BigInteger>> gains;
-    return gains;
-}
-
 }  // namespace
 
 UpgradeLevelTable::Station& UpgradeLevelTable::station(int32_t farmIndex) {
@@ -80,7 +75,7 @@ core::BigInteger Upgrade::CalculateVehicleGain(int32_t vehicleLevel, int32_t far
 }
 
 const core::BigInteger& Upgrade::GetVehicleGain(int32_t vehicleLevel, int32_t farmIndex) {
-    auto& gains = Gains();
+    auto& gains = m_vehicleGains;
     if (farmIndex < 0 || static_cast<size_t>(farmIndex) >= gains.size()) {
         throw std::out_of_range("no vehicle gains for station " + std::to_string(farmIndex));
     }
@@ -93,7 +88,7 @@ const core::BigInteger& Upgrade::GetVehicleGain(int32_t vehicleLevel, int32_t fa
 }
 
 void Upgrade::AddVehicleGains() {
-    auto& gains = Gains();
+    auto& gains = m_vehicleGains;
     const int32_t unlocked = levelSource().UnlockedFarmCount();
     if (unlocked > 0 && gains.size() < static_cast<size_t>(unlocked)) gains.resize(static_cast<size_t>(unlocked));
     for (size_t s = 0; s < gains.size(); ++s) {
@@ -106,7 +101,7 @@ void Upgrade::AddVehicleGains() {
 }
 
 void Upgrade::UpdateVehiculeGains(int32_t farmIndex) {
-    auto& gains = Gains();
+    auto& gains = m_vehicleGains;
     if (farmIndex < 0 || static_cast<size_t>(farmIndex) >= gains.size()) return;
     auto& station = gains[static_cast<size_t>(farmIndex)];
     for (size_t v = 0; v < station.size(); ++v) station[v] = CalculateVehicleGain(static_cast<int32_t>(v), farmIndex);
@@ -128,8 +123,8 @@ core::BigInteger Upgrade::GetOfflineEarning() {
     return total;
 }
 
-const std::vector<std::vector<core::BigInteger>>& Upgrade::vehicleGains() { return Gains(); }
+const std::vector<std::vector<core::BigInteger>>& Upgrade::vehicleGains() { return m_vehicleGains; }
 
-void Upgrade::ClearVehicleGains() { Gains().clear(); }
+void Upgrade::ClearVehicleGains() { m_vehicleGains.clear(); }
 
 }  // namespace Game

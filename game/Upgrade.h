@@ -79,6 +79,10 @@ public:
     static const std::vector<std::vector<core::BigInteger>>& vehicleGains();
     // Empties the table (a new run in the same process: tools and tests).
     static void ClearVehicleGains();
+
+private:
+    // Gain of every vehicle kind by station, filled by AddVehicleGains.
+    static inline std::vector<std::vector<core::BigInteger>> m_vehicleGains;
 };
 
 }  // namespace Game

@@ -55,6 +55,9 @@ void Vehicle::Init(Toll* _toll, std::shared_ptr<WayPoint> _payingWayPoint, std::
     if (m_vip) {
         m_vipSubscription = GameLinks::onRewardedVideoAvailabilityChange().Subscribe(
             [this](bool available) { ToggleVipFxs(available); });
+        // The marker starts off on the template and availability rarely
+        // changes while a VIP drives, so take the current state at once.
+        ToggleVipFxs(GameLinks::canWatchRewardedVideo());
     }
     if (_toll) {
         if (_bulldozer && _previousVehicle && !_toll->SpawnZoneIsFree()) {
