@@ -3,9 +3,9 @@
 // coins, a plain collect, a collect tripled by the editor agent's rewarded
 // video, an interstitial only once enough collects were made and the pacing
 // delays ran out, an upgrade bought, an upgrade button held to buy again and
-// again, then quit and a start two hours later that offers two hours of
-// income. Each step leaves a screenshot in the data folder
-// (TOLLWAY_E2E_KEEP=1 keeps it).
+// again, the back key's leave confirmation, then quit and a start two hours
+// later that offers two hours of income. Each step leaves a screenshot in the
+// data folder (TOLLWAY_E2E_KEEP=1 keeps it).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,8 +16,10 @@
 #include "app/ApplicationManager.h"
 #include "app/GameDatas.h"
 #include "core/BigInteger.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/input/Input.h"
 #include "engine/gfx/ui/Button.h"
 #include "engine/net/Clock.h"
 #include "game/Farm.h"
@@ -25,6 +27,7 @@
 #include "game/Toll.h"
 #include "game/Upgrade.h"
 #include "ui/CollectPopup.h"
+#include "ui/LeaveGamePopup.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
 #include "ui/OfflineEarningPopup.h"
@@ -247,6 +250,23 @@ TEST_F(Playthrough, EarnCollectWatchUpgradeQuitAndComeBack) {
         EXPECT_EQ(Datas().GetUpgradeLevel(farm, UpgradeType::SpawnRate), after);
     }
 
+    // ---- The back key asks to leave; accepting sends the game away. ----
+    {
+        SCOPED_TRACE("leave");
+        int minimised = 0;
+        engine::Application::minimizeHook = [&] { ++minimised; };
+        engine::Input::InjectKey(SDLK_ESCAPE, true);
+        Step();
+        engine::Input::InjectKey(SDLK_ESCAPE, false);
+        StepSeconds(0.5f);
+        auto* leave = ActivePopup<Game::UI::LeaveGamePopup>();
+        ASSERT_NE(leave, nullptr);
+        Screenshot("09_leave");
+        Tap(leave->m_acceptButton.get());
+        engine::Application::minimizeHook = nullptr;
+        EXPECT_EQ(minimised, 1);
+    }
+
     // ---- Quit; start again two hours later. ----
     const BigInteger coinsAtQuit = Datas().coins();
     const int32_t spawnLevel = Datas().GetUpgradeLevel(farm, UpgradeType::SpawnRate);
@@ -265,7 +285,7 @@ TEST_F(Playthrough, EarnCollectWatchUpgradeQuitAndComeBack) {
     ASSERT_GT(perSecond, BigInteger(0));
     EXPECT_EQ(offline->m_coinGain, perSecond * BigInteger(7200));
     StepSeconds(0.5f);
-    Screenshot("09_offline_earnings");
+    Screenshot("10_offline_earnings");
     Tap(offline->m_collectCoinsButton.get());
     EXPECT_EQ(Datas().coins(), coinsAtQuit + perSecond * BigInteger(7200));
     StepSeconds(0.5f);
