@@ -11,6 +11,8 @@
 #include "app/GDPRPanel.h"
 #include "app/GameConfig.h"
 #include "app/InitSceneManager.h"
+#include "app/RatingPrompt.h"
+#include "app/Settings.h"
 #include "app/VeltraneRemoteData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +24,7 @@
 #include "engine/gfx/ui/Image.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
+#include "engine/net/UrlOpener.h"
 #include "sdk/SDKBundleManager.h"
 #include "ui/LoadingScreen.h"
 #include "ui/PushButton.h"
@@ -123,6 +126,48 @@ Game::GDPRPanel* BuildConsentPanel() {
     return panel;
 }
 
+// The rating dialog our rating-prompt layer instantiates in the scene of the
+// moment when its pacing allows it, until a scene hands it a popup of its own.
+GameObject* BuildRatingDialog(GameObject* parent) {
+    GameObject* root = ScreenCanvas("RatingDialog", kLoadingSortingOrder - 10);
+    if (parent) root->transform().SetParent(&parent->transform(), false);
+    FullScreenImage(root, "Dim", Color{0, 0, 0, 0.6f})->raycastTarget = true;
+    GameObject* card = CreateUIObject("Card", root);
+    card->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {900, 620});
+    auto* cardImage = card->AddComponent<Image>(Sprite("art/ui/panel.svg"));
+    cardImage->type = Image::Type::Sliced;
+    cardImage->border = {36, 36, 36, 36};
+    Text* message = Label(card, "Enjoying the game? Tell us in a rating!", 44, {0, 120}, {800, 220});
+    message->color = Color::FromHex("#24344D");
+
+    Ref<GameObject> self(root);
+    auto addButton = [&](const char* name, const char* caption, float x, const char* color) {
+        GameObject* go = CreateUIObject(name, card);
+        go->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {x, -170}, {360, 130});
+        go->AddComponent<Image>()->color = Color::FromHex(color);
+        auto* button = go->AddComponent<Game::UI::PushButton>();
+        button->m_text = Ref<Text>(Label(go, caption, 46, {0, 0}, {340, 110}));
+        return button;
+    };
+    Game::UI::PushButton* rate = addButton("RateButton", "Rate", 200, "#3CC37A");
+    Game::UI::PushButton* later = addButton("LaterButton", "Later", -200, "#8A94A6");
+    // The subscriptions live in the buttons' own events, which go with the dialog.
+    rate->onClick.Subscribe([self] {
+        Game::RatingPrompt::Main().Rated();
+        const std::string store = Game::Settings::GetString("storePageUrl");
+        if (!store.empty()) engine::UrlOpener::Open(store);
+        if (self) Destroy(self.get());
+    }).Release();
+    later->onClick.Subscribe([self] {
+        Game::RatingPrompt::Main().Postpone();
+        if (self) Destroy(self.get());
+    }).Release();
+
+    // Counted once per showing: the main scene stops offering it after a few.
+    if (Game::GameDatas* datas = Game::ApplicationManager::datas()) datas->rateboxShown(datas->rateboxShown() + 1);
+    return root;
+}
+
 }  // namespace
 
 void BuildInitScene() {
@@ -141,7 +186,8 @@ void BuildInitScene() {
             return;
         }
         appObject->AddComponent<Game::VeltraneRemoteData>();
-        appObject->AddComponent<Game::ApplicationManager>(std::move(config));
+        auto* app = appObject->AddComponent<Game::ApplicationManager>(std::move(config));
+        app->m_ratingPromptTemplate = BuildRatingDialog;
     } else {
         // A later visit of the start-up scene keeps the running manager.
         Destroy(appObject);

@@ -11,6 +11,7 @@
 #include "app/ApplicationManager.h"
 #include "app/GameDatas.h"
 #include "app/InitSceneManager.h"
+#include "app/RatingPrompt.h"
 #include "app/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/net/Clock.h"
+#include "engine/net/UrlOpener.h"
 #include "engine/net/Reachability.h"
 #include "engine/net/Region.h"
 #include "scenes/InitScene.h"
@@ -27,6 +29,7 @@
 #include "sdk/GDPRManager.h"
 #include "ui/ASceneManager.h"
 #include "ui/LoadingScreen.h"
+#include "ui/PushButton.h"
 
 namespace {
 
@@ -62,6 +65,8 @@ protected:
         SDKBundle::GDPRManager::ResetRegionForTests();
         engine::Clock::SetForTests(std::nullopt);
         engine::Reachability::SetOverrideForTests(std::nullopt);
+        engine::UrlOpener::hook = nullptr;
+        Game::RatingPrompt::Main().ResetForTests();
     }
 
     void UseRegion(const char* region) {
@@ -181,6 +186,40 @@ TEST_F(StartupTest, StartUpSceneVisitedAgainKeepsTheRunningManager) {
     EXPECT_EQ(ApplicationManager::datas()->level(), 12);
     EXPECT_EQ(engine::GameObject::FindObjectsOfType<ApplicationManager>().size(), 1u);
     EXPECT_EQ(engine::GameObject::FindObjectsOfType<Game::UI::LoadingScreen>().size(), 1u);
+}
+
+TEST_F(StartupTest, RatingDialogFromStartUpAnswersLaterOrRate) {
+    UseRegion("US");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Init"));
+    ASSERT_TRUE(StepUntil(InMain));
+    Game::RatingPrompt& prompt = Game::RatingPrompt::Main();
+    prompt.SetPacing(0, 1, 0);
+    std::vector<std::string> opened;
+    engine::UrlOpener::hook = [&](const std::string& url) { opened.push_back(url); return true; };
+    Game::Settings::Set("storePageUrl", "https://store.example/tollway");
+
+    auto press = [](const char* button) {
+        engine::GameObject* dialog = engine::GameObject::Find("RatingDialog");
+        ASSERT_NE(dialog, nullptr);
+        engine::Transform* t = dialog->transform().Find(std::string("Card/") + button);
+        ASSERT_NE(t, nullptr);
+        t->gameObject()->GetComponent<Game::UI::PushButton>()->InvokeOnClick();
+        engine::Engine::Get().Step();
+        EXPECT_EQ(engine::GameObject::Find("RatingDialog"), nullptr);
+    };
+
+    ASSERT_TRUE(prompt.Show());
+    EXPECT_EQ(ApplicationManager::datas()->rateboxShown(), 1);
+    press("LaterButton");
+    EXPECT_FALSE(prompt.Show());  // within the cooldown after a postponement
+    EXPECT_TRUE(opened.empty());
+
+    prompt.SetPacing(0, 0, 0);
+    ASSERT_TRUE(prompt.Show());
+    EXPECT_EQ(ApplicationManager::datas()->rateboxShown(), 2);
+    press("RateButton");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/tollway"});
+    EXPECT_FALSE(prompt.Show());  // rated: never again
 }
 
 }  // namespace
