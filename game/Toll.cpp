@@ -368,6 +368,10 @@ void Toll::SetLevel(int32_t _level) {
 }
 
 void Toll::Focus(bool _focused) {
+    // Re-selecting the station already on screen must not rebuild: its line
+    // is on the road, and a second one from the same count would be vehicles
+    // (and payments) out of nothing.
+    if (_focused && m_focused) return;
     if (_focused) {
         EnsureWayPoints();
         const float x = m_outVehicles;

@@ -62,6 +62,7 @@ protected:
         BuildWorld(1, true);
         for (int lane = 0; lane < 2; ++lane) {
             Toll* toll = TollAt(0, lane);
+            toll->Focused(false);
             toll->m_outVehicles = 1;
             toll->Focused(true);
             toll->m_paymentDuration = 1000;  // only taps can finish it

@@ -51,6 +51,22 @@ TEST_F(SimTest, RefocusRebuildsTheLineFromOutVehicles) {
     }
 }
 
+TEST_F(SimTest, ReselectingTheStationOnScreenKeepsItsLine) {
+    BuildWorld(1, true);
+    Toll* toll = TollAt(0, 0);
+    toll->Focused(false);
+    Step();
+    toll->m_outVehicles = 4;
+    toll->Focused(true);
+    ASSERT_EQ(VehiclesOf(toll).size(), 4u);
+    // The station selected again (map or navigation) while it is on screen.
+    IMainPanel::OnFarmSelected.Invoke();
+    toll->Focused(true);
+    EXPECT_EQ(VehiclesOf(toll).size(), 4u);
+    EXPECT_FLOAT_EQ(toll->m_outVehicles, 4.f);
+    ExpectLineConsistent(toll);
+}
+
 TEST_F(SimTest, VehiclesQueueBumperToBumperAndNeverBelowTheBooth) {
     BuildWorld(1, true);
     Toll* toll = TollAt(0, 0);
