@@ -323,6 +323,8 @@ engine::Routine ApplicationManager::Load() {
 
     d.LoadSettings();
 
+    // The renderer always presents on every vertical sync, and the game has no
+    // physics step to match to the frame rate: the target is all there is to set.
     const int fps = m_gameConfig.application.targetFrameRate > 0 ? m_gameConfig.application.targetFrameRate : 60;
     engine::Time::SetTargetFrameRate(fps);
 

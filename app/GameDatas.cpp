@@ -323,11 +323,15 @@ void GameDatas::LoadDatas() {
 }
 
 void GameDatas::LoadSettings() {
+    // Re-applying the stored settings is no change of its own, but a change
+    // made before it (the session count, a consent just given) must still be
+    // saved, so the flag goes back to what it was rather than to clear.
+    const bool pending = dirty;
     isSoundActive(m_playerPrefDatas.soundActive);
     musicVolume(m_playerPrefDatas.musicVolume);
     sfxVolume(m_playerPrefDatas.sfxVolume);
     language(m_playerPrefDatas.language);
-    dirty = false;
+    dirty = pending;
 }
 
 bool GameDatas::SaveDatas() {

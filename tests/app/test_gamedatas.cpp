@@ -466,7 +466,7 @@ TEST_F(GameDatasTest, AudioSettingsDriveTheMixerInDecibels) {
     }
 }
 
-TEST_F(GameDatasTest, LoadSettingsAppliesEverySettingThenClearsDirty) {
+TEST_F(GameDatasTest, LoadSettingsAppliesEverySettingAndCountsAsNoChange) {
     engine::PlayerPrefs::SetInt(Game::PlayerPrefKey::SoundActive, 0);
     engine::PlayerPrefs::SetFloat(Game::PlayerPrefKey::MusicVolume, 0.5f);
     engine::PlayerPrefs::SetFloat(Game::PlayerPrefKey::SfxVolume, 0.75f);
@@ -480,6 +480,11 @@ TEST_F(GameDatasTest, LoadSettingsAppliesEverySettingThenClearsDirty) {
     const std::vector<std::pair<std::string, float>> expected = {{"Master", -80.0f}, {"Music", -40.0f}, {"Sfx", -20.0f}};
     EXPECT_EQ(probe.mixer, expected);
     EXPECT_EQ(probe.languageSwitches, std::vector<std::string>{"German"});
+
+    // A change made before the settings are re-applied stays pending.
+    datas.sessionCount(datas.sessionCount() + 1);
+    datas.LoadSettings();
+    EXPECT_TRUE(datas.dirty);
 }
 
 TEST_F(GameDatasTest, LanguageWithoutTablesIsLoggedAndLeavesTheDisplayAlone) {
