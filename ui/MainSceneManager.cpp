@@ -13,19 +13,19 @@ namespace {
 constexpr const char* kLoadingAd = "Loading ad";
 }
 
-Game::UI::MainSceneUIManager* MainSceneManager::MainUI() const {
+Game::UI::MainSceneUIManager* MainSceneManager::UI() const {
     return dynamic_cast<Game::UI::MainSceneUIManager*>(m_UIManager.get());
 }
 
 void MainSceneManager::Start() {
     ASceneManager::Start();
-    if (auto* ui = MainUI()) ui->OpenPanel<UI::MainPanel>(true, false);
+    if (auto* ui = UI()) ui->OpenPanel<UI::MainPanel>(true, false);
     SetSceneReady();
 }
 
 void MainSceneManager::ShowInterstitial() {
     if (Game::UI::AppLink::canWatchInterstitial()) {
-        if (auto* ui = MainUI()) ui->OpenProcessingPopup(kLoadingAd);
+        if (auto* ui = UI()) ui->OpenProcessingPopup(kLoadingAd);
         engine::Ref<MainSceneManager> self(this);
         auto cb = [self](AdsManagement::InterstitialEvent e) {
             if (MainSceneManager* m = self.get()) m->OnInterstitialEvent(e);
@@ -44,14 +44,14 @@ void MainSceneManager::OnInterstitialEvent(AdsManagement::InterstitialEvent e) {
         case E::Shown: break;
         case E::Closed:
         case E::Failed:
-            if (auto* ui = MainUI()) ui->CloseProcessingPopup();
+            if (auto* ui = UI()) ui->CloseProcessingPopup();
             break;
     }
 }
 
 bool MainSceneManager::ShowRewardedVideo(std::function<void(AdsManagement::RewardedVideoEvent)> adEvent) {
     if (!Game::UI::AppLink::canWatchRewardedVideo()) return false;
-    if (auto* ui = MainUI()) ui->OpenProcessingPopup(kLoadingAd);
+    if (auto* ui = UI()) ui->OpenProcessingPopup(kLoadingAd);
     if (showRewardedVideoAd) showRewardedVideoAd(std::move(adEvent));
     else Game::AdsManager::ShowRewardedVideo(std::move(adEvent));
     return true;

@@ -13,10 +13,7 @@
 #include "app/BoosterType.h"
 #include "game/UpgradeType.h"
 #include "ui/ASceneManager.h"
-
-namespace Game::UI {
-class MainSceneUIManager;
-}
+#include "ui/MainSceneUIManager.h"
 
 namespace Game::Scene::MainScene {
 
@@ -32,8 +29,9 @@ public:
         JACKPOT = 6,
     };
 
-    // The scene's interface manager as the main scene's one.
-    Game::UI::MainSceneUIManager* MainUI() const;
+    // The scene's interface manager as the main scene's one (none if it is
+    // of another kind).
+    Game::UI::MainSceneUIManager* UI() const override;
 
     void Start() override;
     void ShowInterstitial();
