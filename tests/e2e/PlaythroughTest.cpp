@@ -31,6 +31,7 @@
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
 #include "ui/OfflineEarningPopup.h"
+#include "ui/PushButton.h"
 #include "ui/UpgradeButton.h"
 
 namespace e2e {
@@ -115,8 +116,26 @@ protected:
         EXPECT_EQ(Datas().lifetimeCollect(), collects + 1);
         StepSeconds(0.5f);
         EXPECT_EQ(ActivePopup<CollectPopup>(), nullptr);
-        return engine::GameObject::FindObjectOfType<AdsManagement::EditorAgentInterstitial>() != nullptr;
+        const bool interstitial =
+            engine::GameObject::FindObjectOfType<AdsManagement::EditorAgentInterstitial>() != nullptr;
+        DismissRatingDialog();
+        return interstitial;
     }
+
+    // A collect that shows no interstitial may ask for a rating instead;
+    // the player answers "Later".
+    void DismissRatingDialog() {
+        engine::GameObject* dialog = engine::GameObject::Find("RatingDialog");
+        if (!dialog) return;
+        if (!ratingShot) Screenshot("rating_dialog");
+        ratingShot = true;
+        engine::Transform* later = dialog->transform().Find("Card/LaterButton");
+        ASSERT_NE(later, nullptr);
+        Tap(later->gameObject()->GetComponent<Game::UI::PushButton>());
+        StepSeconds(0.2f);
+        EXPECT_EQ(engine::GameObject::Find("RatingDialog"), nullptr);
+    }
+    bool ratingShot = false;
 
     // The player closes an interstitial that is up.
     void CloseInterstitial() {

@@ -2,6 +2,7 @@
 // line at the booth, and booth and line are on screen, not hidden under the
 // interface.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -51,14 +52,27 @@ protected:
     // A station that draws more traffic than one untapped booth serves, left
     // to run untouched until its line has built up.
     void BusyStation() {
+        // A returning player's: tutorial done, traffic upgraded; saved and
+        // started again so the scene is built from that save.
         ASSERT_TRUE(BootToMainScene());
         Game::GameDatas& d = *ApplicationManager::datas();
+        d.haveCompleteTutorial(true);
         for (int i = 0; i < 6; ++i) d.IncreaseUpgradeLevel(0, Game::UpgradeType::SpawnRate);
-        StepSeconds(40.f);
+        QuitProcess();
+        ASSERT_TRUE(BootToMainScene());
+        StepSeconds(30.f);
         Game::GameManager* gm = Game::GameManager::Instance();
         ASSERT_NE(gm, nullptr);
         toll = gm->m_farms.at(0)->m_tollPosts.at(0).get();
         ASSERT_NE(toll, nullptr);
+        // A moment when the head of the line stands at the booth (between two
+        // payments it rolls up to it).
+        StepUntil(
+            [&] {
+                Game::Vehicle* head = toll->m_payingVehicle.get();
+                return head && std::abs(head->transform().position().y - toll->m_payingPoint->position().y) < 0.05f;
+            },
+            10.f);
         for (Game::Vehicle* v = toll->m_payingVehicle.get(); v; v = v->nextVehicle.get()) line.push_back(v);
     }
     Game::Toll* toll = nullptr;
