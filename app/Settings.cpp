@@ -107,7 +107,7 @@ void RegisterBuiltins(std::map<std::string, Entry, std::less<>>& e) {
     def("GDPR", T::Bool, true, "ask for consent in the regions that need it");
     def("useCPKit", T::Bool, false, "attach the cross-promotion kit");
     def("adAgent", T::String, std::string("editor"),
-        "ad agent: \"editor\" (simulated network) or \"mediation\"", [](const SettingValue& v) {
+        "ad agent: \"editor\" (simulated ad screens) or \"mediation\" (over the simulated ad network)", [](const SettingValue& v) {
             const auto& s = std::get<std::string>(v);
             return s == "editor" || s == "mediation" ? std::string() : std::string("expected editor or mediation");
         });
