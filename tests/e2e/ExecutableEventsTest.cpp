@@ -49,7 +49,7 @@ protected:
     // quickly so the video is over within the run.
     RunResult RunGame(const std::vector<std::string>& extra) {
         std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + Quote(TOLLWAY_BINARY) +
-                          " --headless --fixed-dt --seconds 8 --size 72x128 --region US --ads-demo" +
+                          " --headless --fixed-dt --seconds 5 --size 72x128 --region US --ads-demo" +
                           " --data-dir " + Quote((dir / "data").string()) +
                           " --set adSimInitDelaySeconds=0.2 --set adSimLoadDelaySeconds=0.2" +
                           " --set adSimRewardedVideoSeconds=0.5 --set adAutoCloseSeconds=0.5";

@@ -17,6 +17,7 @@
 #include "app/GameDatas.h"
 #include "core/BigInteger.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/gfx/input/Input.h"
@@ -216,7 +217,10 @@ TEST_F(Playthrough, EarnCollectWatchUpgradeQuitAndComeBack) {
         // Past the delay (and past the first-interstitial delay since start).
         const double wait = std::max<double>(pacing.delayBetweenInterstitials, pacing.delayFirstInterstitial) -
                             (engine::Time::realtimeSinceStartup() - videoAt) + 1.0;
+        // Nothing happens meanwhile but traffic: longer frames keep the wait short.
+        engine::Engine::Get().SetFixedStep(0.25f);
         StepSeconds(static_cast<float>(wait));
+        engine::Engine::Get().SetFixedStep(1.f / 60.f);
         ASSERT_TRUE(PlainCollect());
         StepSeconds(0.3f);
         Screenshot("06_interstitial");
@@ -252,10 +256,11 @@ TEST_F(Playthrough, EarnCollectWatchUpgradeQuitAndComeBack) {
         BigInteger needed;
         for (int32_t l = level + 1; l <= level + 4; ++l)
             needed += ApplicationManager::config()->GetUpgradeCost(UpgradeType::SpawnRate, l, farm);
-        for (int i = 0; i < 40 && Datas().coins() < needed; ++i) {
-            PlainCollect();
-            CloseInterstitial();
-        }
+        engine::Engine::Get().SetFixedStep(0.25f);
+        StepUntil([&] { return Datas().coins() + Datas().pendingCoins() >= needed; }, 600.f);
+        engine::Engine::Get().SetFixedStep(1.f / 60.f);
+        PlainCollect();
+        CloseInterstitial();
         ASSERT_GE(Datas().coins(), needed);
         Press(spawn->m_upgradeButton.get());
         StepSeconds(2.5f);

@@ -9,6 +9,7 @@
 #include "GameRun.h"
 #include "app/ApplicationManager.h"
 #include "app/GameDatas.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/render/Camera.h"
@@ -60,7 +61,9 @@ protected:
         for (int i = 0; i < 6; ++i) d.IncreaseUpgradeLevel(0, Game::UpgradeType::SpawnRate);
         QuitProcess();
         ASSERT_TRUE(BootToMainScene());
+        engine::Engine::Get().SetFixedStep(0.1f);  // the line builds up meanwhile
         StepSeconds(30.f);
+        engine::Engine::Get().SetFixedStep(1.f / 60.f);
         Game::GameManager* gm = Game::GameManager::Instance();
         ASSERT_NE(gm, nullptr);
         toll = gm->m_farms.at(0)->m_tollPosts.at(0).get();
@@ -107,10 +110,9 @@ TEST_F(StationView, VehiclesQueueAtTheBoothOnScreen) {
                         << ")";
 }
 
-// The booth where the line pays must be in view. Today the bottom panel of
-// the heads-up display covers the lower half of a portrait screen, where the
-// camera framing puts the booth; enable once the two agree.
-TEST_F(StationView, DISABLED_TheBoothIsNotUnderTheInterface) {
+// The booth where the line pays must be in view: above the bottom panel of
+// the heads-up display, which covers the lower half of a portrait screen.
+TEST_F(StationView, TheBoothIsNotUnderTheInterface) {
     BusyStation();
     const engine::Vec2 booth = OnScreen(toll->m_payingPoint->position());
     EXPECT_TRUE(booth.x > 0 && booth.x < kWidth && booth.y > 0 && booth.y < kHeight)
