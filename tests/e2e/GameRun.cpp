@@ -172,21 +172,24 @@ engine::Vec2 GameRun::CentreOf(const engine::Component* c) {
     return {s.x + s.w / 2, s.y + s.h / 2};
 }
 
+// Taps are a finger's, as on a phone: between touches no pointer hovers.
+constexpr int kFinger = 0;
+
 void GameRun::Tap(const engine::Component* c) {
     const engine::Vec2 p = CentreOf(c);
-    engine::Input::InjectPointerDown(p);
+    engine::Input::InjectPointerDown(p, kFinger);
     Step();
-    engine::Input::InjectPointerUp(p);
+    engine::Input::InjectPointerUp(p, kFinger);
     Step();
 }
 
 void GameRun::Press(const engine::Component* c) {
-    engine::Input::InjectPointerDown(CentreOf(c));
+    engine::Input::InjectPointerDown(CentreOf(c), kFinger);
     Step();
 }
 
 void GameRun::Release(const engine::Component* c) {
-    engine::Input::InjectPointerUp(CentreOf(c));
+    engine::Input::InjectPointerUp(CentreOf(c), kFinger);
     Step();
 }
 

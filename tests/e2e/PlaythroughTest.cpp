@@ -88,12 +88,16 @@ protected:
         Game::Toll* toll = FirstToll();
         EXPECT_NE(toll, nullptr);
         if (!toll) return nullptr;
+        // Longer frames while the traffic runs; normal ones for the taps on
+        // the interface.
+        engine::Engine::Get().SetFixedStep(0.1f);
         const bool earned = StepUntil(
             [&] {
-                if (engine::Time::frameCount() % 10 == 0) Tap(toll->m_nextStepButton.get());
+                if (engine::Time::frameCount() % 5 == 0) Tap(toll->m_nextStepButton.get());
                 return Datas().pendingCoins() > BigInteger(0);
             },
             30.f);
+        engine::Engine::Get().SetFixedStep(1.f / 60.f);
         EXPECT_TRUE(earned) << "no vehicle paid within 30 s";
         Step();  // the collect button follows the pending coins
         Tap(Panel()->m_collectButton.get());
@@ -314,6 +318,7 @@ TEST_F(Playthrough, EarnCollectWatchUpgradeQuitAndComeBack) {
     EXPECT_EQ(Datas().coins(), coinsAtQuit + perSecond * BigInteger(7200));
     StepSeconds(0.5f);
     EXPECT_EQ(ActivePopup<OfflineEarningPopup>(), nullptr);
+    if (std::getenv("E2E_DEBUG")) std::printf("frames: %llu\n", static_cast<unsigned long long>(engine::Time::frameCount()));
 }
 
 }  // namespace
