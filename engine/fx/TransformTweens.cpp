@@ -9,31 +9,25 @@ namespace {
 
 Tween& Targeted(Tween&& t, Transform& tr) { return t.SetTarget(tr.gameObject()); }
 
+// The other axes are read back every frame, so whatever else moves them keeps its say.
+Tween MoveAxis(Transform& t, float Vec3::*axis, float to, float duration) {
+    return Targeted(Tween::To<float>([&t, axis] { return t.position().*axis; },
+                                     [&t, axis](float v) {
+                                         Vec3 p = t.position();
+                                         p.*axis = v;
+                                         t.SetPosition(p);
+                                     },
+                                     to, duration),
+                    t);
+}
+
 }  // namespace
 
 Tween Tween::Move(Transform& t, Vec3 to, float duration) {
     return Targeted(To<Vec3>([&t] { return t.position(); }, [&t](Vec3 v) { t.SetPosition(v); }, to, duration), t);
 }
-Tween Tween::MoveX(Transform& t, float to, float duration) {
-    return Targeted(To<float>([&t] { return t.position().x; },
-                              [&t](float x) {
-                                  Vec3 p = t.position();
-                                  p.x = x;
-                                  t.SetPosition(p);
-                              },
-                              to, duration),
-                    t);
-}
-Tween Tween::MoveY(Transform& t, float to, float duration) {
-    return Targeted(To<float>([&t] { return t.position().y; },
-                              [&t](float y) {
-                                  Vec3 p = t.position();
-                                  p.y = y;
-                                  t.SetPosition(p);
-                              },
-                              to, duration),
-                    t);
-}
+Tween Tween::MoveX(Transform& t, float to, float duration) { return MoveAxis(t, &Vec3::x, to, duration); }
+Tween Tween::MoveY(Transform& t, float to, float duration) { return MoveAxis(t, &Vec3::y, to, duration); }
 Tween Tween::LocalMove(Transform& t, Vec3 to, float duration) {
     return Targeted(To<Vec3>([&t] { return t.localPosition; }, [&t](Vec3 v) { t.localPosition = v; }, to, duration),
                     t);

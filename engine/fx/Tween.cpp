@@ -422,26 +422,19 @@ Tween& Tween::SetAdditive(bool additive) {
     if (auto* c = live(); c && !c->started) c->additive = additive;
     return *this;
 }
-Tween& Tween::OnStart(std::function<void()> fn) {
-    if (auto* c = live()) c->onStart = std::move(fn);
+Tween& Tween::SetCallback(std::function<void()> detail::TweenCore::*slot, std::function<void()> fn) {
+    if (auto* c = live()) c->*slot = std::move(fn);
     return *this;
 }
-Tween& Tween::OnUpdate(std::function<void()> fn) {
-    if (auto* c = live()) c->onUpdate = std::move(fn);
-    return *this;
-}
+Tween& Tween::OnStart(std::function<void()> fn) { return SetCallback(&detail::TweenCore::onStart, std::move(fn)); }
+Tween& Tween::OnUpdate(std::function<void()> fn) { return SetCallback(&detail::TweenCore::onUpdate, std::move(fn)); }
 Tween& Tween::OnStepComplete(std::function<void()> fn) {
-    if (auto* c = live()) c->onStepComplete = std::move(fn);
-    return *this;
+    return SetCallback(&detail::TweenCore::onStepComplete, std::move(fn));
 }
 Tween& Tween::OnComplete(std::function<void()> fn) {
-    if (auto* c = live()) c->onComplete = std::move(fn);
-    return *this;
+    return SetCallback(&detail::TweenCore::onComplete, std::move(fn));
 }
-Tween& Tween::OnKill(std::function<void()> fn) {
-    if (auto* c = live()) c->onKill = std::move(fn);
-    return *this;
-}
+Tween& Tween::OnKill(std::function<void()> fn) { return SetCallback(&detail::TweenCore::onKill, std::move(fn)); }
 
 void Tween::Kill(bool complete) {
     auto keep = m_core;  // callbacks may drop the last other reference

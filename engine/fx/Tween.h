@@ -389,6 +389,8 @@ protected:
         return Tween(std::move(core));
     }
     detail::TweenCore* live() const { return m_core && !m_core->killed ? m_core.get() : nullptr; }
+    // Ignored once killed, like every other setter.
+    Tween& SetCallback(std::function<void()> detail::TweenCore::*slot, std::function<void()> fn);
 
     std::shared_ptr<detail::TweenCore> m_core;
 };
