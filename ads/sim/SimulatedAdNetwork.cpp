@@ -135,18 +135,18 @@ void SimulatedAdNetwork::RequestRewardedVideo(const std::string& adUnitId, const
     StartCoroutine(LoadAfterDelay(Kind::RewardedVideo, adUnitId, AdSettings::simLoadDelaySeconds()));
 }
 
+std::string SimulatedAdNetwork::LoadError(const std::string& unit) {
+    if (!m_initialized) return "SDK not initialized";
+    if (!IsWellFormedAdUnitId(unit)) return "invalid ad unit id";
+    if (!engine::Reachability::IsReachable()) return "NO_CONNECTION";
+    // Drawn last so a request that fails earlier does not use up a fill roll.
+    if (!Draw(AdSettings::simFillRate())) return "NO_FILL";
+    return {};
+}
+
 engine::Routine SimulatedAdNetwork::LoadAfterDelay(Kind kind, std::string unit, double delay) {
     co_await engine::WaitRealSeconds{static_cast<float>(delay)};
-    std::string error;
-    if (!m_initialized) {
-        error = "SDK not initialized";
-    } else if (!IsWellFormedAdUnitId(unit)) {
-        error = "invalid ad unit id";
-    } else if (!engine::Reachability::IsReachable()) {
-        error = "NO_CONNECTION";
-    } else if (!Draw(AdSettings::simFillRate())) {
-        error = "NO_FILL";
-    }
+    std::string error = LoadError(unit);
     if (!error.empty()) {
         engine::log::Info(std::string("Simulated ad network: ") + KindName(kind) + " " + unit + " not loaded: " + error);
         RaiseLoadFailed(kind, unit, error);
@@ -287,16 +287,7 @@ engine::Routine SimulatedAdNetwork::LoadBannerAfterDelay(std::string unit, doubl
     co_await engine::WaitRealSeconds{static_cast<float>(delay)};
     auto it = m_banners.find(unit);
     if (it == m_banners.end()) co_return;  // destroyed while loading
-    std::string error;
-    if (!m_initialized) {
-        error = "SDK not initialized";
-    } else if (!IsWellFormedAdUnitId(unit)) {
-        error = "invalid ad unit id";
-    } else if (!engine::Reachability::IsReachable()) {
-        error = "NO_CONNECTION";
-    } else if (!Draw(AdSettings::simFillRate())) {
-        error = "NO_FILL";
-    }
+    std::string error = LoadError(unit);
     if (!error.empty()) {
         it->second.loaded = false;
         OnAdFailedEvent.Invoke(unit, error);

@@ -123,6 +123,8 @@ private:
     };
 
     engine::Routine InitializeAfterDelay(std::string unit, double delay);
+    // Why a load of `unit` fails right now (empty when it fills); rolls the fill rate.
+    std::string LoadError(const std::string& unit);
     engine::Routine LoadAfterDelay(Kind kind, std::string unit, double delay);
     engine::Routine ExpireAfter(Kind kind, std::string unit, uint64_t adId, double seconds);
     engine::Routine LoadBannerAfterDelay(std::string unit, double delay);
