@@ -3,11 +3,7 @@
 // never answers, the offline cache and a corrupt cache.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +23,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/net/WebRequest.h"
 #include "nrbf/Nrbf.h"
+#include "support/LocalHttpServer.h"
 
 namespace {
 
@@ -36,55 +33,25 @@ using Game::VeltraneRemoteData;
 class TuningServer {
 public:
     TuningServer() {
-        m_server.Get("/tuning.json", [this](const httplib::Request&, httplib::Response& res) {
+        m_http.routes().Get("/tuning.json", [this](const httplib::Request&, httplib::Response& res) {
             ++hits;
             res.status = status;
             res.set_content(body, "application/json");
         });
-        // One request per connection, so stopping never waits on an idle
-        // keep-alive connection of the client's pool.
-        m_server.set_keep_alive_max_count(1);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_http.Start();
     }
-    ~TuningServer() {
-        m_server.stop();
-        m_thread.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/tuning.json"; }
+    std::string url() const { return m_http.Url("/tuning.json"); }
 
     std::string body = "{}";
     int status = 200;
     std::atomic<int> hits{0};
 
 private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
+    // Last, so the server thread stops before the fields its route reads go.
+    testsupport::LocalHttpServer m_http;
 };
 
-// Listens but never answers: connections complete in the kernel and hang.
-class SilentServer {
-public:
-    SilentServer() {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(m_fd, 8);
-        socklen_t len = sizeof addr;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-    }
-    ~SilentServer() { close(m_fd); }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/tuning.json"; }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
+using testsupport::SilentServer;
 
 class RemoteDataTest : public ::testing::Test {
 protected:
@@ -291,7 +258,7 @@ TEST_F(RemoteDataTest, ServerThatNeverAnswersTimesOutAndDefaultsApply) {
     Game::Settings::Set("webConnectTimeoutSeconds", "0.2");
     Game::Settings::Set("webTimeoutSeconds", "0.3");
     const auto start = std::chrono::steady_clock::now();
-    VeltraneRemoteData& remote = Launch(silent.url(), 5.0);
+    VeltraneRemoteData& remote = Launch(silent.Url("/tuning.json"), 5.0);
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(remote.done());
     EXPECT_LT(elapsed, 3.0);  // the bound fired, not the test's own limit

@@ -4,11 +4,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -18,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/net/Reachability.h"
 #include "engine/net/WebRequest.h"
+#include "support/LocalHttpServer.h"
 
 using engine::WebRequest;
 using engine::WebRequestResult;
@@ -34,28 +30,7 @@ void WaitFor(const std::shared_ptr<WebRequest>& req, double seconds = 5.0) {
     }
 }
 
-// A socket bound to a free loopback port that listens but never accepts or
-// answers: connections complete in the kernel and then hang.
-class SilentServer {
-public:
-    SilentServer() {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(m_fd, 8);
-        socklen_t len = sizeof addr;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-    }
-    ~SilentServer() { close(m_fd); }
-    int port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
+using testsupport::SilentServer;
 
 int FreePort() {
     SilentServer s;  // closed again on return: nothing listens there any more
@@ -65,25 +40,26 @@ int FreePort() {
 class WebRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_server.Get("/hello", [](const httplib::Request& req, httplib::Response& res) {
+        httplib::Server& routes = m_http.routes();
+        routes.Get("/hello", [](const httplib::Request& req, httplib::Response& res) {
             res.set_header("X-Served-By", "test");
             res.set_content("hello " + req.get_header_value("X-Token"), "text/plain");
         });
-        m_server.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string("\0\x01\xff", 3), "application/octet-stream");
         });
-        m_server.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
+        routes.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.get_param_value("gameId") + "|" +
                                 req.get_param_value("name") + "|" + req.body,
                             "text/plain");
         });
-        m_server.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("broken", "text/plain");
         });
-        m_server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
-        m_server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
-        m_server.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+        routes.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        routes.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             const int n = std::stoi(req.matches[1]);
             if (n == 0) {
                 res.set_header("Last-Modified", "Tue, 10 Dec 2024 08:00:00 GMT");
@@ -92,31 +68,22 @@ protected:
                 res.set_redirect("/hop/" + std::to_string(n - 1));
             }
         });
-        m_server.Get("/count", [this](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/count", [this](const httplib::Request&, httplib::Response& res) {
             ++m_hits;
             res.set_content("ok", "text/plain");
         });
-        // One request per connection, so stopping the server never waits for
-        // an idle keep-alive connection to time out.
-        m_server.set_keep_alive_max_count(1);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(m_port, 0);
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(m_http.Start());
     }
 
     void TearDown() override {
         WebRequest::AbortAll();
-        m_server.stop();
-        m_thread.join();
+        m_http.Stop();
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::string Url(const std::string& path) const { return m_http.Url(path); }
 
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
     std::atomic<int> m_hits{0};
+    testsupport::LocalHttpServer m_http;
 };
 
 TEST_F(WebRequestTest, GetReturnsStatusHeadersTextAndBytes) {
@@ -195,7 +162,7 @@ TEST_F(WebRequestTest, RedirectsAreFollowedUpToTheLimit) {
 
 TEST_F(WebRequestTest, ServerThatNeverAnswersTimesOut) {
     SilentServer silent;
-    auto req = WebRequest::Get("http://127.0.0.1:" + std::to_string(silent.port()) + "/");
+    auto req = WebRequest::Get(silent.Url("/"));
     req->SetTimeouts(0.2, 0.3);
     req->Send();
     WaitFor(req);
@@ -205,7 +172,7 @@ TEST_F(WebRequestTest, ServerThatNeverAnswersTimesOut) {
     // The global default applies to requests without their own timeouts.
     const double connect = WebRequest::defaultConnectTimeout(), total = WebRequest::defaultTotalTimeout();
     WebRequest::SetDefaultTimeouts(0.2, 0.25);
-    auto byDefault = WebRequest::Get("http://127.0.0.1:" + std::to_string(silent.port()) + "/");
+    auto byDefault = WebRequest::Get(silent.Url("/"));
     byDefault->Send();
     WaitFor(byDefault);
     WebRequest::SetDefaultTimeouts(connect, total);
@@ -261,7 +228,7 @@ TEST_F(WebRequestTest, DroppedRequestStillCompletesAndReportsOnce) {
 
 TEST_F(WebRequestTest, AbortEndsTheRequest) {
     SilentServer silent;
-    auto req = WebRequest::Get("http://127.0.0.1:" + std::to_string(silent.port()) + "/");
+    auto req = WebRequest::Get(silent.Url("/"));
     req->Send();
     req->Abort();
     EXPECT_TRUE(req->isDone());
