@@ -3,17 +3,14 @@
 
 #include <cmath>
 
+#include "engine/gfx/ui/HandleTrack.h"
+
 namespace engine::ui {
 
-namespace {
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-}  // namespace
+using track::At;
 
-int Scrollbar::axis() const {
-    return (direction == Direction::LeftToRight || direction == Direction::RightToLeft) ? 0 : 1;
-}
-bool Scrollbar::reverse() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+int Scrollbar::axis() const { return track::AxisOf(direction); }
+bool Scrollbar::reverse() const { return track::Reversed(direction); }
 
 void Scrollbar::SetValue(float v) { Set(v, true); }
 void Scrollbar::SetValueWithoutNotify(float v) { Set(v, false); }
@@ -56,24 +53,18 @@ void Scrollbar::OnEnable() {
 }
 
 void Scrollbar::OnPointerDown(PointerEventData& e) {
-    if (e.button != 0 || !isActiveAndEnabled() || !IsInteractable()) return;
+    if (!AcceptsPrimaryPointer(e)) return;
     Selectable::OnPointerDown(e);
-    m_offset = {0, 0};
-    RectTransform* h = handleRect.get();
-    if (h && RectTransformUtility::RectangleContainsScreenPoint(h, e.position)) {
-        Vec2 local;
-        if (RectTransformUtility::ScreenPointToLocalPointInRectangle(h, e.position, local))
-            m_offset = local - h->rect().center();
-        return;
-    }
-    UpdateDrag(e);   // a tap on the track jumps there
+    const std::optional<Vec2> grab = track::GrabOffset(handleRect.get(), e.position);
+    m_offset = grab.value_or(Vec2{0, 0});
+    if (!grab) UpdateDrag(e);  // a tap on the track jumps there
 }
 
 void Scrollbar::OnInitializePotentialDrag(PointerEventData&) {}
 void Scrollbar::OnBeginDrag(PointerEventData&) {}
 
 void Scrollbar::OnDrag(PointerEventData& e) {
-    if (e.button != 0 || !isActiveAndEnabled() || !IsInteractable()) return;
+    if (!AcceptsPrimaryPointer(e)) return;
     UpdateDrag(e);
 }
 

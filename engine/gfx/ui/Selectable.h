@@ -52,6 +52,10 @@ public:
     void Update() override;
 
 protected:
+    // Only the primary button acts, and only on a live, interactable widget.
+    bool AcceptsPrimaryPointer(const PointerEventData& e) const {
+        return e.button == 0 && isActiveAndEnabled() && IsInteractable();
+    }
     virtual void DoStateTransition(SelectionState state, bool instant);
     void EvaluateAndTransition(bool instant);
 

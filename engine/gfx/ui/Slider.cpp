@@ -4,20 +4,14 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/gfx/ui/HandleTrack.h"
 
 namespace engine::ui {
 
-namespace {
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-}  // namespace
+using track::At;
 
-int Slider::axis() const {
-    return (direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft) ? 0 : 1;
-}
-bool Slider::reverse() const {
-    return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-}
+int Slider::axis() const { return track::AxisOf(direction); }
+bool Slider::reverse() const { return track::Reversed(direction); }
 
 float Slider::ClampValue(float v) const {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
@@ -77,24 +71,17 @@ void Slider::OnEnable() {
 void Slider::LateUpdate() { UpdateVisuals(); }
 
 void Slider::OnPointerDown(PointerEventData& e) {
-    if (e.button != 0 || !isActiveAndEnabled() || !IsInteractable()) return;
+    if (!AcceptsPrimaryPointer(e)) return;
     Selectable::OnPointerDown(e);
-    m_offset = {0, 0};
-    RectTransform* handle = handleRect.get();
-    if (handle && RectTransformUtility::RectangleContainsScreenPoint(handle, e.position)) {
-        // Grabbing the handle keeps it under the finger instead of jumping.
-        Vec2 local;
-        if (RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, e.position, local))
-            m_offset = local - handle->rect().center();
-        return;
-    }
-    UpdateDrag(e);
+    const std::optional<Vec2> grab = track::GrabOffset(handleRect.get(), e.position);
+    m_offset = grab.value_or(Vec2{0, 0});
+    if (!grab) UpdateDrag(e);
 }
 
 void Slider::OnInitializePotentialDrag(PointerEventData&) {}
 
 void Slider::OnDrag(PointerEventData& e) {
-    if (e.button != 0 || !isActiveAndEnabled() || !IsInteractable()) return;
+    if (!AcceptsPrimaryPointer(e)) return;
     UpdateDrag(e);
 }
 

@@ -32,7 +32,7 @@ void Toggle::SetGroup(ToggleGroup* g) {
 }
 
 void Toggle::OnPointerClick(PointerEventData& e) {
-    if (e.button != 0 || !isActiveAndEnabled() || !IsInteractable()) return;
+    if (!AcceptsPrimaryPointer(e)) return;
     SetIsOn(!m_isOn);
 }
 
