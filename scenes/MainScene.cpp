@@ -141,7 +141,18 @@ void BuildMainSceneWorld() {
     // Left active: the overlay hides itself at start unless golden vehicles run.
     templates::BuildFastForwardOverlay(overlay);
     templates::BuildBoosterGauges(overlay);
-    templates::BuildTutorial(overlay);
+
+    // The tutorial points at the collect button, so it draws over the
+    // interface (it hides itself while a popup is open) and is scaled as the
+    // interface is, to stay on its buttons in any window shape.
+    GameObject* guide = ui::CreateUIObject("Tutorial Overlay", nullptr);
+    auto* guideCanvas = guide->AddComponent<ui::Canvas>();
+    guideCanvas->renderMode = ui::RenderMode::ScreenSpaceOverlay;
+    guideCanvas->sortingOrder = 11;
+    auto* guideScaler = guide->AddComponent<ui::CanvasScaler>();
+    guideScaler->referenceResolution = {1080, 1920};
+    guideScaler->screenMatchMode = ui::CanvasScaler::ScreenMatchMode::Shrink;
+    templates::BuildTutorial(guide);
 }
 
 void RegisterMainScene() {

@@ -2,6 +2,7 @@
 // text, the veil over the view, the station's ground and roadside trees, and
 // the coin burst of collects.
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -152,12 +153,34 @@ GameObject* BuildScenery(GameObject* parent, int32_t farmIndex, Color ground) {
             sr->sortingOrder = order::kGround;
         }
     }
+    // Grass tufts, scattered the same way at every start: clear of the road
+    // of a one-lane station (wider roads simply cover the near ones) and never
+    // peeking out under the top bar in the closest framing.
+    uint32_t seed = 0x9E3779B9u ^ static_cast<uint32_t>(farmIndex) * 2654435761u;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    // Denser near the road, where the closest framing looks.
+    for (int placed = 0, tries = 0; placed < 120 && tries < 2000; ++tries) {
+        const float reach = placed < 70 ? 4.5f : 10.f;
+        const float x = next(-reach, reach);
+        const float y = placed < 70 ? next(-4.f, 14.f) : next(-8.f, 24.f);
+        if (std::fabs(x) < 1.5f || (y > 4.85f && y < 5.9f)) continue;
+        GameObject* tuft = parts::Child(root, "Tuft", {x, y, 0});
+        const float scale = next(0.75f, 1.1f);
+        tuft->transform().localScale = {next(0.f, 1.f) < 0.5f ? -scale : scale, scale, 1};
+        auto* sr = tuft->AddComponent<SpriteRenderer>(Sprite("art/world/grass_tuft.svg", 100.f, {0.5f, 0.f}));
+        sr->color = ground;
+        sr->sortingOrder = order::kScenery - 5;
+        ++placed;
+    }
     // Roadside trees and bushes, drawn under the road: new lanes cover the
     // near ones, so the verge always looks planted whatever the lane count.
     struct Prop { float x, y; const char* file; float scale; };
     static const Prop props[] = {
         {-2.2f, 6.5f, "tree.svg", 1.2f},  {-2.6f, 2.5f, "bush.svg", 1.f},   {-2.3f, -2.5f, "tree.svg", 1.f},
-        {2.3f, 5.2f, "bush.svg", 1.1f},    {2.6f, 0.8f, "tree.svg", 1.3f},   {2.2f, -3.f, "bush.svg", 0.9f},
+        {2.3f, 5.f, "bush.svg", 1.1f},     {2.75f, 3.1f, "tree.svg", 1.f},    {2.2f, -3.f, "bush.svg", 0.9f},
         {4.4f, 3.4f, "tree.svg", 1.1f},    {-4.6f, 0.2f, "tree.svg", 1.2f},  {5.f, -1.8f, "tree.svg", 1.f},
         {-5.2f, 5.8f, "bush.svg", 1.2f},   {7.5f, 7.f, "tree.svg", 1.4f},    {-7.8f, -3.5f, "tree.svg", 1.3f},
         {9.f, 1.5f, "bush.svg", 1.2f},     {-9.5f, 9.f, "tree.svg", 1.5f},   {11.f, -6.f, "tree.svg", 1.4f},

@@ -67,7 +67,8 @@ struct FingerAnimation {
         finger->anchoredPosition = target + Vec2{30, -60 - 25 * press};
         const float s = 1.f - 0.08f * press;
         finger->transform().localScale = {s, s, 1};
-        hint->anchoredPosition = target + Vec2{0, tap ? -260.f : -300.f};
+        // Above the booth (the panel lies below it), below the collect button.
+        hint->anchoredPosition = target + Vec2{tap ? 140.f : -60.f, tap ? 250.f : -300.f};
         bubble->anchoredPosition = hint->anchoredPosition;
     }
 };
@@ -138,20 +139,20 @@ GameObject* BuildTutorial(GameObject* canvas) {
     root->GetComponent<RectTransform>()->Stretch();
 
     GameObject* finger = CreateUIObject("Finger", root);
-    Place(finger, {0.5f, 0.5f}, {0, -330}, {150, 200});
+    Place(finger, {0.5f, 0.5f}, {0, 190}, {150, 200});
     AddImage(finger, "art/world/finger.svg", Color::White());
 
     // The bubble is a sibling under the text so it draws behind it; it
     // follows the text's visibility.
     GameObject* bubbleGo = CreateUIObject("Hint Bubble", root);
-    Place(bubbleGo, {0.5f, 0.5f}, {0, -560}, {820, 110});
+    Place(bubbleGo, {0.5f, 0.5f}, {0, 500}, {820, 110});
     auto* bubble = bubbleGo->AddComponent<UiImage>(Sprite("art/world/hint_bubble.svg"));
     bubble->type = UiImage::Type::Sliced;
     bubble->border = {30, 30, 30, 30};
     bubble->color = Color::FromHex("#FFFFFFF0");
     bubble->raycastTarget = false;
     GameObject* hint = CreateUIObject("Hint", root);
-    Place(hint, {0.5f, 0.5f}, {0, -560}, {780, 100});
+    Place(hint, {0.5f, 0.5f}, {0, 500}, {780, 100});
     auto* text = hint->AddComponent<Text>(Game::TutoScript::kTapHint, 44.f);
     text->color = Color::FromHex("#24344D");
     text->fontStyle = FontStyle::Bold;
@@ -164,11 +165,12 @@ GameObject* BuildTutorial(GameObject* canvas) {
     animator->SetBool("tap", true);
     animator->SetBool("collect", false);
     animator->useUnscaledTime = true;
-    // The booth of the first lane sits just left of and below the view's
-    // centre; the pending coins are shown in the top bar.
+    // In the closest framing the booth of the first lane stands left of the
+    // centre, a little above it; the pending coins are on the collect button
+    // just below the centre.
     animator->SetStateFunction(FingerAnimation{finger->GetComponent<RectTransform>(),
                                                hint->GetComponent<RectTransform>(),
-                                               bubbleGo->GetComponent<RectTransform>(), {-20, -250}, {0, 640}});
+                                               bubbleGo->GetComponent<RectTransform>(), {-140, 270}, {60, -40}});
 
     auto* tuto = root->AddComponent<Game::TutoScript>();
     tuto->m_fingerImage = finger;

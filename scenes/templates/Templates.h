@@ -42,18 +42,30 @@ const std::vector<VehicleKind>& VehicleKinds();
 // How many vehicle kinds the game can unlock: the highest `UnlockedVehicle`
 // level is this minus one.
 int32_t VehicleKindCount();
+// Vehicles are drawn smaller than their art (100 art pixels per world unit
+// at scale 1) so that, in the closest framing of a station, the booth and a
+// short line of vehicles fit between the top bar and the bottom panel of the
+// heads-up display.
+inline constexpr float kVehicleScale = 0.72f;
 // Gap kept between a vehicle and the one behind it when they queue.
-inline constexpr float kBumperGap = 0.25f;
+inline constexpr float kBumperGap = 0.18f;
 
-// Geometry of one lane, in the toll's local space. Lanes are 2 units wide and
-// the toll's origin is the lane's left edge, so the lane centre is at x = 1.
+// Geometry of one lane, in the toll's local space (stations stand at y = 0).
+// Lanes are 2 units wide and the toll's origin is the lane's left edge, so the
+// lane centre is at x = 1. The closest framing (camera at y 2, half-height
+// 5.8) shows y from -3.8 to 7.8 in portrait; the heads-up display leaves the
+// band from about y 2.35 (top of the collect button) to y 5.55 (bottom of the
+// top bar) clear, so the booth and its gauges sit at the bottom of that band
+// and the line of vehicles fills it upwards.
 namespace lane {
 inline constexpr float kCentreX = 1.f;
-inline constexpr float kBoothY = 0.f;       // vehicles stop with their nose here
-inline constexpr float kExitY = -6.f;       // below the visible road
-inline constexpr float kSpawnY = 11.f;      // above the visible road
-inline constexpr float kScreenTopY = 7.2f;  // until the interface places the labels
-inline constexpr float kQueueLabelY = 7.8f;
+inline constexpr float kBoothY = 3.2f;             // vehicles stop with their nose here
+inline constexpr float kExitY = kBoothY - 6.f;     // behind the bottom panel
+// Eight units above the booth: room for the same six or so queued cars as
+// before the vehicles were drawn smaller; above the view and the top bar.
+inline constexpr float kSpawnY = kBoothY + 8.f;
+inline constexpr float kQueueLabelY = 5.55f;       // until the interface places the labels under its top bar
+inline constexpr float kScreenTopY = kQueueLabelY - 0.6f;
 inline constexpr float kRoadHalfLength = 45.f;
 }  // namespace lane
 

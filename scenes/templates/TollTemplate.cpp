@@ -37,8 +37,12 @@ GameObject* Child(GameObject* parent, const std::string& name, Vec3 local) {
     return go;
 }
 
-SpriteRenderer* AddSprite(GameObject* go, const std::string& file, int sortingOrder, Vec2 pivot = {0.5f, 0.5f}) {
-    auto* sr = go->AddComponent<SpriteRenderer>(Sprite("art/world/" + file, 100.f, pivot));
+// The booth art is drawn at 70 %: a narrow kiosk between lanes.
+constexpr float kBoothPixelsPerUnit = 100.f / 0.7f;
+
+SpriteRenderer* AddSprite(GameObject* go, const std::string& file, int sortingOrder, Vec2 pivot = {0.5f, 0.5f},
+                          float pixelsPerUnit = 100.f) {
+    auto* sr = go->AddComponent<SpriteRenderer>(Sprite("art/world/" + file, pixelsPerUnit, pivot));
     sr->sortingOrder = sortingOrder;
     return sr;
 }
@@ -129,12 +133,14 @@ GameObject* BuildToll(GameObject* parent) {
     for (float y = -lane::kRoadHalfLength + 5; y < lane::kRoadHalfLength; y += 10) {
         AddSprite(Child(road, "Tile", {0, y, 0}), "road.svg", order::kRoad);
     }
-    AddSprite(Child(road, "StopLine", {0, lane::kBoothY - 0.18f, 0}), "stop_line.svg", order::kMarkings);
+    AddSprite(Child(road, "StopLine", {0, lane::kBoothY - 0.1f, 0}), "stop_line.svg", order::kMarkings);
 
-    GameObject* boothGo = Child(root, "Booth", {0.f, lane::kBoothY + 0.35f, 0});
-    SpriteRenderer* booth = AddSprite(boothGo, "booth_0.svg", order::kBooth + 1);
+    // The booth stands mostly above the stop line so that its foot and the
+    // gauges under it stay clear of the bottom panel.
+    GameObject* boothGo = Child(root, "Booth", {0.f, lane::kBoothY + 0.45f, 0});
+    SpriteRenderer* booth = AddSprite(boothGo, "booth_0.svg", order::kBooth + 1, {0.5f, 0.5f}, kBoothPixelsPerUnit);
 
-    GameObject* barrierGo = Child(root, "Barrier", {0.32f, lane::kBoothY - 0.3f, 0});
+    GameObject* barrierGo = Child(root, "Barrier", {0.32f, lane::kBoothY - 0.2f, 0});
     AddSprite(barrierGo, "barrier.svg", order::kBooth + 2, {14.f / 180.f, 0.5f});
 
     GameObject* spawn = Child(root, "SpawnPoint", {lane::kCentreX, lane::kSpawnY, 0});
@@ -142,28 +148,32 @@ GameObject* BuildToll(GameObject* parent) {
     GameObject* exit = Child(root, "ExitPoint", {lane::kCentreX, lane::kExitY, 0});
     GameObject* screenTop = Child(root, "ScreenTop", {lane::kCentreX, lane::kScreenTopY, 0});
 
-    // Interface of the lane around the booth.
+    // Interface of the lane around the booth. The tap area covers the booth
+    // and the visible line above it, up to the top bar.
     GameObject* ui = WorldCanvas(root, "Lane UI", {lane::kCentreX, lane::kBoothY, 0}, {220, 600}, order::kLabels);
     GameObject* tap = CreateUIObject("Tap Area", ui);
-    Place(tap, {-10, 60}, {210, 420});
+    Place(tap, {-10, 70}, {210, 310});
     auto* tapImage = tap->AddComponent<engine::ui::Image>();
     tapImage->color = Color{1, 1, 1, 0};  // invisible, but it catches taps
     auto* button = tap->AddComponent<Game::NextStepButton>();
 
-    Slider* payment = Gauge(ui, "Payment Gauge", {0, -85}, {150, 24}, Color::FromHex("#24344DCC"),
+    // Both gauges sit just under the barrier, in the strip of road the head
+    // of the line never covers.
+    Slider* payment = Gauge(ui, "Payment Gauge", {0, -40}, {150, 22}, Color::FromHex("#24344DCC"),
                             Color::FromHex("#3CC37A"), nullptr);
     engine::ui::Image* feverFill = nullptr;
-    Slider* fever = Gauge(ui, "Fever Gauge", {10, -125}, {130, 24}, Color::FromHex("#24344DCC"),
+    Slider* fever = Gauge(ui, "Fever Gauge", {10, -66}, {130, 20}, Color::FromHex("#24344DCC"),
                           Color::FromHex("#FFB020"), &feverFill);
-    GameObject* flameGo = Child(fever->gameObject(), "Flame", {-78, 6, 0});
-    flameGo->transform().localScale = {0.45f / kCanvasScale, 0.45f / kCanvasScale, 1};
+    GameObject* flameGo = Child(fever->gameObject(), "Flame", {-76, 4, 0});
+    flameGo->transform().localScale = {0.32f / kCanvasScale, 0.32f / kCanvasScale, 1};
     SpriteRenderer* flame = AddSprite(flameGo, "flame.svg", order::kLabels + 1);
     flame->sortingOrder = order::kLabels + 1;
     fever->gameObject()->SetActive(false);
 
+    // Over the booth's roof, between this lane's vehicles and the next lane's.
     GameObject* feverTextGo = CreateUIObject("Fever Text", ui);
-    Place(feverTextGo, {0, -175}, {200, 50});
-    Text* feverText = AddLabel(feverTextGo, "", 40, Color::FromHex("#FFB020"));
+    Place(feverTextGo, {-100, 158}, {200, 44});
+    Text* feverText = AddLabel(feverTextGo, "", 34, Color::FromHex("#FFB020"));
 
     // Queue label: its own canvas so the interface can move it under the top bar.
     GameObject* queue = WorldCanvas(root, "Queue UI", {lane::kCentreX, lane::kQueueLabelY, 0}, {120, 64}, order::kLabels);
@@ -204,8 +214,9 @@ GameObject* BuildToll(GameObject* parent) {
     toll->m_feverFlame = flame;
     toll->m_tollPost = booth;
     toll->m_maxLevel = 20;
-    toll->m_tollPostSpites = {Sprite("art/world/booth_0.svg"), Sprite("art/world/booth_1.svg"),
-                              Sprite("art/world/booth_2.svg")};
+    for (const char* file : {"booth_0.svg", "booth_1.svg", "booth_2.svg"}) {
+        toll->m_tollPostSpites.push_back(Sprite(std::string("art/world/") + file, kBoothPixelsPerUnit));
+    }
     button->m_toll = toll;
     return root;
 }

@@ -23,16 +23,25 @@ using namespace engine;
 
 namespace scenes::templates {
 
+namespace {
+
+VehicleKind Kind(const char* name, float artWidth, float artLength, Color tint) {
+    return {name, artWidth * kVehicleScale, artLength * kVehicleScale, tint};
+}
+
+}  // namespace
+
 const std::vector<VehicleKind>& VehicleKinds() {
+    // Sizes of the art (hundreds of pixels), drawn at kVehicleScale.
     static const std::vector<VehicleKind> kinds = {
-        {"car", 0.90f, 1.50f, Color::FromHex("#E8453C")},
-        {"pickup", 0.96f, 1.72f, Color::FromHex("#3B82D6")},
-        {"van", 1.00f, 1.90f, Color::FromHex("#F2F2F2")},
-        {"sports", 0.94f, 1.60f, Color::FromHex("#FFC233")},
-        {"camper", 1.04f, 2.20f, Color::FromHex("#8FD3C4")},
-        {"truck", 1.10f, 2.60f, Color::FromHex("#FF8A3D")},
-        {"bus", 1.16f, 3.20f, Color::FromHex("#FFD23F")},
-        {"tanker", 1.16f, 3.60f, Color::FromHex("#B9C3CF")},
+        Kind("car", 0.90f, 1.50f, Color::FromHex("#E8453C")),
+        Kind("pickup", 0.96f, 1.72f, Color::FromHex("#3B82D6")),
+        Kind("van", 1.00f, 1.90f, Color::FromHex("#F2F2F2")),
+        Kind("sports", 0.94f, 1.60f, Color::FromHex("#FFC233")),
+        Kind("camper", 1.04f, 2.20f, Color::FromHex("#8FD3C4")),
+        Kind("truck", 1.10f, 2.60f, Color::FromHex("#FF8A3D")),
+        Kind("bus", 1.16f, 3.20f, Color::FromHex("#FFD23F")),
+        Kind("tanker", 1.16f, 3.60f, Color::FromHex("#B9C3CF")),
     };
     return kinds;
 }
@@ -56,7 +65,10 @@ struct VehicleAnimation {
     ParticleSystem* dust;
     void operator()(Animator& a, float) const {
         const bool onScreen = a.GetBool("onScreen");
-        exhaust->rateOverTime = onScreen ? 10.f * std::fabs(a.GetFloat("Speed")) : 0.f;
+        // A vehicle creeping to a stop or standing in line puffs nothing: a
+        // lone puff left over the road reads as a stray spot.
+        const float speed = std::fabs(a.GetFloat("Speed"));
+        exhaust->rateOverTime = onScreen && speed > 0.15f ? 10.f * speed : 0.f;
         if (a.GetBool("Pushed") && !dust->isEmitting()) dust->Play();
     }
 };
@@ -142,7 +154,10 @@ GameObject* Build(GameObject* parent, const Options& o) {
     exhaust->startSpeed = {0.3f, 0.6f};
     exhaust->startSize = {0.12f, 0.2f};
     exhaust->endSizeMultiplier = 2.5f;
-    exhaust->startColor = Color{0.85f, 0.85f, 0.85f, 0.5f};
+    exhaust->startColor = Color{0.85f, 0.85f, 0.85f, 1.f};
+    // Puffs thin out as they spread.
+    exhaust->colorOverLifetimeEnabled = true;
+    exhaust->colorOverLifetime.keys = {{0.f, Color{1, 1, 1, 0.45f}}, {1.f, Color{1, 1, 1, 0.f}}};
     exhaust->Play();
 
     ParticleSystem* dust = parts::Emitter(root, "Dust", {0, length * 0.3f, 0}, "", order::kVehicle);
@@ -155,7 +170,9 @@ GameObject* Build(GameObject* parent, const Options& o) {
     dust->startLifetime = {0.4f, 0.7f};
     dust->startSize = {0.25f, 0.4f};
     dust->endSizeMultiplier = 2;
-    dust->startColor = Color::FromHex("#C9B99A99");
+    dust->startColor = Color::FromHex("#C9B99A");
+    dust->colorOverLifetimeEnabled = true;
+    dust->colorOverLifetime.keys = {{0.f, Color{1, 1, 1, 0.6f}}, {1.f, Color{1, 1, 1, 0.f}}};
 
     animator->SetStateFunction(VehicleAnimation{exhaust, dust});
     root->AddComponent<VehicleClick>();
@@ -170,11 +187,11 @@ GameObject* Build(GameObject* parent, const Options& o) {
     vehicle->m_topSprite = top;
 
     if (o.vip) {
-        const float markerY = length + 0.7f;
+        const float markerY = length + 0.5f;
         GameObject* marker = parts::Child(root, "VipMarker", {0, markerY, 0});
         auto* sprite = marker->AddComponent<SpriteRenderer>(Sprite("art/world/vip_marker.svg"));
         sprite->sortingOrder = order::kEffects;
-        sprite->size = Vec2{0.9f, 0.9f};
+        sprite->size = Vec2{0.7f, 0.7f};
         sprite->SetEnabled(false);
         auto* markerAnimator = marker->AddComponent<Animator>();
         markerAnimator->SetBool("vipOn", false);
@@ -185,7 +202,7 @@ GameObject* Build(GameObject* parent, const Options& o) {
     return root;
 }
 
-Sprite Art(const std::string& file) { return Sprite("art/world/" + file, 100.f, {0.5f, 0.f}); }
+Sprite Art(const std::string& file) { return Sprite("art/world/" + file, 100.f / kVehicleScale, {0.5f, 0.f}); }
 
 }  // namespace
 
@@ -203,13 +220,13 @@ GameObject* BuildVehicle(GameObject* parent, int32_t kind) {
 
 GameObject* BuildVip(GameObject* parent) {
     return Build(parent, {"vehicle_vip", Art("vehicle_vip.svg"), Art("vehicle_vip_top.svg"),
-                          Art("vehicle_vip_gold.svg"), {0.98f, 2.30f}, Color::White(), true});
+                          Art("vehicle_vip_gold.svg"), Vec2{0.98f, 2.30f} * kVehicleScale, Color::White(), true});
 }
 
 GameObject* BuildBulldozer(GameObject* parent) {
     // Already yellow: the golden look keeps its own picture.
     return Build(parent, {"bulldozer", Art("bulldozer.svg"), Art("bulldozer_top.svg"), Art("bulldozer.svg"),
-                          {1.30f, 2.00f}, Color::White(), false});
+                          Vec2{1.30f, 2.00f} * kVehicleScale, Color::White(), false});
 }
 
 std::vector<Template> VehicleTemplates() {

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
+#include "engine/gfx/render/Camera.h"
 #include "engine/gfx/input/BoxCollider2D.h"
 #include "game/Farm.h"
 #include "game/GameLinks.h"
@@ -133,6 +134,43 @@ TEST_F(MainSceneWorld, VehiclesQueueBumperToBumperAtTheBooth) {
         ++checked;
     }
     EXPECT_GE(checked, 2) << "expected a standing queue behind the booth";
+}
+
+TEST_F(MainSceneWorld, BoothGaugesAndLineShowBetweenTopBarAndBottomPanel) {
+    for (int i = 0; i < 5; ++i) session->datas().IncreaseUpgradeLevel(0, Game::UpgradeType::SpawnRate);
+    scenes::BuildHeadlessMainScene();
+    engine::Engine::Get().StepFor(60.f);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // The heads-up display on a 1080 x 1920 portrait screen: a 372 px top bar,
+    // and the collect button reaching 1016 px up from the bottom.
+    const float camY = cam->transform().position().y;
+    const float size = cam->orthographicSize;
+    auto worldYAtPixelFromTop = [&](float px) { return camY + size * (1.f - 2.f * px / 1920.f); };
+    const float bandTop = worldYAtPixelFromTop(372.f);
+    const float bandBottom = worldYAtPixelFromTop(1920.f - 1016.f);
+    ASSERT_LT(bandBottom, bandTop);
+
+    Game::Toll* toll = Tolls().at(0);
+    auto y = [](engine::Component* c) { return c->transform().position().y; };
+    const struct { const char* what; float bottom, top; } parts[] = {
+        {"booth", y(toll->m_tollPost.get()) - 0.8f, y(toll->m_tollPost.get()) + 0.8f},
+        {"payment gauge", y(toll->m_paymentJauge.get()) - 0.11f, y(toll->m_paymentJauge.get()) + 0.11f},
+        {"fever gauge", y(toll->m_feverJauge.get()) - 0.1f, y(toll->m_feverJauge.get()) + 0.1f},
+    };
+    for (const auto& p : parts) {
+        EXPECT_GT(p.bottom, bandBottom) << p.what;
+        EXPECT_LT(p.top, bandTop) << p.what;
+    }
+    // The head of the line and the nose of the vehicle behind it are in view.
+    Game::Vehicle* head = toll->m_payingVehicle.get();
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(head->nextVehicle.get(), nullptr);
+    EXPECT_GT(y(head), bandBottom);
+    EXPECT_LT(y(head->nextVehicle.get()), bandTop);
+    // Vehicles come from above the view and leave below the bottom panel.
+    EXPECT_GT(toll->m_spawnPoint->position().y, camY + size);
+    EXPECT_LT(toll->m_exitPoint->position().y, bandBottom);
 }
 
 }  // namespace
