@@ -86,8 +86,11 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row) 
     buy->m_repeatOnHold = true;
     buy->m_holdDelay = 0.4f;
     buy->m_holdFrequency = 0.1f;
-    // The caption leaves room for the arrow on its left.
-    RectTransform::Of(buy->m_text->gameObject())->Stretch(70, 14, 0, 8);
+    // Equal room either side keeps the price centred whether or not the
+    // arrow on its left is shown.
+    RectTransform::Of(buy->m_text->gameObject())->Stretch(66, 66, 0, 8);
+    buy->m_text->resizeTextForBestFit = true;
+    buy->m_text->resizeTextMinSize = 28;
     GameObject* arrowGo = CreateUIObject("Arrow", buy->gameObject());
     RectTransform::Of(arrowGo)->Place({0, 0.5f}, {22, 4}, {54, 54});
     Image* arrow = Picture(arrowGo, "art/ui/hud/arrow.svg");
@@ -126,14 +129,14 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     topRect->anchorMin = {0, 1};
     topRect->anchorMax = {1, 1};
     topRect->pivot = {0.5f, 1};
-    topRect->sizeDelta = {0, 372};
+    topRect->sizeDelta = {0, 384};
     topRect->anchoredPosition = {0, 0};
     Sliced(top, "art/ui/hud/topbar.svg", 44, Color::White());
     panel->topUI = topRect;
 
     // Level badge and experience bar.
     GameObject* badge = CreateUIObject("LevelBadge", top);
-    RectTransform::Of(badge)->Place({0, 1}, {30, -26}, {150, 150});
+    RectTransform::Of(badge)->Place({0, 1}, {30, -18}, {134, 134});
     Picture(badge, "art/ui/hud/badge.svg");
     Text* lv = Label(badge, "Level", "LV1", 44, Color::White(), TextAnchor::MiddleCenter, true);
     RectTransform::Of(lv->gameObject())->Stretch(8, 8, 8, 8);
@@ -142,62 +145,65 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     panel->m_leftLevelText = lv;
 
     GameObject* track = CreateUIObject("XpBar", top);
-    RectTransform::Of(track)->Place({0, 1}, {200, -74}, {560, 48});
-    Sliced(track, "art/ui/hud/chip.svg", 24, Color::White());
-    GameObject* fillGo = CreateUIObject("Fill", track);
-    RectTransform::Of(fillGo)->Stretch(8, 8, 8, 8);
-    Image* fill = Sliced(fillGo, "art/ui/track.svg", 14, kXp);
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = FillMethod::Horizontal;
-    fill->fillOrigin = 0;
-    fill->fillAmount = 0;
-    fill->raycastTarget = false;
-    panel->m_fillBar = fill;
+    RectTransform::Of(track)->Place({0, 1}, {190, -60}, {570, 42});
+    Sliced(track, "art/ui/hud/chip.svg", 31, Color::White());
+    panel->m_fillBar = PillBar(track, kXp, 7);
     Text* xpLabel = Label(top, "XpLabel", Tr("hud.level"), 30, kSoft, TextAnchor::LowerLeft, true);
-    RectTransform::Of(xpLabel->gameObject())->Place({0, 1}, {206, -32}, {400, 40});
+    RectTransform::Of(xpLabel->gameObject())->Place({0, 1}, {198, -20}, {400, 38});
 
     // Coins counter.
     GameObject* coins = CreateUIObject("Coins", top);
-    RectTransform::Of(coins)->Place({0.5f, 1}, {0, -146}, {640, 112});
+    RectTransform::Of(coins)->Place({0.5f, 1}, {20, -112}, {620, 96});
     Sliced(coins, "art/ui/hud/chip.svg", 30, Color::White());
     GameObject* coinIcon = CreateUIObject("Coin", coins);
-    RectTransform::Of(coinIcon)->Place({0, 0.5f}, {-16, 0}, {132, 132});
-    Picture(coinIcon, "art/ui/coin.svg");
+    RectTransform::Of(coinIcon)->Place({0, 0.5f}, {-14, 0}, {108, 108});
+    Picture(coinIcon, "art/ui/hud/coin.svg");
     Text* money = Label(coins, "Money", "$0", 76, kGoldText, TextAnchor::MiddleCenter, true);
-    RectTransform::Of(money->gameObject())->Stretch(110, 30, 0, 0);
+    RectTransform::Of(money->gameObject())->Stretch(104, 30, 0, 0);
     money->resizeTextForBestFit = true;
     money->resizeTextMinSize = 36;
     panel->moneyText = money;
 
     // Settings.
     PushButton* settings = IconButton(top, "Settings", kSettingsBlue, {124, 124}, "art/ui/hud/gear.svg");
-    RectTransform::Of(settings->gameObject())->Place({1, 1}, {-30, -32}, {124, 124});
+    RectTransform::Of(settings->gameObject())->Place({1, 1}, {-30, -22}, {120, 120});
     panel->m_settingsButton = settings;
 
-    // Station ribbon at the bar's lower edge.
+    // Station ribbon at the bar's lower edge: the station's banner picture is
+    // the face of the ribbon, framed by a thin line of the station's gradient
+    // colour, with its tails in the station colour and the name on a dark
+    // plate so it reads over any picture.
     GameObject* ribbon = CreateUIObject("StationBanner", top);
-    RectTransform::Of(ribbon)->Place({0.5f, 0}, {0, 8}, {620, 96});
-    Image* ribbonImg = Sliced(ribbon, "art/ui/hud/ribbon.svg", 0, kStationDefault);
-    ribbonImg->border = {60, 0, 60, 0};
+    RectTransform::Of(ribbon)->Place({0.5f, 0}, {0, 10}, {720, 156});
+    Image* ribbonImg = Sliced(ribbon, "art/ui/hud/station_ribbon.svg", 0, kStationDefault);
+    ribbonImg->border = {90, 0, 90, 0};
+    ribbonImg->raycastTarget = false;
     panel->m_stationBackground = ribbonImg;
-    GameObject* stripe = CreateUIObject("Gradient", ribbon);
-    RectTransform::Of(stripe)->Stretch(80, 80, 62, 16);
-    Image* stripeImg = Sliced(stripe, "art/ui/track.svg", 8, kStationDefault);
-    stripeImg->raycastTarget = false;
-    panel->m_stationGradient = stripeImg;
-    GameObject* picture = CreateUIObject("Picture", ribbon);
-    RectTransform::Of(picture)->Place({0, 0.5f}, {40, 6}, {104, 64});
-    panel->m_stationBanner = Picture(picture, "art/ui/hud/banner.svg");
-    Text* stationName = Label(ribbon, "Name", Tr("hud.station") + " 1", 46, Color::White(), TextAnchor::MiddleCenter, true);
-    RectTransform::Of(stationName->gameObject())->Stretch(150, 60, 10, 22);
+    GameObject* frame = CreateUIObject("Gradient", ribbon);
+    RectTransform::Of(frame)->Place({0.5f, 0.5f}, {0, 0}, {564, 156});
+    Image* frameImg = Sliced(frame, "art/ui/hud/frame.svg", 44, kStationDefault);
+    frameImg->raycastTarget = false;
+    panel->m_stationGradient = frameImg;
+    GameObject* picture = CreateUIObject("Picture", frame);
+    RectTransform::Of(picture)->Stretch(6, 6, 6, 6);   // about the banners' 3.75:1
+    Image* pictureImg = Picture(picture, "art/ui/hud/banner.svg");
+    pictureImg->preserveAspect = false;
+    panel->m_stationBanner = pictureImg;
+    GameObject* plate = CreateUIObject("NamePlate", frame);
+    RectTransform::Of(plate)->Place({0.5f, 0.5f}, {0, 0}, {340, 76});
+    Sliced(plate, "art/ui/hud/chip.svg", 30, Color{1, 1, 1, 0.82f})->raycastTarget = false;
+    Text* stationName = Label(plate, "Name", Tr("hud.station") + " 1", 46, Color::White(), TextAnchor::MiddleCenter, true);
+    RectTransform::Of(stationName->gameObject())->Stretch(18, 18, 4, 8);
+    stationName->resizeTextForBestFit = true;
+    stationName->resizeTextMinSize = 28;
     panel->m_stationName = stationName;
 
     // ---- Side buttons under the top bar ----
     PushButton* map = IconButton(root, "Map", kSettingsBlue, {136, 136}, "art/ui/hud/map.svg");
-    RectTransform::Of(map->gameObject())->Place({0, 1}, {30, -400}, {136, 136});
+    RectTransform::Of(map->gameObject())->Place({0, 1}, {30, -412}, {136, 136});
     panel->m_mapButton = map;
     PushButton* missions = IconButton(root, "Missions", kPurple, {136, 136}, "art/ui/hud/mission.svg");
-    RectTransform::Of(missions->gameObject())->Place({1, 1}, {-30, -400}, {136, 136});
+    RectTransform::Of(missions->gameObject())->Place({1, 1}, {-30, -412}, {136, 136});
     panel->m_missionButton = missions;
 
     PushButton* prev = IconButton(root, "PreviousStation", kSettingsBlue, {110, 150}, "art/ui/hud/nav.svg");
@@ -209,7 +215,7 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
 
     // Running booster: icon and strip.
     GameObject* strip = CreateUIObject("BoosterStrip", root);
-    RectTransform::Of(strip)->Place({0.5f, 1}, {0, -400}, {520, 84});
+    RectTransform::Of(strip)->Place({0.5f, 1}, {0, -412}, {520, 84});
     Image* stripImg = Sliced(strip, "art/ui/pill.svg", 26, kOrange);
     panel->m_boosterStrip = stripImg;
     Text* stripText = Label(strip, "Label", Tr("hud.booster"), 38, Color::White(), TextAnchor::MiddleCenter, true);
@@ -265,6 +271,12 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
         tb->m_tabType = tab;
         tb->background = b->GetComponent<Image>();
         tb->m_caption = b->m_text;
+        // Selected: filled blue; the other tab stays a bright white card with
+        // a blue caption, clearly a tab to tap rather than a disabled one.
+        tb->m_tabSelectedColor = kSettingsBlue;
+        tb->m_captionSelectedColor = Color::White();
+        tb->m_tabColor = Color::White();
+        tb->m_captionColor = kSettingsBlue;
         tb->SetActive(tab == Game::UI::TabButton::Tab::Upgrades);
         panel->m_tabButtons.emplace_back(tb);
     }
@@ -325,7 +337,7 @@ Text* AmountLine(GameObject* card, float y) {
     Sliced(row, "art/ui/hud/chip.svg", 30, Color::White());
     GameObject* coin = CreateUIObject("Coin", row);
     RectTransform::Of(coin)->Place({0, 0.5f}, {-10, 0}, {150, 150});
-    Picture(coin, "art/ui/coin.svg");
+    Picture(coin, "art/ui/hud/coin.svg");
     Text* amount = Label(row, "Value", "$0", 84, kGoldText, TextAnchor::MiddleCenter, true);
     RectTransform::Of(amount->gameObject())->Stretch(130, 30, 0, 0);
     amount->resizeTextForBestFit = true;
@@ -373,14 +385,8 @@ void BuildJackpotParts(Game::UI::CollectPopupJackpot1* popup) {
     RectTransform::Of(label->gameObject())->Stretch(10, 10, 0, 60);
     GameObject* track = CreateUIObject("Track", frame);
     RectTransform::Of(track)->Stretch(0, 0, 54, 0);
-    Sliced(track, "art/ui/hud/chip.svg", 24, Color::White());
-    GameObject* fillGo = CreateUIObject("Fill", track);
-    RectTransform::Of(fillGo)->Stretch(8, 8, 8, 8);
-    Image* fill = Sliced(fillGo, "art/ui/track.svg", 14, kGold);
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = FillMethod::Horizontal;
-    fill->raycastTarget = false;
-    popup->m_jackpotProgressBar = fill;
+    Sliced(track, "art/ui/hud/chip.svg", 31, Color::White());
+    popup->m_jackpotProgressBar = PillBar(track, kGold, 8);
     popup->m_jackpotProgressFrame = frame;
     PushButton* jackpot = VideoButton(card, "JackpotButton", Tr("collect.jackpot"), {720, 130});
     RectTransform::Of(jackpot->gameObject())->Place({0.5f, 0}, {0, 240}, {720, 130});

@@ -2,6 +2,7 @@
 // constructors for pictures, labels and the game's buttons.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -69,15 +70,17 @@ inline Game::UI::PushButton* Button(engine::GameObject* parent, const std::strin
     auto* b = go->AddComponent<Game::UI::PushButton>();
     b->targetGraphic = body;
     b->colors.disabledColor = Color{0.82f, 0.84f, 0.88f, 1};
-    engine::ui::Text* t = Label(go, "Caption", caption, fontSize, Color::White(), engine::ui::TextAnchor::MiddleCenter, true);
-    engine::ui::RectTransform::Of(t->gameObject())->Stretch(16, 16, 0, 10);
-    b->m_text = t;
+    // The overlay lies under the caption: a button that cannot be used turns
+    // slate, and its caption stays white and readable on it.
     engine::GameObject* dis = engine::ui::CreateUIObject("Disabled", go);
     engine::ui::RectTransform::Of(dis)->Stretch();
-    auto* disImg = Sliced(dis, "art/ui/hud/button.svg", 40, Color{0.55f, 0.6f, 0.68f, 0.55f});
+    auto* disImg = Sliced(dis, "art/ui/hud/button.svg", 40, kSlate.WithAlpha(0.82f));
     disImg->raycastTarget = false;
     b->m_disableImage = disImg;
     dis->SetActive(false);
+    engine::ui::Text* t = Label(go, "Caption", caption, fontSize, Color::White(), engine::ui::TextAnchor::MiddleCenter, true);
+    engine::ui::RectTransform::Of(t->gameObject())->Stretch(16, 16, 0, 10);
+    b->m_text = t;
     return b;
 }
 
@@ -91,21 +94,74 @@ inline Game::UI::PushButton* IconButton(engine::GameObject* parent, const std::s
     return b;
 }
 
-// A white band swept across the button by its shine loop, clipped to it.
+// A soft light band swept across the button by its shine loop, clipped to it
+// and kept clear of the rounded corners, so it never shows outside the body.
 inline void AddShine(Game::UI::PushButton* b) {
     b->gameObject()->AddComponent<engine::ui::RectMask2D>();
     engine::GameObject* band = engine::ui::CreateUIObject("Shine", b->gameObject());
     auto* r = engine::ui::RectTransform::Of(band);
+    constexpr float kTop = 30, kBottom = 40;   // past the corner radius and the lip
     r->anchorMin = {0, 0};
     r->anchorMax = {0, 1};
     r->pivot = {0.5f, 0.5f};
-    r->sizeDelta = {90, 0};
-    r->anchoredPosition = {-45, 0};
+    r->sizeDelta = {90, -(kTop + kBottom)};
+    r->anchoredPosition = {-45, (kBottom - kTop) / 2};
     r->gameObject()->transform().localRotation = 0;
-    auto* img = band->AddComponent<engine::ui::Image>();
-    img->color = Color{1, 1, 1, 0.28f};
+    auto* img = band->AddComponent<engine::ui::Image>(engine::Sprite("art/ui/hud/shine.svg"));
+    img->color = Color{1, 1, 1, 0.42f};
     img->raycastTarget = false;
     b->m_shineImage = img;
+}
+
+// Draws a bar's fill as a nine-sliced pill as long as the fill amount of the
+// bar's filled image (the image the panel tweens, itself drawn transparent),
+// so both ends stay round like the chips; an empty bar shows no fill at all.
+class PillFill : public engine::Component {
+public:
+    engine::Ref<engine::ui::Image> source;
+    engine::Ref<engine::ui::Image> pill;
+
+    void LateUpdate() override {
+        engine::ui::Image* s = source.get();
+        engine::ui::Image* p = pill.get();
+        if (!s || !p) return;
+        const float amount = engine::Clamp01(s->fillAmount);
+        p->SetEnabled(amount > 0);
+        auto* from = engine::ui::RectTransform::Of(s->gameObject());
+        auto* to = engine::ui::RectTransform::Of(p->gameObject());
+        if (!from || !to) return;
+        const engine::Rect track = from->rect();
+        // Never narrower than round: a sliver of progress is a dot.
+        to->sizeDelta.x = std::max(track.h, amount * track.w);
+    }
+};
+
+// A filled bar image inside `track`, drawn through a PillFill; returns the
+// filled image (the one whose fill amount is set).
+inline engine::ui::Image* PillBar(engine::GameObject* track, Color tint, float inset) {
+    engine::GameObject* fillGo = engine::ui::CreateUIObject("Fill", track);
+    engine::ui::RectTransform::Of(fillGo)->Stretch(inset, inset, inset, inset);
+    auto* fill = fillGo->AddComponent<engine::ui::Image>();
+    fill->type = engine::ui::Image::Type::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->fillOrigin = 0;
+    fill->fillAmount = 0;
+    fill->color = tint.WithAlpha(0);
+    fill->raycastTarget = false;
+    engine::GameObject* pillGo = engine::ui::CreateUIObject("Pill", fillGo);
+    auto* r = engine::ui::RectTransform::Of(pillGo);
+    r->anchorMin = {0, 0};
+    r->anchorMax = {0, 1};
+    r->pivot = {0, 0.5f};
+    r->sizeDelta = {0, 0};
+    r->anchoredPosition = {0, 0};
+    engine::ui::Image* pill = Sliced(pillGo, "art/ui/hud/pill.svg", 16, tint);
+    pill->raycastTarget = false;
+    pill->SetEnabled(false);
+    auto* view = fillGo->AddComponent<PillFill>();
+    view->source = fill;
+    view->pill = pill;
+    return fill;
 }
 
 }  // namespace scenes::uiparts
