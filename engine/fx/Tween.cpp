@@ -59,18 +59,25 @@ void TweenCore::Advance(float dt) {
     GotoElapsed(elapsed + dt);
 }
 
-void TweenCore::GotoElapsed(double e) {
-    if (killed) return;
-    if (TargetGone()) {
-        KillSilently();
-        return;
-    }
+bool TweenCore::KillIfTargetGone() {
+    if (!TargetGone()) return false;
+    KillSilently();
+    return true;
+}
+
+bool TweenCore::EnsureStarted() {
     if (!started) {
         started = true;
         Startup();
         Fire(onStart);
-        if (killed) return;
     }
+    return !killed;
+}
+
+void TweenCore::GotoElapsed(double e) {
+    if (killed) return;
+    if (KillIfTargetGone()) return;
+    if (!EnsureStarted()) return;
     if (e < 0) e = 0;
     const bool finite = !Infinite();
     const int nLoops = std::max(loops, 1);
@@ -128,22 +135,14 @@ void TweenCore::GotoElapsed(double e) {
 
 void TweenCore::Complete() {
     if (killed || complete) return;
-    if (TargetGone()) {
-        KillSilently();
-        return;
-    }
+    if (KillIfTargetGone()) return;
     delayElapsed = delay;
     if (!Infinite()) {
         GotoElapsed(FullDuration());
         return;
     }
     // Looping forever: finish the loop under way.
-    if (!started) {
-        started = true;
-        Startup();
-        Fire(onStart);
-        if (killed) return;
-    }
+    if (!EnsureStarted()) return;
     Render(loop, duration);
     if (killed) return;
     elapsed = static_cast<double>(loop + 1) * duration;
@@ -182,10 +181,7 @@ void TweenCore::Rewind() {
 
 void TweenCore::Restart(bool includeDelay) {
     if (killed) return;
-    if (TargetGone()) {
-        KillSilently();
-        return;
-    }
+    if (KillIfTargetGone()) return;
     Rewind();
     delayElapsed = includeDelay ? 0 : delay;
     playing = true;
@@ -296,10 +292,7 @@ void SequenceCore::Move(double from, double to, bool fireCallbacks) {
     auto drive = [this](Item& item, double local) {
         TweenCore& tw = *item.tween;
         if (tw.killed) return;
-        if (tw.TargetGone()) {
-            tw.KillSilently();
-            return;
-        }
+        if (tw.KillIfTargetGone()) return;
         local = std::clamp(local, 0.0, tw.FullDuration());
         if (tw.started && tw.elapsed == local && (tw.complete || local > 0)) return;  // nothing changes
         tw.GotoElapsed(local);

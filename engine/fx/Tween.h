@@ -112,6 +112,11 @@ public:
     void Complete();
     void Kill();          // fires OnKill
     void KillSilently();  // target gone: no callbacks
+    // The target's object was destroyed: the tween ends without callbacks.
+    bool KillIfTargetGone();
+    // Reads the start values and fires OnStart the first time; false when
+    // OnStart killed the tween, so the caller must not go on rendering it.
+    bool EnsureStarted();
     void Restart(bool includeDelay);
     // Back to the state before the first frame without calling anything;
     // start values already read are kept.
