@@ -248,6 +248,11 @@ void Graphics::RegisterApplicationHooks() {
         return true;
     };
     Application::destroyWindowHook = [] { Shutdown(); };
+    // Leaving the game on desktop sends the window to the task bar, as the
+    // home button does on a phone; headless there is nothing to minimise.
+    Application::minimizeHook = [] {
+        if (SDL_Window* w = Get().window()) SDL_MinimizeWindow(w);
+    };
 }
 
 namespace {
