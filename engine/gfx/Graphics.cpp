@@ -251,6 +251,7 @@ void Graphics::RegisterApplicationHooks() {
     // Leaving the game on desktop sends the window to the task bar, as the
     // home button does on a phone; headless there is nothing to minimise.
     Application::minimizeHook = [] {
+        if (!initialized()) return;
         if (SDL_Window* w = Get().window()) SDL_MinimizeWindow(w);
     };
 }
