@@ -122,11 +122,7 @@ void TweenCore::GotoElapsed(double e) {
     if (reachEnd) {
         if (!complete) {
             complete = true;
-            Fire(onStepComplete);
-            if (killed) return;
-            Fire(onComplete);
-            if (killed) return;
-            if (autoKill && !sequenced) Kill();
+            FireCompletion();
         }
     } else {
         complete = false;
@@ -147,6 +143,10 @@ void TweenCore::Complete() {
     if (killed) return;
     elapsed = static_cast<double>(loop + 1) * duration;
     complete = true;
+    FireCompletion();
+}
+
+void TweenCore::FireCompletion() {
     Fire(onStepComplete);
     if (killed) return;
     Fire(onComplete);

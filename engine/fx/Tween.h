@@ -131,6 +131,9 @@ protected:
     // Eased progress 0..1 of a loop position, mirrored on odd yoyo loops.
     float Progress(int loopIndex, double loopTime) const;
     void Fire(const std::function<void()>& fn);
+    // End of the last loop: each callback may kill the tween, and then the
+    // rest must not run.
+    void FireCompletion();
     void ClearCallbacks();
 };
 
