@@ -23,9 +23,12 @@ public:
     static RatingPrompt& Main();
 
     // ---- Pacing ----
-    int32_t levelCount = 0;          // counted events needed before showing
-    float timeBetweenShow = 0;       // hours after a postponement
-    float timeBeforeShow = 0;        // hours after launch
+    // Without a tuning file these hold: a new player is not asked for a
+    // rating in the first minutes of play (zeros would prompt on the first
+    // collect). A tuning file sets all three.
+    int32_t levelCount = 5;          // counted events needed before showing
+    float timeBetweenShow = 48;      // hours after a postponement
+    float timeBeforeShow = 0.5f;     // hours after launch
     void SetPacing(int32_t eventCount, float hoursBetweenShow, float hoursBeforeShow);
 
     // Start-up: the dialog template (instantiated in the current scene).

@@ -61,8 +61,9 @@ TEST_F(StartUp, OutsideConsentRegionsGoesStraightToTheMainScene) {
     EXPECT_EQ(ApplicationManager::datas()->sessionCount(), 1u);
     // Without a tuning address the download counts as failed; nothing else may go wrong.
     for (const auto& [level, text] : logs) {
-        if (text.find("no remote tuning address set") == std::string::npos)
+        if (text.find("no remote tuning address set") == std::string::npos) {
             EXPECT_LT(level, engine::log::Level::Error) << text;
+        }
     }
 }
 
