@@ -211,6 +211,159 @@ TEST_F(MainSceneUITest, UpgradeButtonBuysAndRepeatsWhileHeld) {
     EXPECT_EQ(up->m_upgradeButton->colors.normalColor, up->m_stepColors.normalColor);
 }
 
+TEST_F(UiFixture, StartOnALockedStationSelectsTheLastUnlockedBelowIt) {
+    datas->UnlockFarm(1);
+    datas->selectedFarm(3);
+    ASSERT_FALSE(datas->IsFarmUnlocked(3));
+    scenes::BuildMainSceneUI();
+    Step(3);
+    EXPECT_EQ(datas->selectedFarm(), 1);
+    auto* ui = engine::GameObject::FindObjectOfType<MainSceneUIManager>();
+    ASSERT_NE(ui, nullptr);
+    auto* panel = ui->GetPanel<MS::UI::MainPanel>();
+    EXPECT_EQ(ui->rootPanel.get(), panel);
+    EXPECT_EQ(ui->currentPanel.get(), panel);
+    EXPECT_EQ(panel->m_stationName->text(), Tr("hud.station") + " 2");
+}
+
+TEST_F(MainSceneUITest, StationFramingFollowsTheLaneCount) {
+    struct Case {
+        int32_t farm, lanes;
+        float x, y, size, effect;
+    };
+    const Case cases[] = {
+        {0, 2, 0, 2, 5.8f, 0.8f},     // fewer than 3 lanes framed like 3
+        {0, 3, 0, 2, 5.8f, 0.8f},
+        {1, 10, 30, 7, 18.4f, 3},
+        {2, 14, 60, 7, 25.6f, 3},      // the height stops at 10 lanes, the size does not
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.farm) + "/" + std::to_string(c.lanes));
+        const auto f = MS::UI::MainPanel::FramingFor(c.farm, c.lanes);
+        EXPECT_FLOAT_EQ(f.cameraPosition.x, c.x);
+        EXPECT_FLOAT_EQ(f.cameraPosition.y, c.y);
+        EXPECT_FLOAT_EQ(f.cameraPosition.z, -1);
+        EXPECT_NEAR(f.orthographicSize, c.size, 1e-4);
+        EXPECT_NEAR(f.effectScale, c.effect, 1e-5);
+    }
+}
+
+TEST_F(MainSceneUITest, MapButtonShownFromLevelFive) {
+    ASSERT_FALSE(Game::UI::AppLink::game().navigationButtons);
+    ASSERT_NE(panel->m_mapButton.get(), nullptr);
+    for (auto [level, shown] : {std::pair{1, false}, {4, false}, {5, true}, {12, true}}) {
+        SCOPED_TRACE(level);
+        datas->level(level);
+        panel->UpdateLevel();
+        EXPECT_EQ(panel->m_mapButton->gameObject()->activeSelf(), shown);
+        EXPECT_EQ(panel->m_leftLevelText->text(), "LV" + std::to_string(level));
+    }
+}
+
+TEST_F(MainSceneUITest, ExperienceFillIsHiddenWhenEmptyAndRoundOtherwise) {
+    Game::UI::AppLink::xpMax() = BigInteger(1000);
+    auto* pill = panel->m_fillBar->gameObject()->transform().Find("Pill");
+    ASSERT_NE(pill, nullptr);
+    auto* pillImage = pill->gameObject()->GetComponent<engine::ui::Image>();
+    const engine::Rect track = engine::ui::RectTransform::Of(panel->m_fillBar->gameObject())->rect();
+    struct Case {
+        int xp;
+        bool shown;
+        float width;
+    };
+    for (Case c : {Case{0, false, 0}, Case{500, true, track.w / 2}, Case{1, true, track.h}, Case{1000, true, track.w}}) {
+        SCOPED_TRACE(c.xp);
+        datas->xp(BigInteger(c.xp));
+        panel->UpdatePendingCoinsDisplay();
+        Step(75);   // past the one-second fill tween
+        EXPECT_NEAR(panel->m_fillBar->fillAmount, c.xp / 1000.f, 1e-4);
+        EXPECT_EQ(pillImage->enabled(), c.shown);
+        if (c.shown) {
+            EXPECT_NEAR(engine::ui::RectTransform::Of(pill->gameObject())->sizeDelta.x, c.width, 0.5f);
+        }
+    }
+}
+
+class UpgradeButtonTest : public MainSceneUITest {
+protected:
+    void SetUp() override {
+        MainSceneUITest::SetUp();
+        for (auto* b : engine::GameObject::FindObjectsOfType<MS::UI::UpgradeButton>())
+            if (b->m_upgradeType == Game::UpgradeType::SpawnRate) up = b;
+        ASSERT_NE(up, nullptr);
+        config->game.upgradeViaRewardedPercentage = 100;   // every eligible purchase brings the offer
+    }
+    void SetLevel(int32_t level) {
+        while (datas->GetUpgradeLevel(0, type) < level) datas->IncreaseUpgradeLevel(0, type);
+        up->OnFarmSelected();
+    }
+    BigInteger NextPrice() const {
+        return config->GetUpgradeCost(type, datas->GetUpgradeLevel(0, type) + 1, 0);
+    }
+    MS::UI::UpgradeButton* up = nullptr;
+    const Game::UpgradeType type = Game::UpgradeType::SpawnRate;
+};
+
+TEST_F(UpgradeButtonTest, StepColoursAtMilestonesAndMaxLevel) {
+    for (auto [level, step] : {std::pair{3, false}, {4, true}, {9, true}, {10, false}, {24, true}, {29, false}}) {
+        SCOPED_TRACE(level);
+        SetLevel(level);
+        EXPECT_EQ(up->m_upgradeButton->colors.normalColor,
+                  step ? up->m_stepColors.normalColor : up->m_classicColors.normalColor);
+        EXPECT_EQ(up->m_upgradeArrow->color, step ? up->m_stepColors.normalColor : up->m_arrowClassicColor);
+        EXPECT_EQ(up->m_levelText->text(), "LV." + std::to_string(level));
+    }
+    up->Max(29);
+    datas->coins(BigInteger(int64_t{1000000000000000}));
+    up->UpdateState();
+    EXPECT_EQ(up->m_upgradeButton->text(), "");
+    EXPECT_EQ(up->m_levelText->text(), "Max");
+    EXPECT_FALSE(up->m_upgradeButton->isInteractable());   // affordable, but nothing to buy
+    up->m_RVmode = true;
+    up->CheckRvStatus(true);
+    EXPECT_TRUE(up->m_upgradeButton->isInteractable());   // only the video offer
+}
+
+TEST_F(UpgradeButtonTest, VideoOfferAfterEnoughPaidUpgradesWhenTheNextIsUnaffordable) {
+    struct Case {
+        uint32_t counterBefore;
+        bool offered;
+        uint32_t counterAfter;
+    };
+    for (Case c : {Case{5, false, 6}, Case{6, true, 1}}) {
+        SCOPED_TRACE(c.counterBefore);
+        up->m_RVmode = up->m_RVReady = false;
+        datas->upgradeNumberSinceRV(c.counterBefore);
+        datas->coins(NextPrice());   // exactly this level: the next one is out of reach
+        const int32_t level = datas->GetUpgradeLevel(0, type);
+        up->OnUpgradeButtonClick();
+        EXPECT_EQ(datas->GetUpgradeLevel(0, type), level + 1);
+        EXPECT_EQ(up->m_RVReady, c.offered);
+        EXPECT_EQ(datas->upgradeNumberSinceRV(), c.counterAfter);
+        EXPECT_EQ(up->m_rvGraphics->activeSelf(), c.offered);
+        EXPECT_EQ(up->m_upgradeButton->repeatOnHold(), !c.offered);
+        EXPECT_EQ(up->m_upgradeButton->isInteractable(), c.offered);
+    }
+    // The offer follows the video's availability, and a click asks for it.
+    up->CheckRvStatus(false);
+    EXPECT_TRUE(up->m_RVmode);
+    EXPECT_FALSE(up->m_upgradeButton->isInteractable());
+    up->CheckRvStatus(true);
+    int asked = 0;
+    auto sub = MS::UI::UpgradeButton::onRvClick.Subscribe([&](MS::UI::UpgradeButton* b) { asked += b == up; });
+    const BigInteger coins = datas->coins();
+    const int32_t level = datas->GetUpgradeLevel(0, type);
+    up->OnUpgradeButtonClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(datas->GetUpgradeLevel(0, type), level);
+    // The video paid out: a free level, back to normal mode.
+    EXPECT_EQ(up->RvWatched(), type);
+    EXPECT_EQ(datas->GetUpgradeLevel(0, type), level + 1);
+    EXPECT_EQ(datas->coins(), coins);
+    EXPECT_FALSE(up->m_RVmode);
+    EXPECT_FALSE(up->m_rvGraphics->activeSelf());
+}
+
 TEST_F(MainSceneUITest, BackOnTheRootPanelAsksToLeave) {
     ui->Back();
     auto* leave = dynamic_cast<LeaveGamePopup*>(ui->GetActivePopup());
