@@ -24,6 +24,8 @@
 #include "game/GameLinks.h"
 #include "game/GameManager.h"
 #include "game/MultipleUiDetector.h"
+#include "missions/MissionEvents.h"
+#include "missions/MissionsContent.h"
 #include "scenes/MainSceneCamera.h"
 #include "scenes/templates/Templates.h"
 
@@ -79,7 +81,31 @@ void SetMissionPackProvider(std::function<Game::IMissionPack*()> provider) {
     MissionPackProvider() = std::move(provider);
 }
 
+namespace {
+
+// Missions count the game manager's events: they must share its assets, and
+// the table reads them when it loads. Repeating it is harmless: the same
+// assets register again and the loaded table is kept.
+void WireMissions() {
+    auto& ev = Game::Missions::MissionEvents::Shared();
+    for (auto* e : {&GameEvents().levelUp, &GameEvents().upgrade, &GameEvents().city, &GameEvents().vehiclePay}) {
+        ev.Register(e);
+    }
+    Game::Missions::MissionsContent::LoadShared(ev);
+    SetMissionPackProvider([] { return Game::Missions::MissionsContent::sharedCurrentPack(); });
+}
+
+// The asset missions count under the name of `own`: `own` itself unless the
+// table took another one before the scene could hand `own` in.
+Game::Events::GameEvent* CountedEvent(Game::Events::GameEvent& own) {
+    Game::Events::GameEvent* shared = Game::Missions::MissionEvents::Shared().Find(own.name);
+    return shared ? shared : &own;
+}
+
+}  // namespace
+
 void BuildMainSceneWorld() {
+    WireMissions();
     const std::vector<StationInfo> stations = Stations();
     const auto stationCount = static_cast<int32_t>(stations.size());
     const int32_t selected = SelectedFarm(stationCount);
@@ -124,10 +150,10 @@ void BuildMainSceneWorld() {
     gm->m_farms = std::move(farms);
     gm->m_bonusVeil = veil->GetComponent<SpriteRenderer>();
     MainGameEvents& events = GameEvents();
-    gm->m_levelUpEvent = &events.levelUp;
-    gm->m_upgradeEvent = &events.upgrade;
-    gm->m_cityEvent = &events.city;
-    gm->m_vehiclePayEvent = &events.vehiclePay;
+    gm->m_levelUpEvent = CountedEvent(events.levelUp);
+    gm->m_upgradeEvent = CountedEvent(events.upgrade);
+    gm->m_cityEvent = CountedEvent(events.city);
+    gm->m_vehiclePayEvent = CountedEvent(events.vehiclePay);
     if (MissionPackProvider()) gm->m_currentMissions = MissionPackProvider()();
 
     // Screen overlay of the world, below the interface's panels.

@@ -52,16 +52,16 @@ std::string MakeTempDir() {
 MainSceneSession::MainSceneSession(Game::GameConfig config, std::optional<std::string> dataDir)
     : m_config(std::move(config)) {
     m_datas = std::make_unique<Game::GameDatas>(Services(&m_config));
-    if (!dataDir) {
-        m_tempDir = MakeTempDir();
-        if (m_tempDir.empty()) throw std::runtime_error("cannot create a temporary data folder");
-        dataDir = m_tempDir;
-    }
-    Paths::SetPersistentDataPath(*dataDir);
+    m_tempDir = MakeTempDir();
+    if (m_tempDir.empty()) throw std::runtime_error("cannot create a temporary data folder");
+    Paths::SetPersistentDataPath(dataDir ? *dataDir : m_tempDir);
     Game::Upgrade::ClearVehicleGains();
     Game::Upgrade::SetLevelSource(m_datas.get());
     m_datas->LoadDatas();
     m_datas->dirty = false;
+    // Whatever the game saves during the run (the missions save their
+    // progress at once) lands in the scratch folder, never in the player's.
+    Paths::SetPersistentDataPath(m_tempDir);
     Game::GameLinks::local().datas = m_datas.get();
     Game::GameLinks::local().config = &m_config;
 }

@@ -35,7 +35,7 @@ public:
 private:
     Game::GameConfig m_config;
     std::unique_ptr<Game::GameDatas> m_datas;
-    std::string m_tempDir;  // the fresh player's folder, removed at the end
+    std::string m_tempDir;  // scratch folder for what the run saves, removed at the end
 };
 
 class HeadlessPanel : public engine::Component, public Game::IMainPanel {

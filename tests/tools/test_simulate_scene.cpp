@@ -21,6 +21,8 @@
 #include "game/Toll.h"
 #include "game/Upgrade.h"
 #include "game/Vehicle.h"
+#include "missions/Mission.h"
+#include "missions/MissionsContent.h"
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneHeadless.h"
 #include "scenes/templates/Templates.h"
@@ -171,6 +173,21 @@ TEST_F(MainSceneWorld, BoothGaugesAndLineShowBetweenTopBarAndBottomPanel) {
     // Vehicles come from above the view and leave below the bottom panel.
     EXPECT_GT(toll->m_spawnPoint->position().y, camY + size);
     EXPECT_LT(toll->m_exitPoint->position().y, bandBottom);
+}
+
+TEST_F(MainSceneWorld, PaymentsCountInTheCurrentMissionPack) {
+    ASSERT_TRUE(session->config().game.useMissions);
+    scenes::BuildHeadlessMainScene();
+    engine::Engine::Get().StepFor(30.f);
+    ASSERT_GT(session->datas().pendingCoins(), core::BigInteger(0)) << "no vehicle paid";
+    Game::Missions::MissionsContent* content = Game::Missions::MissionsContent::shared();
+    ASSERT_NE(content, nullptr);
+    Game::Missions::Mission* pay = content->FindMission("pay_25");
+    ASSERT_NE(pay, nullptr);
+    ASSERT_GE(content->currentPack().IndexOf(pay), 0) << "the first pack counts payments";
+    EXPECT_GE(pay->currentValue(), 1.f);
+    EXPECT_FALSE(pay->completed());
+    EXPECT_EQ(Game::GameManager::Instance()->m_currentMissions, static_cast<Game::IMissionPack*>(&content->currentPack()));
 }
 
 }  // namespace
