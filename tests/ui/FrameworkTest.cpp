@@ -211,5 +211,34 @@ TEST_F(PushButtonTest, AdButtonFollowsRewardedVideoAvailability) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(PushButtonTest, HideThenShowRestoresAlphaAndTouches) {
+    auto* body = button->GetComponent<engine::ui::Image>();
+    button->targetGraphic = body;
+    engine::ui::Image* overlay = button->m_disableImage.get();
+    button->Hide(0.2f);
+    EXPECT_FALSE(button->interactable());
+    EXPECT_FALSE(body->raycastTarget);   // at once, not after the fade
+    Step(20);
+    EXPECT_FLOAT_EQ(body->color.a, 0);
+    EXPECT_FLOAT_EQ(overlay->color.a, 0);
+    EXPECT_FALSE(overlay->raycastTarget);
+    Tap(button);
+    EXPECT_EQ(clicks, 0);
+
+    // A Show during a running Hide completes that fade first, then fades in.
+    button->Show(0.2f);
+    button->Hide(0.5f);
+    Step(3);
+    button->Show(0.2f);
+    EXPECT_TRUE(button->interactable());
+    EXPECT_TRUE(body->raycastTarget);
+    Step(20);
+    EXPECT_FLOAT_EQ(body->color.a, 1);
+    EXPECT_FLOAT_EQ(overlay->color.a, 1);
+    EXPECT_TRUE(overlay->raycastTarget);
+    Tap(button);
+    EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 }  // namespace uitest
