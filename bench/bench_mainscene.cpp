@@ -1,7 +1,7 @@
 // Frame cost of the main scene at a heavy moment: the selected station with
 // every lane bought and its queues full, golden vehicles and the alien
-// invasion running and a bulldozer event under way, for the simulation
-// alone (no rendering).
+// invasion running and a bulldozer event under way: the simulation alone, and
+// whole frames drawn by the headless software renderer at 1080 x 1920.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,10 +10,8 @@
 
 #include "app/GameConfig.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/gfx/Graphics.h"
-#include "engine/gfx/ui/EventSystem.h"
 #include "game/GameManager.h"
 #include "scenes/MainSceneHeadless.h"
 
@@ -33,7 +31,6 @@ struct HeavyScene {
         for (int i = 0; i < 7; ++i) d.IncreaseUpgradeLevel(0, Game::UpgradeType::UnlockedVehicle);  // every kind
         for (int i = 0; i < 12; ++i) d.IncreaseUpgradeLevel(0, Game::UpgradeType::SpawnRate);       // queues fill
         scenes::BuildHeadlessMainScene();
-        if (auto* es = engine::GameObject::FindObjectOfType<engine::ui::EventSystem>()) es->SetEnabled(false);
         engine::Engine::Get().StepFor(40.f);  // lanes built, queues full
         d.IncreaseBoosterTime(Game::Boosters::BoosterType::GoldenVehicle, 100);
         d.IncreaseBoosterTime(Game::Boosters::BoosterType::AlienInvasion, 100);
@@ -61,6 +58,18 @@ void BM_MainSceneSimulationStep(benchmark::State& state) {
     for (auto _ : state) engine::Engine::Get().Step();
 }
 BENCHMARK(BM_MainSceneSimulationStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A software-drawn portrait frame costs tens of milliseconds: a handful of
+// frames per repetition is enough for a stable median.
+void BM_MainSceneRenderedFrame(benchmark::State& state) {
+    HeavyScene scene(true);
+    for (auto _ : state) engine::Engine::Get().Step();
+}
+BENCHMARK(BM_MainSceneRenderedFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

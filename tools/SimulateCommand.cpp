@@ -26,7 +26,6 @@
 #include "engine/core/Time.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/ui/EventHandlers.h"
-#include "engine/gfx/ui/EventSystem.h"
 #include "game/Farm.h"
 #include "game/GameLinks.h"
 #include "game/GameManager.h"
@@ -312,10 +311,6 @@ int Run(const SimOptions& o) {
             return 1;
         }
         scenes::HeadlessPanel* panel = scenes::BuildHeadlessMainScene();
-        // No pointer ever arrives headless (the player's taps go straight to
-        // the tap areas), and the event system would lay out every canvas
-        // each frame before finding that out.
-        if (auto* events = engine::GameObject::FindObjectOfType<engine::ui::EventSystem>()) events->SetEnabled(false);
         ScriptedPlayer player(o, *panel);
         engine::Engine& engine = engine::Engine::Get();
 

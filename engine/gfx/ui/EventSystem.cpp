@@ -116,14 +116,31 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return std::any_of(hits.begin(), hits.end(), [](const RaycastResult& r) { return r.graphic != nullptr; });
 }
 
-RaycastResult EventSystem::TopHit(Vec2 pos) const {
+RaycastResult EventSystem::TopHit(Vec2 pos) {
+    // Laying out every canvas is the costly part of a raycast; a frame with
+    // no pointer to place never pays it, and one with many pays it once.
+    if (!m_laidOutThisFrame) {
+        Canvas::ForceUpdateCanvases();
+        m_laidOutThisFrame = true;
+    }
     std::vector<RaycastResult> hits;
     RaycastNoLayout(pos, hits);
     return hits.empty() ? RaycastResult{} : hits.front();
 }
 
 void EventSystem::Process() {
-    Canvas::ForceUpdateCanvases();
+    m_laidOutThisFrame = false;
+    // A canvas that appeared, or came back, is laid out in its first frame
+    // even with no pointer about: what is built gets its sizes at once, as
+    // code reading them on the next frame expects.
+    std::vector<const Canvas*> live;
+    for (Canvas* c : Canvas::allCanvases())
+        if (c->isActiveAndEnabled()) live.push_back(c);
+    if (live != m_laidOutCanvases) {
+        Canvas::ForceUpdateCanvases();
+        m_laidOutThisFrame = true;
+        m_laidOutCanvases = std::move(live);
+    }
     const auto steps = Input::pointerSteps();   // copy: handlers may poll nothing, but stay safe
     for (const auto& s : steps) {
         PointerEventData& d = m_pointers[s.pointerId];

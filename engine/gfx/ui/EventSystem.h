@@ -14,6 +14,8 @@
 
 namespace engine::ui {
 
+class Canvas;
+
 class EventSystem : public Component {
 public:
     // Pixels a pressed pointer must move before a drag begins.
@@ -41,9 +43,12 @@ private:
     void PointerMove(PointerEventData& d);
     void PointerUp(PointerEventData& d);
     void UpdateHover(PointerEventData& d, GameObject* newEnter);
-    RaycastResult TopHit(Vec2 pos) const;
+    // Lays the canvases out first, once per frame.
+    RaycastResult TopHit(Vec2 pos);
 
     std::map<int, PointerEventData> m_pointers;
+    bool m_laidOutThisFrame = false;
+    std::vector<const Canvas*> m_laidOutCanvases;  // the live canvases at the last layout
     Subscription m_pollHook;
 };
 
