@@ -71,6 +71,26 @@ Text* Label(GameObject* parent, const std::string& text, float size, Vec2 positi
     return label;
 }
 
+// The splash picture fades out on its own; its words, drawn as labels on top
+// because the picture rasteriser drops text, must fade with it.
+class FadeWithPicture : public Component {
+public:
+    Ref<Image> picture;
+    void LateUpdate() override {
+        Text* label = GetComponent<Text>();
+        if (label && picture) label->SetAlpha(picture->alpha());
+    }
+};
+
+void SplashWords(Image* splash) {
+    Text* title = Label(splash->gameObject(), "TOLLWAY", 150, {0, 314}, {1000, 200});
+    Text* tagline = Label(splash->gameObject(), "idle toll tycoon", 56, {0, 180}, {1000, 90});
+    tagline->fontStyle = FontStyle::Normal;
+    tagline->color = Color::FromHex("#24344D");
+    for (Text* label : {title, tagline})
+        label->gameObject()->AddComponent<FadeWithPicture>()->picture = Ref<Image>(splash);
+}
+
 void BuildLoadingScreen() {
     GameObject* root = ScreenCanvas("LoadingScreen", kLoadingSortingOrder);
     // The screen swallows touches while it is up.
@@ -87,6 +107,7 @@ void BuildLoadingScreen() {
     Image* back = FullScreenImage(root, "ViewPortBack", Color::FromHex("#5B8DEF"));
     Image* front = FullScreenImage(root, "ViewPortFront", Color::White());
     front->preserveAspect = false;
+    SplashWords(front);
 
     // Added last so that every reference is set before its creation step
     // hides the screen.
