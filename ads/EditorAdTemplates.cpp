@@ -28,7 +28,10 @@ const Color kBanner = Color::FromHex("#FFFFFF");
 const Color kInk = Color::FromHex("#24344D");
 
 // The parts both full-screen templates share; returns the placement label.
-Text* FullScreenFrame(GameObject* root, const std::string& title, const std::string& creative) {
+// The picture rasteriser drops text, so the words on the creative's sign, if
+// any, are a label over it.
+Text* FullScreenFrame(GameObject* root, const std::string& title, const std::string& creative,
+                      const std::string& signWords) {
     Image* backdrop = widgets::Picture(root, "Backdrop", "", kBackdrop);
     backdrop->GetComponent<RectTransform>()->Stretch();
     Image* badge = widgets::Picture(root, "Badge", "art/ads/badge.svg", Color::White());
@@ -37,6 +40,10 @@ Text* FullScreenFrame(GameObject* root, const std::string& title, const std::str
     widgets::PlaceAt(t->gameObject(), {0.5f, 1}, {0, -220}, {900, 90});
     Image* art = widgets::Picture(root, "Creative", creative, Color::White());
     widgets::PlaceAt(art->gameObject(), {0.5f, 0.5f}, {0, 80}, {820, 820});
+    if (!signWords.empty()) {
+        Text* sign = widgets::Label(art->gameObject(), "SignWords", signWords, 64, kInk, true);
+        widgets::PlaceAt(sign->gameObject(), {0.5f, 0.5f}, {0, 40}, {420, 120});
+    }
     Text* placement = widgets::Label(root, "PlacementId", "Placement: ", 40, kMuted);
     widgets::PlaceAt(placement->gameObject(), {0.5f, 0}, {0, 420}, {900, 60});
     return placement;
@@ -45,7 +52,7 @@ Text* FullScreenFrame(GameObject* root, const std::string& title, const std::str
 GameObject* BuildInterstitial(GameObject* parent) {
     GameObject* root = widgets::FullScreenCanvas("EditorIniterstitial", widgets::kFullScreenSortingOrder);
     if (parent) root->transform().SetParent(&parent->transform(), false);
-    Text* placement = FullScreenFrame(root, "Test interstitial", "art/ads/creative.svg");
+    Text* placement = FullScreenFrame(root, "Test interstitial", "art/ads/creative.svg", "Your ad here");
     auto* c = root->AddComponent<EditorAgentInterstitial>();
     c->m_placementIdText = placement;
     Button* close = widgets::IconButton(root, "CloseButton", "art/ads/close.svg", Color::White());
@@ -65,7 +72,7 @@ GameObject* BuildInterstitial(GameObject* parent) {
 GameObject* BuildRewardedVideo(GameObject* parent) {
     GameObject* root = widgets::FullScreenCanvas("EditorRewardedVideo", widgets::kFullScreenSortingOrder);
     if (parent) root->transform().SetParent(&parent->transform(), false);
-    Text* placement = FullScreenFrame(root, "Test rewarded video", "art/ads/video.svg");
+    Text* placement = FullScreenFrame(root, "Test rewarded video", "art/ads/video.svg", "");
     auto* c = root->AddComponent<EditorAgentRewardedVideo>();
     c->m_placementIdText = placement;
     Ref<EditorAgentRewardedVideo> ref(c);

@@ -18,6 +18,7 @@ namespace {
 const Color kBackdrop = Color::FromHex("#101826F2");
 const Color kAccent = Color::FromHex("#FFB238");
 const Color kText = Color::FromHex("#F4F7FB");
+const Color kInk = Color::FromHex("#24344D");
 }  // namespace
 
 SimulatedAdScreen* SimulatedAdScreen::Create(bool rewarded, const std::string& adUnitId, double videoSeconds,
@@ -41,6 +42,10 @@ void SimulatedAdScreen::Build(const std::string& adUnitId) {
     // The ad itself: tapping it is a click-through.
     Image* card = widgets::Picture(root, "Creative", "art/ads/creative.svg", Color::White());
     widgets::PlaceAt(card->gameObject(), {0.5f, 0.5f}, {0, 60}, {900, 1300});
+    // The picture rasteriser drops text: the sign's words are a label, placed
+    // on the sign of the picture as stretched to the card.
+    Text* sign = widgets::Label(card->gameObject(), "SignWords", "Your ad here", 70, kInk, true);
+    widgets::PlaceAt(sign->gameObject(), {0.5f, 0.5f}, {0, 63}, {460, 200});
     auto* body = card->gameObject()->AddComponent<Button>();
     Ref<SimulatedAdScreen> self(this);
     subscriptions += body->onClick.Subscribe([self] {
