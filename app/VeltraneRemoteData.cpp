@@ -173,7 +173,10 @@ engine::Routine VeltraneRemoteData::RetrieveRoutine() {
         }
     }
     if (!text) {
-        engine::log::Error("Error : " + error);
+        // A build without a tuning address is a choice, not a failure: it says
+        // so plainly instead of raising an error at every start.
+        if (url.empty()) engine::log::Info("VeltraneRemoteData : " + error + "; cached or built-in values apply");
+        else engine::log::Error("Error : " + error);
         text = ReadCache();
         if (text) engine::log::Info("VeltraneRemoteData : cached tuning used");
     }
