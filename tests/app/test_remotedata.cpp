@@ -172,6 +172,9 @@ TEST_F(RemoteDataTest, BrokenTextsApplyWhatWasReadBeforeTheFault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.body = c.body;
+        // Zero pacing before the launch, so a broken ratebox that applied
+        // anything would show.
+        rating.SetPacing(0, 0, 0);
         VeltraneRemoteData& remote = Launch(server.url());
         ASSERT_TRUE(remote.done());
         EXPECT_EQ(loadedCount, 1);
