@@ -1,6 +1,7 @@
 // World templates around the road: the alien in its saucer, the floating gain
 // text, the veil over the view, the station's ground and roadside trees, and
 // the coin burst of collects.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/gfx/render/Camera.h"
 #include "engine/gfx/render/ParticleRenderer.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "engine/gfx/ui/Canvas.h"
@@ -129,10 +131,24 @@ GameObject* BuildGainText(GameObject* parent) {
     return root;
 }
 
+// Keeps the veil just over the camera's view: a picture stretched far past
+// the screen costs the renderer for nothing and overflows a software one.
+class FitToView : public Component {
+public:
+    void LateUpdate() override {
+        const Camera* cam = transform().parent() ? transform().parent()->gameObject()->GetComponent<Camera>() : nullptr;
+        auto* sr = GetComponent<SpriteRenderer>();
+        if (!cam || !sr) return;
+        const float h = cam->orthographicSize * 2.f * 1.1f;
+        sr->size = Vec2{h * std::max(cam->aspect(), 0.1f), h};
+    }
+};
+
 GameObject* BuildVeil(GameObject* camera) {
     GameObject* veil = parts::Child(camera, "Veil", {0, 0, 1});
     auto* sr = veil->AddComponent<SpriteRenderer>(Sprite("art/world/veil.png"));
-    sr->size = Vec2{400, 400};  // wider than any zoom of the camera
+    sr->size = Vec2{40, 40};  // until the first frame fits it to the view
+    veil->AddComponent<FitToView>();
     sr->color = Color::FromHex("#0B1026").WithAlpha(0);
     sr->sortingOrder = 1;
     return veil;
