@@ -1,17 +1,17 @@
-// The start-up scene "Init" (build index 0): the application manager with the
+// The start-up scene "InitScene" (build index 0): the application manager with the
 // remote tuning loader, the SDK bundle, the loading screen with its splash,
 // the consent panel and the start-up scene manager.
 #pragma once
 
 namespace scenes {
 
-inline constexpr const char* kInitSceneName = "Init";
+inline constexpr const char* kInitSceneName = "InitScene";
 
 // Builds the start-up scene into the current scene.
 void BuildInitScene();
-// Registers "Init"; call it first so that it gets build index 0.
+// Registers "InitScene"; call it first so that it gets build index 0.
 void RegisterInitScene();
-// Registers an empty "Main" unless a main scene is registered already.
+// Registers an empty "MainScene" unless a main scene is registered already.
 void RegisterMainScenePlaceholder();
 
 }  // namespace scenes

@@ -10,7 +10,7 @@
 
 namespace scenes {
 
-inline constexpr const char* kMainSceneName = "Main";
+inline constexpr const char* kMainSceneName = "MainScene";
 // Stations stand this far apart on the x axis.
 inline constexpr float kStationSpacing = 30.f;
 
@@ -18,7 +18,7 @@ inline constexpr float kStationSpacing = 30.f;
 // the configuration (station list) and the player data through Game::GameLinks.
 void BuildMainSceneWorld();
 
-// Registers the scene "Main": the world, then every added layer in order.
+// Registers the scene "MainScene": the world, then every added layer in order.
 void RegisterMainScene();
 // A builder run after the world each time the main scene is built (the
 // interface's panels). Layers added after registration still apply.

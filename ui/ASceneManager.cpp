@@ -28,8 +28,8 @@ bool ASceneManager::IsSomePopupOpened() const {
 
 const char* ASceneManager::SceneName(Scene scene) {
     switch (scene) {
-        case Scene::InitScene: return "Init";
-        case Scene::MainScene: return "Main";
+        case Scene::InitScene: return "InitScene";
+        case Scene::MainScene: return "MainScene";
     }
     return "";
 }

@@ -36,7 +36,7 @@ public:
     void SetSceneReady();
     bool IsSomePopupOpened() const;
 
-    // The registered name of a scene of the enumeration ("Init", "Main").
+    // The registered name of a scene of the enumeration ("InitScene", "MainScene").
     static const char* SceneName(Scene scene);
 
 protected:

@@ -52,7 +52,7 @@ protected:
         engine::Reachability::SetOverrideForTests(true);
         m_sink = engine::log::AddSink([this](engine::log::Level, std::string_view text) { logs.emplace_back(text); });
         scenes::RegisterInitScene();
-        engine::SceneManager::Register("Main", [] {
+        engine::SceneManager::Register("MainScene", [] {
             engine::GameObject::Create("MainSceneManager")->AddComponent<ProbeSceneManager>();
         });
     }
@@ -99,7 +99,7 @@ protected:
         }
     }
 
-    static bool InMain() { return engine::SceneManager::activeSceneName() == "Main"; }
+    static bool InMain() { return engine::SceneManager::activeSceneName() == "MainScene"; }
 
     std::vector<std::string> logs;
 
@@ -109,7 +109,7 @@ private:
 
 TEST_F(StartupTest, ConsentRegionWaitsForConsentThenLoadsTheMainScene) {
     UseRegion("FR");
-    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Init"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("InitScene"));
     ASSERT_TRUE(ApplicationManager::isInitialized());
     EXPECT_TRUE(Game::UI::LoadingScreen::isShown());  // the splash
 
@@ -117,7 +117,7 @@ TEST_F(StartupTest, ConsentRegionWaitsForConsentThenLoadsTheMainScene) {
     ASSERT_TRUE(StepUntil([] { return engine::GameObject::FindObjectOfType<SDKBundle::GDPRController>() != nullptr; },
                           10));
     engine::Engine::Get().StepFor(3.0f);
-    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Init");
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "InitScene");
     auto* manager = engine::GameObject::FindObjectOfType<Game::Scene::InitSceneManager>();
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->waitingForConsent());
@@ -145,7 +145,7 @@ TEST_F(StartupTest, ConsentRegionWaitsForConsentThenLoadsTheMainScene) {
 
 TEST_F(StartupTest, OutsideConsentRegionsGoesStraightToTheMainScene) {
     UseRegion("US");
-    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Init"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("InitScene"));
     bool sawPopup = false;
     ASSERT_TRUE(StepUntil([&] {
         sawPopup = sawPopup || engine::GameObject::FindObjectOfType<SDKBundle::GDPRController>() != nullptr;
@@ -165,9 +165,9 @@ TEST_F(StartupTest, OutsideConsentRegionsGoesStraightToTheMainScene) {
 
 TEST_F(StartupTest, RunStartingInTheMainSceneGoesThroughTheStartUpScene) {
     UseRegion("US");
-    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Main"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("MainScene"));
     EXPECT_FALSE(ApplicationManager::isInitialized());
-    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::activeSceneName() == "Init"; }, 5));
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::activeSceneName() == "InitScene"; }, 5));
     ASSERT_TRUE(StepUntil(InMain));
     EXPECT_TRUE(ApplicationManager::isInitialized());
     EXPECT_NE(dynamic_cast<ProbeSceneManager*>(ApplicationManager::currentSceneManager()), nullptr);
@@ -175,12 +175,12 @@ TEST_F(StartupTest, RunStartingInTheMainSceneGoesThroughTheStartUpScene) {
 
 TEST_F(StartupTest, StartUpSceneVisitedAgainKeepsTheRunningManager) {
     UseRegion("US");
-    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Init"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("InitScene"));
     ApplicationManager* first = ApplicationManager::singleton();
     ASSERT_TRUE(StepUntil(InMain));
     first->m_gameDatas->level(12);
-    engine::SceneManager::LoadScene("Init");
-    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::activeSceneName() == "Init"; }, 5));
+    engine::SceneManager::LoadScene("InitScene");
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::activeSceneName() == "InitScene"; }, 5));
     ASSERT_TRUE(StepUntil(InMain));
     EXPECT_EQ(ApplicationManager::singleton(), first);
     EXPECT_EQ(ApplicationManager::datas()->level(), 12);
@@ -190,7 +190,7 @@ TEST_F(StartupTest, StartUpSceneVisitedAgainKeepsTheRunningManager) {
 
 TEST_F(StartupTest, RatingDialogFromStartUpAnswersLaterOrRate) {
     UseRegion("US");
-    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Init"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("InitScene"));
     ASSERT_TRUE(StepUntil(InMain));
     Game::RatingPrompt& prompt = Game::RatingPrompt::Main();
     prompt.SetPacing(0, 1, 0);

@@ -49,7 +49,7 @@ TEST_F(StartUp, OutsideConsentRegionsGoesStraightToTheMainScene) {
     EXPECT_FALSE(Logged("InitScene : waiting for consent"));
     ExpectLogSequence({"LoadingScreen : splash shown", "InitScene : player data loaded",
                        "ApplicationManager : loading started", "ApplicationManager : loading finished",
-                       "InitScene : loading the main scene", "loading scene 'Main'", "LoadingScreen : splash hidden"});
+                       "InitScene : loading the main scene", "loading scene 'MainScene'", "LoadingScreen : splash hidden"});
 
     // The main scene is the real one: stations in the world, the interface over them.
     auto* gm = Game::GameManager::Instance();
@@ -72,7 +72,7 @@ TEST_F(StartUp, ConsentRegionWaitsForThePlayersConsent) {
     ASSERT_TRUE(StepUntil([] { return ConsentPopup() != nullptr; }, 1.f));
     StepSeconds(3.f);
     // Nothing moves on while the popup waits.
-    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Init");
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "InitScene");
     EXPECT_FALSE(Logged("ApplicationManager : loading started"));
     GDPRController* popup = ConsentPopup();
     ASSERT_NE(popup, nullptr);
@@ -99,7 +99,7 @@ TEST_F(StartUp, ConsentRegionWaitsForThePlayersConsent) {
     ExpectLogSequence({"LoadingScreen : splash shown", "InitScene : player data loaded",
                        "InitScene : waiting for consent", "InitScene : consent granted",
                        "ApplicationManager : loading started", "ApplicationManager : loading finished",
-                       "loading scene 'Main'"});
+                       "loading scene 'MainScene'"});
 
     // The agreement is kept: the next start does not ask again.
     QuitProcess();
