@@ -41,8 +41,8 @@ Text* FullScreenFrame(GameObject* root, const std::string& title, const std::str
     Image* art = widgets::Picture(root, "Creative", creative, Color::White());
     widgets::PlaceAt(art->gameObject(), {0.5f, 0.5f}, {0, 80}, {820, 820});
     if (!signWords.empty()) {
-        Text* sign = widgets::Label(art->gameObject(), "SignWords", signWords, 64, kInk, true);
-        widgets::PlaceAt(sign->gameObject(), {0.5f, 0.5f}, {0, 40}, {420, 120});
+        Text* sign = widgets::Label(art->gameObject(), "SignWords", signWords, 56, kInk, true);
+        widgets::PlaceAt(sign->gameObject(), {0.5f, 0.5f}, {0, 40}, {430, 120});
     }
     Text* placement = widgets::Label(root, "PlacementId", "Placement: ", 40, kMuted);
     widgets::PlaceAt(placement->gameObject(), {0.5f, 0}, {0, 420}, {900, 60});

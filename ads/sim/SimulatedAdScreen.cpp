@@ -44,8 +44,8 @@ void SimulatedAdScreen::Build(const std::string& adUnitId) {
     widgets::PlaceAt(card->gameObject(), {0.5f, 0.5f}, {0, 60}, {900, 1300});
     // The picture rasteriser drops text: the sign's words are a label, placed
     // on the sign of the picture as stretched to the card.
-    Text* sign = widgets::Label(card->gameObject(), "SignWords", "Your ad here", 70, kInk, true);
-    widgets::PlaceAt(sign->gameObject(), {0.5f, 0.5f}, {0, 63}, {460, 200});
+    Text* sign = widgets::Label(card->gameObject(), "SignWords", "Your ad here", 60, kInk, true);
+    widgets::PlaceAt(sign->gameObject(), {0.5f, 0.5f}, {0, 63}, {470, 200});
     auto* body = card->gameObject()->AddComponent<Button>();
     Ref<SimulatedAdScreen> self(this);
     subscriptions += body->onClick.Subscribe([self] {
