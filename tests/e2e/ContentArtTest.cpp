@@ -13,8 +13,7 @@
 namespace e2e {
 namespace {
 
-// Disabled until the listed pictures lose their <text> elements.
-TEST(ContentArt, DISABLED_NoPictureReliesOnSvgText) {
+TEST(ContentArt, NoPictureReliesOnSvgText) {
     namespace fs = std::filesystem;
     std::vector<std::string> offenders;
     for (const auto& entry : fs::recursive_directory_iterator(TOLLWAY_CONTENT_DIR)) {
