@@ -225,7 +225,7 @@ void BuildInitScene() {
 void RegisterInitScene() { SceneManager::Register(kInitSceneName, BuildInitScene); }
 
 void RegisterMainScenePlaceholder() {
-    if (!SceneManager::HasScene("Main")) SceneManager::Register("Main", [] {});
+    if (!SceneManager::HasScene("MainScene")) SceneManager::Register("MainScene", [] {});
 }
 
 }  // namespace scenes
