@@ -145,14 +145,22 @@ std::vector<Canvas*> Canvas::WorldCanvasesInDrawOrder() {
     return out;
 }
 
-int Canvas::WorldDrawRank(const void* drawable) {
+std::unordered_map<const void*, int> Canvas::WorldDrawRanks() {
     auto list = SortedWorldDrawables();
+    std::unordered_map<const void*, int> ranks;
+    ranks.reserve(list.size() * 2);
+    // The first place a drawable (or the canvas behind a hook) appears wins.
     for (size_t i = 0; i < list.size(); ++i) {
-        const void* p = list[i];
-        if (p == drawable) return int(i);
-        if (auto* h = dynamic_cast<Hooks::World*>(list[i]); h && h->owner == drawable) return int(i);
+        ranks.emplace(list[i], int(i));
+        if (auto* h = dynamic_cast<Hooks::World*>(list[i])) ranks.emplace(h->owner, int(i));
     }
-    return -1;
+    return ranks;
+}
+
+int Canvas::WorldDrawRank(const void* drawable) {
+    auto ranks = WorldDrawRanks();
+    auto it = ranks.find(drawable);
+    return it == ranks.end() ? -1 : it->second;
 }
 
 void Canvas::UpdateLayout() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -72,6 +73,9 @@ public:
     static std::vector<Canvas*> WorldCanvasesInDrawOrder();
     // Draw rank among the world drawables (-1 when not registered).
     static int WorldDrawRank(const void* drawable);
+    // The same for every world drawable at once: one sort for a whole
+    // raycast pass instead of one per hit.
+    static std::unordered_map<const void*, int> WorldDrawRanks();
 
     void Draw(Renderer& renderer, const Camera* camera);
     // Appends every raycast target of this canvas under the screen point, in

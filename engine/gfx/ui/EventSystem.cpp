@@ -36,10 +36,15 @@ void RaycastNoLayout(Vec2 pos, std::vector<RaycastResult>& results) {
     };
     std::vector<Ranked> world;
     size_t seq = 0;
+    const auto ranks = Canvas::WorldDrawRanks();
+    auto rankOf = [&ranks](const void* d) {
+        auto it = ranks.find(d);
+        return it == ranks.end() ? -1 : it->second;
+    };
     for (Canvas* c : Canvas::WorldCanvasesInDrawOrder()) {
         std::vector<RaycastResult> hits;
         c->Raycast(pos, hits);
-        int rank = Canvas::WorldDrawRank(c);
+        int rank = rankOf(c);
         for (auto h = hits.rbegin(); h != hits.rend(); ++h) world.push_back({*h, rank, seq++});
     }
     for (Physics2DRaycaster* rc : Physics2DRaycaster::active()) {
@@ -49,7 +54,7 @@ void RaycastNoLayout(Vec2 pos, std::vector<RaycastResult>& results) {
         for (auto& h : hits) {
             int rank = -1;
             if (auto* sr = h.gameObject->GetComponent<SpriteRenderer>())
-                rank = Canvas::WorldDrawRank(static_cast<const WorldDrawable*>(sr));
+                rank = rankOf(static_cast<const WorldDrawable*>(sr));
             world.push_back({h, rank, seq++});
         }
     }
