@@ -1,6 +1,7 @@
 // The editor agent's full-screen ads: label, single end and auto-close.
 #include "ads/EditorAgentScreen.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/gfx/ui/Text.h"
 
@@ -17,7 +18,11 @@ void EditorAgentScreen::OnClickClose() {
 }
 
 void EditorAgentScreen::SetPlacementId(const std::string& placementId) {
-    if (m_placementIdText) m_placementIdText->SetText("Placement: " + placementId);
+    if (!m_placementIdText) return;
+    m_placementIdText->SetText("Placement: " + placementId);
+    // Requests without a placement would leave a dangling "Placement:" on
+    // screen; the label only shows when there is something to say.
+    m_placementIdText->gameObject()->SetActive(!placementId.empty());
 }
 
 void EditorAgentScreen::Update() {
