@@ -72,10 +72,7 @@ Text* Label(GameObject* parent, const std::string& text, float size, Color c, bo
 // Places a child by its top-left corner inside the parent, in canvas units.
 RectTransform* At(GameObject* go, float left, float top, float w, float h) {
     auto* rt = go->GetComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0, 1};
-    rt->pivot = {0, 1};
-    rt->anchoredPosition = {left, -top};
-    rt->sizeDelta = {w, h};
+    rt->Place({0, 1}, {left, -top}, {w, h});
     return rt;
 }
 

@@ -29,10 +29,7 @@ const Color kWarning = Color::FromHex("#D23B2E");
 // Places a child by its top-left corner inside the parent.
 RectTransform* At(GameObject* go, float left, float top, float w, float h) {
     auto* rt = go->GetComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0, 1};
-    rt->pivot = {0, 1};
-    rt->anchoredPosition = {left, -top};
-    rt->sizeDelta = {w, h};
+    rt->Place({0, 1}, {left, -top}, {w, h});
     return rt;
 }
 
