@@ -5,7 +5,7 @@
 
 #include "ads/AdsDemo.h"
 
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 

@@ -3,7 +3,7 @@
 
 #include "ads/AdSettings.h"
 #include "ads/AdsManager.h"
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

@@ -71,12 +71,12 @@ void AdsManager::ResetTimer() { Facade::ResetTimer(); }
 void AdsManager::OnInterstitialEvent(InterstitialEvent adEvent) {
     engine::log::Info("Interstitial event: " + std::string(AdsManagement::ToString(adEvent)));
     if (adEvent == InterstitialEvent::Closed) {
-        if (unMuteSound) unMuteSound();
+        if (s_host) s_host->UnMuteSound();
     } else if (adEvent == InterstitialEvent::Opened) {
         const bool nothingOnScreen = s_interstitialAwaitingOpen && s_interstitialFailedBeforeOpen;
         s_interstitialAwaitingOpen = false;
         s_interstitialFailedBeforeOpen = false;
-        if (!nothingOnScreen && muteSound) muteSound();
+        if (!nothingOnScreen && s_host) s_host->MuteSound();
     } else if (adEvent == InterstitialEvent::Failed && s_interstitialAwaitingOpen) {
         s_interstitialFailedBeforeOpen = true;
     }
@@ -91,12 +91,12 @@ void AdsManager::OnInterstitialEvent(InterstitialEvent adEvent) {
 void AdsManager::OnRewardedVideoEvent(RewardedVideoEvent adEvent) {
     engine::log::Info("Rewarded video event: " + std::string(AdsManagement::ToString(adEvent)));
     if (adEvent == RewardedVideoEvent::Closed) {
-        if (unMuteSound) unMuteSound();
+        if (s_host) s_host->UnMuteSound();
     } else if (adEvent == RewardedVideoEvent::Opened) {
         const bool nothingOnScreen = s_rewardedAwaitingOpen && s_rewardedFailedBeforeOpen;
         s_rewardedAwaitingOpen = false;
         s_rewardedFailedBeforeOpen = false;
-        if (!nothingOnScreen && muteSound) muteSound();
+        if (!nothingOnScreen && s_host) s_host->MuteSound();
     } else if (adEvent == RewardedVideoEvent::Failed && s_rewardedAwaitingOpen) {
         s_rewardedFailedBeforeOpen = true;
     }
@@ -110,7 +110,7 @@ void AdsManager::OnRewardedVideoEvent(RewardedVideoEvent adEvent) {
 void AdsManager::OnBannerEvent(BannerEvent) {}
 
 void AdsManager::SetFirstInterstitial(bool value) {
-    AdsSettings* settings = adsSettings ? adsSettings() : nullptr;
+    AdsSettings* settings = s_host ? &s_host->adsSettings() : nullptr;
     if (!settings) {
         engine::log::Warning("Ads settings not available; the first-interstitial flag is not kept");
         return;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ads/AdEvents.h"
-#include "app/GameConfig.h"
+#include "data/GameConfig.h"
 #include "engine/core/Events.h"
 
 namespace Game {
@@ -56,13 +56,19 @@ public:
     static const AdsManagement::InterstitialCallback& interstitialCallback() { return s_interstitialCallback; }
     static const AdsManagement::RewardedVideoCallback& rewardedVideoCallback() { return s_rewardedVideoCallback; }
 
-    // Sound control used while a full-screen ad plays: the application
-    // manager installs its MuteSound / UnMuteSound here; empty: no change.
-    static inline std::function<void()> muteSound;
-    static inline std::function<void()> unMuteSound;
-    // The ads settings whose first-interstitial flag this layer keeps (the
-    // application manager installs its configuration's).
-    static inline std::function<AdsSettings*()> adsSettings;
+    // The application's side of the ads: sound muted while a full-screen ad
+    // plays, and the ads settings whose first-interstitial flag this layer
+    // keeps. Handed over by the application at start; without one the sound
+    // is left alone and the flag is not kept.
+    class IHost {
+    public:
+        virtual ~IHost() = default;
+        virtual void MuteSound() = 0;
+        virtual void UnMuteSound() = 0;
+        virtual AdsSettings& adsSettings() = 0;
+    };
+    static void SetHost(IHost* host) { s_host = host; }
+    static IHost* host() { return s_host; }
 
     // Drops the stored callbacks and the banner subscription. Tests only.
     static void ResetForTests();
@@ -73,6 +79,7 @@ private:
     static void OnBannerEvent(BannerEvent adEvent);
     static void SetFirstInterstitial(bool value);
 
+    static inline IHost* s_host = nullptr;
     static inline AdsManagement::InterstitialCallback s_interstitialCallback;
     static inline AdsManagement::RewardedVideoCallback s_rewardedVideoCallback;
     static inline engine::Subscription s_bannerSubscription;

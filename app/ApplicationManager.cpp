@@ -9,7 +9,7 @@
 
 #include "ads/AdsManager.h"
 #include "app/RatingPrompt.h"
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "app/VeltraneRemoteData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -18,14 +18,10 @@
 #include "engine/core/Time.h"
 #include "engine/net/Clock.h"
 #include "engine/net/Reachability.h"
-#include "game/GameLinks.h"
 #include "game/Upgrade.h"
 #include "sdk/AnalyticsManager.h"
 #include "sdk/SDKBundleManager.h"
-#include "ui/AUIManager.h"
-#include "ui/AUIPopup.h"
-#include "ui/AppLink.h"
-#include "ui/LoadingScreen.h"
+#include "app/LoadingScreen.h"
 #include "ui/Localization.h"
 
 namespace Game {
@@ -228,10 +224,6 @@ core::BigInteger ApplicationManager::GetIncome() {
 }
 
 void ApplicationManager::SaveGameDatas() { m_timeBeforeSave = 1.0f; }
-
-void ApplicationManager::SetCurrentSceneManager(Scene::ASceneManager* current) {
-    s_currentSceneManager = engine::Ref<Scene::ASceneManager>(current);
-}
 
 void ApplicationManager::LoadScene(Scene::ASceneManager::Scene scene) {
     LoadScene(Scene::ASceneManager::SceneName(scene));
@@ -478,7 +470,6 @@ void ApplicationManager::OnDestroy() {
 
 void ApplicationManager::ResetForTests() {
     s_singleton.reset();
-    s_currentSceneManager.reset();
     isMapPanelOpen = false;
     canTakeOfflineEarning = true;
     oeNeedToBeClaimed = false;
@@ -494,70 +485,18 @@ void ApplicationManager::ResetForTests() {
     onRewardedVideoAvailabilityChange.Clear();
 }
 
-// ---- Wiring of the layers that reach this manager through hooks ----
+// ---- Wiring of the layers below to this manager ----
 
 void ApplicationManager::WireLayers() {
     Upgrade::SetLevelSource(m_gameDatas.get());
-
-    auto& g = GameLinks::hooks();
-    g.datas = [] { return ApplicationManager::datas(); };
-    g.config = [] { return static_cast<const GameConfig*>(ApplicationManager::config()); };
-    g.xpMax = []() -> core::BigInteger& { return ApplicationManager::xpMax; };
-    g.isMapPanelOpen = [] { return ApplicationManager::isMapPanelOpen; };
-    g.canWatchRewardedVideo = [] { return ApplicationManager::canWatchRewardedVideo(); };
-    g.onRewardedVideoAvailabilityChange = []() -> engine::Event<bool>& {
-        return ApplicationManager::onRewardedVideoAvailabilityChange;
-    };
-    g.onCoinsChange = []() -> engine::Event<>& { return ApplicationManager::onCoinsChange; };
-    g.isPopupOpen = [] {
-        Scene::ASceneManager* m = ApplicationManager::currentSceneManager();
-        return m && m->IsSomePopupOpened();
-    };
-    g.newDesignEvent = [](const std::string& name, const GameLinks::DesignParams& params, bool engineAnalytics,
-                          bool social, bool attribution, bool service) {
-        if (params.empty()) {
-            AnalyticsManager::SendDesignEvent(name, engineAnalytics, social, attribution, service);
-        } else {
-            for (const auto& [valueName, value] : params)
-                AnalyticsManager::NewDesignEvent(name, valueName, value, social, service);
-        }
-    };
-    g.ratingPromptIncrement = [](int32_t amount) { RatingPrompt::Main().IncrementCustomEvent(amount); };
-    g.ratingPromptCount = [] { return RatingPrompt::Main().customEventCount(); };
-
-    auto& u = UI::AppLink::hooks();
-    u.isInitialized = [] { return ApplicationManager::isInitialized(); };
-    u.addCoins = [](const core::BigInteger& v) { ApplicationManager::AddCoins(v); };
-    u.removeCoins = [](const core::BigInteger& v) { ApplicationManager::RemoveCoins(v); };
-    u.canWatchInterstitial = [] { return ApplicationManager::canWatchInterstitial(); };
-    u.utcInitialized = [] { return ApplicationManager::utcInitialized; };
-    u.canTakeOfflineEarning = []() -> bool& { return ApplicationManager::canTakeOfflineEarning; };
-    u.oeNeedToBeClaimed = []() -> bool& { return ApplicationManager::oeNeedToBeClaimed; };
-    u.timeSinceLastAppQuit = [] { return static_cast<double>(ApplicationManager::timeSinceLastAppQuit); };
-    u.hoursSinceFirstLaunch = [] { return ApplicationManager::GetTimeSinceFirstLaunchHours(); };
-    u.onUTCTimeUpdated = []() -> engine::Event<>& { return ApplicationManager::onUTCTimeUpdated; };
-    u.setCurrentSceneManager = [](Scene::ASceneManager* m) { ApplicationManager::SetCurrentSceneManager(m); };
-    u.quit = [] { ApplicationManager::Quit(); };
-    u.saveGameDatas = [] { ApplicationManager::SaveGameDatas(); };
-    u.showRatingPrompt = [] { RatingPrompt::Main().Show(); };
-
-    Game::AdsManager::muteSound = [] { ApplicationManager::MuteSound(); };
-    Game::AdsManager::unMuteSound = [] { ApplicationManager::UnMuteSound(); };
-    Game::AdsManager::adsSettings = []() -> AdsSettings* {
-        GameConfig* c = ApplicationManager::config();
-        return c ? &c->ads : nullptr;
-    };
-    AnalyticsManager::facebookEnabled = [] { return ApplicationManager::isFacebookEnabled(); };
+    Game::AdsManager::SetHost(&m_services);
+    AnalyticsManager::UseConfig(&m_gameConfig);
 }
 
 void ApplicationManager::UnwireLayers() {
     if (&Upgrade::levelSource() == m_gameDatas.get()) Upgrade::SetLevelSource(nullptr);
-    GameLinks::hooks() = GameLinks::Hooks{};
-    UI::AppLink::hooks() = UI::AppLink::Hooks{};
-    Game::AdsManager::muteSound = nullptr;
-    Game::AdsManager::unMuteSound = nullptr;
-    Game::AdsManager::adsSettings = nullptr;
-    AnalyticsManager::facebookEnabled = nullptr;
+    if (Game::AdsManager::host() == &m_services) Game::AdsManager::SetHost(nullptr);
+    if (AnalyticsManager::usedConfig() == &m_gameConfig) AnalyticsManager::UseConfig(nullptr);
 }
 
 }  // namespace Game

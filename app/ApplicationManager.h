@@ -14,10 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/GameAssets.h"
-#include "app/GameConfig.h"
-#include "app/GameDatas.h"
-#include "app/Language.h"
+#include "app/AppServices.h"
+#include "data/GameAssets.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Language.h"
 #include "core/BigInteger.h"
 #include "core/Culture.h"
 #include "engine/core/Component.h"
@@ -58,6 +59,11 @@ public:
     engine::Template m_ratingPromptTemplate;  // handed to the rating prompt at start-up
     engine::Ref<VeltraneRemoteData> m_veltraneRemoteDatas;
 
+    // The services this manager offers the layers below it; a scene adds
+    // its own popup state.
+    AppServices m_services;
+    Services services(IPopupState* popups = nullptr) { return m_services.services(popups); }
+
     // ---- Instance state ----
     bool m_veltraneDataLoaded = false;
     bool lastRewardedVideoAvailable = false;
@@ -94,7 +100,6 @@ public:
     static uint32_t utcTime();
     static bool canWatchInterstitial();
     static bool canWatchRewardedVideo();
-    static Scene::ASceneManager* currentSceneManager() { return s_currentSceneManager.get(); }
     // Hours since the first launch (0 before UTC bookkeeping ran).
     static double GetTimeSinceFirstLaunchHours();
 
@@ -104,7 +109,6 @@ public:
     static void JackpotProgress(const core::BigInteger& coinGain);
     static core::BigInteger GetIncome();
     static void SaveGameDatas();
-    static void SetCurrentSceneManager(Scene::ASceneManager* current);
     void LoadScene(Scene::ASceneManager::Scene scene);
     void LoadScene(std::string_view name);
     static void Quit();
@@ -139,7 +143,6 @@ private:
     void UnwireLayers();
 
     static inline engine::Ref<ApplicationManager> s_singleton;
-    static inline engine::Ref<Scene::ASceneManager> s_currentSceneManager;
     bool m_duplicate = false;
     bool m_pollStarted = false;
     engine::SubscriptionBag m_subscriptions;

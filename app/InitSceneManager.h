@@ -17,6 +17,8 @@ namespace Game::Scene {
 
 class InitSceneManager : public ASceneManager, public SDKBundle::SDKBundleProtocol {
 public:
+    using ASceneManager::ASceneManager;
+
     ASceneManager::Scene m_sceneToLoadAfterInit = ASceneManager::Scene::MainScene;
     engine::Ref<Game::GDPRPanel> m_gdprPanel;
 

@@ -13,9 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ApplicationManager.h"
-#include "app/GameConfig.h"
+#include "data/GameConfig.h"
 #include "app/RatingPrompt.h"
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Paths.h"

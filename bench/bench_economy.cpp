@@ -3,7 +3,7 @@
 // refresh after a cash-rate upgrade, and the float rates.
 #include <benchmark/benchmark.h>
 
-#include "app/GameConfig.h"
+#include "data/GameConfig.h"
 #include "game/Economy.h"
 #include "game/Upgrade.h"
 

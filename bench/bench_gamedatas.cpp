@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include "app/GameDatas.h"
-#include "app/SaveGraph.h"
+#include "data/GameDatas.h"
+#include "data/SaveGraph.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"

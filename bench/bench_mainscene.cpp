@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/GameConfig.h"
+#include "data/GameConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/gfx/Graphics.h"
@@ -30,7 +30,7 @@ struct HeavyScene {
         for (int i = 0; i < 5; ++i) d.IncreaseUpgradeLevel(0, Game::UpgradeType::UnlockedLanes);   // 6 lanes
         for (int i = 0; i < 7; ++i) d.IncreaseUpgradeLevel(0, Game::UpgradeType::UnlockedVehicle);  // every kind
         for (int i = 0; i < 12; ++i) d.IncreaseUpgradeLevel(0, Game::UpgradeType::SpawnRate);       // queues fill
-        scenes::BuildHeadlessMainScene();
+        scenes::BuildHeadlessMainScene(session->services());
         engine::Engine::Get().StepFor(40.f);  // lanes built, queues full
         d.IncreaseBoosterTime(Game::Boosters::BoosterType::GoldenVehicle, 100);
         d.IncreaseBoosterTime(Game::Boosters::BoosterType::AlienInvasion, 100);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/GameConfig.h"
-#include "app/GameDatas.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/Animator.h"
@@ -15,7 +15,7 @@
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "game/Alien.h"
 #include "game/Farm.h"
-#include "game/GameLinks.h"
+#include "scenes/StandaloneServices.h"
 #include "game/GameManager.h"
 #include "game/Toll.h"
 #include "game/Upgrade.h"
@@ -25,13 +25,13 @@ namespace {
 
 using namespace Game;
 
-engine::Template Car(const char* name) {
-    return [name](engine::GameObject* parent) {
+engine::Template Car(const char* name, const Services& services) {
+    return [name, services](engine::GameObject* parent) {
         engine::GameObject* go = engine::GameObject::Create(name, parent);
         go->AddComponent<engine::BoxCollider2D>(engine::Vec2{1.f, 2.f});
         go->AddComponent<engine::SpriteRenderer>();
         go->AddComponent<engine::Animator>();
-        go->AddComponent<Vehicle>();
+        go->AddComponent<Vehicle>(services);
         return go;
     };
 }
@@ -42,18 +42,18 @@ engine::Transform* Point(engine::GameObject* parent, const char* name, float y) 
     return &go->transform();
 }
 
-engine::Template TollModel() {
-    return [](engine::GameObject* parent) {
+engine::Template TollModel(const Services& services) {
+    return [services](engine::GameObject* parent) {
         engine::GameObject* go = engine::GameObject::Create("Toll", parent);
         go->AddComponent<engine::Animator>();
-        auto* toll = go->AddComponent<Toll>();
+        auto* toll = go->AddComponent<Toll>(services);
         toll->m_spawnPoint = Point(go, "Spawn", 12);
         toll->m_payingPoint = Point(go, "Pay", 0);
         toll->m_exitPoint = Point(go, "Exit", -6);
         toll->m_screenTop = Point(go, "Top", 9);
-        toll->m_vehicleModels = {Car("Car"), Car("Van"), Car("Truck")};
-        toll->m_buldozer = Car("Bulldozer");
-        toll->m_vip = Car("Vip");
+        toll->m_vehicleModels = {Car("Car", services), Car("Van", services), Car("Truck", services)};
+        toll->m_buldozer = Car("Bulldozer", services);
+        toll->m_vip = Car("Vip", services);
         toll->m_alien = [](engine::GameObject* p) {
             engine::GameObject* a = engine::GameObject::Create("Alien", p);
             a->AddComponent<Alien>();
@@ -66,11 +66,11 @@ engine::Template TollModel() {
 struct HeavyState {
     GameConfig config;
     std::unique_ptr<GameDatas> datas;
+    std::unique_ptr<scenes::StandaloneServices> app;
     GameManager* gm = nullptr;
 
     explicit HeavyState(int lanes) {
         engine::Engine::ResetForTests();
-        GameLinks::ResetForTests();
         Upgrade::ClearVehicleGains();
         config.game.boosterTimer = {1e9f, 1e9f, 0};
         config.game.furyMode = true;
@@ -84,13 +84,13 @@ struct HeavyState {
         datas->IncreaseUpgradeLevel(0, UpgradeType::UnlockedVehicle);
         datas->IncreaseUpgradeLevel(0, UpgradeType::UnlockedVehicle);
         Upgrade::SetLevelSource(datas.get());
-        GameLinks::local().datas = datas.get();
-        GameLinks::local().config = &config;
+        app = std::make_unique<scenes::StandaloneServices>(*datas, config);
+        const Services services = app->services();
 
         engine::GameObject* gmGo = engine::GameObject::Create("GameManager");
-        gm = gmGo->AddComponent<GameManager>();
-        auto* farm = engine::GameObject::Create("Farm")->AddComponent<Stations::Farm>();
-        farm->m_tollModel = TollModel();
+        gm = gmGo->AddComponent<GameManager>(services);
+        auto* farm = engine::GameObject::Create("Farm")->AddComponent<Stations::Farm>(services);
+        farm->m_tollModel = TollModel(services);
         gm->m_farms.emplace_back(farm);
         gm->uiInitialized = true;
         engine::Engine::Get().Step();
@@ -104,7 +104,6 @@ struct HeavyState {
     ~HeavyState() {
         engine::Engine::ResetForTests();
         Upgrade::SetLevelSource(nullptr);
-        GameLinks::ResetForTests();
     }
 };
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "app/save/SaveSchemas.h"
+#include "data/save/SaveSchemas.h"
 #include "crosspromo/CPSaveSchema.h"
 #include "nrbf/Nrbf.h"
 

@@ -2,14 +2,16 @@
 #include "game/BoostersDisplay.h"
 
 #include "engine/core/GameObject.h"
-#include "game/GameLinks.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 
 namespace Game {
 
 using Boosters::BoosterType;
 
 void BoostersDisplay::Start() {
-    m_boostersDurations = GameLinks::game().boosterTimer;
+    m_boostersDurations = m_services.config().game.boosterTimer;
     if (m_boostersDurations.size() < static_cast<size_t>(Boosters::kBoosterTypeCount))
         m_boostersDurations.resize(Boosters::kBoosterTypeCount, 0.f);
     m_subscription = GameDatas::OnBoosterTimeIncreased.Subscribe([this](BoosterType t) { UpdateMaxBoosterTime(t); });
@@ -25,7 +27,7 @@ void BoostersDisplay::UpdateMaxBoostersTime() {
 }
 
 void BoostersDisplay::UpdateMaxBoosterTime(BoosterType type) {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     for (size_t i = 0; i < m_boostersType.size() && i < m_boosters.size(); ++i) {
         if (m_boostersType[i] != type) continue;
         if (engine::ui::Image* gauge = m_boosters[i].get()) gauge->gameObject()->SetActive(true);
@@ -36,7 +38,7 @@ void BoostersDisplay::UpdateMaxBoosterTime(BoosterType type) {
 }
 
 void BoostersDisplay::Update() {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (!datas) return;
     for (size_t i = 0; i < m_boostersType.size() && i < m_boosters.size(); ++i) {
         engine::ui::Image* gauge = m_boosters[i].get();

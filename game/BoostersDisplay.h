@@ -4,16 +4,18 @@
 
 #include <vector>
 
-#include "app/BoosterType.h"
+#include "data/BoosterType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Object.h"
 #include "engine/gfx/ui/Image.h"
+#include "data/Services.h"
 
 namespace Game {
 
 class BoostersDisplay : public engine::Component {
 public:
+    explicit BoostersDisplay(Services services) : m_services(services) {}
     std::vector<engine::Ref<engine::ui::Image>> m_boosters;  // one gauge per displayed booster
     std::vector<Boosters::BoosterType> m_boostersType;       // same order
     std::vector<float> m_boostersDurations;                  // by BoosterType
@@ -25,6 +27,7 @@ public:
     void OnDestroy() override;
 
 private:
+    Services m_services;
     engine::Subscription m_subscription;
 };
 

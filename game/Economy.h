@@ -15,7 +15,7 @@
 
 #include "core/BigInteger.h"
 #include "game/Upgrade.h"
-#include "game/UpgradeType.h"
+#include "data/UpgradeType.h"
 
 namespace Game {
 

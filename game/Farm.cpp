@@ -6,7 +6,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/GameLinks.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "game/Toll.h"
 #include "game/Upgrade.h"
 
@@ -14,7 +16,7 @@ namespace Game::Stations {
 
 void Farm::UpgradeLaneCount() {
     const int32_t lanes = Upgrade::GetUnlockedLanes(m_index);
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     const bool selected = datas && datas->selectedFarm() == m_index;
     for (int32_t i = static_cast<int32_t>(m_tollPosts.size()); i < lanes; ++i) {
         engine::GameObject* go = m_tollModel ? engine::Instantiate(m_tollModel, gameObject()) : nullptr;

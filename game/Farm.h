@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/fx/Tween.h"
+#include "data/Services.h"
 
 namespace Game {
 class Toll;
@@ -20,6 +21,7 @@ namespace Game::Stations {
 
 class Farm : public engine::Component {
 public:
+    explicit Farm(Services services) : m_services(services) {}
     std::vector<engine::Ref<Toll>> m_tollPosts;  // in lane order
     engine::Template m_tollModel;                 // must contain a Toll
     int32_t m_index = 0;
@@ -31,6 +33,7 @@ public:
     void UpdateQueuePostion(float _yPos);
 
 private:
+    Services m_services;
     engine::Tween m_slide;
 };
 

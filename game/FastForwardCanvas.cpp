@@ -2,7 +2,9 @@
 #include "game/FastForwardCanvas.h"
 
 #include "engine/core/GameObject.h"
-#include "game/GameLinks.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 
 namespace Game {
 
@@ -19,7 +21,7 @@ void FastForwardCanvas::OnDestroy() { m_subscriptions.Clear(); }
 
 void FastForwardCanvas::OnBooster(BoosterType type) {
     if (type != BoosterType::GoldenVehicle) return;
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     gameObject()->SetActive(datas && datas->IsBoosterActive(BoosterType::GoldenVehicle));
 }
 

@@ -2,20 +2,23 @@
 // It shows or hides its own object.
 #pragma once
 
-#include "app/BoosterType.h"
+#include "data/BoosterType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
+#include "data/Services.h"
 
 namespace Game {
 
 class FastForwardCanvas : public engine::Component {
 public:
+    explicit FastForwardCanvas(Services services) : m_services(services) {}
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
     void OnBooster(Boosters::BoosterType type);
 
 private:
+    Services m_services;
     engine::SubscriptionBag m_subscriptions;
 };
 

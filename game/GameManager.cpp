@@ -16,7 +16,9 @@
 #include "engine/gfx/ui/Text.h"
 #include "game/Economy.h"
 #include "game/Farm.h"
-#include "game/GameLinks.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "game/Upgrade.h"
 #include "game/Vehicle.h"
 
@@ -29,18 +31,18 @@ IMainPanel* GameManager::mainPanel() const { return dynamic_cast<IMainPanel*>(m_
 void GameManager::Awake() {
     Singleton<GameManager>::Awake();
     if (isDuplicate()) return;
-    m_subscriptions += GameLinks::onRewardedVideoAvailabilityChange().Subscribe(
+    m_subscriptions += m_services.App().onRewardedVideoAvailabilityChange().Subscribe(
         [this](bool v) { OnRewardedVideoAvailabilityChange(v); });
 }
 
 void GameManager::Start() {
     if (isDuplicate()) return;
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (!datas) {
         engine::log::Error("GameManager: no player data; the simulation stays idle");
         return;
     }
-    const GameSettings& settings = GameLinks::game();
+    const GameSettings& settings = m_services.config().game;
 
     GetBoostersEffects(BoosterType::AlienInvasion);
     UpdateUpgrades(UpgradeType::TollTier);
@@ -50,13 +52,14 @@ void GameManager::Start() {
     m_subscriptions += GameDatas::OnBoosterEnd.Subscribe([this](BoosterType t) { GetBoostersEffects(t); });
     Upgrade::AddVehicleGains();
     ComputeNeededXP();
-    OnRewardedVideoAvailabilityChange(GameLinks::canWatchRewardedVideo());
-    const int32_t missing = datas->level() - GameLinks::RatingPromptCount();
-    if (missing > 0) GameLinks::RatingPromptIncrement(missing);
+    OnRewardedVideoAvailabilityChange(m_services.App().canWatchRewardedVideo());
+    const int32_t missing = datas->level() - m_services.RatingPrompt().customEventCount();
+    if (missing > 0) m_services.RatingPrompt().IncrementCustomEvent(missing);
     m_vipTime = settings.timeBetweenVips;
     ActivateFarm();
     if (settings.useMissions && m_currentMissions) {
         m_currentMissions->Load();
+        m_missionsLoaded = true;
         m_claimSubscription =
             m_currentMissions->onClaimUpdate().Subscribe([this](int32_t i) { OnMissionPackClaimed(i); });
         if (m_levelUpEvent) m_levelUpEvent->Invoke();
@@ -69,12 +72,12 @@ void GameManager::OnDestroy() {
     m_claimSubscription.Reset();
     m_veilTween.Kill();
     if (isDuplicate()) return;
-    if (m_started && GameLinks::game().useMissions && m_currentMissions) m_currentMissions->Discard();
+    if (m_missionsLoaded && m_currentMissions) m_currentMissions->Discard();
 }
 
 void GameManager::Update() {
     if (!m_started) return;
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (!datas) return;
     const float dt = engine::Time::deltaTime();
 
@@ -89,7 +92,7 @@ void GameManager::Update() {
 }
 
 void GameManager::CashIn(const core::BigInteger& _value, engine::Vec3 _position) {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (!datas) return;
     if (m_vehiclePayEvent) m_vehiclePayEvent->Invoke();
 
@@ -110,36 +113,36 @@ void GameManager::CashIn(const core::BigInteger& _value, engine::Vec3 _position)
 }
 
 void GameManager::AddCurrency(const core::BigInteger& currencyToAdd) {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (!datas) return;
     datas->pendingCoins(datas->pendingCoins() + currencyToAdd);
     datas->xp(datas->xp() + currencyToAdd);
-    if (datas->xp() >= GameLinks::xpMax()) LevelUp();
+    if (datas->xp() >= m_services.App().xpMax()) LevelUp();
     if (IMainPanel* panel = mainPanel()) panel->UpdatePendingCoinsDisplay();
 }
 
 void GameManager::LevelUp() {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (!datas) return;
-    datas->xp(datas->xp() - GameLinks::xpMax());
+    datas->xp(datas->xp() - m_services.App().xpMax());
     datas->level(datas->level() + 1);
-    GameLinks::NewDesignEvent("level_achieved", {{"level", std::to_string(datas->level() - 1)}}, false, true, false,
+    m_services.Analytics().NewDesignEvent("level_achieved", {{"level", std::to_string(datas->level() - 1)}}, false, true, false,
                               true);
     ComputeNeededXP();
     if (IMainPanel* panel = mainPanel()) panel->UpdateLevel();
-    GameLinks::RatingPromptIncrement(1);
+    m_services.RatingPrompt().IncrementCustomEvent(1);
     if (m_levelUpEvent) m_levelUpEvent->Invoke();
     OnLevelUp.Invoke();
 }
 
 void GameManager::ComputeNeededXP() {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (!datas) return;
-    GameLinks::xpMax() = Economy::NeededXP(datas->level(), GameLinks::game().baseXpToLevelUp);
+    m_services.App().xpMax() = Economy::NeededXP(datas->level(), m_services.config().game.baseXpToLevelUp);
 }
 
 void GameManager::FarmEarning() {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (!datas) return;
     const float offer = datas->moneyMultiplierRemainingTime();
     m_earningTimer += engine::Time::deltaTime();
@@ -163,7 +166,7 @@ void GameManager::FadeVeil(float alpha, float seconds) {
 }
 
 void GameManager::GetBoostersEffects(BoosterType /*type*/) {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (!datas) return;
     if (datas->IsBoosterActive(BoosterType::AlienInvasion)) {
         FadeVeil(0.5f, 1);
@@ -182,7 +185,7 @@ void GameManager::GetBoostersEffects(BoosterType /*type*/) {
 }
 
 void GameManager::UpdateUpgrades(UpgradeType _type) {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     for (auto& farm : m_farms) {
         if (!farm) continue;
         farm->UpgradeLaneCount();
@@ -198,7 +201,7 @@ void GameManager::UpdateUpgrades(UpgradeType _type) {
 }
 
 void GameManager::ActivateFarm() {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (!datas) return;
     const int32_t selected = datas->selectedFarm();
     for (int32_t i = 0; i < static_cast<int32_t>(m_farms.size()); ++i) {
@@ -207,7 +210,7 @@ void GameManager::ActivateFarm() {
 }
 
 void GameManager::UpdateQueuePositions(float _yPos) {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (!datas) return;
     const int32_t selected = datas->selectedFarm();
     if (selected < 0 || selected >= static_cast<int32_t>(m_farms.size())) return;
@@ -234,7 +237,7 @@ void GameManager::DisplayLimitedBoosterManager(float time) {
 
 engine::Routine GameManager::LimitedBoosterRoutine(float time) {
     co_await engine::WaitSeconds{time};
-    if (GameLinks::canWatchRewardedVideo()) {
+    if (m_services.App().canWatchRewardedVideo()) {
         if (IMainPanel* panel = mainPanel()) panel->DisplayLimitedBooster();
     } else {
         m_mustShowLimitedBooster = true;
@@ -263,9 +266,9 @@ void GameManager::CoinFx() {
 void GameManager::VipTimer() {
     if (vipRunning) return;
     m_vipTime -= engine::Time::deltaTime();
-    if (m_vipTime <= 0 && GameLinks::canWatchRewardedVideo()) {
+    if (m_vipTime <= 0 && m_services.App().canWatchRewardedVideo()) {
         waitingForVip = true;
-        m_vipTime = GameLinks::game().timeBetweenVips;
+        m_vipTime = m_services.config().game.timeBetweenVips;
     }
 }
 

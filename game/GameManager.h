@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/BoosterType.h"
+#include "data/BoosterType.h"
 #include "core/BigInteger.h"
 #include "core/GameEvent.h"
 #include "core/Singleton.h"
@@ -22,7 +22,8 @@
 #include "engine/fx/Tween.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "game/IMainPanel.h"
-#include "game/UpgradeType.h"
+#include "data/UpgradeType.h"
+#include "data/Services.h"
 
 namespace Game {
 
@@ -32,6 +33,7 @@ class Farm;
 
 class GameManager : public Singleton<GameManager> {
 public:
+    explicit GameManager(Services services) : m_services(services) {}
     static inline engine::Event<> OnLevelUp;
     static inline engine::Event<bool> CoinEffect;
     static inline engine::Event<> onBuldozerEventStarted;
@@ -87,6 +89,8 @@ public:
     void OnDestroy() override;
 
 private:
+    Services m_services;
+    bool m_missionsLoaded = false;
     engine::Routine LimitedBoosterRoutine(float time);
     void FadeVeil(float alpha, float seconds);
 

@@ -4,9 +4,9 @@
 // these very events.
 #pragma once
 
-#include "app/BoosterType.h"
+#include "data/BoosterType.h"
 #include "engine/core/Events.h"
-#include "game/UpgradeType.h"
+#include "data/UpgradeType.h"
 
 namespace Game {
 

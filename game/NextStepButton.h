@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/IGameClickable.h"
+#include "data/Services.h"
 
 namespace Game {
 
@@ -12,8 +13,12 @@ class Toll;
 
 class NextStepButton : public engine::Component, public IGameClickable {
 public:
+    explicit NextStepButton(Services services) : m_services(services) {}
     engine::Ref<Toll> m_toll;
     void OnPointerClick(engine::ui::PointerEventData& eventData) override;
+
+private:
+    Services m_services;
 };
 
 }  // namespace Game

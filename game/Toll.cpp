@@ -15,7 +15,9 @@
 #include "game/Alien.h"
 #include "game/Economy.h"
 #include "game/Farm.h"
-#include "game/GameLinks.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "game/GameManager.h"
 #include "game/Upgrade.h"
 
@@ -33,10 +35,7 @@ float SpeedMultiplier() {
     return gm ? static_cast<float>(gm->speedMultiplier) : 1.f;
 }
 
-int32_t SelectedFarm() {
-    GameDatas* datas = GameLinks::datas();
-    return datas ? datas->selectedFarm() : 0;
-}
+int32_t SelectedFarm(const GameDatas& datas) { return datas.selectedFarm(); }
 
 Vehicle* VehicleOf(engine::GameObject* go) {
     if (!go) return nullptr;
@@ -81,7 +80,7 @@ void Toll::EnsureWayPoints() {
 }
 
 bool Toll::StationUnlocked() const {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     return datas && datas->IsFarmUnlocked(m_farmIndex);
 }
 
@@ -105,7 +104,7 @@ void Toll::Update() {
     if (m_fenceIsOpen && !m_bulldozerRunning && !fever) CheckFenceClearance();
     AutoPayment(false);
     if (m_alienBooster) SpawnAlien();
-    if (!fever && GameLinks::game().furyMode) {
+    if (!fever && m_services.config().game.furyMode) {
         FeverUpdate();
     } else {
         FeverTimer();
@@ -153,7 +152,7 @@ void Toll::SpawnVehicle(bool _fromBulldozer, bool _onFocus) {
     GameManager* gm = GameManager::Instance();
     engine::GameObject* go = nullptr;
     int32_t kind = 0;
-    if (gm && gm->waitingForVip && m_farmIndex == SelectedFarm() && m_vip) {
+    if (gm && gm->waitingForVip && m_farmIndex == SelectedFarm(m_services.datas()) && m_vip) {
         go = engine::Instantiate(m_vip, parent);
         gm->waitingForVip = false;
         gm->vipRunning = true;
@@ -410,7 +409,7 @@ void Toll::Focus(bool _focused) {
 }
 
 void Toll::GetBoostersEffects(BoosterType /*type*/) {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (datas && datas->IsBoosterActive(BoosterType::AlienInvasion)) {
         m_alienBooster = true;
         m_lastAlienSpawn = engine::Random::Range(1.f, 1.4f) / m_alienSpawnRate;
@@ -441,7 +440,7 @@ void Toll::SpawnAlien() {
 }
 
 void Toll::StartBuldozerEvent() {
-    if (!StationUnlocked() || m_farmIndex != SelectedFarm()) return;
+    if (!StationUnlocked() || m_farmIndex != SelectedFarm(m_services.datas())) return;
     SpawnBuldozer();
     FenceToggle(true);
     m_waitingForAction = false;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BoosterType.h"
+#include "data/BoosterType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Math.h"
@@ -27,11 +27,13 @@
 #include "engine/gfx/ui/Slider.h"
 #include "engine/gfx/ui/Text.h"
 #include "game/Vehicle.h"
+#include "data/Services.h"
 
 namespace Game {
 
 class Toll : public engine::Component {
 public:
+    explicit Toll(Services services) : m_services(services) {}
     static inline engine::Event<> onTap;  // a player tap sped up a payment
 
     // ---- Set on the toll template ----
@@ -121,6 +123,7 @@ public:
     void OnDestroy() override;
 
 private:
+    Services m_services;
     void Spawning();
     void CheckFenceClearance();
     void SpawnAlien();

@@ -2,19 +2,21 @@
 #include "game/TutoScript.h"
 
 #include "engine/core/GameObject.h"
-#include "game/GameLinks.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "game/Toll.h"
 
 namespace Game {
 
 void TutoScript::Start() {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (datas && datas->haveCompleteTutorial()) {
         engine::Destroy(gameObject());
         return;
     }
-    m_subscriptions += GameLinks::popupOpened().Subscribe([this](engine::Component* p) { HideAll(p); });
-    m_subscriptions += GameLinks::popupClosed().Subscribe([this](engine::Component* p) { ShowAll(p); });
+    m_subscriptions += m_services.Popups().popupOpened().Subscribe([this](engine::Component* p) { HideAll(p); });
+    m_subscriptions += m_services.Popups().popupClosed().Subscribe([this](engine::Component* p) { ShowAll(p); });
     m_subscriptions += Toll::onTap.Subscribe([this] { onTap(); });
     m_isInitialized = true;
 }
@@ -52,13 +54,13 @@ void TutoScript::Display() {
 
 void TutoScript::onTap() {
     if (m_actualTutorialStep != 0) return;
-    m_coinsSubscription = GameLinks::onCoinsChange().Subscribe([this] { OnPendingCoinsCollected(); });
+    m_coinsSubscription = m_services.App().onCoinsChange().Subscribe([this] { OnPendingCoinsCollected(); });
     m_actualTutorialStep = 1;
 }
 
 void TutoScript::Update() {
     if (onPause || m_actualTutorialStep != 1) return;
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (datas && datas->pendingCoins() > core::BigInteger(0)) {
         gameObject()->SetActive(true);
         ShowAll(nullptr);
@@ -69,7 +71,7 @@ void TutoScript::OnPendingCoinsCollected() {
     if (m_actualTutorialStep != 1) return;
     gameObject()->SetActive(false);
     m_actualTutorialStep = 2;
-    if (GameDatas* datas = GameLinks::datas()) datas->haveCompleteTutorial(true);
+    if (GameDatas* datas = &m_services.datas()) datas->haveCompleteTutorial(true);
     engine::Destroy(gameObject());
 }
 

@@ -10,11 +10,13 @@
 #include "engine/core/Object.h"
 #include "engine/fx/Animator.h"
 #include "engine/gfx/ui/Text.h"
+#include "data/Services.h"
 
 namespace Game {
 
 class TutoScript : public engine::Component {
 public:
+    explicit TutoScript(Services services) : m_services(services) {}
     static constexpr const char* kTapHint = "Tap toll post to speed up process !";
     static constexpr const char* kCollectHint = "Collect your profits";
 
@@ -41,6 +43,7 @@ public:
     void OnDestroy() override;
 
 private:
+    Services m_services;
     void SetHint(const char* text);
 
     engine::SubscriptionBag m_subscriptions;

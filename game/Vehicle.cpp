@@ -8,7 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/fx/Tween.h"
 #include "engine/gfx/input/BoxCollider2D.h"
-#include "game/GameLinks.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "game/GameManager.h"
 #include "game/Toll.h"
 
@@ -53,11 +55,11 @@ void Vehicle::Init(Toll* _toll, std::shared_ptr<WayPoint> _payingWayPoint, std::
     m_acceleration = m_baseAcceleration;
     if (_toll && _toll->fever) FeverToggle(true);
     if (m_vip) {
-        m_vipSubscription = GameLinks::onRewardedVideoAvailabilityChange().Subscribe(
+        m_vipSubscription = m_services.App().onRewardedVideoAvailabilityChange().Subscribe(
             [this](bool available) { ToggleVipFxs(available); });
         // The marker starts off on the template and availability rarely
         // changes while a VIP drives, so take the current state at once.
-        ToggleVipFxs(GameLinks::canWatchRewardedVideo());
+        ToggleVipFxs(m_services.App().canWatchRewardedVideo());
     }
     if (_toll) {
         if (_bulldozer && _previousVehicle && !_toll->SpawnZoneIsFree()) {
@@ -344,14 +346,14 @@ void Vehicle::MoneyFX() {
 }
 
 void Vehicle::OnClick() {
-    if (!m_vip || GameLinks::isMapPanelOpen() || GameLinks::isPopupOpen()) return;
+    if (!m_vip || m_services.App().isMapPanelOpen() || m_services.Popups().IsSomePopupOpened()) return;
     onVipClicked.Invoke(this);
 }
 
 void Vehicle::OnPointerClick(engine::ui::PointerEventData& /*e*/) { OnClick(); }
 
 void Vehicle::GetBoostersEffects(BoosterType /*type*/) {
-    GameDatas* datas = GameLinks::datas();
+    GameDatas* datas = &m_services.datas();
     if (datas && datas->IsBoosterActive(BoosterType::GoldenVehicle)) {
         m_goldenBooster = true;
         MakeGold(true, true);

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/BoosterType.h"
+#include "data/BoosterType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Math.h"
@@ -19,6 +19,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "engine/gfx/ui/EventHandlers.h"
+#include "data/Services.h"
 
 namespace Game {
 
@@ -26,6 +27,7 @@ class Toll;
 
 class Vehicle : public engine::Component, public engine::ui::IPointerClickHandler {
 public:
+    explicit Vehicle(Services services) : m_services(services) {}
     enum class State : int32_t {
         Running = 0,
         Waiting = 1,
@@ -127,6 +129,7 @@ public:
     static float Smooth(float current, float goal, float& velocity, float smoothTime, float dt);
 
 private:
+    Services m_services;
     void Run();
     void CheckScreen();
     void CheckStuck();

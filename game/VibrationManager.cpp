@@ -1,14 +1,14 @@
 // Vibration behind the player's setting.
 #include "game/VibrationManager.h"
 
+#include "data/GameDatas.h"
+
 #include "engine/fx/Haptics.h"
-#include "game/GameLinks.h"
 
 namespace Game {
 
-void VibrationManager::Vibrate(Force force) {
-    GameDatas* datas = GameLinks::datas();
-    if (!datas || !datas->isVibrationActive()) return;
+void VibrationManager::Vibrate(const GameDatas& datas, Force force) {
+    if (!datas.isVibrationActive()) return;
     switch (force) {
         case Force::Light: engine::Haptics::Vibrate(engine::HapticStrength::Light); break;
         case Force::Medium: engine::Haptics::Vibrate(engine::HapticStrength::Medium); break;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GameDatas.h"
+#include "data/GameDatas.h"
 #include "engine/core/Log.h"
-#include "game/GameLinks.h"
+#include "data/Services.h"
 
 namespace Game::Missions {
 
@@ -22,7 +22,7 @@ void CityMission::Discard() {
 }
 
 void CityMission::OnEvent() {
-    const GameDatas* datas = GameLinks::datas();
+    const GameDatas* datas = &m_services.datas();
     if (!datas) {
         engine::log::Error(m_name + ": no player data to read the unlocked stations from");
         return;

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "app/GameDatas.h"
+#include "data/GameDatas.h"
 #include "engine/core/Log.h"
-#include "game/GameLinks.h"
+#include "data/Services.h"
 
 namespace Game::Missions {
 
-GameDatas* CurrentMissionPack::Datas() { return GameLinks::datas(); }
+GameDatas* CurrentMissionPack::Datas() const { return &m_services.datas(); }
 
 int32_t CurrentMissionPack::packNumber() const {
     const GameDatas* datas = Datas();
@@ -169,7 +169,7 @@ void CurrentMissionPack::Mission_OnCompleted(Mission* mission) {
     SaveMissions();
     UpdateClaim();
     engine::log::Info("Mission(" + mission->missionName() + ") - Completed.");
-    GameLinks::NewDesignEvent("mission_complete", {{"name", mission->missionName()}}, false, true, false, true);
+    m_services.Analytics().NewDesignEvent("mission_complete", {{"name", mission->missionName()}}, false, true, false, true);
 }
 
 void CurrentMissionPack::Mission_OnUpdated(Mission* /*mission*/) { SaveMissions(); }
@@ -179,7 +179,7 @@ void CurrentMissionPack::Mission_OnClaimed(Mission* mission) {
     SaveMissions();
     UpdateClaim();
     engine::log::Info("Mission(" + mission->missionName() + ") - Claimed.");
-    GameLinks::NewDesignEvent("mission_claimed", {{"name", mission->missionName()}}, false, true, false, true);
+    m_services.Analytics().NewDesignEvent("mission_claimed", {{"name", mission->missionName()}}, false, true, false, true);
 }
 
 }  // namespace Game::Missions

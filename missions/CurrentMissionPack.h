@@ -9,6 +9,7 @@
 
 #include "engine/core/Events.h"
 #include "game/IMainPanel.h"
+#include "data/Services.h"
 #include "missions/MissionPack.h"
 #include "missions/MissionsTable.h"
 
@@ -37,6 +38,9 @@ public:
     int32_t packNumber() const;
     void packNumber(int32_t value);
 
+    // The application services the pack saves and reports through.
+    void Bind(const Services& services) { m_services = services; }
+
     void Load() override;
     void Discard() override;
     void Assign(MissionPack* newPack);
@@ -53,8 +57,9 @@ public:
 private:
     void Subscribe(int32_t index, Mission* mission);
     void Unsubscribe(int32_t index);
-    static Game::GameDatas* Datas();
+    Game::GameDatas* Datas() const;
 
+    Services m_services;
     engine::Event<int32_t> m_onClaimUpdate;
     std::array<std::array<engine::Subscription, 3>, kMissionCount> m_subscriptions;
 };

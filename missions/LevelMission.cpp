@@ -1,9 +1,9 @@
 // Level mission: every occurrence of the event observes the player's level.
 #include "missions/LevelMission.h"
 
-#include "app/GameDatas.h"
+#include "data/GameDatas.h"
 #include "engine/core/Log.h"
-#include "game/GameLinks.h"
+#include "data/Services.h"
 
 namespace Game::Missions {
 
@@ -18,7 +18,7 @@ void LevelMission::Discard() {
 }
 
 void LevelMission::OnEvent() {
-    const GameDatas* datas = GameLinks::datas();
+    const GameDatas* datas = &m_services.datas();
     if (!datas) {
         engine::log::Error(m_name + ": no player data to read the level from");
         return;

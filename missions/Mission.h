@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/MissionData.h"
+#include "data/MissionData.h"
+#include "data/Services.h"
 #include "core/BigInteger.h"
 #include "core/Callback.h"
 #include "core/GameEvent.h"
@@ -81,7 +82,13 @@ public:
     void BestOverrideValue(float value);
     void SmallestOverrideValue(float value);
 
+    // The application services the mission reads the player from; the main
+    // scene binds them each time it is built.
+    void Bind(const Services& services) { m_services = services; }
+
 protected:
+    Services m_services;
+
     // The subclasses' counted event. Binding is idempotent and remembered
     // here, so the destructor can leave the event whichever subclass bound it.
     void BindCountedEvent(Events::GameEventListener& listener, Callback<> handler);

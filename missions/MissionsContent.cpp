@@ -12,7 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "game/UpgradeType.h"
+#include "data/UpgradeType.h"
 #include "missions/BasicMission.h"
 #include "missions/CityMission.h"
 #include "missions/LevelMission.h"
@@ -279,6 +279,11 @@ Mission* MissionsContent::FindMission(std::string_view name) const {
         if (m->m_name == name) return m.get();
     }
     return nullptr;
+}
+
+void MissionsContent::Bind(const Services& services) {
+    for (const auto& m : m_missions) m->Bind(services);
+    m_currentPack.Bind(services);
 }
 
 }  // namespace Game::Missions

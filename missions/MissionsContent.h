@@ -55,6 +55,9 @@ public:
     // Drops the shared table (tests only: the main scene holds its pack).
     static void ResetShared();
 
+    // Hands the application services to every mission and the current pack.
+    void Bind(const Services& services);
+
     const std::vector<std::unique_ptr<Mission>>& missions() const { return m_missions; }
     const std::vector<std::unique_ptr<MissionPack>>& packs() const { return m_packs; }
     Mission* FindMission(std::string_view name) const;

@@ -2,9 +2,9 @@
 // upgrade of one station.
 #include "missions/UpgradeMission.h"
 
-#include "app/GameDatas.h"
+#include "data/GameDatas.h"
 #include "engine/core/Log.h"
-#include "game/GameLinks.h"
+#include "data/Services.h"
 
 namespace Game::Missions {
 
@@ -20,7 +20,7 @@ void UpgradeMission::Discard() {
 }
 
 void UpgradeMission::OnEvent() {
-    const GameDatas* datas = GameLinks::datas();
+    const GameDatas* datas = &m_services.datas();
     if (!datas) {
         engine::log::Error(m_name + ": no player data to read the upgrade level from");
         return;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/UpgradeType.h"
+#include "data/UpgradeType.h"
 #include "missions/Mission.h"
 
 namespace Game::Missions {

@@ -9,10 +9,10 @@
 
 #include "app/ApplicationManager.h"
 #include "app/GDPRPanel.h"
-#include "app/GameConfig.h"
+#include "data/GameConfig.h"
 #include "app/InitSceneManager.h"
 #include "app/RatingPrompt.h"
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "app/VeltraneRemoteData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,7 +26,7 @@
 #include "engine/gfx/ui/Text.h"
 #include "engine/net/UrlOpener.h"
 #include "sdk/SDKBundleManager.h"
-#include "ui/LoadingScreen.h"
+#include "app/LoadingScreen.h"
 #include "ui/PushButton.h"
 
 namespace scenes {
@@ -217,15 +217,13 @@ void BuildInitScene() {
     GameObject::Create("SDKBundleManager")->AddComponent<SDKBundle::SDKBundleManager>();
 
     Game::GDPRPanel* panel = BuildConsentPanel();
-    auto* manager = GameObject::Create("InitSceneManager")->AddComponent<Game::Scene::InitSceneManager>();
+    Game::ApplicationManager* app = Game::ApplicationManager::singleton();
+    auto* manager = GameObject::Create("InitSceneManager")
+                        ->AddComponent<Game::Scene::InitSceneManager>(app ? app->services() : Game::Services{});
     manager->m_gdprPanel = Ref<Game::GDPRPanel>(panel);
     panel->m_initSceneManager = Ref<Game::Scene::InitSceneManager>(manager);
 }
 
 void RegisterInitScene() { SceneManager::Register(kInitSceneName, BuildInitScene); }
-
-void RegisterMainScenePlaceholder() {
-    if (!SceneManager::HasScene("MainScene")) SceneManager::Register("MainScene", [] {});
-}
 
 }  // namespace scenes

@@ -11,7 +11,5 @@ inline constexpr const char* kInitSceneName = "InitScene";
 void BuildInitScene();
 // Registers "InitScene"; call it first so that it gets build index 0.
 void RegisterInitScene();
-// Registers an empty "MainScene" unless a main scene is registered already.
-void RegisterMainScenePlaceholder();
 
 }  // namespace scenes

@@ -21,12 +21,14 @@
 #include "engine/gfx/ui/RectTransform.h"
 #include "game/CameraTransition.h"
 #include "game/Farm.h"
-#include "game/GameLinks.h"
+#include "app/ApplicationManager.h"
 #include "game/GameManager.h"
 #include "game/MultipleUiDetector.h"
 #include "missions/MissionEvents.h"
+#include "ui/MainSceneManager.h"
+#include "ui/PopupTracker.h"
 #include "missions/MissionsContent.h"
-#include "scenes/MainSceneCamera.h"
+#include "game/Camera2DResizer.h"
 #include "scenes/templates/Templates.h"
 
 using namespace engine;
@@ -35,8 +37,8 @@ namespace scenes {
 
 namespace {
 
-std::vector<std::function<void()>>& Layers() {
-    static std::vector<std::function<void()>> layers;
+std::vector<std::function<void(MainSceneContext&)>>& Layers() {
+    static std::vector<std::function<void(MainSceneContext&)>> layers;
     return layers;
 }
 
@@ -49,23 +51,19 @@ struct StationInfo {
     Color ground;
 };
 
-std::vector<StationInfo> Stations() {
+std::vector<StationInfo> Stations(const Game::GameConfig& config) {
     std::vector<StationInfo> out;
-    if (const Game::GameConfig* config = Game::GameLinks::config()) {
-        for (const Game::FarmConfig& f : config->game.farmConfigs) out.push_back({f.stationBGColor});
-    }
+    for (const Game::FarmConfig& f : config.game.farmConfigs) out.push_back({f.stationBGColor});
     if (out.empty()) {
-        // Without a configuration the scene still shows the first station.
+        // A configuration without stations still shows the first one.
         log::Warning("Main scene: no station configured, showing one default station");
         out.push_back({Color::FromHex("#7EC850")});
     }
     return out;
 }
 
-int32_t SelectedFarm(int32_t stationCount) {
-    const Game::GameDatas* datas = Game::GameLinks::datas();
-    const int32_t selected = datas ? datas->selectedFarm() : 0;
-    return std::clamp(selected, 0, stationCount - 1);
+int32_t SelectedFarm(const Game::GameDatas& datas, int32_t stationCount) {
+    return std::clamp(datas.selectedFarm(), 0, stationCount - 1);
 }
 
 }  // namespace
@@ -75,7 +73,7 @@ MainGameEvents& GameEvents() {
     return events;
 }
 
-void AddMainSceneLayer(std::function<void()> build) { Layers().push_back(std::move(build)); }
+void AddMainSceneLayer(std::function<void(MainSceneContext&)> build) { Layers().push_back(std::move(build)); }
 void ClearMainSceneLayers() { Layers().clear(); }
 void SetMissionPackProvider(std::function<Game::IMissionPack*()> provider) {
     MissionPackProvider() = std::move(provider);
@@ -86,12 +84,13 @@ namespace {
 // Missions count the game manager's events: they must share its assets, and
 // the table reads them when it loads. Repeating it is harmless: the same
 // assets register again and the loaded table is kept.
-void WireMissions() {
+void WireMissions(const Game::Services& services) {
     auto& ev = Game::Missions::MissionEvents::Shared();
     for (auto* e : {&GameEvents().levelUp, &GameEvents().upgrade, &GameEvents().city, &GameEvents().vehiclePay}) {
         ev.Register(e);
     }
     Game::Missions::MissionsContent::LoadShared(ev);
+    if (auto* content = Game::Missions::MissionsContent::shared()) content->Bind(services);
     SetMissionPackProvider([] { return Game::Missions::MissionsContent::sharedCurrentPack(); });
 }
 
@@ -104,11 +103,18 @@ Game::Events::GameEvent* CountedEvent(Game::Events::GameEvent& own) {
 
 }  // namespace
 
-void BuildMainSceneWorld() {
-    WireMissions();
-    const std::vector<StationInfo> stations = Stations();
+MainSceneContext BuildMainSceneWorld(const Game::Services& appServices) {
+    MainSceneContext context{appServices, nullptr};
+    if (!context.services.popups) {
+        // First of the scene's objects: the simulation asks it from its first frame.
+        context.popupTracker = GameObject::Create("PopupTracker")->AddComponent<Game::UI::PopupTracker>();
+        context.services.popups = context.popupTracker;
+    }
+    const Game::Services& services = context.services;
+    WireMissions(services);
+    const std::vector<StationInfo> stations = Stations(services.config());
     const auto stationCount = static_cast<int32_t>(stations.size());
-    const int32_t selected = SelectedFarm(stationCount);
+    const int32_t selected = SelectedFarm(services.datas(), stationCount);
 
     // Camera: the interface frames the selected station (position and size);
     // until then it shows it as a three-lane station is shown.
@@ -118,7 +124,7 @@ void BuildMainSceneWorld() {
     auto* camera = camGo->AddComponent<Camera>();
     camera->orthographicSize = 5.8f;
     camera->backgroundColor = stations[static_cast<size_t>(selected)].ground;
-    camGo->AddComponent<Camera2DResizer>()->targetOrthographicSize = camera->orthographicSize;
+    camGo->AddComponent<Game::Camera2DResizer>()->targetOrthographicSize = camera->orthographicSize;
     camGo->AddComponent<ui::Physics2DRaycaster>();
     camGo->AddComponent<Game::CameraTransition>();
     GameObject* veil = templates::BuildVeil(camGo);
@@ -138,14 +144,14 @@ void BuildMainSceneWorld() {
         templates::BuildScenery(world, i, stations[static_cast<size_t>(i)].ground);
         GameObject* go = GameObject::Create("Farm " + std::to_string(i), world);
         go->transform().localPosition = {kStationSpacing * static_cast<float>(i) - 1.f, 0, 0};
-        auto* farm = go->AddComponent<Game::Stations::Farm>();
+        auto* farm = go->AddComponent<Game::Stations::Farm>(services);
         farm->m_index = i;
-        farm->m_tollModel = templates::TollTemplate();
+        farm->m_tollModel = templates::TollTemplate(services);
         farms.emplace_back(farm);
     }
 
     GameObject* gmGo = GameObject::Create("GameManager");
-    auto* gm = gmGo->AddComponent<Game::GameManager>();
+    auto* gm = gmGo->AddComponent<Game::GameManager>(services);
     gm->m_money = templates::GainTextTemplate();
     gm->m_farms = std::move(farms);
     gm->m_bonusVeil = veil->GetComponent<SpriteRenderer>();
@@ -165,8 +171,8 @@ void BuildMainSceneWorld() {
     scaler->referenceResolution = {1080, 1920};
     scaler->matchWidthOrHeight = 0.5f;
     // Left active: the overlay hides itself at start unless golden vehicles run.
-    templates::BuildFastForwardOverlay(overlay);
-    templates::BuildBoosterGauges(overlay);
+    templates::BuildFastForwardOverlay(overlay, services);
+    templates::BuildBoosterGauges(overlay, services);
 
     // The tutorial points at the collect button, so it draws over the
     // interface (it hides itself while a popup is open) and is scaled as the
@@ -178,15 +184,22 @@ void BuildMainSceneWorld() {
     auto* guideScaler = guide->AddComponent<ui::CanvasScaler>();
     guideScaler->referenceResolution = {1080, 1920};
     guideScaler->screenMatchMode = ui::CanvasScaler::ScreenMatchMode::Shrink;
-    templates::BuildTutorial(guide);
+    templates::BuildTutorial(guide, services);
+    return context;
 }
 
 void RegisterMainScene() {
     SceneManager::Register(kMainSceneName, [] {
-        BuildMainSceneWorld();
+        Game::ApplicationManager* app = Game::ApplicationManager::singleton();
+        if (!app) {
+            GameObject::Create("MainSceneManager")->AddComponent<Game::Scene::MainScene::MainSceneManager>(Game::Services{});
+            return;
+        }
+        MainSceneContext context = BuildMainSceneWorld(app->services());
+        context.services.RequireAll();
         // Copy: a layer may add another layer for the next build.
-        const std::vector<std::function<void()>> layers = Layers();
-        for (const auto& layer : layers) layer();
+        const std::vector<std::function<void(MainSceneContext&)>> layers = Layers();
+        for (const auto& layer : layers) layer(context);
     });
 }
 

@@ -7,6 +7,11 @@
 
 #include "core/GameEvent.h"
 #include "game/IMainPanel.h"
+#include "data/Services.h"
+
+namespace Game::UI {
+class PopupTracker;
+}
 
 namespace scenes {
 
@@ -14,15 +19,27 @@ inline constexpr const char* kMainSceneName = "MainScene";
 // Stations stand this far apart on the x axis.
 inline constexpr float kStationSpacing = 30.f;
 
-// Builds the simulation side of the main scene into the current scene. Reads
-// the configuration (station list) and the player data through Game::GameLinks.
-void BuildMainSceneWorld();
+// What the main scene's builders share: the services every component of the
+// scene is built with, and the scene's popup tracker when the scene made one
+// (the interface attaches its manager to it).
+struct MainSceneContext {
+    Game::Services services;
+    Game::UI::PopupTracker* popupTracker = nullptr;
+};
 
-// Registers the scene "MainScene": the world, then every added layer in order.
+// Builds the simulation side of the main scene into the current scene, with
+// the configuration (station list) and the player data of `services`. When
+// `services` has no popup state, the scene gets a popup tracker of its own.
+MainSceneContext BuildMainSceneWorld(const Game::Services& services);
+
+// Registers the scene "MainScene": the world, then every added layer in
+// order, all built with the application manager's services. Without an
+// application manager the scene holds only its scene manager, which sends
+// the run to the start-up scene.
 void RegisterMainScene();
 // A builder run after the world each time the main scene is built (the
 // interface's panels). Layers added after registration still apply.
-void AddMainSceneLayer(std::function<void()> build);
+void AddMainSceneLayer(std::function<void(MainSceneContext&)> build);
 void ClearMainSceneLayers();
 
 // The current mission pack the game manager drives; none until the missions

@@ -15,11 +15,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Paths.h"
 #include "engine/gfx/render/Camera.h"
-#include "game/GameLinks.h"
 #include "game/GameManager.h"
 #include "game/Upgrade.h"
 #include "scenes/MainScene.h"
-#include "scenes/MainSceneCamera.h"
+#include "game/Camera2DResizer.h"
 #include "scenes/templates/Templates.h"
 
 using namespace engine;
@@ -28,7 +27,7 @@ namespace scenes {
 
 namespace {
 
-Game::GameDatasServices Services(const Game::GameConfig* config) {
+Game::GameDatasServices DataServices(const Game::GameConfig* config) {
     Game::GameDatasServices s;
     s.addVehicleGains = [] { Game::Upgrade::AddVehicleGains(); };
     s.maxFarmCount = [config] { return config->game.maxFarmCount; };
@@ -51,7 +50,7 @@ std::string MakeTempDir() {
 
 MainSceneSession::MainSceneSession(Game::GameConfig config, std::optional<std::string> dataDir)
     : m_config(std::move(config)) {
-    m_datas = std::make_unique<Game::GameDatas>(Services(&m_config));
+    m_datas = std::make_unique<Game::GameDatas>(DataServices(&m_config));
     m_tempDir = MakeTempDir();
     if (m_tempDir.empty()) throw std::runtime_error("cannot create a temporary data folder");
     Paths::SetPersistentDataPath(dataDir ? *dataDir : m_tempDir);
@@ -62,13 +61,10 @@ MainSceneSession::MainSceneSession(Game::GameConfig config, std::optional<std::s
     // Whatever the game saves during the run (the missions save their
     // progress at once) lands in the scratch folder, never in the player's.
     Paths::SetPersistentDataPath(m_tempDir);
-    Game::GameLinks::local().datas = m_datas.get();
-    Game::GameLinks::local().config = &m_config;
+    m_services = std::make_unique<StandaloneServices>(*m_datas, m_config);
 }
 
 MainSceneSession::~MainSceneSession() {
-    Game::GameLinks::local().datas = nullptr;
-    Game::GameLinks::local().config = nullptr;
     Game::Upgrade::SetLevelSource(nullptr);
     Game::Upgrade::ClearVehicleGains();
     if (!m_tempDir.empty()) {
@@ -86,7 +82,7 @@ int32_t HeadlessPanel::MaxUpgradeLevel(Game::UpgradeType type, int32_t maxLanes)
 }
 
 void HeadlessPanel::Start() {
-    Game::GameDatas* datas = Game::GameLinks::datas();
+    Game::GameDatas* datas = &m_services.datas();
     if (!datas) return;
     // Never start on a locked station.
     while (datas->selectedFarm() > 0 && !datas->IsFarmUnlocked(datas->selectedFarm())) {
@@ -97,7 +93,7 @@ void HeadlessPanel::Start() {
 }
 
 void HeadlessPanel::FarmFocus() {
-    Game::GameDatas* datas = Game::GameLinks::datas();
+    Game::GameDatas* datas = &m_services.datas();
     Game::GameManager* gm = Game::GameManager::Instance();
     if (!datas || !gm) return;
     const int32_t f = datas->selectedFarm();
@@ -106,7 +102,7 @@ void HeadlessPanel::FarmFocus() {
     if (Camera* cam = Camera::main()) {
         cam->transform().SetPosition({kStationSpacing * static_cast<float>(f), Lerp(2.f, 7.f, t), -1});
         const float size = static_cast<float>(n) * 1.8f + 0.4f;
-        if (auto* resizer = cam->GetComponent<Camera2DResizer>()) resizer->SetTargetSize(size);
+        if (auto* resizer = cam->GetComponent<Game::Camera2DResizer>()) resizer->SetTargetSize(size);
         else cam->orthographicSize = size;
     }
     PlaceQueueLabels();
@@ -129,43 +125,43 @@ void HeadlessPanel::LateUpdate() {
 }
 
 core::BigInteger HeadlessPanel::UpgradeCost(Game::UpgradeType type) const {
-    const Game::GameDatas* datas = Game::GameLinks::datas();
-    const Game::GameConfig* config = Game::GameLinks::config();
+    const Game::GameDatas* datas = &m_services.datas();
+    const Game::GameConfig* config = &m_services.config();
     if (!datas || !config) return core::BigInteger(0);
     const int32_t f = datas->selectedFarm();
     return config->GetUpgradeCost(type, datas->GetUpgradeLevel(f, type) + 1, f);
 }
 
 bool HeadlessPanel::BuyUpgrade(Game::UpgradeType type) {
-    Game::GameDatas* datas = Game::GameLinks::datas();
+    Game::GameDatas* datas = &m_services.datas();
     if (!datas) return false;
     const core::BigInteger cost = UpgradeCost(type);
     if (datas->coins() < cost) return false;
     datas->coins(datas->coins() - cost);
     datas->IncreaseUpgradeLevel(datas->selectedFarm(), type);
     ++upgradesBought;
-    Game::GameLinks::onCoinsChange().Invoke();
+    m_services.App().onCoinsChange().Invoke();
     Game::IMainPanel::OnUpgrade.Invoke(type);
     if (type == Game::UpgradeType::UnlockedLanes) FarmFocus();
     return true;
 }
 
 bool HeadlessPanel::UnlockNextFarm() {
-    Game::GameDatas* datas = Game::GameLinks::datas();
-    const Game::GameConfig* config = Game::GameLinks::config();
+    Game::GameDatas* datas = &m_services.datas();
+    const Game::GameConfig* config = &m_services.config();
     if (!datas || !config) return false;
     const int32_t next = datas->UnlockedFarmCount();
     if (next >= config->GetMaxFarmCount()) return false;
     if (!config->IsFarmUnlockable(next, datas->level(), datas->coins())) return false;
     datas->coins(datas->coins() - config->GetFarmCost(next));
     datas->UnlockFarm(next);
-    Game::GameLinks::onCoinsChange().Invoke();
+    m_services.App().onCoinsChange().Invoke();
     SelectFarm(next);
     return true;
 }
 
 void HeadlessPanel::SelectFarm(int32_t index) {
-    Game::GameDatas* datas = Game::GameLinks::datas();
+    Game::GameDatas* datas = &m_services.datas();
     if (!datas) return;
     datas->selectedFarm(index);
     Game::IMainPanel::OnFarmSelected.Invoke();
@@ -173,17 +169,17 @@ void HeadlessPanel::SelectFarm(int32_t index) {
 }
 
 void HeadlessPanel::Collect() {
-    Game::GameDatas* datas = Game::GameLinks::datas();
+    Game::GameDatas* datas = &m_services.datas();
     if (!datas || datas->pendingCoins() <= core::BigInteger(0)) return;
     datas->coins(datas->coins() + datas->pendingCoins());
     datas->pendingCoins(core::BigInteger(0));
-    Game::GameLinks::onCoinsChange().Invoke();
+    m_services.App().onCoinsChange().Invoke();
 }
 
-HeadlessPanel* BuildHeadlessMainScene() {
-    BuildMainSceneWorld();
+HeadlessPanel* BuildHeadlessMainScene(const Game::Services& services) {
+    BuildMainSceneWorld(services);
     GameObject* go = GameObject::Create("Headless Panel");
-    auto* panel = go->AddComponent<HeadlessPanel>();
+    auto* panel = go->AddComponent<HeadlessPanel>(services);
     if (Game::GameManager* gm = Game::GameManager::Instance()) gm->m_mainPanel = panel;
     return panel;
 }

@@ -10,12 +10,13 @@
 #include <optional>
 #include <string>
 
-#include "app/GameConfig.h"
-#include "app/GameDatas.h"
+#include "scenes/StandaloneServices.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
 #include "core/BigInteger.h"
 #include "engine/core/Component.h"
 #include "game/IMainPanel.h"
-#include "game/UpgradeType.h"
+#include "data/UpgradeType.h"
 
 namespace scenes {
 
@@ -31,15 +32,21 @@ public:
 
     Game::GameDatas& datas() { return *m_datas; }
     const Game::GameConfig& config() const { return m_config; }
+    // The services the world plays against (no application manager runs).
+    StandaloneServices& standalone() { return *m_services; }
+    Game::Services services() { return m_services->services(); }
 
 private:
     Game::GameConfig m_config;
     std::unique_ptr<Game::GameDatas> m_datas;
+    std::unique_ptr<StandaloneServices> m_services;
     std::string m_tempDir;  // scratch folder for what the run saves, removed at the end
 };
 
 class HeadlessPanel : public engine::Component, public Game::IMainPanel {
 public:
+    explicit HeadlessPanel(Game::Services services) : m_services(services) {}
+
     // Highest level of each upgrade the player may buy (vehicle kinds come
     // from the templates; lanes are capped by `maxLanes`).
     static int32_t MaxUpgradeLevel(Game::UpgradeType type, int32_t maxLanes);
@@ -69,9 +76,11 @@ public:
 
 private:
     void PlaceQueueLabels();
+
+    Game::Services m_services;
 };
 
 // Builds the world plus a HeadlessPanel wired as the game manager's panel.
-HeadlessPanel* BuildHeadlessMainScene();
+HeadlessPanel* BuildHeadlessMainScene(const Game::Services& services);
 
 }  // namespace scenes

@@ -17,7 +17,10 @@
 #include "engine/gfx/ui/Text.h"
 #include "game/GameManager.h"
 #include "scenes/MainSceneUIParts.h"
-#include "ui/AppLink.h"
+#include "ui/PopupTracker.h"
+#include "data/GameDatas.h"
+#include "data/Language.h"
+#include "scenes/MainScene.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/InformationPopup.h"
@@ -61,7 +64,7 @@ const UpgradeRow kRows[] = {
     {Game::UpgradeType::CashRate, "upgrade.CashRate", "art/ui/hud/up_cash.svg", kGreen},
 };
 
-MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row) {
+MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, const Game::Services& services) {
     GameObject* card = CreateUIObject(std::string("Upgrade ") + std::string(Game::UpgradeTypeName(row.type)), list);
     Sliced(card, "art/ui/panel.svg", 36, Color::White());
     card->AddComponent<LayoutElement>()->SetPreferredHeight(128);
@@ -103,7 +106,7 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row) 
     Picture(badgeIcon, "art/ui/hud/video.svg");
     badge->SetActive(false);
 
-    auto* up = card->AddComponent<MS::UI::UpgradeButton>();
+    auto* up = card->AddComponent<MS::UI::UpgradeButton>(services);
     up->m_upgradeButton = buy;
     up->m_levelText = level;
     up->m_upgradeType = row.type;
@@ -118,10 +121,10 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row) 
 }
 
 // The heads-up display. Returns the panel.
-MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
+MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& services) {
     GameObject* root = CreateUIObject("MainPanel", canvas);
     RectTransform::Of(root)->Stretch();
-    auto* panel = root->AddComponent<MS::UI::MainPanel>();
+    auto* panel = root->AddComponent<MS::UI::MainPanel>(services);
 
     // ---- Top bar ----
     GameObject* top = CreateUIObject("TopUI", root);
@@ -288,7 +291,7 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     vl->spacing = 14;
     vl->childForceExpandHeight = false;
     for (const UpgradeRow& row : kRows) {
-        MS::UI::UpgradeButton* up = BuildUpgradeRow(upgrades, row);
+        MS::UI::UpgradeButton* up = BuildUpgradeRow(upgrades, row, services);
         if (row.type == Game::UpgradeType::TollTier) panel->m_TollTierButton = up;
     }
     panel->m_tabs.emplace_back(upgrades);
@@ -345,9 +348,10 @@ Text* AmountLine(GameObject* card, float y) {
     return amount;
 }
 
-PushButton* VideoButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 size) {
+PushButton* VideoButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 size,
+                        Game::IApplication& app) {
     PushButton* b = Button(parent, name, kOrange, size, caption, 54);
-    b->m_adButton = true;
+    b->MakeAdButton(app);
     b->m_isBouncing = true;
     b->m_bounceOnClick = true;
     RectTransform::Of(b->m_text->gameObject())->Stretch(110, 20, 0, 10);
@@ -359,9 +363,9 @@ PushButton* VideoButton(GameObject* parent, const std::string& name, const std::
 
 template <class P>
 P* CollectLike(GameObject* canvas, const std::string& name, const std::string& title, const std::string& message,
-               bool withJackpot) {
+               bool withJackpot, const Game::Services& services) {
     GameObject* go = CreateUIObject(name, canvas);
-    auto* popup = go->AddComponent<P>();
+    auto* popup = go->AddComponent<P>(services);
     GameObject* card = PopupFrame(go, withJackpot ? 980 : 860, title);
     Text* msg = Label(card, "Message", message, 40, kMuted, TextAnchor::MiddleCenter, false);
     RectTransform::Of(msg->gameObject())->Place({0.5f, 1}, {0, -130}, {760, 110});
@@ -369,14 +373,14 @@ P* CollectLike(GameObject* canvas, const std::string& name, const std::string& t
     PushButton* plain = Button(card, "CollectButton", kGreen, {360, 140}, Tr("collect.button"), 54);
     RectTransform::Of(plain->gameObject())->Place({0.5f, 0}, {-200, 70}, {360, 140});
     plain->m_bounceOnClick = true;
-    PushButton* triple = VideoButton(card, "TripleButton", Tr("collect.triple"), {360, 140});
+    PushButton* triple = VideoButton(card, "TripleButton", Tr("collect.triple"), {360, 140}, services.App());
     RectTransform::Of(triple->gameObject())->Place({0.5f, 0}, {200, 70}, {360, 140});
     popup->m_collectCoinsButton = plain;
     popup->m_collectCoinsRewardButton = triple;
     return popup;
 }
 
-void BuildJackpotParts(Game::UI::CollectPopupJackpot1* popup) {
+void BuildJackpotParts(Game::UI::CollectPopupJackpot1* popup, const Game::Services& services) {
     GameObject* card = popup->transform().Find("Card") ? popup->transform().Find("Card")->gameObject() : nullptr;
     if (!card) return;
     GameObject* frame = CreateUIObject("JackpotFrame", card);
@@ -388,7 +392,7 @@ void BuildJackpotParts(Game::UI::CollectPopupJackpot1* popup) {
     Sliced(track, "art/ui/hud/chip.svg", 31, Color::White());
     popup->m_jackpotProgressBar = PillBar(track, kGold, 8);
     popup->m_jackpotProgressFrame = frame;
-    PushButton* jackpot = VideoButton(card, "JackpotButton", Tr("collect.jackpot"), {720, 130});
+    PushButton* jackpot = VideoButton(card, "JackpotButton", Tr("collect.jackpot"), {720, 130}, services.App());
     RectTransform::Of(jackpot->gameObject())->Place({0.5f, 0}, {0, 240}, {720, 130});
     jackpot->m_isShining = true;
     AddShine(jackpot);
@@ -396,9 +400,9 @@ void BuildJackpotParts(Game::UI::CollectPopupJackpot1* popup) {
     jackpot->gameObject()->SetActive(false);
 }
 
-Game::UI::VipPopup* BuildVipPopup(GameObject* canvas) {
+Game::UI::VipPopup* BuildVipPopup(GameObject* canvas, const Game::Services& services) {
     GameObject* go = CreateUIObject("VipPopup", canvas);
-    auto* popup = go->AddComponent<Game::UI::VipPopup>();
+    auto* popup = go->AddComponent<Game::UI::VipPopup>(services);
     GameObject* card = PopupFrame(go, 760, Tr("vip.title"));
     Text* msg = Label(card, "Message", Tr("vip.message"), 40, kMuted, TextAnchor::MiddleCenter, false);
     RectTransform::Of(msg->gameObject())->Place({0.5f, 1}, {0, -130}, {760, 110});
@@ -409,13 +413,13 @@ Game::UI::VipPopup* BuildVipPopup(GameObject* canvas) {
     return popup;
 }
 
-Game::UI::UnlockPopup* BuildUnlockPopup(GameObject* canvas) {
+Game::UI::UnlockPopup* BuildUnlockPopup(GameObject* canvas, const Game::Services& services) {
     GameObject* go = CreateUIObject("UnlockPopup", canvas);
-    auto* popup = go->AddComponent<Game::UI::UnlockPopup>();
+    auto* popup = go->AddComponent<Game::UI::UnlockPopup>(services);
     // No veil that swallows the whole screen: the top bar and tabs stay usable.
     RectTransform::Of(go)->Stretch();
-    const Game::GameConfig* config = Game::UI::AppLink::config();
-    const int32_t count = config ? config->GetMaxFarmCount() : 1;
+    const Game::GameConfig& config = services.config();
+    const int32_t count = config.GetMaxFarmCount();
     for (int32_t station = 1; station < count; ++station) {
         GameObject* entry = CreateUIObject("Station " + std::to_string(station + 1), go);
         RectTransform::Of(entry)->Place({0.5f, 0.5f}, {0, 360}, {760, 360});
@@ -425,7 +429,7 @@ Game::UI::UnlockPopup* BuildUnlockPopup(GameObject* canvas) {
         RectTransform::Of(title->gameObject())->Stretch(30, 30, 40, 0);
         Text* lock = Label(entry, "Locked", Tr("unlock.locked"), 40, kMuted, TextAnchor::MiddleCenter, false);
         RectTransform::Of(lock->gameObject())->Stretch(40, 40, 130, 110);
-        const int32_t level = config ? config->GetFarmUnlockLevel(station) : 0;
+        const int32_t level = config.GetFarmUnlockLevel(station);
         Text* req = Label(entry, "Level", Tr("unlock.level") + " " + std::to_string(level), 44, kOrangeText,
                           TextAnchor::LowerCenter, true);
         RectTransform::Of(req->gameObject())->Stretch(40, 40, 0, 50);
@@ -435,9 +439,9 @@ Game::UI::UnlockPopup* BuildUnlockPopup(GameObject* canvas) {
     return popup;
 }
 
-Game::UI::LeaveGamePopup* BuildLeavePopup(GameObject* canvas) {
+Game::UI::LeaveGamePopup* BuildLeavePopup(GameObject* canvas, const Game::Services& services) {
     GameObject* go = CreateUIObject("LeaveGamePopup", canvas);
-    auto* popup = go->AddComponent<Game::UI::LeaveGamePopup>();
+    auto* popup = go->AddComponent<Game::UI::LeaveGamePopup>(services);
     GameObject* card = PopupFrame(go, 620, Tr("leave.title"));
     Text* msg = Label(card, "Message", Tr("leave.message"), 44, kMuted, TextAnchor::MiddleCenter, false);
     RectTransform::Of(msg->gameObject())->Place({0.5f, 1}, {0, -220}, {760, 160});
@@ -484,11 +488,11 @@ Game::UI::ProcessingPopup* BuildProcessing(GameObject* canvas) {
 
 }  // namespace
 
-void BuildMainSceneUI() {
+void BuildMainSceneUI(MainSceneContext& context) {
+    const Game::Services& services = context.services;
     if (!Game::UI::Localization::loaded()) {
         Game::UI::Localization::Load();
-        if (Game::GameDatas* d = Game::UI::AppLink::datas())
-            Game::UI::Localization::SetCurrentLanguage(Game::Types::LanguageName(d->language()));
+        Game::UI::Localization::SetCurrentLanguage(Game::Types::LanguageName(services.datas().language()));
     }
 
     GameObject* canvasGo = CreateUIObject("Main UI", nullptr);
@@ -505,29 +509,30 @@ void BuildMainSceneUI() {
     sounds->AddComponent<Game::UI::UISounds>();
 
     auto* uiManager = canvasGo->AddComponent<Game::UI::MainSceneUIManager>();
-    MS::UI::MainPanel* panel = BuildMainPanel(canvasGo);
+    MS::UI::MainPanel* panel = BuildMainPanel(canvasGo, services);
 
     std::vector<Ref<Game::UI::AUIPopup>> popups;
     popups.emplace_back(CollectLike<Game::UI::CollectPopup>(canvasGo, "CollectPopup", Tr("collect.title"),
-                                                             Tr("collect.message"), false));
+                                                             Tr("collect.message"), false, services));
     auto* jackpot = CollectLike<Game::UI::CollectPopupJackpot1>(canvasGo, "CollectPopupJackpot1", Tr("collect.title"),
-                                                                 Tr("collect.message"), true);
-    BuildJackpotParts(jackpot);
+                                                                 Tr("collect.message"), true, services);
+    BuildJackpotParts(jackpot, services);
     popups.emplace_back(jackpot);
     popups.emplace_back(CollectLike<Game::UI::OfflineEarningPopup>(canvasGo, "OfflineEarningPopup", Tr("offline.title"),
-                                                                    Tr("offline.message"), false));
-    popups.emplace_back(BuildVipPopup(canvasGo));
-    popups.emplace_back(BuildUnlockPopup(canvasGo));
-    popups.emplace_back(BuildLeavePopup(canvasGo));
+                                                                    Tr("offline.message"), false, services));
+    popups.emplace_back(BuildVipPopup(canvasGo, services));
+    popups.emplace_back(BuildUnlockPopup(canvasGo, services));
+    popups.emplace_back(BuildLeavePopup(canvasGo, services));
     popups.emplace_back(BuildInformationPopup(canvasGo));
 
     uiManager->m_panels = {panel};
     uiManager->m_popups = popups;
     uiManager->m_processingPopup = BuildProcessing(canvasGo);
     uiManager->Initialize();
+    if (context.popupTracker) context.popupTracker->Attach(uiManager);
 
     GameObject* smGo = GameObject::Create("MainSceneManager");
-    auto* sceneManager = smGo->AddComponent<MS::MainSceneManager>();
+    auto* sceneManager = smGo->AddComponent<MS::MainSceneManager>(services);
     sceneManager->m_UIManager = uiManager;
     uiManager->SetSceneManager(sceneManager);
 

@@ -6,8 +6,10 @@
 
 namespace scenes {
 
+struct MainSceneContext;
+
 // Builds the interface into the current scene; returns nothing, everything is
 // reachable through the scene manager and the interface manager.
-void BuildMainSceneUI();
+void BuildMainSceneUI(MainSceneContext& context);
 
 }  // namespace scenes

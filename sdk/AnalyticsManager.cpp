@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ApplicationManager.h"
+#include "data/GameConfig.h"
 
 #include "sdk/SDKBundleLogs.h"
 #include "sdk/SDKBundleManager.h"
@@ -14,8 +14,7 @@ namespace SDKBundle {
 namespace {
 
 bool FacebookEnabled() {
-    if (AnalyticsManager::facebookEnabled) return AnalyticsManager::facebookEnabled();
-    const Game::GameConfig* config = Game::ApplicationManager::config();
+    const Game::GameConfig* config = AnalyticsManager::usedConfig();
     return config && config->application.enableFacebook;
 }
 

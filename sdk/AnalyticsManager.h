@@ -15,6 +15,10 @@
 
 #include "sdk/AnalyticsValue.h"
 
+namespace Game {
+class GameConfig;
+}
+
 namespace SDKBundle {
 
 class AnalyticsManager {
@@ -44,10 +48,14 @@ public:
     static void SendDesignEvent(std::string_view eventName, std::string_view valueName, const AnalyticsValue& value,
                                 bool social, bool service);
 
-    // Whether events may reach the social analytics. Unset: the
-    // application manager's configuration (`enableFacebook`), off while there
-    // is none. Tests and tools may decide instead.
-    static inline std::function<bool()> facebookEnabled;
+    // The configuration whose `enableFacebook` says whether events may reach
+    // the social analytics (off while there is none). The application hands
+    // its own over at start; it must outlive its use.
+    static void UseConfig(const Game::GameConfig* config) { s_config = config; }
+    static const Game::GameConfig* usedConfig() { return s_config; }
+
+private:
+    static inline const Game::GameConfig* s_config = nullptr;
 };
 
 }  // namespace SDKBundle

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"

@@ -4,7 +4,7 @@
 #include "sdk/SDKBundleManager.h"
 
 #include "ads/MopubVeltraneAdsAgent.h"
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/gfx/ui/Canvas.h"

@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameConfig.h"
+#include "data/GameConfig.h"
 #include "core/BigInteger.h"
 #include "core/MathHelper.h"
 #include "game/Economy.h"

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/save/SaveSchemas.h"
+#include "data/save/SaveSchemas.h"
 #include "crosspromo/CPSaveSchema.h"
 #include "nrbf/Nrbf.h"
 #include "tools/Commands.h"

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GameConfig.h"
+#include "data/GameConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,7 +27,6 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/ui/EventHandlers.h"
 #include "game/Farm.h"
-#include "game/GameLinks.h"
 #include "game/GameManager.h"
 #include "game/NextStepButton.h"
 #include "game/Toll.h"
@@ -155,7 +154,8 @@ SimOptions Parse(int argc, char** argv) {
 // the next station as soon as it can buy it.
 class ScriptedPlayer {
 public:
-    ScriptedPlayer(const SimOptions& o, scenes::HeadlessPanel& panel) : m_o(o), m_panel(panel) {}
+    ScriptedPlayer(const SimOptions& o, scenes::HeadlessPanel& panel, Game::GameDatas& datas)
+        : m_o(o), m_panel(panel), m_datas(datas) {}
 
     void Step(float dt) {
         m_tapDebt += m_o.tapRate * dt;
@@ -179,7 +179,7 @@ private:
     // A tap on the tap area of the lane whose turn it is, through the same
     // call the touch dispatch makes.
     void Tap() {
-        Game::GameDatas* datas = Game::GameLinks::datas();
+        Game::GameDatas* datas = &m_datas;
         Game::GameManager* gm = Game::GameManager::Instance();
         if (!datas || !gm) return;
         const int32_t f = datas->selectedFarm();
@@ -208,12 +208,12 @@ private:
     }
 
     bool Buyable(Game::UpgradeType t) const {
-        const Game::GameDatas* datas = Game::GameLinks::datas();
+        const Game::GameDatas* datas = &m_datas;
         return datas->GetUpgradeLevel(datas->selectedFarm(), t) < scenes::HeadlessPanel::MaxUpgradeLevel(t, m_o.maxLanes);
     }
 
     std::optional<Game::UpgradeType> Pick() {
-        const Game::GameDatas* datas = Game::GameLinks::datas();
+        const Game::GameDatas* datas = &m_datas;
         if (!datas) return std::nullopt;
         if (m_o.upgrade == UpgradePolicy::None) return std::nullopt;
         if (m_o.upgrade == UpgradePolicy::RoundRobin) {
@@ -243,6 +243,7 @@ private:
 
     const SimOptions& m_o;
     scenes::HeadlessPanel& m_panel;
+    Game::GameDatas& m_datas;
     double m_tapDebt = 0;
     double m_sinceCollect = 0;
     size_t m_nextLane = 0;
@@ -254,8 +255,9 @@ void WriteHeader(std::ostream& out) {
            "lanes,vehiclesOnRoad,taps\n";
 }
 
-void WriteRow(std::ostream& out, double time, const scenes::HeadlessPanel& panel, const ScriptedPlayer& player) {
-    const Game::GameDatas* d = Game::GameLinks::datas();
+void WriteRow(std::ostream& out, double time, const Game::GameDatas& datas, const scenes::HeadlessPanel& panel,
+              const ScriptedPlayer& player) {
+    const Game::GameDatas* d = &datas;
     const int32_t f = d->selectedFarm();
     out << static_cast<int64_t>(std::llround(time)) << ',' << d->level() << ',' << d->coins().ToString() << ','
         << d->pendingCoins().ToString() << ',' << d->xp().ToString() << ','
@@ -310,8 +312,8 @@ int Run(const SimOptions& o) {
             std::fprintf(stderr, "tollway simulate: %s\n", e.what());
             return 1;
         }
-        scenes::HeadlessPanel* panel = scenes::BuildHeadlessMainScene();
-        ScriptedPlayer player(o, *panel);
+        scenes::HeadlessPanel* panel = scenes::BuildHeadlessMainScene(session->services());
+        ScriptedPlayer player(o, *panel, session->datas());
         engine::Engine& engine = engine::Engine::Get();
 
         WriteHeader(out);
@@ -321,12 +323,12 @@ int Run(const SimOptions& o) {
         const int64_t sampleFrames = std::max<int64_t>(1, std::llround(o.sample * o.fps));
         const float dt = 1.f / static_cast<float>(o.fps);
         for (int64_t frame = 0; frame < frames; ++frame) {
-            if (frame % sampleFrames == 0) WriteRow(out, static_cast<double>(frame) / o.fps, *panel, player);
+            if (frame % sampleFrames == 0) WriteRow(out, static_cast<double>(frame) / o.fps, session->datas(), *panel, player);
             player.Step(dt);
             engine.Step();
         }
         const double time = static_cast<double>(frames) / o.fps;
-        WriteRow(out, time, *panel, player);
+        WriteRow(out, time, session->datas(), *panel, player);
         out.flush();
         if (!out) {
             std::fprintf(stderr, "tollway simulate: writing the timeline failed\n");

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/net/NetOptions.h"
 #include "tools/Commands.h"

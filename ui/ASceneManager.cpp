@@ -1,15 +1,13 @@
 // The scene managers' shared creation step and scene-ready notification.
 #include "ui/ASceneManager.h"
 
-#include "app/ApplicationManager.h"
 #include "engine/core/SceneManager.h"
 #include "ui/AUIManager.h"
 
 namespace Game::Scene {
 
 void ASceneManager::Awake() {
-    if (ApplicationManager::isInitialized()) {
-        ApplicationManager::SetCurrentSceneManager(this);
+    if (m_services.app) {
         if (Game::UI::AUIManager* ui = UI()) ui->SetSceneManager(this);
         return;
     }

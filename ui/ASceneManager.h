@@ -1,11 +1,11 @@
 // `ASceneManager`: base of a scene's manager. It ties the scene to its
-// interface manager and registers itself with the application manager; a
-// scene started without the application manager (a run that begins in the
-// main scene) goes back through the start-up scene instead.
+// interface manager; a scene built without the application (a run that
+// begins in the main scene) goes back through the start-up scene instead.
 #pragma once
 
 #include <cstdint>
 
+#include "data/Services.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Object.h"
@@ -18,6 +18,10 @@ namespace Game::Scene {
 
 class ASceneManager : public engine::Component {
 public:
+    // `services.app` is empty when the scene was built without the
+    // application; the scene then sends the run to the start-up scene.
+    explicit ASceneManager(Services services) : m_services(services) {}
+
     // Build indices of the game's two scenes.
     enum class Scene : int32_t { InitScene = 0, MainScene = 1 };
 
@@ -40,6 +44,7 @@ public:
     static const char* SceneName(Scene scene);
 
 protected:
+    Services m_services;
     // True when the creation step sent the run back to the start-up scene.
     bool m_redirectedToInit = false;
 };

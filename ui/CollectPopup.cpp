@@ -7,7 +7,9 @@
 #include "engine/fx/Tween.h"
 #include "game/FXManager.h"
 #include "game/VibrationManager.h"
-#include "ui/AppLink.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
 
@@ -56,13 +58,13 @@ void CollectPopup::OnCollectCoins() {
     if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(false);
     m_hasCollectCoins = true;
     ToggleCollectButtons(false);
-    VibrationManager::Vibrate(VibrationManager::Force::Medium);
-    AppLink::AddCoins(m_coinGain);
-    if (GameDatas* d = AppLink::datas()) d->pendingCoins(d->pendingCoins() - m_coinGain);
+    VibrationManager::Vibrate(m_services.datas(), VibrationManager::Force::Medium);
+    m_services.App().AddCoins(m_coinGain);
+    if (GameDatas* d = &m_services.datas()) d->pendingCoins(d->pendingCoins() - m_coinGain);
     if (MainSceneUIManager* m = ui()) m->CloseActivePopup(true);
-    AppLink::NewDesignEvent("money_collect", false, true, false, true);
+    m_services.Analytics().NewDesignEvent("money_collect", false, true, false, true);
     if (auto* s = sceneManager()) s->ShowInterstitial();
-    if (GameDatas* d = AppLink::datas()) d->lifetimeCollect(d->lifetimeCollect() + 1);
+    if (GameDatas* d = &m_services.datas()) d->lifetimeCollect(d->lifetimeCollect() + 1);
 }
 
 bool CollectPopup::RequestVideo(void (CollectPopup::*handler)(RewardedVideoEvent)) {
@@ -97,10 +99,10 @@ void CollectPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
             if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(true);
             m_rewardedVideoRewarded = true;
             m_videoPending = false;
-            AppLink::NewDesignEvent("money_collect", false, true, false, true);
+            m_services.Analytics().NewDesignEvent("money_collect", false, true, false, true);
             if (auto* s = sceneManager()) s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::COLLECT);
-            AppLink::AddCoins(m_coinGain * core::BigInteger(3));
-            if (GameDatas* d = AppLink::datas()) d->pendingCoins(d->pendingCoins() - m_coinGain);
+            m_services.App().AddCoins(m_coinGain * core::BigInteger(3));
+            if (GameDatas* d = &m_services.datas()) d->pendingCoins(d->pendingCoins() - m_coinGain);
             CloseAfterDelay(false);
             if (MainSceneUIManager* m = ui()) {
                 m->CloseProcessingPopup();
@@ -126,7 +128,7 @@ void CollectPopup::CloseAfterDelay(bool jackpot) {
         if (MainSceneUIManager* m = ui()) m->CloseActivePopup(true);
         if (jackpot) {
             if (openJackpotPopup) openJackpotPopup(m_coinGain);
-            else engine::log::Warning("CollectPopup: no jackpot popup in this scene");
+            else engine::log::Error("CollectPopup: no jackpot popup in this scene");
         }
     }).SetTarget(this);
 }

@@ -11,6 +11,7 @@
 #include "engine/gfx/ui/Text.h"
 #include "ui/AClosablePopup.h"
 #include "ui/PushButton.h"
+#include "data/Services.h"
 
 namespace Game::Scene::MainScene {
 class MainSceneManager;
@@ -22,6 +23,7 @@ class MainSceneUIManager;
 
 class CollectPopup : public AClosablePopup {
 public:
+    explicit CollectPopup(Services services) : m_services(services) {}
     engine::Ref<engine::ui::Text> m_coinGainText;
     engine::Ref<PushButton> m_collectCoinsButton;
     engine::Ref<PushButton> m_collectCoinsRewardButton;
@@ -44,9 +46,10 @@ public:
 
     // Opens the jackpot popup with the coins of this collect; set by the
     // jackpot screen (until then a full gauge only closes this popup).
-    static inline std::function<void(const core::BigInteger&)> openJackpotPopup;
+    std::function<void(const core::BigInteger&)> openJackpotPopup;
 
 protected:
+    Services m_services;
     MainSceneUIManager* ui() const;
     Scene::MainScene::MainSceneManager* sceneManager() const;
     // Whether this opening has already paid out (or is paying out).

@@ -1,7 +1,9 @@
 // Jackpot gauge and jackpot video of the collect popup.
 #include "ui/CollectPopupJackpot1.h"
 
-#include "ui/AppLink.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
 
@@ -16,7 +18,7 @@ void CollectPopupJackpot1::Start() {
 
 void CollectPopupJackpot1::SetValue(const core::BigInteger& value) {
     CollectPopup::SetValue(value);
-    const float progress = AppLink::datas() ? AppLink::datas()->jackpotProgress() : 0.f;
+    const float progress = m_services.datas().jackpotProgress();
     if (m_jackpotProgressBar) m_jackpotProgressBar->SetFillAmount(progress);
     const bool full = progress >= 1.f;
     if (m_jackpotProgressFrame) m_jackpotProgressFrame->SetActive(!full);
@@ -38,7 +40,7 @@ void CollectPopupJackpot1::OnJackpotVideoEnd(RewardedVideoEvent e) {
             if (settled()) return;
             m_rewardedVideoRewarded = true;
             m_videoPending = false;
-            AppLink::NewDesignEvent("money_collect", false, true, false, true);
+            m_services.Analytics().NewDesignEvent("money_collect", false, true, false, true);
             if (auto* s = sceneManager()) s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::JACKPOT);
             // The jackpot popup pays the pending coins with its multiplier.
             CloseAfterDelay(true);

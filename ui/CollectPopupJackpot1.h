@@ -10,6 +10,7 @@ namespace Game::UI {
 
 class CollectPopupJackpot1 : public CollectPopup {
 public:
+    using CollectPopup::CollectPopup;
     engine::Ref<engine::ui::Image> m_jackpotProgressBar;
     engine::Ref<engine::GameObject> m_jackpotProgressFrame;   // the bar's frame
     engine::Ref<PushButton> m_jackpotButton;

@@ -1,13 +1,15 @@
 // Leaving the game on confirmation.
 #include "ui/LeaveGamePopup.h"
 
-#include "ui/AppLink.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 
 namespace Game::UI {
 
 void LeaveGamePopup::OnAcceptButtonPressed() {
     Close();
-    AppLink::Quit();
+    m_services.App().Quit();
 }
 
 }  // namespace Game::UI

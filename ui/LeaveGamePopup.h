@@ -2,12 +2,17 @@
 #pragma once
 
 #include "ui/AConfirmPopup.h"
+#include "data/Services.h"
 
 namespace Game::UI {
 
 class LeaveGamePopup : public AConfirmPopup {
 public:
+    explicit LeaveGamePopup(Services services) : m_services(services) {}
     void OnAcceptButtonPressed() override;
+
+protected:
+    Services m_services;
 };
 
 }  // namespace Game::UI

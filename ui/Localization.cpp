@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Language.h"
+#include "data/Language.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 

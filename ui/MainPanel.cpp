@@ -17,7 +17,9 @@
 #include "game/GameManager.h"
 #include "game/Upgrade.h"
 #include "ui/AUIManager.h"
-#include "ui/AppLink.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/Localization.h"
@@ -28,7 +30,6 @@
 
 namespace Game::Scene::MainScene::UI {
 
-using ::Game::UI::AppLink;
 using ::Game::UI::PushButton;
 using ::Game::UI::TabButton;
 using engine::Ease;
@@ -37,10 +38,7 @@ namespace {
 constexpr double kMinOfflineSeconds = 5 * 60;
 constexpr double kMaxOfflineSeconds = 172800;   // 48 hours
 
-int32_t FarmCount() {
-    GameDatas* d = AppLink::datas();
-    return d ? d->FarmCount() : 1;
-}
+int32_t FarmCount(const GameDatas& datas) { return datas.FarmCount(); }
 }  // namespace
 
 void MainPanel::Start() {
@@ -48,13 +46,13 @@ void MainPanel::Start() {
     // 1. Camera size controller of the main camera.
     if (!m_camera2DResizer) {
         if (engine::Camera* cam = engine::Camera::main()) {
-            m_camera2DResizer = cam->GetComponent<scenes::Camera2DResizer>();
-            if (!m_camera2DResizer) m_camera2DResizer = cam->gameObject()->AddComponent<scenes::Camera2DResizer>();
+            m_camera2DResizer = cam->GetComponent<Game::Camera2DResizer>();
+            if (!m_camera2DResizer) m_camera2DResizer = cam->gameObject()->AddComponent<Game::Camera2DResizer>();
         }
     }
     // 2. Subscriptions.
-    m_subscriptions += AppLink::onCoinsChange().Subscribe([this] { UpdateCoinsDisplay(); });
-    m_subscriptions += AppLink::onUTCTimeUpdated().Subscribe([this] { OnUTCTimeUpdated(); });
+    m_subscriptions += m_services.App().onCoinsChange().Subscribe([this] { UpdateCoinsDisplay(); });
+    m_subscriptions += m_services.App().onUTCTimeUpdated().Subscribe([this] { OnUTCTimeUpdated(); });
     m_subscriptions += TabButton::onClic.Subscribe([this](TabButton::Tab t) { OnClickTab(t); });
     if (auto* b = m_collectButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnCollectCoins(); });
     if (auto* b = m_missionButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnOpenMission(); });
@@ -70,14 +68,14 @@ void MainPanel::Start() {
     m_holdSubscription = PushButton::OnButtonHold.Subscribe([this](bool h) { UpgradeButtonHold(h); });
     if (auto* b = m_mapButton.get()) m_subscriptions += b->onClick.Subscribe([this] { GoToMap(); });
     // 5. Collect button and running booster.
-    GameDatas* d = AppLink::datas();
+    GameDatas* d = &m_services.datas();
     if (auto* b = m_collectButton.get()) b->isInteractable(d && d->pendingCoins() > core::BigInteger(0));
     CheckBooster();
     // 6. The extra overlay.
     if (engine::GameObject* o = m_overlay.get()) engine::Destroy(o);
     // 7. Limited booster schedule.
     m_lastLimitedBoosterIndex = 3;
-    if (GameManager* gm = GameManager::Instance()) gm->DisplayLimitedBoosterManager(AppLink::game().delayFirstLimitedBooster);
+    if (GameManager* gm = GameManager::Instance()) gm->DisplayLimitedBoosterManager(m_services.config().game.delayFirstLimitedBooster);
     // 8. Never start on a locked station.
     if (d) {
         while (d->selectedFarm() > 0 && !d->IsFarmUnlocked(d->selectedFarm())) d->selectedFarm(d->selectedFarm() - 1);
@@ -88,7 +86,7 @@ void MainPanel::Start() {
     OnFarmSelected.Invoke();
     FarmFocus();
     CheckOfflineEarning();
-    if (!AppLink::game().useMissions) {
+    if (!m_services.config().game.useMissions) {
         if (auto* b = m_missionButton.get()) b->gameObject()->SetActive(false);
     }
 }
@@ -104,7 +102,7 @@ void MainPanel::Update() {
 }
 
 void MainPanel::MapABSettings() {
-    if (AppLink::game().navigationButtons) {
+    if (m_services.config().game.navigationButtons) {
         if (auto* b = m_mapButton.get()) engine::Destroy(b->gameObject());
         for (auto& nav : m_worldNavButtons) {
             if (auto* b = nav.get()) {
@@ -120,7 +118,7 @@ void MainPanel::MapABSettings() {
 }
 
 void MainPanel::CheckBooster() {
-    GameDatas* d = AppLink::datas();
+    GameDatas* d = &m_services.datas();
     if (!d) return;
     for (auto t : {Boosters::BoosterType::GoldenVehicle, Boosters::BoosterType::AlienInvasion, Boosters::BoosterType::Buldozer}) {
         if (d->IsBoosterActive(t)) {
@@ -131,7 +129,7 @@ void MainPanel::CheckBooster() {
 }
 
 void MainPanel::UpdateCoinsDisplay() {
-    GameDatas* d = AppLink::datas();
+    GameDatas* d = &m_services.datas();
     engine::ui::Text* t = moneyText.get();
     if (!d || !t) return;
     t->SetText("$" + MathHelper::ConvertToEngineeringNotation(d->coins(), 4, 3));
@@ -143,10 +141,10 @@ void MainPanel::UpdateCoinsDisplay() {
 }
 
 void MainPanel::UpdateXpBar() {
-    GameDatas* d = AppLink::datas();
+    GameDatas* d = &m_services.datas();
     engine::ui::Image* bar = m_fillBar.get();
     if (!d || !bar) return;
-    const core::BigInteger& xpMax = AppLink::xpMax();
+    const core::BigInteger& xpMax = m_services.App().xpMax();
     float fill = 0;
     if (xpMax > core::BigInteger(0)) {
         const core::BigInteger permille = (d->xp() * core::BigInteger(1000)) / xpMax;
@@ -157,7 +155,7 @@ void MainPanel::UpdateXpBar() {
 }
 
 void MainPanel::UpdatePendingCoinsDisplay() {
-    GameDatas* d = AppLink::datas();
+    GameDatas* d = &m_services.datas();
     if (!d) return;
     if (auto* b = m_collectButton.get()) b->text("$" + MathHelper::ConvertToEngineeringNotation(d->pendingCoins(), 3, 3));
     UpdateXpBar();
@@ -165,15 +163,15 @@ void MainPanel::UpdatePendingCoinsDisplay() {
 }
 
 void MainPanel::UpdateLevel() {
-    GameDatas* d = AppLink::datas();
+    GameDatas* d = &m_services.datas();
     if (!d) return;
     if (m_leftLevelText) m_leftLevelText->SetText("LV" + std::to_string(d->level()));
     UpdateXpBar();
-    if (!AppLink::game().navigationButtons) UpdateUIInfos();
+    if (!m_services.config().game.navigationButtons) UpdateUIInfos();
 }
 
 void MainPanel::UpdateUIInfos() {
-    GameDatas* d = AppLink::datas();
+    GameDatas* d = &m_services.datas();
     if (auto* b = m_mapButton.get(); b && d) b->gameObject()->SetActive(d->level() > 4);
 }
 
@@ -188,11 +186,11 @@ MainPanel::Framing MainPanel::FramingFor(int32_t farmIndex, int32_t laneCount) {
 }
 
 void MainPanel::FarmFocus() {
-    GameDatas* d = AppLink::datas();
+    GameDatas* d = &m_services.datas();
     if (!d) return;
     const int32_t f = d->selectedFarm();
-    if (AppLink::game().navigationButtons) NavButtonDisplay();
-    if (const GameConfig* c = AppLink::config(); c && f >= 0 && f < static_cast<int32_t>(c->game.farmConfigs.size())) {
+    if (m_services.config().game.navigationButtons) NavButtonDisplay();
+    if (const GameConfig* c = &m_services.config(); c && f >= 0 && f < static_cast<int32_t>(c->game.farmConfigs.size())) {
         const std::string& banner = c->GetStationBanner(f);
         std::error_code ec;
         // The shipped banner art stays when a station names a picture that
@@ -229,14 +227,14 @@ void MainPanel::UpdateQueueUI() {
 }
 
 void MainPanel::NavButtonDisplay() {
-    GameDatas* d = AppLink::datas();
+    GameDatas* d = &m_services.datas();
     if (!d) return;
     if (auto* b = m_worldNavButtons[0].get()) b->gameObject()->SetActive(d->selectedFarm() > 0);
-    if (auto* b = m_worldNavButtons[1].get()) b->gameObject()->SetActive(d->selectedFarm() < FarmCount() - 1);
+    if (auto* b = m_worldNavButtons[1].get()) b->gameObject()->SetActive(d->selectedFarm() < FarmCount(m_services.datas()) - 1);
 }
 
 void MainPanel::OnFarmButtonClick(int32_t index) {
-    GameDatas* d = AppLink::datas();
+    GameDatas* d = &m_services.datas();
     if (!d) return;
     d->selectedFarm(index);
     OnFarmSelected.Invoke();
@@ -250,10 +248,10 @@ void MainPanel::OnFarmButtonClick(int32_t index) {
 }
 
 void MainPanel::FarmNav(int32_t delta) {
-    if (GameDatas* d = AppLink::datas()) {
+    if (GameDatas* d = &m_services.datas()) {
         const int32_t target = d->selectedFarm() + delta;
         // The buttons are hidden at the ends; a stray call never leaves the list.
-        if (target < 0 || target >= FarmCount()) return;
+        if (target < 0 || target >= FarmCount(m_services.datas())) return;
         OnFarmButtonClick(target);
     }
 }
@@ -289,7 +287,7 @@ void MainPanel::OnUpgradeBought(UpgradeType type) {
 }
 
 void MainPanel::UpgradeButtonHold(bool isHolding) {
-    if (!AppLink::game().navigationButtons) return;
+    if (!m_services.config().game.navigationButtons) return;
     for (auto& nav : m_worldNavButtons)
         if (auto* b = nav.get()) b->isInteractable(!isHolding);
 }
@@ -305,10 +303,10 @@ void MainPanel::MapButtonStopBouncing() {
 void MainPanel::OnCollectCoins() {
     if (auto* e = m_collectEvent.get()) e->Invoke();
     auto* m = UIManager.get();
-    GameDatas* d = AppLink::datas();
+    GameDatas* d = &m_services.datas();
     if (!m || !d) return;
     ::Game::UI::CollectPopup* popup = nullptr;
-    if (AppLink::game().jackpotMode <= 0) popup = m->OpenPopup<::Game::UI::CollectPopup>();
+    if (m_services.config().game.jackpotMode <= 0) popup = m->OpenPopup<::Game::UI::CollectPopup>();
     else popup = m->OpenPopup<::Game::UI::CollectPopupJackpot1>();
     popup->SetValue(d->pendingCoins());
     popup->onClosed = [this] { OnCollectPopupClosed(); };
@@ -316,14 +314,17 @@ void MainPanel::OnCollectCoins() {
 
 void MainPanel::OnOpenMission() {
     if (openMissions) openMissions();
+    else engine::log::Error("MainPanel: no missions screen in this scene");
 }
 
 void MainPanel::OnOpenSettings() {
     if (openSettings) openSettings();
+    else engine::log::Error("MainPanel: no settings screen in this scene");
 }
 
 void MainPanel::GoToMap() {
     if (openMap) openMap();
+    else engine::log::Error("MainPanel: no world map screen in this scene");
 }
 
 void MainPanel::OnUTCTimeUpdated() { CheckOfflineEarning(); }
@@ -335,8 +336,8 @@ core::BigInteger MainPanel::OfflineGain(double secondsAway) {
 }
 
 void MainPanel::CheckOfflineEarning() {
-    if (!AppLink::utcInitialized() || !AppLink::enableOfflineEarning() || !AppLink::canTakeOfflineEarning()) return;
-    const core::BigInteger gain = OfflineGain(AppLink::timeSinceLastAppQuit());
+    if (!m_services.App().utcInitialized() || !m_services.config().application.enableOfflineEarning || !m_services.App().canTakeOfflineEarning()) return;
+    const core::BigInteger gain = OfflineGain(m_services.App().timeSinceLastAppQuit());
     if (!(gain > core::BigInteger(0))) return;
     auto* m = UIManager.get();
     if (!m) return;
@@ -344,12 +345,12 @@ void MainPanel::CheckOfflineEarning() {
     popup->SetValue(gain);
     popup->onClosed = [this] {
         UpdatePendingCoinsDisplay();
-        GameDatas* d = AppLink::datas();
+        GameDatas* d = &m_services.datas();
         if (d && !d->IsFarmUnlocked(d->selectedFarm())) {
             if (auto* mm = UIManager.get())
                 if (auto* p = mm->OpenPopup<::Game::UI::UnlockPopup>()) p->Init(d->selectedFarm());
         }
-        if (AppLink::game().navigationButtons) NavButtonDisplay();
+        if (m_services.config().game.navigationButtons) NavButtonDisplay();
     };
 }
 

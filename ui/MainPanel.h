@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/BoosterType.h"
+#include "data/BoosterType.h"
 #include "core/BigInteger.h"
 #include "core/GameEvent.h"
 #include "engine/core/Events.h"
@@ -22,11 +22,12 @@
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
 #include "game/IMainPanel.h"
-#include "game/UpgradeType.h"
+#include "data/UpgradeType.h"
 #include "ui/AUIPanel.h"
-#include "scenes/MainSceneCamera.h"
+#include "game/Camera2DResizer.h"
 #include "ui/PushButton.h"
 #include "ui/TabButton.h"
+#include "data/Services.h"
 
 namespace Game::Scene::MainScene::UI {
 
@@ -34,6 +35,7 @@ class UpgradeButton;
 
 class MainPanel : public ::Game::UI::AUIPanel, public ::Game::IMainPanel {
 public:
+    explicit MainPanel(Services services) : m_services(services) {}
     // OnFarmSelected and OnUpgrade are IMainPanel's class-wide events.
     static inline engine::Event<Boosters::BoosterType> OnDisplayLimitedBooster;
     static inline engine::Event<bool> OnStripVideoWatched;
@@ -63,7 +65,7 @@ public:
     std::vector<engine::Sprite> m_boosterStripSprites;
     engine::Ref<Events::GameEvent> m_bulldozerEvent, m_aliensEvent, m_goldenEvent, m_collectEvent, m_vipEvent,
         m_stripEvent;
-    engine::Ref<scenes::Camera2DResizer> m_camera2DResizer;
+    engine::Ref<Game::Camera2DResizer> m_camera2DResizer;
 
     // ---- State ----
     engine::Sequence m_bounceSequence;
@@ -110,13 +112,16 @@ public:
     static Framing FramingFor(int32_t farmIndex, int32_t laneCount);
 
     // Set by the later world-map / settings / missions screens; empty until then.
-    static inline std::function<void()> openMap, openSettings, openMissions;
+    // The screens the bar's buttons lead to, set by the scene that has them.
+    // A scene without one logs an error on the tap instead of doing nothing.
+    std::function<void()> openMap, openSettings, openMissions;
 
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
+    Services m_services;
     void CheckBooster();
     void MapABSettings();
     void UpdateUIInfos();

@@ -3,7 +3,9 @@
 
 #include "ads/AdsManager.h"
 #include "engine/core/GameObject.h"
-#include "ui/AppLink.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
 
@@ -24,23 +26,22 @@ void MainSceneManager::Start() {
 }
 
 void MainSceneManager::ShowInterstitial() {
-    if (Game::UI::AppLink::canWatchInterstitial()) {
+    if (m_services.App().canWatchInterstitial()) {
         if (auto* ui = UI()) ui->OpenProcessingPopup(kLoadingAd);
         engine::Ref<MainSceneManager> self(this);
         auto cb = [self](AdsManagement::InterstitialEvent e) {
             if (MainSceneManager* m = self.get()) m->OnInterstitialEvent(e);
         };
-        if (showInterstitialAd) showInterstitialAd(cb);
-        else Game::AdsManager::ShowInterstitial(cb);
+        showInterstitialAd(cb);
         return;
     }
-    if (GameDatas* d = Game::UI::AppLink::datas(); d && d->rateboxShown() <= 2) Game::UI::AppLink::ShowRatingPrompt();
+    if (GameDatas* d = &m_services.datas(); d && d->rateboxShown() <= 2) m_services.RatingPrompt().Show();
 }
 
 void MainSceneManager::OnInterstitialEvent(AdsManagement::InterstitialEvent e) {
     using E = AdsManagement::InterstitialEvent;
     switch (e) {
-        case E::Opened: Game::UI::AppLink::NewDesignEvent("ad_interstitial_shown", false, true, true, true); break;
+        case E::Opened: m_services.Analytics().NewDesignEvent("ad_interstitial_shown", false, true, true, true); break;
         case E::Shown: break;
         case E::Closed:
         case E::Failed:
@@ -50,20 +51,18 @@ void MainSceneManager::OnInterstitialEvent(AdsManagement::InterstitialEvent e) {
 }
 
 bool MainSceneManager::ShowRewardedVideo(std::function<void(AdsManagement::RewardedVideoEvent)> adEvent) {
-    if (!Game::UI::AppLink::canWatchRewardedVideo()) return false;
+    if (!m_services.App().canWatchRewardedVideo()) return false;
     if (auto* ui = UI()) ui->OpenProcessingPopup(kLoadingAd);
-    if (showRewardedVideoAd) showRewardedVideoAd(std::move(adEvent));
-    else Game::AdsManager::ShowRewardedVideo(std::move(adEvent));
+    showRewardedVideoAd(std::move(adEvent));
     return true;
 }
 
-std::string MainSceneManager::PlacementName(RewardedType type) {
+std::string MainSceneManager::PlacementName(RewardedType type) const {
     switch (type) {
         case RewardedType::COLLECT: return "triple";
         case RewardedType::OFFLINE_EARNING: return "triple_oe";
         case RewardedType::STRIP: {
-            GameDatas* d = Game::UI::AppLink::datas();
-            return d && d->moneyMultiplierExtended() ? "stripe_15_min" : "stripe_5_5min";
+            return m_services.datas().moneyMultiplierExtended() ? "stripe_15_min" : "stripe_5_5min";
         }
         case RewardedType::VIPVEHICLE: return "limo";
         case RewardedType::JACKPOT: return "jackpot";
@@ -97,25 +96,25 @@ void MainSceneManager::UpgradeRewardedEventSender(UpgradeType clickedUpgradeType
 
 void MainSceneManager::SendRewardedEvents(const std::string& placement) {
     LifetimeRewardedEvents();
-    Game::UI::AppLink::NewDesignEvent("rewarded_shown_" + placement, false, true, false, true);
-    Game::UI::AppLink::NewDesignEvent("ad_rewarded_shown", false, false, true, false);
-    Game::UI::AppLink::NewDesignEvent("ad_rewarded_shown", "placement", placement, true, true);
+    m_services.Analytics().NewDesignEvent("rewarded_shown_" + placement, false, true, false, true);
+    m_services.Analytics().NewDesignEvent("ad_rewarded_shown", false, false, true, false);
+    m_services.Analytics().NewDesignEvent("ad_rewarded_shown", "placement", placement, true, true);
 }
 
 void MainSceneManager::LifetimeRewardedEvents() {
-    GameDatas* d = Game::UI::AppLink::datas();
+    GameDatas* d = &m_services.datas();
     if (!d) return;
     d->lifetimeRewardedShown(d->lifetimeRewardedShown() + 1);
     const uint32_t count = d->lifetimeRewardedShown();
-    const double h = Game::UI::AppLink::GetTimeSinceFirstLaunchHours();
+    const double h = m_services.App().GetTimeSinceFirstLaunchHours();
     const char* name = nullptr;
     if (h <= 48 && count == 10) name = "10th_rv_first_48h";
     else if (h <= 72 && count == 15) name = "15th_rv_first_72h";
     else if (count == 20) name = "20th_rewarded";
     else if (count == 30) name = "30th_rewarded";
-    if (name) Game::UI::AppLink::NewDesignEvent(name, true, true, true, true);
+    if (name) m_services.Analytics().NewDesignEvent(name, true, true, true, true);
 }
 
-void MainSceneManager::OnQuit() { Game::UI::AppLink::Quit(); }
+void MainSceneManager::OnQuit() { m_services.App().Quit(); }
 
 }  // namespace Game::Scene::MainScene

@@ -10,15 +10,18 @@
 #include <string>
 
 #include "ads/AdEvents.h"
-#include "app/BoosterType.h"
-#include "game/UpgradeType.h"
+#include "ads/AdsManager.h"
+#include "data/BoosterType.h"
+#include "data/UpgradeType.h"
 #include "ui/ASceneManager.h"
 #include "ui/MainSceneUIManager.h"
+#include "data/Services.h"
 
 namespace Game::Scene::MainScene {
 
 class MainSceneManager : public ASceneManager {
 public:
+    explicit MainSceneManager(Services services) : ASceneManager(services) {}
     enum class RewardedType : int32_t {
         NONE = 0,
         BOOSTER = 1,
@@ -44,12 +47,15 @@ public:
     void OnQuit() override;
 
     // Placement name sent for a reward kind ("" for none).
-    static std::string PlacementName(RewardedType type);
+    std::string PlacementName(RewardedType type) const;
 
-    // The ad layer's entry points; tests and the headless runner may route
-    // them elsewhere. Default: Game::AdsManager.
-    static inline std::function<void(AdsManagement::InterstitialCallback)> showInterstitialAd;
-    static inline std::function<void(AdsManagement::RewardedVideoCallback)> showRewardedVideoAd;
+    // The ad layer's entry points of this scene: the ads facade, unless a
+    // test routes them to its own player.
+    std::function<void(AdsManagement::InterstitialCallback)> showInterstitialAd = [](AdsManagement::InterstitialCallback cb) {
+        Game::AdsManager::ShowInterstitial(std::move(cb));
+    };
+    std::function<void(AdsManagement::RewardedVideoCallback)> showRewardedVideoAd =
+        [](AdsManagement::RewardedVideoCallback cb) { Game::AdsManager::ShowRewardedVideo(std::move(cb)); };
 
 private:
     void OnInterstitialEvent(AdsManagement::InterstitialEvent e);

@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "game/FXManager.h"
 #include "game/VibrationManager.h"
-#include "ui/AppLink.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
 
@@ -33,7 +35,7 @@ void OfflineEarningPopup::ToggleButtons(bool on) {
 }
 
 void OfflineEarningPopup::SetValue(const core::BigInteger& value) {
-    AppLink::oeNeedToBeClaimed(true);
+    m_services.App().oeNeedToBeClaimed(true);
     ++m_opening;
     m_videoPending = false;
     m_rewardedVideoRewarded = false;
@@ -45,13 +47,13 @@ void OfflineEarningPopup::SetValue(const core::BigInteger& value) {
 
 void OfflineEarningPopup::OnCollectCoins() {
     if (m_hasCollectCoins || m_rewardedVideoRewarded || m_videoPending) return;
-    AppLink::oeNeedToBeClaimed(false);
-    AppLink::canTakeOfflineEarning(false);
+    m_services.App().oeNeedToBeClaimed(false);
+    m_services.App().canTakeOfflineEarning(false);
     if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(false);
     m_hasCollectCoins = true;
     ToggleButtons(false);
-    VibrationManager::Vibrate(VibrationManager::Force::Medium);
-    AppLink::AddCoins(m_coinGain);
+    VibrationManager::Vibrate(m_services.datas(), VibrationManager::Force::Medium);
+    m_services.App().AddCoins(m_coinGain);
     if (MainSceneUIManager* m = ui()) m->CloseActivePopup(true);
 }
 
@@ -83,14 +85,14 @@ void OfflineEarningPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
     switch (e) {
         case RewardedVideoEvent::Rewarded:
             if (m_rewardedVideoRewarded || m_hasCollectCoins) return;
-            AppLink::oeNeedToBeClaimed(false);
-            AppLink::canTakeOfflineEarning(false);
+            m_services.App().oeNeedToBeClaimed(false);
+            m_services.App().canTakeOfflineEarning(false);
             if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(true);
             m_rewardedVideoRewarded = true;
             m_videoPending = false;
             if (auto* s = m ? m->mainSceneManager() : nullptr)
                 s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::OFFLINE_EARNING);
-            AppLink::AddCoins(m_coinGain * core::BigInteger(3));
+            m_services.App().AddCoins(m_coinGain * core::BigInteger(3));
             if (m) {
                 m->CloseProcessingPopup();
                 m->CloseActivePopup(true);

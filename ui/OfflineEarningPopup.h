@@ -11,6 +11,7 @@
 #include "engine/gfx/ui/Text.h"
 #include "ui/AClosablePopup.h"
 #include "ui/PushButton.h"
+#include "data/Services.h"
 
 namespace Game::UI {
 
@@ -18,6 +19,7 @@ class MainSceneUIManager;
 
 class OfflineEarningPopup : public AClosablePopup {
 public:
+    explicit OfflineEarningPopup(Services services) : m_services(services) {}
     engine::Ref<engine::ui::Text> m_coinGainText;
     engine::Ref<PushButton> m_collectCoinsButton;
     engine::Ref<PushButton> m_collectCoinsRewardButton;
@@ -34,6 +36,7 @@ public:
     void OnCollectVideoEnd(AdsManagement::RewardedVideoEvent e);
 
 private:
+    Services m_services;
     MainSceneUIManager* ui() const;
     void ToggleButtons(bool on);
     uint64_t m_opening = 0;

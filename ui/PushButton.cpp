@@ -8,7 +8,9 @@
 #include "engine/fx/TweenManager.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/UiTweens.h"
-#include "ui/AppLink.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "ui/UISounds.h"
 
 namespace Game::UI {
@@ -20,17 +22,13 @@ using engine::Tween;
 void PushButton::Awake() {
     Button::Awake();
     m_engineClick = Button::onClick.Subscribe([this] { OnClick(); });
-    // Subscribed for every button: whether it is an ad button is set with the
-    // scene after creation, and the handler checks it.
-    m_availability = AppLink::onRewardedVideoAvailabilityChange().Subscribe(
-        [this](bool available) { OnRewardedVideoAvailabilityChange(available); });
     if (!m_canvasGroup) m_canvasGroup = GetComponent<engine::ui::CanvasGroup>();
 }
 
 void PushButton::OnEnable() {
     Button::OnEnable();
-    if (m_adButton) {
-        m_isAdAvailable = AppLink::canWatchRewardedVideo();
+    if (m_adSource) {
+        m_isAdAvailable = m_adSource->canWatchRewardedVideo();
         UpdateInteractableState();
     } else {
         UpdateInteractableState();
@@ -79,14 +77,22 @@ void PushButton::isInteractable(bool value) {
     UpdateInteractableState();
 }
 
+void PushButton::MakeAdButton(IApplication& app) {
+    m_adSource = &app;
+    m_availability = app.onRewardedVideoAvailabilityChange().Subscribe(
+        [this](bool available) { OnRewardedVideoAvailabilityChange(available); });
+    m_isAdAvailable = app.canWatchRewardedVideo();
+    UpdateInteractableState();
+}
+
 void PushButton::OnRewardedVideoAvailabilityChange(bool available) {
-    if (!m_adButton) return;
+    if (!m_adSource) return;
     m_isAdAvailable = available;
     UpdateInteractableState();
 }
 
 void PushButton::UpdateInteractableState() {
-    const bool wanted = m_isInteractable && (!m_adButton || m_isAdAvailable);
+    const bool wanted = m_isInteractable && (!m_adSource || m_isAdAvailable);
     if (wanted != interactable()) {
         SetInteractable(wanted);
         OnInteractableChange(wanted);

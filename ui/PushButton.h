@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/Services.h"
 #include "engine/core/Events.h"
 #include "engine/core/Math.h"
 #include "engine/fx/Tween.h"
@@ -45,7 +46,9 @@ public:
     float m_holdFrequencyTimer = 0;
     bool m_isHolding = false;
     bool m_isClicked = false;
-    bool m_adButton = false;
+    // Set on a button that plays a rewarded video: it follows the video
+    // availability and is usable only while one can be shown.
+    IApplication* m_adSource = nullptr;
     engine::Ref<engine::ui::CanvasGroup> m_canvasGroup;
     engine::Sequence m_shineSequence, m_shineStartDelaySequence, m_bounceSequence, m_bounceSequenceOnPointer,
         m_bounceSequenceOnClick, m_bounceStartDelaySequence;
@@ -95,6 +98,9 @@ public:
     // ---- Engine steps ----
     void Awake() override;
     void OnEnable() override;
+    // Turns this into a rewarded-video button that follows `app`.
+    void MakeAdButton(IApplication& app);
+
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;

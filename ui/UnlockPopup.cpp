@@ -1,12 +1,14 @@
 // Entry selection of the unlock popup.
 #include "ui/UnlockPopup.h"
 
-#include "ui/AppLink.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 
 namespace Game::UI {
 
 void UnlockPopup::Init(int32_t) {
-    const int32_t selected = AppLink::datas() ? AppLink::datas()->selectedFarm() : 0;
+    const int32_t selected = m_services.datas().selectedFarm();
     m_shown = -1;
     for (size_t k = 0; k < mapFarms.size(); ++k) {
         const bool show = static_cast<int32_t>(k) + 1 == selected;

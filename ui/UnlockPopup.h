@@ -8,11 +8,13 @@
 
 #include "engine/core/GameObject.h"
 #include "ui/AUIPopup.h"
+#include "data/Services.h"
 
 namespace Game::UI {
 
 class UnlockPopup : public AUIPopup {
 public:
+    explicit UnlockPopup(Services services) : m_services(services) {}
     // The station entries (the world map's entries once that screen exists).
     std::vector<engine::Ref<engine::GameObject>> mapFarms;
 
@@ -21,6 +23,7 @@ public:
     int32_t shownEntry() const { return m_shown; }
 
 private:
+    Services m_services;
     int32_t m_shown = -1;
 };
 

@@ -5,20 +5,21 @@
 
 #include "core/MathHelper.h"
 #include "engine/core/Math.h"
-#include "ui/AppLink.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "ui/Localization.h"
 #include "ui/MainPanel.h"
 
 namespace Game::Scene::MainScene::UI {
 
-using ::Game::UI::AppLink;
 
 void UpgradeButton::Start() {
     if (auto* b = m_upgradeButton.get()) m_classicColors = b->colors;
     if (auto* a = m_upgradeArrow.get()) m_arrowClassicColor = a->color;
     if (auto* b = m_upgradeButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnUpgradeButtonClick(); });
-    m_subscriptions += AppLink::onCoinsChange().Subscribe([this] { UpdateState(); });
-    m_subscriptions += AppLink::onRewardedVideoAvailabilityChange().Subscribe([this](bool v) { CheckRvStatus(v); });
+    m_subscriptions += m_services.App().onCoinsChange().Subscribe([this] { UpdateState(); });
+    m_subscriptions += m_services.App().onRewardedVideoAvailabilityChange().Subscribe([this](bool v) { CheckRvStatus(v); });
     m_started = true;
     UpdateValues();
     UpdateState();
@@ -32,8 +33,8 @@ bool UpgradeButton::IsStepLevel(int32_t level) {
 }
 
 void UpgradeButton::UpdateValues() {
-    GameDatas* d = AppLink::datas();
-    const GameConfig* c = AppLink::config();
+    GameDatas* d = &m_services.datas();
+    const GameConfig* c = &m_services.config();
     if (!d || !c) return;
     const int32_t farm = d->selectedFarm();
     m_level = d->GetUpgradeLevel(farm, m_upgradeType);
@@ -43,7 +44,7 @@ void UpgradeButton::UpdateValues() {
 }
 
 void UpgradeButton::UpdateState() {
-    GameDatas* d = AppLink::datas();
+    GameDatas* d = &m_services.datas();
     if (!d) return;
     ::Game::UI::PushButton* b = m_upgradeButton.get();
     if (m_level == 0 && m_levelText) m_levelText->SetText("New");
@@ -78,8 +79,8 @@ void UpgradeButton::OnUpgradeButtonClick() {
         onRvClick.Invoke(this);
         return;
     }
-    GameDatas* d = AppLink::datas();
-    const GameConfig* c = AppLink::config();
+    GameDatas* d = &m_services.datas();
+    const GameConfig* c = &m_services.config();
     if (!d || !c) return;
     const int32_t farm = d->selectedFarm();
     const int32_t level = d->GetUpgradeLevel(farm, m_upgradeType);
@@ -89,7 +90,7 @@ void UpgradeButton::OnUpgradeButtonClick() {
     const core::BigInteger price = c->GetUpgradeCost(m_upgradeType, level + 1, farm);
     if (price > d->coins()) return;
     d->IncreaseUpgradeLevel(farm, m_upgradeType);
-    AppLink::RemoveCoins(price);
+    m_services.App().RemoveCoins(price);
     onUpgradeBought.Invoke(m_upgradeType);
     if (!IsAlive()) return;
     UpdateValues();
@@ -99,12 +100,12 @@ void UpgradeButton::OnUpgradeButtonClick() {
 }
 
 void UpgradeButton::TestForRV() {
-    GameDatas* d = AppLink::datas();
+    GameDatas* d = &m_services.datas();
     if (!d) return;
-    const GameSettings& g = AppLink::game();
+    const GameSettings& g = m_services.config().game;
     if (d->upgradeNumberSinceRV() <= g.upgradeViaRewardedMinDelay) return;
     if (!(m_cost > d->coins())) return;
-    if (!AppLink::canWatchRewardedVideo()) return;
+    if (!m_services.App().canWatchRewardedVideo()) return;
     if (engine::Random::Range(0, 100) >= g.upgradeViaRewardedPercentage) return;
     d->upgradeNumberSinceRV(0);
     m_RVmode = true;
@@ -119,7 +120,7 @@ void UpgradeButton::CheckRvStatus(bool canWatch) {
 UpgradeType UpgradeButton::RvWatched() {
     m_RVmode = false;
     m_RVReady = false;
-    if (GameDatas* d = AppLink::datas()) d->IncreaseUpgradeLevel(d->selectedFarm(), m_upgradeType);
+    if (GameDatas* d = &m_services.datas()) d->IncreaseUpgradeLevel(d->selectedFarm(), m_upgradeType);
     onUpgradeBought.Invoke(m_upgradeType);
     UpdateValues();
     UpdateState();

@@ -13,13 +13,15 @@
 #include "engine/gfx/ui/Image.h"
 #include "engine/gfx/ui/Selectable.h"
 #include "engine/gfx/ui/Text.h"
-#include "game/UpgradeType.h"
+#include "data/UpgradeType.h"
 #include "ui/PushButton.h"
+#include "data/Services.h"
 
 namespace Game::Scene::MainScene::UI {
 
 class UpgradeButton : public engine::Component {
 public:
+    explicit UpgradeButton(Services services) : m_services(services) {}
     static inline engine::Event<UpgradeType> onUpgradeBought;
     static inline engine::Event<UpgradeButton*> onRvClick;
 
@@ -60,6 +62,7 @@ public:
     void OnDestroy() override;
 
 private:
+    Services m_services;
     engine::SubscriptionBag m_subscriptions;
     bool m_started = false;
 };

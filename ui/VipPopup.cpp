@@ -5,7 +5,9 @@
 #include "game/FXManager.h"
 #include "game/VibrationManager.h"
 #include "ui/AUIManager.h"
-#include "ui/AppLink.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 
 namespace Game::UI {
 
@@ -31,8 +33,8 @@ void VipPopup::OnCollectCoins() {
     if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(false);
     m_hasCollectCoins = true;
     if (auto* b = m_collectCoinsButton.get()) b->isInteractable(false);
-    VibrationManager::Vibrate(VibrationManager::Force::Medium);
-    AppLink::AddCoins(m_coinGain);
+    VibrationManager::Vibrate(m_services.datas(), VibrationManager::Force::Medium);
+    m_services.App().AddCoins(m_coinGain);
     if (AUIManager* m = UIManager.get()) m->CloseActivePopup(true);
 }
 

@@ -5,11 +5,13 @@
 #include "engine/gfx/ui/Text.h"
 #include "ui/AClosablePopup.h"
 #include "ui/PushButton.h"
+#include "data/Services.h"
 
 namespace Game::UI {
 
 class VipPopup : public AClosablePopup {
 public:
+    explicit VipPopup(Services services) : m_services(services) {}
     engine::Ref<engine::ui::Text> m_coinGainText;
     engine::Ref<PushButton> m_collectCoinsButton;
     core::BigInteger m_coinGain;
@@ -22,6 +24,7 @@ public:
     void OnCollectCoins();
 
 private:
+    Services m_services;
     engine::Subscription m_button;
 };
 

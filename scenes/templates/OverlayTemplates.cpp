@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/BoosterType.h"
+#include "data/BoosterType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/fx/Animator.h"
@@ -75,7 +75,7 @@ struct FingerAnimation {
 
 }  // namespace
 
-GameObject* BuildFastForwardOverlay(GameObject* canvas) {
+GameObject* BuildFastForwardOverlay(GameObject* canvas, const Game::Services& services) {
     GameObject* root = CreateUIObject("Fast Forward", canvas);
     root->GetComponent<RectTransform>()->Stretch();
     GameObject* frame = CreateUIObject("Frame", root);
@@ -94,11 +94,11 @@ GameObject* BuildFastForwardOverlay(GameObject* canvas) {
     text->fontStyle = FontStyle::Bold;
     text->alignment = TextAnchor::MiddleCenter;
     text->raycastTarget = false;
-    root->AddComponent<Game::FastForwardCanvas>();
+    root->AddComponent<Game::FastForwardCanvas>(services);
     return root;
 }
 
-GameObject* BuildBoosterGauges(GameObject* canvas) {
+GameObject* BuildBoosterGauges(GameObject* canvas, const Game::Services& services) {
     GameObject* root = CreateUIObject("Booster Gauges", canvas);
     Place(root, {0, 0.5f}, {110, 200}, {160, 360});
     struct Entry { Game::Boosters::BoosterType type; const char* icon; Color color; };
@@ -106,7 +106,7 @@ GameObject* BuildBoosterGauges(GameObject* canvas) {
         {Game::Boosters::BoosterType::AlienInvasion, "art/world/alien.svg", Color::FromHex("#6BD66B")},
         {Game::Boosters::BoosterType::GoldenVehicle, "art/world/vehicle_car_gold.svg", Color::FromHex("#FFD34E")},
     };
-    auto* display = root->AddComponent<Game::BoostersDisplay>();
+    auto* display = root->AddComponent<Game::BoostersDisplay>(services);
     float y = 90;
     for (const Entry& e : entries) {
         // The gauge object is the fill itself, so showing the fill shows the
@@ -134,7 +134,7 @@ GameObject* BuildBoosterGauges(GameObject* canvas) {
     return root;
 }
 
-GameObject* BuildTutorial(GameObject* canvas) {
+GameObject* BuildTutorial(GameObject* canvas, const Game::Services& services) {
     GameObject* root = CreateUIObject("Tutorial", canvas);
     root->GetComponent<RectTransform>()->Stretch();
 
@@ -172,7 +172,7 @@ GameObject* BuildTutorial(GameObject* canvas) {
                                                hint->GetComponent<RectTransform>(),
                                                bubbleGo->GetComponent<RectTransform>(), {-140, 270}, {60, -40}});
 
-    auto* tuto = root->AddComponent<Game::TutoScript>();
+    auto* tuto = root->AddComponent<Game::TutoScript>(services);
     tuto->m_fingerImage = finger;
     tuto->m_text = hint;
     tuto->m_animator = animator;

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
+#include "data/Services.h"
 
 namespace scenes::templates {
 
@@ -69,19 +70,19 @@ inline constexpr float kScreenTopY = kQueueLabelY - 0.6f;
 inline constexpr float kRoadHalfLength = 45.f;
 }  // namespace lane
 
-engine::GameObject* BuildToll(engine::GameObject* parent);
-engine::GameObject* BuildVehicle(engine::GameObject* parent, int32_t kind);
-engine::GameObject* BuildVip(engine::GameObject* parent);
-engine::GameObject* BuildBulldozer(engine::GameObject* parent);
+engine::GameObject* BuildToll(engine::GameObject* parent, const Game::Services& services);
+engine::GameObject* BuildVehicle(engine::GameObject* parent, int32_t kind, const Game::Services& services);
+engine::GameObject* BuildVip(engine::GameObject* parent, const Game::Services& services);
+engine::GameObject* BuildBulldozer(engine::GameObject* parent, const Game::Services& services);
 engine::GameObject* BuildAlien(engine::GameObject* parent);
 // The floating "+ $12" shown at each payment; it rises, fades and is destroyed
 // by the game manager after 1.1 s.
 engine::GameObject* BuildGainText(engine::GameObject* parent);
 
-engine::Template TollTemplate();
-std::vector<engine::Template> VehicleTemplates();
-engine::Template VipTemplate();
-engine::Template BulldozerTemplate();
+engine::Template TollTemplate(const Game::Services& services);
+std::vector<engine::Template> VehicleTemplates(const Game::Services& services);
+engine::Template VipTemplate(const Game::Services& services);
+engine::Template BulldozerTemplate(const Game::Services& services);
 engine::Template AlienTemplate();
 engine::Template GainTextTemplate();
 
@@ -95,8 +96,8 @@ engine::GameObject* BuildScenery(engine::GameObject* parent, int32_t farmIndex, 
 engine::GameObject* BuildMoneyEffect(engine::GameObject* parent);
 
 // Screen-space pieces, built under a screen canvas root (1080 x 1920 units).
-engine::GameObject* BuildFastForwardOverlay(engine::GameObject* canvas);
-engine::GameObject* BuildBoosterGauges(engine::GameObject* canvas);
-engine::GameObject* BuildTutorial(engine::GameObject* canvas);
+engine::GameObject* BuildFastForwardOverlay(engine::GameObject* canvas, const Game::Services& services);
+engine::GameObject* BuildBoosterGauges(engine::GameObject* canvas, const Game::Services& services);
+engine::GameObject* BuildTutorial(engine::GameObject* canvas, const Game::Services& services);
 
 }  // namespace scenes::templates

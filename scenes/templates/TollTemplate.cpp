@@ -125,7 +125,7 @@ struct BoothAnimation {
 
 }  // namespace
 
-GameObject* BuildToll(GameObject* parent) {
+GameObject* BuildToll(GameObject* parent, const Game::Services& services) {
     GameObject* root = GameObject::Create("Toll", parent);
 
     // Road: tiles of 10 units down the whole visible range of any zoom.
@@ -155,7 +155,7 @@ GameObject* BuildToll(GameObject* parent) {
     Place(tap, {-10, 70}, {210, 310});
     auto* tapImage = tap->AddComponent<engine::ui::Image>();
     tapImage->color = Color{1, 1, 1, 0};  // invisible, but it catches taps
-    auto* button = tap->AddComponent<Game::NextStepButton>();
+    auto* button = tap->AddComponent<Game::NextStepButton>(services);
 
     // Both gauges sit just under the barrier, in the strip of road the head
     // of the line never covers.
@@ -191,10 +191,10 @@ GameObject* BuildToll(GameObject* parent) {
     animator->SetBool("isOpen", false);
     animator->SetStateFunction(BoothAnimation{&barrierGo->transform(), &boothGo->transform()});
 
-    auto* toll = root->AddComponent<Game::Toll>();
-    toll->m_vehicleModels = VehicleTemplates();
-    toll->m_buldozer = BulldozerTemplate();
-    toll->m_vip = VipTemplate();
+    auto* toll = root->AddComponent<Game::Toll>(services);
+    toll->m_vehicleModels = VehicleTemplates(services);
+    toll->m_buldozer = BulldozerTemplate(services);
+    toll->m_vip = VipTemplate(services);
     toll->m_alien = AlienTemplate();
     toll->m_spawnPoint = &spawn->transform();
     toll->m_payingPoint = &paying->transform();
@@ -221,6 +221,8 @@ GameObject* BuildToll(GameObject* parent) {
     return root;
 }
 
-Template TollTemplate() { return [](GameObject* parent) { return BuildToll(parent); }; }
+Template TollTemplate(const Game::Services& services) {
+    return [services](GameObject* parent) { return BuildToll(parent, services); };
+}
 
 }  // namespace scenes::templates

@@ -96,7 +96,7 @@ struct Options {
     bool vip = false;
 };
 
-GameObject* Build(GameObject* parent, const Options& o) {
+GameObject* Build(GameObject* parent, const Options& o, const Game::Services& services) {
     GameObject* root = GameObject::Create("Vehicle", parent);
     const float length = o.size.y;
 
@@ -177,7 +177,7 @@ GameObject* Build(GameObject* parent, const Options& o) {
     animator->SetStateFunction(VehicleAnimation{exhaust, dust});
     root->AddComponent<VehicleClick>();
 
-    auto* vehicle = root->AddComponent<Game::Vehicle>();
+    auto* vehicle = root->AddComponent<Game::Vehicle>(services);
     vehicle->m_vip = o.vip;
     vehicle->m_moneyParticles = burst;
     vehicle->m_moneyTrails = trail;
@@ -206,7 +206,7 @@ Sprite Art(const std::string& file) { return Sprite("art/world/" + file, 100.f /
 
 }  // namespace
 
-GameObject* BuildVehicle(GameObject* parent, int32_t kind) {
+GameObject* BuildVehicle(GameObject* parent, int32_t kind, const Game::Services& services) {
     const auto& kinds = VehicleKinds();
     if (kind < 0 || kind >= static_cast<int32_t>(kinds.size())) {
         log::Error("No vehicle template for kind " + std::to_string(kind));
@@ -215,29 +215,33 @@ GameObject* BuildVehicle(GameObject* parent, int32_t kind) {
     const VehicleKind& k = kinds[static_cast<size_t>(kind)];
     const std::string stem = "vehicle_" + k.name;
     return Build(parent, {stem, Art(stem + ".svg"), Art(stem + "_top.svg"), Art(stem + "_gold.svg"),
-                          {k.width, k.length}, k.tint, false});
+                          {k.width, k.length}, k.tint, false}, services);
 }
 
-GameObject* BuildVip(GameObject* parent) {
+GameObject* BuildVip(GameObject* parent, const Game::Services& services) {
     return Build(parent, {"vehicle_vip", Art("vehicle_vip.svg"), Art("vehicle_vip_top.svg"),
-                          Art("vehicle_vip_gold.svg"), Vec2{0.98f, 2.30f} * kVehicleScale, Color::White(), true});
+                          Art("vehicle_vip_gold.svg"), Vec2{0.98f, 2.30f} * kVehicleScale, Color::White(), true}, services);
 }
 
-GameObject* BuildBulldozer(GameObject* parent) {
+GameObject* BuildBulldozer(GameObject* parent, const Game::Services& services) {
     // Already yellow: the golden look keeps its own picture.
     return Build(parent, {"bulldozer", Art("bulldozer.svg"), Art("bulldozer_top.svg"), Art("bulldozer.svg"),
-                          Vec2{1.30f, 2.00f} * kVehicleScale, Color::White(), false});
+                          Vec2{1.30f, 2.00f} * kVehicleScale, Color::White(), false}, services);
 }
 
-std::vector<Template> VehicleTemplates() {
+std::vector<Template> VehicleTemplates(const Game::Services& services) {
     std::vector<Template> out;
     for (int32_t k = 0; k < VehicleKindCount(); ++k) {
-        out.push_back([k](GameObject* parent) { return BuildVehicle(parent, k); });
+        out.push_back([k, services](GameObject* parent) { return BuildVehicle(parent, k, services); });
     }
     return out;
 }
 
-Template VipTemplate() { return [](GameObject* parent) { return BuildVip(parent); }; }
-Template BulldozerTemplate() { return [](GameObject* parent) { return BuildBulldozer(parent); }; }
+Template VipTemplate(const Game::Services& services) {
+    return [services](GameObject* parent) { return BuildVip(parent, services); };
+}
+Template BulldozerTemplate(const Game::Services& services) {
+    return [services](GameObject* parent) { return BuildBulldozer(parent, services); };
+}
 
 }  // namespace scenes::templates

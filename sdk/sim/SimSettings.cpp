@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "sdk/sim/SimAnalyticsService.h"
 
 namespace SDKBundle::sim {

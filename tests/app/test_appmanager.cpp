@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/ApplicationManager.h"
-#include "app/GameConfig.h"
-#include "app/GameDatas.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
 #include "core/BigInteger.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,7 +23,7 @@
 #include "engine/net/Clock.h"
 #include "engine/net/Reachability.h"
 #include "game/Upgrade.h"
-#include "ui/LoadingScreen.h"
+#include "app/LoadingScreen.h"
 
 namespace {
 
@@ -413,13 +413,13 @@ TEST_F(AppManagerTest, NextStationUnlockabilityFollowsThePlayer) {
     for (const Case& c : cases) {
         d.level(c.level);
         d.coins(c.coins);
-        EXPECT_EQ(config.IsFarmUnlockable(), c.unlockable) << c.level << " " << c.coins.ToString();
+        EXPECT_EQ(config.IsFarmUnlockable(d), c.unlockable) << c.level << " " << c.coins.ToString();
     }
     // Every configured station owned: nothing left to buy, and no out-of-range read.
     for (int32_t s = 1; s < config.GetMaxFarmCount(); ++s) d.UnlockFarm(s);
     d.level(10000);
     d.coins(price * price * price * price);
-    EXPECT_FALSE(config.IsFarmUnlockable());
+    EXPECT_FALSE(config.IsFarmUnlockable(d));
 }
 
 TEST_F(AppManagerTest, SplashStaysForTheConfiguredSecondsAndHideWaitsForIt) {

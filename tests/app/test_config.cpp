@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameConfig.h"
+#include "data/GameConfig.h"
 
 using Game::ConfigError;
 using Game::GameConfig;

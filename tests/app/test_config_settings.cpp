@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "app/Settings.h"
+#include "data/Settings.h"
 
 using Game::SettingError;
 using Game::Settings;

@@ -5,10 +5,10 @@
 #include <map>
 #include <optional>
 
-#include "app/GameDatas.h"
-#include "app/PlayerPrefKey.h"
-#include "app/SaveGraph.h"
-#include "app/save/SaveSchemas.h"
+#include "data/GameDatas.h"
+#include "data/PlayerPrefKey.h"
+#include "data/SaveGraph.h"
+#include "data/save/SaveSchemas.h"
 #include "nrbf/JsonConverter.h"
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"

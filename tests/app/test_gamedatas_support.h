@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/SavedDatas.h"
+#include "data/SavedDatas.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"

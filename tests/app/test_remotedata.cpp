@@ -14,9 +14,9 @@
 
 #include <httplib.h>
 
-#include "app/GameConfig.h"
+#include "data/GameConfig.h"
 #include "app/RatingPrompt.h"
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "app/VeltraneRemoteData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/SaveFile.h"
-#include "app/SaveGraph.h"
-#include "app/SavedDatas.h"
+#include "data/SaveFile.h"
+#include "data/SaveGraph.h"
+#include "data/SavedDatas.h"
 #include "test_gamedatas_support.h"
 
 namespace {

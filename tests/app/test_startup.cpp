@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/ApplicationManager.h"
-#include "app/GameDatas.h"
+#include "data/GameDatas.h"
 #include "app/InitSceneManager.h"
 #include "app/RatingPrompt.h"
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,7 +28,7 @@
 #include "sdk/GDPRController.h"
 #include "sdk/GDPRManager.h"
 #include "ui/ASceneManager.h"
-#include "ui/LoadingScreen.h"
+#include "app/LoadingScreen.h"
 #include "ui/PushButton.h"
 
 namespace {

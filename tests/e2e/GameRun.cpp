@@ -8,7 +8,7 @@
 #include "ads/management/AdsManager.h"
 #include "app/ApplicationManager.h"
 #include "app/RatingPrompt.h"
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -34,7 +34,7 @@
 #include "tools/Commands.h"
 #include "ui/AppLink.h"
 #include "ui/Localization.h"
-#include "ui/LoadingScreen.h"
+#include "app/LoadingScreen.h"
 
 namespace e2e {
 

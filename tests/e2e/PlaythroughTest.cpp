@@ -14,7 +14,7 @@
 #include "ads/EditorAgentInterstitial.h"
 #include "ads/EditorAgentRewardedVideo.h"
 #include "app/ApplicationManager.h"
-#include "app/GameDatas.h"
+#include "data/GameDatas.h"
 #include "core/BigInteger.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"

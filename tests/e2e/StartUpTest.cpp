@@ -14,7 +14,7 @@
 #include "game/GameManager.h"
 #include "scenes/MainScene.h"
 #include "sdk/GDPRController.h"
-#include "ui/LoadingScreen.h"
+#include "app/LoadingScreen.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
 

@@ -8,7 +8,7 @@
 
 #include "GameRun.h"
 #include "app/ApplicationManager.h"
-#include "app/GameDatas.h"
+#include "data/GameDatas.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Graphics.h"

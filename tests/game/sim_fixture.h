@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameConfig.h"
-#include "app/GameDatas.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
 #include "core/GameEvent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

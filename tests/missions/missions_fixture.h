@@ -16,8 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameDatas.h"
-#include "app/SavedDatas.h"
+#include "data/GameDatas.h"
+#include "data/SavedDatas.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"

@@ -3,7 +3,7 @@
 // claim handler, and discarded with it.
 #include <gtest/gtest.h>
 
-#include "app/GameConfig.h"
+#include "data/GameConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/GameManager.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/save/SaveSchemas.h"
+#include "data/save/SaveSchemas.h"
 #include "crosspromo/CPSaveSchema.h"
 #include "nrbf/Nrbf.h"
 

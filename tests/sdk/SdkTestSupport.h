@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"

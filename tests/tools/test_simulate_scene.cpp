@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "app/GameConfig.h"
+#include "data/GameConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameConfig.h"
-#include "app/GameDatas.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,5 +1,5 @@
 // Loading, validation and price functions of the game configuration.
-#include "app/GameConfig.h"
+#include "data/GameConfig.h"
 
 #include <cmath>
 #include <fstream>
@@ -9,8 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ApplicationManager.h"
-#include "app/GameDatas.h"
+#include "data/GameDatas.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -368,12 +367,10 @@ bool GameConfig::IsFarmUnlockable(int32_t unlockedFarmCount, int32_t level, cons
     return GetFarmCost(unlockedFarmCount) <= coins;
 }
 
-bool GameConfig::IsFarmUnlockable() const {
-    const GameDatas* datas = ApplicationManager::datas();
-    if (!datas) return false;
-    const int32_t next = datas->UnlockedFarmCount();
+bool GameConfig::IsFarmUnlockable(const GameDatas& datas) const {
+    const int32_t next = datas.UnlockedFarmCount();
     if (next >= GetMaxFarmCount()) return false;
-    return IsFarmUnlockable(next, datas->level(), datas->coins());
+    return IsFarmUnlockable(next, datas.level(), datas.coins());
 }
 
 const std::string& GameConfig::GetStationBanner(int32_t farmIndex) const { return farm(farmIndex).stationBanner; }

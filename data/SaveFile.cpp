@@ -1,5 +1,5 @@
 // Atomic replacement, bounded reading and moving aside of the save file.
-#include "app/SaveFile.h"
+#include "data/SaveFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,15 +1,15 @@
 // Loading, repairing and saving the progress record.
-#include "app/SavedDatas.h"
+#include "data/SavedDatas.h"
 
 #include <algorithm>
 #include <ctime>
 #include <exception>
 #include <filesystem>
 
-#include "app/BoosterType.h"
-#include "app/SaveFile.h"
-#include "app/SaveGraph.h"
-#include "app/Settings.h"
+#include "data/BoosterType.h"
+#include "data/SaveFile.h"
+#include "data/SaveGraph.h"
+#include "data/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 

@@ -1,6 +1,6 @@
 // The player save's record definitions. Member order is the file's order and
 // must follow the classes' declaration order.
-#include "app/save/SaveSchemas.h"
+#include "data/save/SaveSchemas.h"
 
 namespace Game {
 

@@ -1,11 +1,11 @@
 // Building and reading the object graph of product.sav.
-#include "app/SaveGraph.h"
+#include "data/SaveGraph.h"
 
 #include <algorithm>
 #include <bit>
 #include <limits>
 
-#include "app/save/SaveSchemas.h"
+#include "data/save/SaveSchemas.h"
 #include "nrbf/FormatError.h"
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/SavedDatas.h"
+#include "data/SavedDatas.h"
 #include "nrbf/Object.h"
 #include "nrbf/RuntimeTypes.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Farm.h"
-#include "app/MissionPackData.h"
+#include "data/Farm.h"
+#include "data/MissionPackData.h"
 #include "core/BigInteger.h"
 
 namespace Game {

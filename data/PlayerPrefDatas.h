@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Language.h"
+#include "data/Language.h"
 
 namespace Game {
 

@@ -9,17 +9,17 @@
 #include <string>
 #include <string_view>
 
-#include "app/BoosterType.h"
-#include "app/Farm.h"
-#include "app/Language.h"
-#include "app/MissionData.h"
-#include "app/MissionPackData.h"
-#include "app/PlayerPrefDatas.h"
-#include "app/SavedDatas.h"
+#include "data/BoosterType.h"
+#include "data/Farm.h"
+#include "data/Language.h"
+#include "data/MissionData.h"
+#include "data/MissionPackData.h"
+#include "data/PlayerPrefDatas.h"
+#include "data/SavedDatas.h"
 #include "core/BigInteger.h"
 #include "engine/core/Events.h"
-#include "game/Upgrade.h"
-#include "game/UpgradeType.h"
+#include "data/UpgradeLevels.h"
+#include "data/UpgradeType.h"
 
 namespace Game {
 

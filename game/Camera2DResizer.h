@@ -1,7 +1,6 @@
 // `Camera2DResizer`: eases the main camera's orthographic size towards the
 // size the interface asks for when it frames a station (more lanes, wider
-// view). Header-only so the interface layer can use it without linking the
-// scene builders.
+// view).
 #pragma once
 
 #include <cmath>
@@ -10,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/gfx/render/Camera.h"
 
-namespace scenes {
+namespace Game {
 
 class Camera2DResizer : public engine::Component {
 public:
@@ -40,4 +39,4 @@ public:
     }
 };
 
-}  // namespace scenes
+}  // namespace Game

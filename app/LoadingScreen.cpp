@@ -1,5 +1,5 @@
 // The loading screen and its splash.
-#include "ui/LoadingScreen.h"
+#include "app/LoadingScreen.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Operations of the player data: property setters with their side effects,
 // stations and upgrades, missions, booster timers, loading and saving.
-#include "app/GameDatas.h"
+#include "data/GameDatas.h"
 
 #include <string>
 

@@ -15,9 +15,11 @@
 
 #include "core/BigInteger.h"
 #include "engine/core/Math.h"
-#include "game/UpgradeType.h"
+#include "data/UpgradeType.h"
 
 namespace Game {
+
+class GameDatas;
 
 class ConfigError : public std::runtime_error {
 public:
@@ -113,7 +115,7 @@ public:
     bool IsFarmUnlockable(int32_t unlockedFarmCount, int32_t level, const core::BigInteger& coins) const;
     // The same for the running player (ApplicationManager::datas); false
     // without player data or when every configured station is unlocked.
-    bool IsFarmUnlockable() const;
+    bool IsFarmUnlockable(const GameDatas& datas) const;
     const std::string& GetStationBanner(int32_t farmIndex) const;
     engine::Color GetStationBGColor(int32_t farmIndex) const;
     engine::Color GetStationGradientColor(int32_t farmIndex) const;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/MissionData.h"
+#include "data/MissionData.h"
 
 namespace Game {
 

@@ -1,2 +1,2 @@
 // GameAssets is header-only; this unit keeps the header compiled on its own.
-#include "app/GameAssets.h"
+#include "data/GameAssets.h"

@@ -1,9 +1,9 @@
 // Reading and writing the player's settings through the stored preferences.
-#include "app/PlayerPrefDatas.h"
+#include "data/PlayerPrefDatas.h"
 
 #include <string>
 
-#include "app/PlayerPrefKey.h"
+#include "data/PlayerPrefKey.h"
 #include "engine/core/Prefs.h"
 
 namespace Game {

@@ -1,6 +1,6 @@
 // The settings registry, its file and command-line overrides, and the
 // settings that belong to no single layer.
-#include "app/Settings.h"
+#include "data/Settings.h"
 
 #include <algorithm>
 #include <charconv>
