@@ -74,10 +74,12 @@ struct HeavyState {
         Upgrade::ClearVehicleGains();
         config.game.boosterTimer = {1e9f, 1e9f, 0};
         config.game.furyMode = true;
-        GameDatasServices services;
-        services.maxFarmCount = [] { return 1; };
-        services.boosterTimer = [this](Boosters::BoosterType t) { return config.game.boosterTimer[static_cast<size_t>(t)]; };
-        datas = std::make_unique<GameDatas>(services);
+        GameDatasServices dataServices;
+        dataServices.maxFarmCount = [] { return 1; };
+        dataServices.boosterTimer = [this](Boosters::BoosterType t) {
+            return config.game.boosterTimer[static_cast<size_t>(t)];
+        };
+        datas = std::make_unique<GameDatas>(dataServices);
         datas->LoadDatas();
         for (int i = 1; i < lanes; ++i) datas->UnlockLane(i);
         for (int i = 0; i < 20; ++i) datas->IncreaseUpgradeLevel(0, UpgradeType::SpawnRate);

@@ -45,6 +45,7 @@ public:
     struct DesignEvent {
         std::string name;
         Params params;
+        bool engineAnalytics, social, attribution, analyticsService;
     };
     std::vector<DesignEvent> designEvents;
 
@@ -79,8 +80,9 @@ public:
 
     // IAnalytics
     using Game::IAnalytics::NewDesignEvent;
-    void NewDesignEvent(const std::string& name, const Params& params, bool, bool, bool, bool) override {
-        designEvents.push_back({name, params});
+    void NewDesignEvent(const std::string& name, const Params& params, bool engineAnalytics, bool social,
+                        bool attribution, bool analyticsService) override {
+        designEvents.push_back({name, params, engineAnalytics, social, attribution, analyticsService});
     }
 
     // IRatingPrompt

@@ -38,9 +38,8 @@ protected:
         engine::Screen::SetResolution(1080, 1920);
         AdsManagement::AdsManager::ResetForTests();
         Game::AdsManager::ResetForTests();
-        Game::AdsManager::adsSettings = [this] { return &adsSettings; };
-        Game::AdsManager::muteSound = [this] { sound.push_back("mute"); };
-        Game::AdsManager::unMuteSound = [this] { sound.push_back("unmute"); };
+        host.owner = this;
+        Game::AdsManager::SetHost(&host);
         AdsManagement::MopubVeltraneAdsAgent::handlerSource = nullptr;
         m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view msg) {
             lines.emplace_back(msg);
@@ -53,9 +52,7 @@ protected:
         engine::Engine::ResetForTests();
         AdsManagement::AdsManager::ResetForTests();
         Game::AdsManager::ResetForTests();
-        Game::AdsManager::adsSettings = nullptr;
-        Game::AdsManager::muteSound = nullptr;
-        Game::AdsManager::unMuteSound = nullptr;
+        Game::AdsManager::SetHost(nullptr);
         engine::Reachability::SetOverrideForTests(std::nullopt);
         Game::Settings::ResetValues();
     }
@@ -70,6 +67,15 @@ protected:
         return false;
     }
 
+    // The application's side as the ads layer sees it: sound changes are
+    // recorded, the first-interstitial flag lives in `adsSettings`.
+    struct Host : Game::AdsManager::IHost {
+        AdsTest* owner = nullptr;
+        void MuteSound() override { owner->sound.push_back("mute"); }
+        void UnMuteSound() override { owner->sound.push_back("unmute"); }
+        Game::AdsSettings& adsSettings() override { return owner->adsSettings; }
+    };
+    Host host;
     Game::AdsSettings adsSettings;
     std::vector<std::string> sound;
     std::vector<std::string> problems;  // warnings and errors

@@ -38,6 +38,7 @@ using Game::ApplicationManager;
 // The main scene's stand-in: a scene manager that says it is ready.
 class ProbeSceneManager : public Game::Scene::ASceneManager {
 public:
+    using ASceneManager::ASceneManager;
     void Start() override { SetSceneReady(); }
 };
 
@@ -53,7 +54,9 @@ protected:
         m_sink = engine::log::AddSink([this](engine::log::Level, std::string_view text) { logs.emplace_back(text); });
         scenes::RegisterInitScene();
         engine::SceneManager::Register("MainScene", [] {
-            engine::GameObject::Create("MainSceneManager")->AddComponent<ProbeSceneManager>();
+            ApplicationManager* app = ApplicationManager::singleton();
+            engine::GameObject::Create("MainSceneManager")
+                ->AddComponent<ProbeSceneManager>(app ? app->services() : Game::Services{});
         });
     }
     void TearDown() override {
@@ -170,7 +173,7 @@ TEST_F(StartupTest, RunStartingInTheMainSceneGoesThroughTheStartUpScene) {
     ASSERT_TRUE(StepUntil([] { return engine::SceneManager::activeSceneName() == "InitScene"; }, 5));
     ASSERT_TRUE(StepUntil(InMain));
     EXPECT_TRUE(ApplicationManager::isInitialized());
-    EXPECT_NE(dynamic_cast<ProbeSceneManager*>(ApplicationManager::currentSceneManager()), nullptr);
+    EXPECT_NE(engine::GameObject::FindObjectOfType<ProbeSceneManager>(), nullptr);
 }
 
 TEST_F(StartupTest, StartUpSceneVisitedAgainKeepsTheRunningManager) {

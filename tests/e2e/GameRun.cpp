@@ -23,7 +23,6 @@
 #include "engine/net/Clock.h"
 #include "engine/net/Reachability.h"
 #include "engine/net/Region.h"
-#include "game/GameLinks.h"
 #include "game/Upgrade.h"
 #include "scenes/MainScene.h"
 #include "sdk/GDPRController.h"
@@ -32,7 +31,6 @@
 #include "sdk/sim/SimAttribution.h"
 #include "sdk/sim/SimSocialAnalytics.h"
 #include "tools/Commands.h"
-#include "ui/AppLink.h"
 #include "ui/Localization.h"
 #include "app/LoadingScreen.h"
 
@@ -90,8 +88,6 @@ void GameRun::ResetProcessState() {
     engine::Engine::ResetForTests(options);
     engine::Input::ResetForTests();
     Game::ApplicationManager::ResetForTests();
-    Game::GameLinks::ResetForTests();
-    Game::UI::AppLink::ResetForTests();
     Game::UI::Localization::ResetForTests();
     Game::AdsManager::ResetForTests();
     AdsManagement::AdsManager::ResetForTests();

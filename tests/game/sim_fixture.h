@@ -1,5 +1,5 @@
 // Shared fixture of the simulation tests: a fixed-step engine, fresh player
-// data and configuration wired through GameLinks, and a minimal main-scene
+// data and configuration handed to the game as standalone services, and a minimal main-scene
 // world built here (game manager, stations, toll template with its points,
 // vehicle, VIP, bulldozer and alien templates).
 #pragma once
@@ -26,12 +26,12 @@
 #include "engine/gfx/ui/Text.h"
 #include "game/Alien.h"
 #include "game/Farm.h"
-#include "game/GameLinks.h"
 #include "game/GameManager.h"
 #include "game/IMainPanel.h"
 #include "game/Toll.h"
 #include "game/Upgrade.h"
 #include "game/Vehicle.h"
+#include "scenes/StandaloneServices.h"
 
 namespace simtest {
 
@@ -53,13 +53,13 @@ inline constexpr float kPayY = 0.f;
 inline constexpr float kExitY = -6.f;
 inline constexpr float kScreenTopY = 9.f;
 
-inline engine::Template VehicleTemplate(std::string name, float length, bool vip = false) {
-    return [name, length, vip](engine::GameObject* parent) {
+inline engine::Template VehicleTemplate(std::string name, float length, const Services& services, bool vip = false) {
+    return [name, length, vip, services](engine::GameObject* parent) {
         engine::GameObject* go = engine::GameObject::Create(name, parent);
         go->AddComponent<engine::BoxCollider2D>(engine::Vec2{1.f, length});
         go->AddComponent<engine::SpriteRenderer>()->color = engine::Color{0.8f, 0.2f, 0.2f, 1};
         go->AddComponent<engine::Animator>();
-        auto* v = go->AddComponent<Vehicle>();
+        auto* v = go->AddComponent<Vehicle>(services);
         v->m_vip = vip;
         v->m_goldenSprite = engine::Sprite("art/gold.svg");
         return go;
@@ -80,11 +80,11 @@ inline engine::GameObject* Child(const char* name, engine::GameObject* parent, f
     return go;
 }
 
-inline engine::Template TollTemplate() {
-    return [](engine::GameObject* parent) {
+inline engine::Template TollTemplate(const Services& services) {
+    return [services](engine::GameObject* parent) {
         engine::GameObject* go = engine::GameObject::Create("Toll", parent);
         go->AddComponent<engine::Animator>();
-        auto* toll = go->AddComponent<Toll>();
+        auto* toll = go->AddComponent<Toll>(services);
         toll->m_spawnPoint = &Child("Spawn", go, kSpawnY)->transform();
         toll->m_payingPoint = &Child("Pay", go, kPayY)->transform();
         toll->m_exitPoint = &Child("Exit", go, kExitY)->transform();
@@ -102,10 +102,10 @@ inline engine::Template TollTemplate() {
         toll->m_tollPost = Child("Booth", go, kPayY)->AddComponent<engine::SpriteRenderer>();
         toll->m_tollPostSpites = {engine::Sprite("art/booth0.svg"), engine::Sprite("art/booth1.svg"),
                                   engine::Sprite("art/booth2.svg")};
-        toll->m_vehicleModels = {VehicleTemplate("Car", 2.f), VehicleTemplate("Van", 2.5f),
-                                 VehicleTemplate("Truck", 3.f)};
-        toll->m_vip = VehicleTemplate("Vip", 2.f, true);
-        toll->m_buldozer = VehicleTemplate("Bulldozer", 2.f);
+        toll->m_vehicleModels = {VehicleTemplate("Car", 2.f, services), VehicleTemplate("Van", 2.5f, services),
+                                 VehicleTemplate("Truck", 3.f, services)};
+        toll->m_vip = VehicleTemplate("Vip", 2.f, services, true);
+        toll->m_buldozer = VehicleTemplate("Bulldozer", 2.f, services);
         toll->m_alien = AlienTemplate();
         return go;
     };
@@ -116,7 +116,6 @@ protected:
     void SetUp() override {
         engine::Engine::ResetForTests();
         engine::Input::ResetForTests();
-        GameLinks::ResetForTests();
         Upgrade::ClearVehicleGains();
         config.game.baseXpToLevelUp = 100;
         config.game.maxFarmCount = 2;
@@ -131,23 +130,23 @@ protected:
         datas = std::make_unique<GameDatas>(services);
         datas->LoadDatas();
         Upgrade::SetLevelSource(datas.get());
-        GameLinks::local().datas = datas.get();
-        GameLinks::local().config = &config;
+        standalone = std::make_unique<scenes::StandaloneServices>(*datas, config);
     }
     void TearDown() override {
         engine::Engine::ResetForTests();
         engine::Input::ResetForTests();
         Upgrade::SetLevelSource(nullptr);
         Upgrade::ClearVehicleGains();
-        GameLinks::ResetForTests();
     }
+
+    Services services() { return standalone->services(); }
 
     // Game manager and `farmCount` stations; runs the first frame so every
     // start step has happened. With `uiReady` false the tolls stay idle.
     void BuildWorld(int farmCount = 2, bool uiReady = true) {
         engine::GameObject* gmGo = engine::GameObject::Create("GameManager");
         panel = gmGo->AddComponent<FakePanel>();
-        gm = gmGo->AddComponent<GameManager>();
+        gm = gmGo->AddComponent<GameManager>(services());
         gm->m_mainPanel = panel;
         gm->m_vehiclePayEvent = &payEvent;
         gm->m_levelUpEvent = &levelUpEvent;
@@ -157,9 +156,9 @@ protected:
         veil->color.a = 0;
         gm->m_bonusVeil = veil;
         for (int i = 0; i < farmCount; ++i) {
-            auto* farm = engine::GameObject::Create("Farm" + std::to_string(i))->AddComponent<Stations::Farm>();
+            auto* farm = engine::GameObject::Create("Farm" + std::to_string(i))->AddComponent<Stations::Farm>(services());
             farm->m_index = i;
-            farm->m_tollModel = TollTemplate();
+            farm->m_tollModel = TollTemplate(services());
             farms.push_back(farm);
             gm->m_farms.emplace_back(farm);
         }
@@ -206,6 +205,7 @@ protected:
 
     GameConfig config;
     std::unique_ptr<GameDatas> datas;
+    std::unique_ptr<scenes::StandaloneServices> standalone;
     GameManager* gm = nullptr;
     FakePanel* panel = nullptr;
     engine::SpriteRenderer* veil = nullptr;

@@ -28,7 +28,7 @@ TEST_F(SimTest, PaymentMultipliersLevelGoldenAndOffer) {
         SCOPED_TRACE(c.name);
         datas->level(c.level);
         gm->ComputeNeededXP();
-        GameLinks::xpMax() = BigInteger(1000000);
+        standalone->xpMax() = BigInteger(1000000);
         datas->moneyMultiplierRemainingTime(c.offer);
         if (c.golden) datas->IncreaseBoosterTime(BoosterType::GoldenVehicle, 1);
         datas->pendingCoins(BigInteger(0));
@@ -53,20 +53,20 @@ TEST_F(SimTest, ThresholdsFollowFibonacciAndOneLevelPerCall) {
     for (auto [level, xp] : thresholds) {
         datas->level(level);
         gm->ComputeNeededXP();
-        EXPECT_EQ(GameLinks::xpMax(), BigInteger(xp)) << "level " << level;
+        EXPECT_EQ(standalone->xpMax(), BigInteger(xp)) << "level " << level;
     }
 
     datas->level(1);
     datas->xp(BigInteger(0));
     gm->ComputeNeededXP();
-    const size_t eventsBefore = GameLinks::local().designEvents.size();
+    const size_t eventsBefore = standalone->designEvents.size();
     gm->AddCurrency(BigInteger(1000));  // worth levels 1, 2 and 3
     EXPECT_EQ(datas->level(), 2);
     EXPECT_EQ(datas->xp(), BigInteger(800));
     EXPECT_EQ(panel->levelShows, 1);
-    ASSERT_EQ(GameLinks::local().designEvents.size(), eventsBefore + 1);
-    EXPECT_EQ(GameLinks::local().designEvents.back().first, "level_achieved");
-    EXPECT_EQ(GameLinks::local().designEvents.back().second.at(0).second, "1");
+    ASSERT_EQ(standalone->designEvents.size(), eventsBefore + 1);
+    EXPECT_EQ(standalone->designEvents.back().name, "level_achieved");
+    EXPECT_EQ(standalone->designEvents.back().params.at(0).second, "1");
     gm->AddCurrency(BigInteger(0));
     EXPECT_EQ(datas->level(), 3);
     EXPECT_EQ(datas->xp(), BigInteger(600));
@@ -83,7 +83,7 @@ TEST_F(SimTest, OtherStationsEarnOnceASecond) {
     BuildWorld(2, false);
     const BigInteger income = Upgrade::GetFarmIncome(1);
     ASSERT_GT(income, BigInteger(0));
-    GameLinks::xpMax() = BigInteger(1) << 200;  // no level-up noise
+    standalone->xpMax() = BigInteger(1) << 200;  // no level-up noise
     gm->m_earningTimer = 0;
     datas->pendingCoins(BigInteger(0));
 
@@ -100,7 +100,7 @@ TEST_F(SimTest, OtherStationsEarnOnceASecond) {
 
 TEST_F(SimTest, LockedStationEarnsNothing) {
     BuildWorld(2, false);
-    GameLinks::xpMax() = BigInteger(1) << 200;
+    standalone->xpMax() = BigInteger(1) << 200;
     datas->pendingCoins(BigInteger(0));
     StepFor(3.f);
     EXPECT_EQ(datas->pendingCoins(), BigInteger(0));
@@ -128,7 +128,7 @@ TEST_F(SimTest, VipCountdownWaitsForVideoAndPausesWhileVipRuns) {
     BuildWorld(1, false);
     StepFor(2.5f);
     EXPECT_FALSE(gm->waitingForVip);  // no rewarded video: the request waits
-    GameLinks::local().canWatchRewardedVideo = true;
+    standalone->rewardedVideoAvailable = true;
     Step();
     EXPECT_TRUE(gm->waitingForVip);
     EXPECT_FLOAT_EQ(gm->m_vipTime, 2.f);
@@ -148,8 +148,8 @@ TEST_F(SimTest, LimitedBoosterOfferRestartsAndWaitsForVideo) {
     StepFor(0.4f);
     EXPECT_TRUE(gm->m_mustShowLimitedBooster);  // fell due without a video
     EXPECT_EQ(panel->limitedBoosters, 0);
-    GameLinks::onRewardedVideoAvailabilityChange().Invoke(true);
-    GameLinks::onRewardedVideoAvailabilityChange().Invoke(true);
+    standalone->onRewardedVideoAvailabilityChange().Invoke(true);
+    standalone->onRewardedVideoAvailabilityChange().Invoke(true);
     EXPECT_EQ(panel->limitedBoosters, 1);
 }
 

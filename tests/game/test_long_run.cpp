@@ -14,7 +14,7 @@ TEST_F(SimTest, LongRunHoldsTheInvariants) {
     datas->UnlockFarm(1);
     datas->UnlockLane(1);
     BuildWorld(2, true);
-    GameLinks::local().canWatchRewardedVideo = true;
+    standalone->rewardedVideoAvailable = true;
     config.game.timeBetweenVips = 20;
     datas->IncreaseBoosterTime(BoosterType::GoldenVehicle, 1);
     datas->IncreaseBoosterTime(BoosterType::AlienInvasion, 1);

@@ -46,7 +46,7 @@ protected:
         rt->anchoredPosition = centre;
         rt->sizeDelta = {400, 400};
         go->AddComponent<engine::ui::Image>();
-        auto* b = go->AddComponent<NextStepButton>();
+        auto* b = go->AddComponent<NextStepButton>(services());
         b->m_toll = toll;
         return b;
     }
@@ -99,8 +99,8 @@ TEST_F(TapAreaTest, OverlappingTollAreasBothPayAndVibrateUnlessBlocked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameLinks::local().isPopupOpen = c.popup;
-        GameLinks::local().isMapPanelOpen = c.map;
+        standalone->popupOpen = c.popup;
+        standalone->mapPanelOpen = c.map;
         datas->isVibrationActive(c.vibration);
         vibrations.clear();
         const float beforeA = a->m_autoStepTime;
@@ -145,24 +145,24 @@ TEST_F(SimTest, LanesOfAnUnselectedStationStayUnfocusedAndWideStationsScaleTheir
 TEST_F(SimTest, VipMarkerFollowsVideoAvailabilityAndClicksAreGated) {
     BuildWorld(1, true);
     Toll* toll = TollAt(0, 0);
-    toll->m_vip = [](engine::GameObject* parent) {
-        engine::GameObject* go = VehicleTemplate("Vip", 2.f, true)(parent);
+    toll->m_vip = [this](engine::GameObject* parent) {
+        engine::GameObject* go = VehicleTemplate("Vip", 2.f, services(), true)(parent);
         engine::GameObject* marker = engine::GameObject::Create("Marker", go);
         auto* animator = marker->AddComponent<engine::Animator>();
         animator->SetBool("vipOn", false);
         go->GetComponent<Vehicle>()->m_vipAnimator = animator;
         return go;
     };
-    GameLinks::local().canWatchRewardedVideo = true;
+    standalone->rewardedVideoAvailable = true;
     gm->waitingForVip = true;
     toll->SpawnVehicle(false, false);
     Vehicle* vip = toll->m_lastSpawnedVehicle.get();
     ASSERT_TRUE(vip && vip->m_vip);
     engine::Animator* marker = vip->m_vipAnimator.get();
     EXPECT_TRUE(marker->GetBool("vipOn"));  // a video is available right now
-    GameLinks::onRewardedVideoAvailabilityChange().Invoke(false);
+    standalone->onRewardedVideoAvailabilityChange().Invoke(false);
     EXPECT_FALSE(marker->GetBool("vipOn"));
-    GameLinks::onRewardedVideoAvailabilityChange().Invoke(true);
+    standalone->onRewardedVideoAvailabilityChange().Invoke(true);
     EXPECT_TRUE(marker->GetBool("vipOn"));
 
     int clicks = 0;
@@ -170,12 +170,12 @@ TEST_F(SimTest, VipMarkerFollowsVideoAvailabilityAndClicksAreGated) {
         EXPECT_EQ(v, vip);
         ++clicks;
     });
-    GameLinks::local().isMapPanelOpen = true;
+    standalone->mapPanelOpen = true;
     vip->OnClick();
-    GameLinks::local().isMapPanelOpen = false;
-    GameLinks::local().isPopupOpen = true;
+    standalone->mapPanelOpen = false;
+    standalone->popupOpen = true;
     vip->OnClick();
-    GameLinks::local().isPopupOpen = false;
+    standalone->popupOpen = false;
     EXPECT_EQ(clicks, 0);
     vip->OnClick();
     EXPECT_EQ(clicks, 1);
@@ -184,7 +184,7 @@ TEST_F(SimTest, VipMarkerFollowsVideoAvailabilityAndClicksAreGated) {
     vip->Exit();
     EXPECT_FALSE(marker->GetBool("vipOn"));
     EXPECT_FALSE(gm->vipRunning);
-    GameLinks::onRewardedVideoAvailabilityChange().Invoke(true);
+    standalone->onRewardedVideoAvailabilityChange().Invoke(true);
     EXPECT_FALSE(marker->GetBool("vipOn"));
     vip->OnClick();
     EXPECT_EQ(clicks, 1);
@@ -221,13 +221,13 @@ TEST_F(SimTest, MoneyBurstEmitsItsTableOfParticles) {
 TEST_F(SimTest, BoosterGaugesRestartFullAndTheOverlayFollowsTheGoldenBooster) {
     BuildWorld(1, false);
     engine::GameObject* displayGo = engine::GameObject::Create("Boosters");
-    auto* display = displayGo->AddComponent<BoostersDisplay>();
+    auto* display = displayGo->AddComponent<BoostersDisplay>(services());
     engine::ui::Image* alienGauge = engine::ui::CreateUIObject("Alien", displayGo)->AddComponent<engine::ui::Image>();
     engine::ui::Image* goldGauge = engine::ui::CreateUIObject("Gold", displayGo)->AddComponent<engine::ui::Image>();
     display->m_boosters = {alienGauge, goldGauge};
     display->m_boostersType = {BoosterType::AlienInvasion, BoosterType::GoldenVehicle};
     engine::GameObject* overlay = engine::GameObject::Create("FastForward");
-    overlay->AddComponent<FastForwardCanvas>();
+    overlay->AddComponent<FastForwardCanvas>(services());
     Step();
     EXPECT_FALSE(goldGauge->gameObject()->activeSelf());
     EXPECT_FALSE(overlay->activeSelf());

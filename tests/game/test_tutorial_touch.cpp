@@ -22,7 +22,7 @@ protected:
         finger = engine::GameObject::Create("Finger", go);
         hint = engine::ui::CreateUIObject("Hint", go);
         hint->AddComponent<engine::ui::Text>("Tap toll post to speed up process !");
-        auto* tuto = go->AddComponent<TutoScript>();
+        auto* tuto = go->AddComponent<TutoScript>(services());
         tuto->m_fingerImage = finger;
         tuto->m_text = hint;
         tuto->m_animator = go->AddComponent<engine::Animator>();
@@ -56,15 +56,15 @@ TEST_F(TutoTest, StepsFromTapToCollect) {
 
     // A popup hides it; a show request without a popup leaves it hidden
     // while that popup is open.
-    GameLinks::popupOpened().Invoke(tuto.get());
+    standalone->popupOpened().Invoke(tuto.get());
     EXPECT_TRUE(tuto->onPause);
     EXPECT_FALSE(finger->activeSelf());
     tuto->ShowAll(nullptr);
     EXPECT_FALSE(finger->activeSelf());
-    GameLinks::popupClosed().Invoke(tuto.get());
+    standalone->popupClosed().Invoke(tuto.get());
     EXPECT_TRUE(finger->activeSelf());
 
-    GameLinks::onCoinsChange().Invoke();
+    standalone->onCoinsChange().Invoke();
     EXPECT_TRUE(datas->haveCompleteTutorial());
     Step();
     EXPECT_FALSE(tuto);

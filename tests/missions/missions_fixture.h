@@ -1,5 +1,5 @@
 // Shared fixture of the missions tests: a throw-away data folder with fresh
-// player data wired through GameLinks, a log capture, a registry of game
+// player data behind standalone services, a log capture, a registry of game
 // events owned by the test, and tables built from small JSON texts.
 #pragma once
 
@@ -21,9 +21,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
-#include "game/GameLinks.h"
 #include "missions/MissionEvents.h"
 #include "missions/MissionsContent.h"
+#include "scenes/StandaloneServices.h"
 
 namespace missionstest {
 
@@ -47,18 +47,16 @@ protected:
         engine::Paths::SetPersistentDataPath(m_dir);
         engine::PlayerPrefs::ResetForTests();
         SavedDatas::s_dataLoaded = false;
-        GameLinks::ResetForTests();
         m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view msg) {
             m_log.emplace_back(level, std::string(msg));
         });
         datas = std::make_unique<GameDatas>(TestServices());
         datas->LoadDatas();  // no file yet: a new player, and saves reach the file from now on
-        GameLinks::local().datas = datas.get();
+        standalone = std::make_unique<scenes::StandaloneServices>(*datas, config);
     }
 
     void TearDown() override {
         content.reset();
-        GameLinks::ResetForTests();
         engine::log::RemoveSink(m_sink);
         engine::PlayerPrefs::ResetForTests();
         SavedDatas::s_dataLoaded = false;
@@ -69,6 +67,7 @@ protected:
     // Builds the table into `content`; missions and packs are JSON texts.
     CurrentMissionPack& Build(const json& table) {
         content = MissionsContent::FromJson(table, "test.json", events);
+        content->Bind(standalone->services());
         return content->currentPack();
     }
 
@@ -98,7 +97,7 @@ protected:
     }
     size_t DesignEventCount(const std::string& name) const {
         size_t n = 0;
-        for (const auto& [event, params] : GameLinks::local().designEvents) n += event == name;
+        for (const auto& e : standalone->designEvents) n += e.name == name;
         return n;
     }
 
@@ -106,7 +105,9 @@ protected:
     engine::log::SinkId m_sink = 0;
     std::vector<std::pair<engine::log::Level, std::string>> m_log;
     MissionEvents events;
+    GameConfig config;
     std::unique_ptr<GameDatas> datas;
+    std::unique_ptr<scenes::StandaloneServices> standalone;
     std::unique_ptr<MissionsContent> content;
 };
 

@@ -21,6 +21,7 @@ class ContentTest : public MissionsTest {};
 
 TEST_F(ContentTest, ShippedTableLoadsAndEveryPackIsPlayable) {
     content = MissionsContent::FromFile(ShippedTable(), events);
+    content->Bind(standalone->services());
     const MissionsTable& table = content->table();
     ASSERT_GE(table.Count(), 5);
     int32_t previousReward = 0;
@@ -43,6 +44,7 @@ TEST_F(ContentTest, ShippedTableLoadsAndEveryPackIsPlayable) {
 
 TEST_F(ContentTest, ShippedFirstPackCountsFromTheGame) {
     content = MissionsContent::FromFile(ShippedTable(), events);
+    content->Bind(standalone->services());
     CurrentMissionPack& pack = content->currentPack();
     pack.Load();
     for (int32_t i = 0; i < 3; ++i) EXPECT_TRUE(pack[i]->assigned());
@@ -173,6 +175,7 @@ TEST_F(ContentTest, RegisteredEventsAreTheOnesMissionsCount) {
     Events::GameEvent levelUp(EventNames::kLevelUp);
     ASSERT_TRUE(events.Register(&levelUp));
     content = MissionsContent::FromJson(GoodTable(), "test.json", events);
+    content->Bind(standalone->services());
     content->currentPack().Load();
     datas->level(4);
     levelUp.Invoke();  // the raiser's own asset

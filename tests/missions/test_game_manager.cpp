@@ -20,7 +20,6 @@ protected:
         MissionsTest::SetUp();
         config.game.baseXpToLevelUp = 100;
         config.game.useMissions = true;
-        GameLinks::local().config = &config;
         Upgrade::SetLevelSource(datas.get());
     }
     void TearDown() override {
@@ -31,7 +30,7 @@ protected:
     }
 
     GameManager* StartGameManager(CurrentMissionPack& pack) {
-        auto* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        auto* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>(standalone->services());
         gm->m_levelUpEvent = &Event(EventNames::kLevelUp);
         gm->m_upgradeEvent = &Event(EventNames::kUpgrade);
         gm->m_cityEvent = &Event(EventNames::kCity);
@@ -40,8 +39,6 @@ protected:
         engine::Engine::Get().Step();
         return gm;
     }
-
-    GameConfig config;
 };
 
 TEST_F(GameManagerMissionsTest, PackFollowsTheGameManager) {

@@ -30,6 +30,7 @@ protected:
         m->m_updateType = update;
         m->m_completionType = completion;
         m->m_gameEventListener.gameEvent = &Event(event);
+        m->Bind(standalone->services());
         m_subs.push_back(m->onCompleted.Subscribe([this](Mission*) { ++completions; }));
         m_subs.push_back(m->onUpdated.Subscribe([this](Mission*) { ++updates; }));
         m_subs.push_back(m->onClaimed.Subscribe([this](Mission*) { ++claims; }));

@@ -165,7 +165,7 @@ TEST_F(PackTest, ProgressSurvivesARestart) {
     datas = std::make_unique<GameDatas>(TestServices());
     SavedDatas::s_dataLoaded = false;
     datas->LoadDatas();
-    GameLinks::local().datas = datas.get();
+    standalone = std::make_unique<scenes::StandaloneServices>(*datas, config);
     CurrentMissionPack& pack = Build(CountingTable(3, 3));
     pack.Load();
     EXPECT_TRUE(M("p0m0").claimed());
@@ -245,20 +245,15 @@ TEST_F(PackTest, NewPackTakesTheCurrentStateThroughTheClaimHandler) {
 }
 
 TEST_F(PackTest, ReportsCompletionsAndClaimsToAnalytics) {
-    std::vector<std::vector<bool>> flags;
-    std::vector<GameLinks::DesignParams> params;
-    GameLinks::hooks().newDesignEvent = [&](const std::string&, const GameLinks::DesignParams& p, bool a, bool b,
-                                            bool c, bool d) {
-        params.push_back(p);
-        flags.push_back({a, b, c, d});
-    };
     Build(CountingTable(1, 1)).Load();
     Complete(0, 1);
     M("p0m0").claimed(true);
-    ASSERT_EQ(flags.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(flags[i], (std::vector<bool>{false, true, false, true}));
-        EXPECT_EQ(params[i], (GameLinks::DesignParams{{"name", "p0m0"}}));
+    const auto& sent = standalone->designEvents;
+    ASSERT_EQ(sent.size(), 2u);
+    for (const auto& e : sent) {
+        EXPECT_EQ((std::vector<bool>{e.engineAnalytics, e.social, e.attribution, e.analyticsService}),
+                  (std::vector<bool>{false, true, false, true}));
+        EXPECT_EQ(e.params, (Game::IAnalytics::Params{{"name", "p0m0"}}));
     }
     EXPECT_TRUE(Logged(engine::log::Level::Info, "Mission(p0m0) - Completed."));
     EXPECT_TRUE(Logged(engine::log::Level::Info, "Mission(p0m0) - Claimed."));
@@ -289,6 +284,7 @@ TEST_F(PackTest, DestroyedPackLeavesItsMissions) {
     Build(CountingTable(1));
     {
         CurrentMissionPack other;
+        other.Bind(standalone->services());
         other.m_missionsTable = &content->table();
         other.Load();
         EXPECT_EQ(M("p0m0").onUpdated.Count(), 1u);

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/GameConfig.h"
 #include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -83,7 +84,8 @@ protected:
         SDKBundle::sim::SimAnalyticsService::ResetForTests();
         SDKBundle::sim::SimAttribution::ResetForTests();
         SDKBundle::SDKBundleLogs::SetLogLevel(SDKBundle::LogLevel::ALL);
-        SDKBundle::AnalyticsManager::facebookEnabled = [] { return true; };
+        analyticsConfig.application.enableFacebook = true;
+        SDKBundle::AnalyticsManager::UseConfig(&analyticsConfig);
         SDKBundle::GDPRController::callback = nullptr;
         SetRegion("US");
         engine::UrlOpener::hook = [this](const std::string& url) {
@@ -98,7 +100,7 @@ protected:
     void TearDown() override {
         engine::log::RemoveSink(m_sink);
         engine::UrlOpener::hook = nullptr;
-        SDKBundle::AnalyticsManager::facebookEnabled = nullptr;
+        SDKBundle::AnalyticsManager::UseConfig(nullptr);
         SDKBundle::GDPRController::callback = nullptr;
         engine::Engine::ResetForTests();
         SDKBundle::sim::SimAnalyticsService::ResetForTests();
@@ -122,6 +124,7 @@ protected:
 
     std::vector<std::pair<engine::log::Level, std::string>> logs;
     std::vector<std::string> opened;
+    Game::GameConfig analyticsConfig;  // whose enableFacebook the analytics read
 
 private:
     engine::log::SinkId m_sink = 0;

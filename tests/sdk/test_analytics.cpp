@@ -84,7 +84,7 @@ TEST_F(AnalyticsTest, ValueTextsForTheService) {
 
 TEST_F(AnalyticsTest, SocialEventsDroppedWhileFacebookIsOff) {
     SDKBundleManager* bundle = ReadyBundle();
-    AnalyticsManager::facebookEnabled = [] { return false; };
+    analyticsConfig.application.enableFacebook = false;
     AnalyticsManager::NewDesignEvent("game_start", 1, 1, 0, 1);
     AnalyticsManager::NewDesignEvent("world_unlock", "world number", 2, true, true);
     EXPECT_EQ(TargetsOf(ReadEventLog(), "game_start"), (Targets{"engine", "service"}));

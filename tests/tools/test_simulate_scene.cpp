@@ -16,7 +16,6 @@
 #include "engine/gfx/render/Camera.h"
 #include "engine/gfx/input/BoxCollider2D.h"
 #include "game/Farm.h"
-#include "game/GameLinks.h"
 #include "game/GameManager.h"
 #include "game/Toll.h"
 #include "game/Upgrade.h"
@@ -41,7 +40,6 @@ protected:
     void TearDown() override {
         engine::Engine::ResetForTests();
         session.reset();
-        Game::GameLinks::ResetForTests();
     }
 
     // The lanes of the selected station, in lane order.
@@ -56,7 +54,7 @@ protected:
 };
 
 TEST_F(MainSceneWorld, OneStationPerConfiguredStationThirtyUnitsApart) {
-    scenes::HeadlessPanel* panel = scenes::BuildHeadlessMainScene();
+    scenes::HeadlessPanel* panel = scenes::BuildHeadlessMainScene(session->services());
     ASSERT_NE(panel, nullptr);
     engine::Engine::Get().StepFor(1.f);  // lanes built and slid into place
     auto* gm = Game::GameManager::Instance();
@@ -76,7 +74,7 @@ TEST_F(MainSceneWorld, OneStationPerConfiguredStationThirtyUnitsApart) {
 }
 
 TEST_F(MainSceneWorld, TemplatesHoldWhatTheGameReads) {
-    engine::GameObject* tollGo = tpl::BuildToll(nullptr);
+    engine::GameObject* tollGo = tpl::BuildToll(nullptr, session->services());
     auto* toll = tollGo->GetComponent<Game::Toll>();
     ASSERT_NE(toll, nullptr);
     EXPECT_GE(toll->m_tollPostSpites.size(), 3u);
@@ -96,7 +94,7 @@ TEST_F(MainSceneWorld, TemplatesHoldWhatTheGameReads) {
     // collider, all the effects the vehicle drives.
     std::set<std::string> pictures;
     for (int32_t k = 0; k < tpl::VehicleKindCount(); ++k) {
-        engine::GameObject* go = tpl::BuildVehicle(nullptr, k);
+        engine::GameObject* go = tpl::BuildVehicle(nullptr, k, session->services());
         auto* v = go->GetComponent<Game::Vehicle>();
         ASSERT_NE(v, nullptr) << "kind " << k;
         const auto* box = go->GetComponent<engine::BoxCollider2D>();
@@ -110,7 +108,7 @@ TEST_F(MainSceneWorld, TemplatesHoldWhatTheGameReads) {
         pictures.insert(v->m_vehicleSprite.texture);
     }
     EXPECT_EQ(static_cast<int32_t>(pictures.size()), tpl::VehicleKindCount());
-    auto* vip = tpl::BuildVip(nullptr)->GetComponent<Game::Vehicle>();
+    auto* vip = tpl::BuildVip(nullptr, session->services())->GetComponent<Game::Vehicle>();
     EXPECT_TRUE(vip->m_vip);
     EXPECT_TRUE(vip->m_vipAnimator);
 }
@@ -118,7 +116,7 @@ TEST_F(MainSceneWorld, TemplatesHoldWhatTheGameReads) {
 TEST_F(MainSceneWorld, VehiclesQueueBumperToBumperAtTheBooth) {
     // Arrivals well above what one untapped booth serves.
     for (int i = 0; i < 5; ++i) session->datas().IncreaseUpgradeLevel(0, Game::UpgradeType::SpawnRate);
-    scenes::BuildHeadlessMainScene();
+    scenes::BuildHeadlessMainScene(session->services());
     engine::Engine::Get().StepFor(60.f);
     std::vector<Game::Toll*> tolls = Tolls();
     ASSERT_EQ(tolls.size(), 1u);
@@ -140,7 +138,7 @@ TEST_F(MainSceneWorld, VehiclesQueueBumperToBumperAtTheBooth) {
 
 TEST_F(MainSceneWorld, BoothGaugesAndLineShowBetweenTopBarAndBottomPanel) {
     for (int i = 0; i < 5; ++i) session->datas().IncreaseUpgradeLevel(0, Game::UpgradeType::SpawnRate);
-    scenes::BuildHeadlessMainScene();
+    scenes::BuildHeadlessMainScene(session->services());
     engine::Engine::Get().StepFor(60.f);
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
@@ -177,7 +175,7 @@ TEST_F(MainSceneWorld, BoothGaugesAndLineShowBetweenTopBarAndBottomPanel) {
 
 TEST_F(MainSceneWorld, PaymentsCountInTheCurrentMissionPack) {
     ASSERT_TRUE(session->config().game.useMissions);
-    scenes::BuildHeadlessMainScene();
+    scenes::BuildHeadlessMainScene(session->services());
     engine::Engine::Get().StepFor(30.f);
     ASSERT_GT(session->datas().pendingCoins(), core::BigInteger(0)) << "no vehicle paid";
     Game::Missions::MissionsContent* content = Game::Missions::MissionsContent::shared();

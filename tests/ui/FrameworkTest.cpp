@@ -28,6 +28,7 @@ class UnregisteredPopup : public AUIPopup {};
 
 class RecordingScene : public Game::Scene::ASceneManager {
 public:
+    using ASceneManager::ASceneManager;
     int quits = 0;
     void OnQuit() override { ++quits; }
 };
@@ -50,7 +51,7 @@ protected:
         manager->m_panels = {rootPanel, other};
         manager->m_popups = {a, b, sticky};
         manager->Initialize();
-        scene = engine::GameObject::Create("Scene")->AddComponent<RecordingScene>();
+        scene = engine::GameObject::Create("Scene")->AddComponent<RecordingScene>(services());
         manager->SetSceneManager(scene);
         manager->OpenPanel<RootPanel>();
     }
@@ -197,15 +198,15 @@ TEST_F(PushButtonTest, HoldRepeatsAfterTheDelayAtTheFrequency) {
 }
 
 TEST_F(PushButtonTest, AdButtonFollowsRewardedVideoAvailability) {
-    button->m_adButton = true;
+    button->MakeAdButton(*standalone);
     button->gameObject()->SetActive(false);
     button->gameObject()->SetActive(true);   // reads availability when enabled
     EXPECT_FALSE(button->interactable());
     EXPECT_TRUE(button->m_disableImage->gameObject()->activeSelf());
-    AppLink::onRewardedVideoAvailabilityChange().Invoke(true);
+    standalone->onRewardedVideoAvailabilityChange().Invoke(true);
     EXPECT_TRUE(button->interactable());
     EXPECT_FALSE(button->m_disableImage->gameObject()->activeSelf());
-    AppLink::onRewardedVideoAvailabilityChange().Invoke(false);
+    standalone->onRewardedVideoAvailabilityChange().Invoke(false);
     EXPECT_FALSE(button->interactable());
     Tap(button);
     EXPECT_EQ(clicks, 0);

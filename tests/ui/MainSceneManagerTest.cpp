@@ -12,34 +12,37 @@
 namespace uitest {
 namespace {
 
-using Game::UI::AppLink;
 namespace MS = Game::Scene::MainScene;
 using RT = MS::MainSceneManager::RewardedType;
 
 struct Sent {
     std::string name;
-    Game::GameLinks::DesignParams params;
+    Game::IAnalytics::Params params;
     bool flags[4];
+};
+
+// Keeps every design event with its four target flags.
+struct RecordingAnalytics : Game::IAnalytics {
+    using Game::IAnalytics::NewDesignEvent;
+    std::vector<Sent>* out = nullptr;
+    void NewDesignEvent(const std::string& name, const Params& params, bool a, bool b, bool c, bool d) override {
+        out->push_back({name, params, {a, b, c, d}});
+    }
 };
 
 class MainSceneManagerTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        Game::GameLinks::hooks().newDesignEvent = [this](const std::string& name,
-                                                         const Game::GameLinks::DesignParams& params, bool a, bool b,
-                                                         bool c, bool d) { sent.push_back({name, params, {a, b, c, d}}); };
-        MS::MainSceneManager::showInterstitialAd = [this](AdsManagement::InterstitialCallback cb) {
+        analytics.out = &sent;
+        Game::Services s = services();
+        s.analytics = &analytics;
+        manager = engine::GameObject::Create("MainSceneManager")->AddComponent<MS::MainSceneManager>(s);
+        manager->showInterstitialAd = [this](AdsManagement::InterstitialCallback cb) {
             ++interstitials;
             interstitial = std::move(cb);
         };
-        MS::MainSceneManager::showRewardedVideoAd = [this](AdsManagement::RewardedVideoCallback) { ++videos; };
-        manager = engine::GameObject::Create("MainSceneManager")->AddComponent<MS::MainSceneManager>();
-    }
-    void TearDown() override {
-        MS::MainSceneManager::showInterstitialAd = nullptr;
-        MS::MainSceneManager::showRewardedVideoAd = nullptr;
-        UiFixture::TearDown();
+        manager->showRewardedVideoAd = [this](AdsManagement::RewardedVideoCallback) { ++videos; };
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> n;
@@ -53,6 +56,7 @@ protected:
     }
 
     MS::MainSceneManager* manager = nullptr;
+    RecordingAnalytics analytics;
     std::vector<Sent> sent;
     int interstitials = 0;
     int videos = 0;
@@ -100,7 +104,7 @@ TEST_F(MainSceneManagerTest, EveryPaidOutVideoSendsItsPlacementThreeWays) {
         EXPECT_EQ(std::vector<bool>(sent[1].flags, sent[1].flags + 4), (std::vector<bool>{false, false, true, false}));
         EXPECT_TRUE(sent[1].params.empty());
         EXPECT_EQ(sent[2].name, "ad_rewarded_shown");
-        EXPECT_EQ(sent[2].params, (Game::GameLinks::DesignParams{{"placement", c.placement}}));
+        EXPECT_EQ(sent[2].params, (Game::IAnalytics::Params{{"placement", c.placement}}));
         EXPECT_EQ(std::vector<bool>(sent[2].flags, sent[2].flags + 4), (std::vector<bool>{false, true, false, true}));
     }
 }
@@ -129,7 +133,7 @@ TEST_F(MainSceneManagerTest, LifetimeMilestonesDependOnTheTimeSinceTheFirstLaunc
         SCOPED_TRACE(std::to_string(c.countBefore + 1) + " at " + std::to_string(c.hours) + " h");
         sent.clear();
         datas->lifetimeRewardedShown(c.countBefore);
-        AppLink::local().hoursSinceFirstLaunch = c.hours;
+        standalone->hoursSinceFirstLaunch = c.hours;
         manager->LifetimeRewardedEvents();
         EXPECT_EQ(datas->lifetimeRewardedShown(), c.countBefore + 1);
         std::vector<std::string> got;
@@ -148,14 +152,14 @@ TEST_F(MainSceneManagerTest, InterstitialOrRatingPromptFallBack) {
     // Not allowed: the rating prompt while it has been shown at most twice.
     for (int shown : {0, 2, 3}) {
         SCOPED_TRACE(shown);
-        AppLink::local().ratingPromptShown = 0;
+        standalone->ratingShows = 0;
         datas->rateboxShown(shown);
         manager->ShowInterstitial();
-        EXPECT_EQ(AppLink::local().ratingPromptShown, shown <= 2 ? 1 : 0);
+        EXPECT_EQ(standalone->ratingShows, shown <= 2 ? 1 : 0);
         EXPECT_EQ(interstitials, 0);
     }
     // Allowed: requested, and its events send the analytics once.
-    AppLink::local().canWatchInterstitial = true;
+    standalone->interstitialAvailable = true;
     manager->ShowInterstitial();
     ASSERT_EQ(interstitials, 1);
     interstitial(AdsManagement::InterstitialEvent::Opened);
@@ -166,10 +170,10 @@ TEST_F(MainSceneManagerTest, InterstitialOrRatingPromptFallBack) {
 }
 
 TEST_F(MainSceneManagerTest, RewardedVideoNotAllowedGoesNowhere) {
-    Game::GameLinks::local().canWatchRewardedVideo = false;
+    standalone->rewardedVideoAvailable = false;
     EXPECT_FALSE(manager->ShowRewardedVideo([](AdsManagement::RewardedVideoEvent) {}));
     EXPECT_EQ(videos, 0);
-    Game::GameLinks::local().canWatchRewardedVideo = true;
+    standalone->rewardedVideoAvailable = true;
     EXPECT_TRUE(manager->ShowRewardedVideo([](AdsManagement::RewardedVideoEvent) {}));
     EXPECT_EQ(videos, 1);
 }

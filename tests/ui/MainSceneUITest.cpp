@@ -32,22 +32,19 @@ class MainSceneUITest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        MS::MainSceneManager::showRewardedVideoAd = [this](AdsManagement::RewardedVideoCallback cb) {
+        standalone->rewardedVideoAvailable = true;
+        BuildMainSceneUI();
+        auto* scene = engine::GameObject::FindObjectOfType<MS::MainSceneManager>();
+        ASSERT_NE(scene, nullptr);
+        scene->showRewardedVideoAd = [this](AdsManagement::RewardedVideoCallback cb) {
             ++videoRequests;
             video = std::move(cb);
         };
-        MS::MainSceneManager::showInterstitialAd = [this](AdsManagement::InterstitialCallback) { ++interstitials; };
-        Game::GameLinks::local().canWatchRewardedVideo = true;
-        scenes::BuildMainSceneUI();
+        scene->showInterstitialAd = [this](AdsManagement::InterstitialCallback) { ++interstitials; };
         Step(3);
         ui = engine::GameObject::FindObjectOfType<MainSceneUIManager>();
         panel = ui ? ui->GetPanel<MS::UI::MainPanel>() : nullptr;
         ASSERT_NE(panel, nullptr);
-    }
-    void TearDown() override {
-        MS::MainSceneManager::showRewardedVideoAd = nullptr;
-        MS::MainSceneManager::showInterstitialAd = nullptr;
-        UiFixture::TearDown();
     }
     CollectPopup* OpenCollect(int pending) {
         datas->pendingCoins(BigInteger(pending));
@@ -165,13 +162,13 @@ TEST_F(MainSceneUITest, OfflineGainFollowsTheTimeAway) {
 }
 
 TEST_F(MainSceneUITest, OfflineEarningsOfferedOnUtcUpdateAndClaimedOnce) {
-    AppLink::local().utcInitialized = true;
-    AppLink::local().timeSinceLastAppQuit = 7200;
-    AppLink::onUTCTimeUpdated().Invoke();
+    standalone->utcReady = true;
+    standalone->secondsSinceQuit = 7200;
+    standalone->onUTCTimeUpdated().Invoke();
     Step();
     auto* popup = dynamic_cast<OfflineEarningPopup*>(ui->GetActivePopup());
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(AppLink::oeNeedToBeClaimed());
+    EXPECT_TRUE(standalone->oeNeedToBeClaimed());
     const BigInteger gain = BigInteger(7200) * Game::Upgrade::GetOfflineEarning();
     EXPECT_EQ(popup->m_coinGainText->text(), "$" + Game::MathHelper::ConvertToEngineeringNotation(gain, 3, 3));
     popup->OnCollectRewardedClick();
@@ -179,10 +176,10 @@ TEST_F(MainSceneUITest, OfflineEarningsOfferedOnUtcUpdateAndClaimedOnce) {
     Send(RewardedVideoEvent::Closed);
     popup->OnCollectCoins();
     EXPECT_EQ(datas->coins(), gain * BigInteger(3));
-    EXPECT_FALSE(AppLink::oeNeedToBeClaimed());
-    EXPECT_FALSE(AppLink::canTakeOfflineEarning());
+    EXPECT_FALSE(standalone->oeNeedToBeClaimed());
+    EXPECT_FALSE(standalone->canTakeOfflineEarning());
     // No second offer until a new quit time is recorded.
-    AppLink::onUTCTimeUpdated().Invoke();
+    standalone->onUTCTimeUpdated().Invoke();
     EXPECT_EQ(ui->GetActivePopup(), nullptr);
 }
 
@@ -196,7 +193,7 @@ TEST_F(MainSceneUITest, UpgradeButtonBuysAndRepeatsWhileHeld) {
     // Enough coins for exactly the first four levels.
     BigInteger four(0);
     for (int level = 1; level <= 4; ++level) four += config->GetUpgradeCost(Game::UpgradeType::SpawnRate, level, 0);
-    Game::UI::AppLink::AddCoins(four);
+    standalone->AddCoins(four);
     Step();
     EXPECT_TRUE(up->m_upgradeButton->interactable());
     Tap(up->m_upgradeButton.get());
@@ -215,7 +212,7 @@ TEST_F(UiFixture, StartOnALockedStationSelectsTheLastUnlockedBelowIt) {
     datas->UnlockFarm(1);
     datas->selectedFarm(3);
     ASSERT_FALSE(datas->IsFarmUnlocked(3));
-    scenes::BuildMainSceneUI();
+    BuildMainSceneUI();
     Step(3);
     EXPECT_EQ(datas->selectedFarm(), 1);
     auto* ui = engine::GameObject::FindObjectOfType<MainSceneUIManager>();
@@ -249,7 +246,7 @@ TEST_F(MainSceneUITest, StationFramingFollowsTheLaneCount) {
 }
 
 TEST_F(MainSceneUITest, MapButtonShownFromLevelFive) {
-    ASSERT_FALSE(Game::UI::AppLink::game().navigationButtons);
+    ASSERT_FALSE(config->game.navigationButtons);
     ASSERT_NE(panel->m_mapButton.get(), nullptr);
     for (auto [level, shown] : {std::pair{1, false}, {4, false}, {5, true}, {12, true}}) {
         SCOPED_TRACE(level);
@@ -261,7 +258,7 @@ TEST_F(MainSceneUITest, MapButtonShownFromLevelFive) {
 }
 
 TEST_F(MainSceneUITest, ExperienceFillIsHiddenWhenEmptyAndRoundOtherwise) {
-    Game::UI::AppLink::xpMax() = BigInteger(1000);
+    standalone->xpMax() = BigInteger(1000);
     auto* pill = panel->m_fillBar->gameObject()->transform().Find("Pill");
     ASSERT_NE(pill, nullptr);
     auto* pillImage = pill->gameObject()->GetComponent<engine::ui::Image>();
@@ -369,7 +366,7 @@ TEST_F(MainSceneUITest, BackOnTheRootPanelAsksToLeave) {
     auto* leave = dynamic_cast<LeaveGamePopup*>(ui->GetActivePopup());
     ASSERT_NE(leave, nullptr);
     leave->OnAcceptButtonPressed();
-    EXPECT_EQ(AppLink::local().quitCount, 1);
+    EXPECT_EQ(standalone->quits, 1);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_F(UiFixture, HudAndCollectPopupRender) {
     ASSERT_TRUE(engine::Graphics::Init(opts));
     datas->coins(core::BigInteger(123456));
     datas->pendingCoins(core::BigInteger(4321));
-    scenes::BuildMainSceneUI();
+    BuildMainSceneUI();
     Step(5);
     const char* dir = std::getenv("TOLLWAY_UI_SHOTS");
     if (dir) engine::Graphics::Get().SaveScreenshot(std::string(dir) + "/hud.png");

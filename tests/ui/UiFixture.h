@@ -20,12 +20,13 @@
 #include "engine/gfx/render/Camera.h"
 #include "engine/gfx/ui/EventSystem.h"
 #include "engine/gfx/ui/RectTransform.h"
-#include "game/GameLinks.h"
 #include "game/Upgrade.h"
-#include "ui/AppLink.h"
 #include "ui/Localization.h"
 #include "ui/PushButton.h"
 #include "ui/UISounds.h"
+#include "scenes/MainScene.h"
+#include "scenes/MainSceneUI.h"
+#include "scenes/StandaloneServices.h"
 
 namespace uitest {
 
@@ -36,8 +37,6 @@ protected:
         engine::Input::ResetForTests();
         engine::Screen::SetResolution(1080, 1920);
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
-        Game::GameLinks::ResetForTests();
-        Game::UI::AppLink::ResetForTests();
         Game::UI::Localization::ResetForTests();
         Game::UI::UISounds::clickCount = 0;
         config = std::make_unique<Game::GameConfig>(Game::GameConfig::LoadFromContent());
@@ -48,8 +47,7 @@ protected:
         services.getFarmUnlockLevel = [c](int32_t i) { return c->GetFarmUnlockLevel(i); };
         datas = std::make_unique<Game::GameDatas>(services);
         datas->LoadDatas();
-        Game::GameLinks::local().datas = datas.get();
-        Game::GameLinks::local().config = config.get();
+        standalone = std::make_unique<scenes::StandaloneServices>(*datas, *config);
         Game::Upgrade::SetLevelSource(datas.get());
         Game::Upgrade::ClearVehicleGains();
         Game::Upgrade::AddVehicleGains();
@@ -67,8 +65,14 @@ protected:
         engine::Input::ResetForTests();
         Game::Upgrade::ClearVehicleGains();
         Game::Upgrade::SetLevelSource(nullptr);
-        Game::GameLinks::ResetForTests();
-        Game::UI::AppLink::ResetForTests();
+    }
+
+    Game::Services services() { return standalone->services(); }
+    // The main scene's interface as the game builds it, over this fixture's
+    // player data and configuration.
+    void BuildMainSceneUI() {
+        scenes::MainSceneContext context{services(), nullptr};
+        scenes::BuildMainSceneUI(context);
     }
 
     static void Step(int frames = 1) {
@@ -104,6 +108,7 @@ protected:
 
     std::unique_ptr<Game::GameConfig> config;
     std::unique_ptr<Game::GameDatas> datas;
+    std::unique_ptr<scenes::StandaloneServices> standalone;
     std::vector<std::string> logs;
 
 private:
