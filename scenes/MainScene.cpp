@@ -73,6 +73,11 @@ MainGameEvents& GameEvents() {
     return events;
 }
 
+Game::Events::GameEvent* CountedEvent(Game::Events::GameEvent& own) {
+    Game::Events::GameEvent* shared = Game::Missions::MissionEvents::Shared().Find(own.name);
+    return shared ? shared : &own;
+}
+
 void AddMainSceneLayer(std::function<void(MainSceneContext&)> build) { Layers().push_back(std::move(build)); }
 void ClearMainSceneLayers() { Layers().clear(); }
 void SetMissionPackProvider(std::function<Game::IMissionPack*()> provider) {
@@ -86,22 +91,14 @@ namespace {
 // assets register again and the loaded table is kept.
 void WireMissions(const Game::Services& services) {
     auto& ev = Game::Missions::MissionEvents::Shared();
-    for (auto* e : {&GameEvents().levelUp, &GameEvents().upgrade, &GameEvents().city, &GameEvents().vehiclePay}) {
-        ev.Register(e);
-    }
+    for (Game::Events::GameEvent* e : GameEvents().all()) ev.Register(e);
     Game::Missions::MissionsContent::LoadShared(ev);
     if (auto* content = Game::Missions::MissionsContent::shared()) content->Bind(services);
     SetMissionPackProvider([] { return Game::Missions::MissionsContent::sharedCurrentPack(); });
 }
 
-// The asset missions count under the name of `own`: `own` itself unless the
-// table took another one before the scene could hand `own` in.
-Game::Events::GameEvent* CountedEvent(Game::Events::GameEvent& own) {
-    Game::Events::GameEvent* shared = Game::Missions::MissionEvents::Shared().Find(own.name);
-    return shared ? shared : &own;
-}
-
 }  // namespace
+
 
 MainSceneContext BuildMainSceneWorld(const Game::Services& appServices) {
     MainSceneContext context{appServices, nullptr};

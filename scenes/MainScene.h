@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "core/GameEvent.h"
 #include "game/IMainPanel.h"
@@ -53,7 +54,24 @@ struct MainGameEvents {
     Game::Events::GameEvent upgrade{"UpgradeEvent"};
     Game::Events::GameEvent city{"CityEvent"};
     Game::Events::GameEvent vehiclePay{"VehiclePayEvent"};
+    // Raised by the interface where the player does what they count.
+    Game::Events::GameEvent aliens{"AliensEvent"};
+    Game::Events::GameEvent golden{"GoldenEvent"};
+    Game::Events::GameEvent bulldozer{"BulldozerEvent"};
+    Game::Events::GameEvent vip{"VipEvent"};
+    Game::Events::GameEvent strip{"StripEvent"};
+    Game::Events::GameEvent collect{"CollectEvent"};
+    Game::Events::GameEvent jackpot{"JackpotEvent"};
+    Game::Events::GameEvent rewardedCollect{"RVCollectEvent"};
+
+    std::vector<Game::Events::GameEvent*> all() {
+        return {&levelUp, &upgrade, &city, &vehiclePay, &aliens, &golden,
+                &bulldozer, &vip, &strip, &collect, &jackpot, &rewardedCollect};
+    }
 };
+// The asset the missions count under `own`'s name (the table may have
+// registered another asset of that name before the scene handed `own` in).
+Game::Events::GameEvent* CountedEvent(Game::Events::GameEvent& own);
 MainGameEvents& GameEvents();
 
 }  // namespace scenes
