@@ -13,6 +13,7 @@
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
 #include "test_gamedatas_support.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ protected:
 // ---- Reading the fixtures ----
 
 TEST(SaveGraphFixtures, EveryPlayerSaveDecodesToItsStatedValues) {
+    REQUIRE_FIXTURES();
     for (const char* name : {"saved_fresh", "saved_midgame", "saved_legacy", "saved_nulls", "saved_otherlib"}) {
         SCOPED_TRACE(name);
         const nlohmann::json expected = ReadJson(FixturePath(std::string(name) + ".json"));
@@ -90,6 +92,7 @@ TEST(SaveGraphFixtures, EveryPlayerSaveDecodesToItsStatedValues) {
 }
 
 TEST(SaveGraphFixtures, WrittenRecordsReadBackUnchanged) {
+    REQUIRE_FIXTURES();
     for (const char* name : {"saved_midgame", "saved_legacy", "saved_nulls", "saved_otherlib"}) {
         SCOPED_TRACE(name);
         const SavedDatas d = Game::SaveGraph::FromBytes(ReadBytes(FixturePath(std::string(name) + ".nrbf")));
@@ -103,6 +106,7 @@ TEST(SaveGraphFixtures, ListCapacityGrowsLikeThePlatformList) {
 }
 
 TEST(SaveGraphFixtures, WrongRootOrMemberTypeIsRefused) {
+    REQUIRE_FIXTURES();
     // The tuning cache is valid NRBF whose root is a string, not a record.
     EXPECT_THROW(Game::SaveGraph::FromBytes(ReadBytes(FixturePath("tuning_cache.nrbf"))), Game::SaveGraphError);
     auto root = std::dynamic_pointer_cast<nrbf::ClassObject>(Game::SaveGraph::ToGraph(SavedDatas{}));
@@ -113,6 +117,7 @@ TEST(SaveGraphFixtures, WrongRootOrMemberTypeIsRefused) {
 // ---- Loading ----
 
 TEST_F(GameDatasTest, FirstLaunchGivesTheRepairedDefaultRecordAndWritesNothing) {
+    REQUIRE_FIXTURES();
     int loads = 0;
     auto sub = GameDatas::onLoadComplete.Subscribe([&] { ++loads; });
     datas.LoadDatas();
@@ -126,6 +131,7 @@ TEST_F(GameDatasTest, FirstLaunchGivesTheRepairedDefaultRecordAndWritesNothing) 
 }
 
 TEST_F(GameDatasTest, SavedDefaultRecordIsByteForByteTheFixtureForm) {
+    REQUIRE_FIXTURES();
     datas.LoadDatas();
     datas.dirty = true;
     ASSERT_TRUE(datas.SaveDatas());
@@ -187,6 +193,7 @@ TEST_F(GameDatasTest, MissingLevelReadsZeroAndIsRepairedToOne) {
 }
 
 TEST_F(GameDatasTest, UnreadableFileIsKeptAsideAndTheGameStartsFresh) {
+    REQUIRE_FIXTURES();
     std::vector<uint8_t> midgame = ReadBytes(FixturePath("saved_midgame.nrbf"));
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
         {"garbage", {'h', 'e', 'l', 'l', 'o'}},

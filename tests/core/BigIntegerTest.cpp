@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/BigInteger.h"
+#include "support/TestSupport.h"
 
 using core::BigInteger;
 
@@ -110,6 +111,7 @@ TEST(BigInteger, StoredFormReadsLeniently) {
 // The magnitude words of the mid-game save, read straight from the file's
 // uint32 arrays (ArraySinglePrimitive records), must give the recorded values.
 TEST(BigInteger, MatchesWordsOfSavedFile) {
+    REQUIRE_FIXTURES();
     std::ifstream in(std::string(TOLLWAY_FIXTURES_DIR) + "/nrbf/saved_midgame.nrbf", std::ios::binary);
     ASSERT_TRUE(in) << "fixture missing";
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "support/TestSupport.h"
 
 namespace e2e {
 namespace {
@@ -28,12 +29,6 @@ struct RunResult {
     std::string output;
     std::vector<nlohmann::json> events;  // events.jsonl, one object per line
 };
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 class Executable : public ::testing::Test {
 protected:
@@ -48,20 +43,15 @@ protected:
     // A short headless run with the ads demo; the simulated networks answer
     // quickly so the video is over within the run.
     RunResult RunGame(const std::vector<std::string>& extra) {
-        std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + Quote(TOLLWAY_BINARY) +
-                          " --headless --fixed-dt --seconds 5 --size 72x128 --region US --ads-demo" +
-                          " --data-dir " + Quote((dir / "data").string()) +
-                          " --set adSimInitDelaySeconds=0.2 --set adSimLoadDelaySeconds=0.2" +
-                          " --set adSimRewardedVideoSeconds=0.5 --set adAutoCloseSeconds=0.5";
-        for (const std::string& e : extra) cmd += " " + Quote(e);
-        cmd += " > " + Quote((dir / "out.txt").string()) + " 2>&1";
+        std::vector<std::string> args{"--headless", "--fixed-dt", "--seconds", "5", "--size", "72x128",
+                                      "--region", "US", "--ads-demo", "--data-dir", (dir / "data").string(),
+                                      "--set", "adSimInitDelaySeconds=0.2", "--set", "adSimLoadDelaySeconds=0.2",
+                                      "--set", "adSimRewardedVideoSeconds=0.5", "--set", "adAutoCloseSeconds=0.5"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const testsupport::RunResult exe = testsupport::RunTollway(args, testsupport::RunOptions::Merged());
         RunResult run;
-        const int status = std::system(cmd.c_str());
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream out(dir / "out.txt");
-        std::stringstream text;
-        text << out.rdbuf();
-        run.output = text.str();
+        run.exitCode = exe.exitCode;
+        run.output = exe.out;
         std::ifstream events(dir / "data" / "events.jsonl");
         std::string line;
         while (std::getline(events, line)) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ const FixtureCase kCases[] = {
 class FixtureTest : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(FixtureTest, DecodesToItsJsonAndWritesBack) {
+    REQUIRE_FIXTURES();
     const FixtureCase& c = GetParam();
     const auto bytes = ReadBytes(FixturePath(std::string(c.name) + ".nrbf"));
     const auto expected = ReadJson(FixturePath(std::string(c.name) + ".json"));
@@ -58,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTest, ::testing::ValuesIn(kCases),
 // The runtime's change counters are the only difference left in these files:
 // with the counters of the original restored, the bytes match.
 TEST(FixtureVersions, OnlyListCountersDifferFromTheRuntimesFiles) {
+    REQUIRE_FIXTURES();
     for (const char* name : {"saved_fresh", "saved_midgame"}) {
         const auto bytes = ReadBytes(FixturePath(std::string(name) + ".nrbf"));
         const nrbf::JsonConverter converter(GameSchema());
@@ -87,6 +90,7 @@ TEST(FixtureVersions, OnlyListCountersDifferFromTheRuntimesFiles) {
 }
 
 TEST(FixtureNames, FormerCrossPromotionNameReadsAsTheCurrentOne) {
+    REQUIRE_FIXTURES();
     const auto bytes = ReadBytes(FixturePath("cpdata_former_ns.nrbf"));
     const auto root = nrbf::Read(bytes);
     ASSERT_NE(nrbf::AsClass(root), nullptr);

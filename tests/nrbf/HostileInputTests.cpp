@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void ExpectFormatError(const std::vector<uint8_t>& bytes, const std::string& rea
 }
 
 TEST(HostileInput, EveryTruncationOfEveryFixtureIsAnError) {
+    REQUIRE_FIXTURES();
     for (const char* name : kFixtures) {
         const auto bytes = ReadBytes(FixturePath(std::string(name) + ".nrbf"));
         for (size_t n = 0; n < bytes.size(); ++n) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include "support/TestSupport.h"
 
 using nlohmann::json;
 
@@ -42,15 +43,12 @@ protected:
     CommandRun Economy(const std::string& request, bool viaStdin = false) {
         const auto req = m_dir / "request.json";
         std::ofstream(req) << request;
-        const std::string cmd = std::string("'") + TOLLWAY_BINARY + "' economy " +
-                                (viaStdin ? "< '" + req.string() + "'" : "--in '" + req.string() + "'") + " > '" +
-                                (m_dir / "out").string() + "' 2> '" + (m_dir / "err").string() + "'";
-        const int status = std::system(cmd.c_str());
-        CommandRun r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = Slurp(m_dir / "out");
-        r.err = Slurp(m_dir / "err");
-        return r;
+        testsupport::RunOptions options;
+        std::vector<std::string> args{"economy"};
+        if (viaStdin) options.stdinFile = req;
+        else args.insert(args.end(), {"--in", req.string()});
+        const testsupport::RunResult run = testsupport::RunTollway(args, options);
+        return CommandRun{run.exitCode, run.out, run.err};
     }
 
     std::filesystem::path m_dir;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -53,14 +54,11 @@ SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
 TEST_P(GalleryScreenshotTest, WritesALegibleFrameOfTheWindowSize) {
     const ShotCase& c = GetParam();
     const fs::path png = m_dir / "gallery.png";
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TOLLWAY_BINARY +
-                      "' --headless --fixed-dt --seconds 1 --scene gallery --screenshot '" + png.string() +
-                      "' --data-dir '" + (m_dir / "data").string() + "'";
-    if (*c.sizeArg) cmd += std::string(" --size ") + c.sizeArg;
-    cmd += " > '" + (m_dir / "out.txt").string() + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::vector<std::string> args{"--headless", "--fixed-dt", "--seconds", "1", "--scene", "gallery",
+                                  "--screenshot", png.string(), "--data-dir", (m_dir / "data").string()};
+    if (*c.sizeArg) args.insert(args.end(), {"--size", c.sizeArg});
+    const testsupport::RunResult run = testsupport::RunTollway(args, testsupport::RunOptions::Merged());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
     ASSERT_TRUE(fs::exists(png));
 
     SDL_Surface* loaded = IMG_Load(png.string().c_str());

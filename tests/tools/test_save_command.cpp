@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -72,22 +73,19 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     CommandResult Save(const std::string& args) {
-        const std::string cmd = std::string("'") + TOLLWAY_BINARY + "' save " + args + " > '" +
-                                (m_dir / "out").string() + "' 2> '" + (m_dir / "err").string() + "'";
-        const int status = std::system(cmd.c_str());
-        CommandResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = Slurp(m_dir / "out");
-        r.err = Slurp(m_dir / "err");
-        return r;
+        std::vector<std::string> argv{"save"};
+        for (std::string& w : testsupport::Words(args)) argv.push_back(std::move(w));
+        const testsupport::RunResult run = testsupport::RunTollway(argv);
+        return CommandResult{run.exitCode, run.out, run.err};
     }
 
-    static fs::path Fixture(const std::string& name) { return fs::path(TOLLWAY_FIXTURES_DIR) / "nrbf" / name; }
+    static fs::path Fixture(const std::string& name) { return testsupport::NrbfFixture(name); }
 
     fs::path m_dir;
 };
 
 TEST_P(SaveCommandTest, DumpMatchesFixtureAndWriteRoundTrips) {
+    REQUIRE_FIXTURES();
     const std::string name = GetParam();
     const json expected = json::parse(Slurp(Fixture(name + ".json")));
 
@@ -111,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, SaveCommandTest,
 class SaveCommandErrors : public SaveCommandTest {};
 
 TEST_F(SaveCommandErrors, BadFilesAndUsageExitTwoWithAMessage) {
+    REQUIRE_FIXTURES();
     const std::string bytes = Slurp(Fixture("saved_midgame.nrbf"));
     std::ofstream(m_dir / "truncated.sav", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     std::ofstream(m_dir / "garbage.sav", std::ios::binary) << "not a save file at all";

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -40,15 +41,10 @@ protected:
     }
 
     SimRun Simulate(const std::string& args) {
-        const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(TOLLWAY_BINARY) +
-                                "' simulate " + args + " > '" + (m_dir / "stdout").string() + "' 2> '" +
-                                (m_dir / "stderr").string() + "'";
-        const int status = std::system(cmd.c_str());
-        SimRun r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = Slurp(m_dir / "stdout");
-        r.err = Slurp(m_dir / "stderr");
-        return r;
+        std::vector<std::string> argv{"simulate"};
+        for (std::string& w : testsupport::Words(args)) argv.push_back(std::move(w));
+        const testsupport::RunResult run = testsupport::RunTollway(argv);
+        return SimRun{run.exitCode, run.out, run.err};
     }
 
     // Rows of a CSV as column name -> value.
@@ -109,8 +105,9 @@ TEST_F(SimulateCommand, TimelineHasTheColumnsAndGrowsAsThePlayerPlays) {
 
 TEST_F(SimulateCommand, SameSeedSameTimelineAndNoPolicyBuysNothing) {
     ASSERT_EQ(Simulate("--hours 0.02 --sample 10 --seed 7 --out " + P("a.csv")).exitCode, 0);
-    ASSERT_EQ(Simulate("--hours 0.02 --sample 10 --seed 7").exitCode, 0);
-    EXPECT_EQ(Slurp(m_dir / "a.csv"), Slurp(m_dir / "stdout"));  // the timeline goes to stdout without --out
+    const SimRun toStdout = Simulate("--hours 0.02 --sample 10 --seed 7");
+    ASSERT_EQ(toStdout.exitCode, 0);
+    EXPECT_EQ(Slurp(m_dir / "a.csv"), toStdout.out);  // the timeline goes to stdout without --out
 
     SimRun idle = Simulate("--hours 0.02 --sample 30 --tap-rate 0 --upgrade none --collect-every 0");
     ASSERT_EQ(idle.exitCode, 0) << idle.err;

@@ -14,6 +14,7 @@
 #include "engine/net/Reachability.h"
 #include "engine/net/WebRequest.h"
 #include "support/LocalHttpServer.h"
+#include "support/TestSupport.h"
 
 using engine::WebRequest;
 using engine::WebRequestResult;
@@ -31,11 +32,6 @@ void WaitFor(const std::shared_ptr<WebRequest>& req, double seconds = 5.0) {
 }
 
 using testsupport::SilentServer;
-
-int FreePort() {
-    SilentServer s;  // closed again on return: nothing listens there any more
-    return s.port();
-}
 
 class WebRequestTest : public ::testing::Test {
 protected:
@@ -182,7 +178,8 @@ TEST_F(WebRequestTest, ServerThatNeverAnswersTimesOut) {
 }
 
 TEST_F(WebRequestTest, RefusedConnectionsAndForbiddenSchemesAreConnectionErrors) {
-    for (const std::string& url : {"http://127.0.0.1:" + std::to_string(FreePort()) + "/", std::string("file:///etc/hostname"),
+    const testsupport::ClosedPort closed;  // held: no parallel test can start listening there
+    for (const std::string& url : {"http://127.0.0.1:" + std::to_string(closed.port()) + "/", std::string("file:///etc/hostname"),
                                    std::string("ftp://127.0.0.1/"), std::string("not a url")}) {
         auto req = WebRequest::Get(url);
         req->Send();
