@@ -308,7 +308,7 @@ void Music(Track& t) {
         }
         const Step bass[] = {{0, c.bass, 1.4}, {2, c.bass + 7, 0.9}, {3, c.bass, 0.5}, {3.5, c.bass + 12, 0.4}};
         for (const Step& s : bass) {
-            Voice b = Note(t0 + s.at * beat, s.midi, s.len * beat, 0.28, {{1, 1}, {2, 0.5}, {3, 0.2}});
+            Voice b = Note(t0 + s.at * beat, s.midi, s.len * beat, 0.2, {{1, 1}, {2, 0.5}, {3, 0.2}});
             b.attack = 0.006;
             b.decay = 0.35;
             b.release = 0.08;
@@ -325,7 +325,7 @@ void Music(Track& t) {
             }
         }
         for (int b = 0; b < 4; b += 2) {
-            Voice kick = Note(t0 + b * beat, 0, 0.06, 0.35, {{1, 1}});
+            Voice kick = Note(t0 + b * beat, 0, 0.06, 0.22, {{1, 1}});
             kick.freq = 120;
             kick.glideSemis = -14;
             kick.glideTime = 0.08;
