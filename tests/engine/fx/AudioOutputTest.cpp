@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/AudioClip.h"
+#include "engine/fx/AudioDevice.h"
 #include "engine/fx/AudioMixer.h"
 #include "engine/fx/AudioSource.h"
 
@@ -68,6 +69,7 @@ protected:
     }
     void TearDown() override {
         Mix_SetPostMix(nullptr, nullptr);
+        Mix_HaltChannel(-1);  // one-shots outlive their sources; not into the next test
         AudioMixer::Main().ResetForTests();
         engine::Engine::ResetForTests();
         AudioClip::ClearCache();
@@ -144,6 +146,41 @@ TEST_F(AudioOutputTest, SfxVolumeReachesOneShotsThatAreAlreadyPlaying) {
     EXPECT_NEAR(tap.Listen(), full / 4, full / 10);
     AudioMixer::Main().SetFloat("Master", -6.0206f);  // and half of that
     EXPECT_NEAR(tap.Listen(), full / 8, full / 10);
+}
+
+// The game fires effects straight from a load: nothing else holds the clip.
+// The sound must still play to its end.
+TEST_F(AudioOutputTest, AOneShotKeepsItsClipAliveUntilItEnds) {
+    const auto path = (dir / "coin.wav").string();
+    ASSERT_TRUE(engine::WriteToneWav(path, 990, 0.3f, 22050, 0.5f));
+    Mix_SetPostMix(&Tap::Callback, &tap);
+    auto* sfx = Speaker("sfx", AudioMixerGroup::Sfx);
+    sfx->PlayOneShot(AudioClip::Load(path));
+    if (!engine::detail::AudioDevice::isOpen()) GTEST_SKIP() << "no sound device";
+    EXPECT_GT(tap.Listen(), 10000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(tap.Listen(), 0) << "and it ends";
+}
+
+TEST_F(AudioOutputTest, WhenEveryChannelIsBusyTheOldestEffectMakesRoomButNeverTheMusic) {
+    auto effect = Tone("coin.wav", 990, 1.0f);
+    auto music = Tone("loop.wav", 220, 0.2f);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(music, nullptr);
+    if (!effect->chunk()) GTEST_SKIP() << "no sound device";
+    auto* musicSource = Speaker("music", AudioMixerGroup::Music);
+    musicSource->clip = music;
+    musicSource->loop = true;
+    auto* click = Speaker("click", AudioMixerGroup::Sfx);
+    click->clip = effect;
+    auto* sfx = Speaker("sfx", AudioMixerGroup::Sfx);
+    for (int i = 0; i < 40; ++i) sfx->PlayOneShot(effect);  // more than there are channels
+    musicSource->Play();
+    EXPECT_TRUE(musicSource->isPlaying()) << "the music found a channel";
+    for (int i = 0; i < 40; ++i) sfx->PlayOneShot(effect);
+    click->Play();
+    EXPECT_TRUE(click->isPlaying()) << "a click still sounds in a burst of effects";
+    EXPECT_TRUE(musicSource->isPlaying()) << "effects never take the music's channel";
 }
 
 }  // namespace
