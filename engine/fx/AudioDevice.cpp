@@ -14,11 +14,14 @@ namespace engine::detail {
 namespace {
 
 constexpr int kChannels = 32;
+// Mixer tag of channels playing a sound that ends by itself.
+constexpr int kOneShotTag = 1;
 
 struct ChannelInfo {
     const Mix_Chunk* chunk = nullptr;
     AudioMixerGroup group = AudioMixerGroup::Sfx;
     float volume = 1;
+    std::shared_ptr<const void> keepAlive;
 };
 
 struct DeviceState {
@@ -70,6 +73,8 @@ bool AudioDevice::Ensure() {
         auto& st = D();
         if (!st.open) return;
         Mix_HaltChannel(-1);
+        // Clips held for one-shots are freed while the mixer still exists.
+        for (auto& c : st.channels) c.keepAlive.reset();
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -80,17 +85,33 @@ bool AudioDevice::Ensure() {
 
 bool AudioDevice::isOpen() { return D().open; }
 
-int AudioDevice::Play(Mix_Chunk* chunk, bool loop, AudioMixerGroup group, float volume) {
+int AudioDevice::Play(Mix_Chunk* chunk, bool loop, AudioMixerGroup group, float volume,
+                      std::shared_ptr<const void> keepAlive) {
     if (!chunk || !Ensure()) return -1;
-    const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    auto& d = D();
+    int ch = -1;
+    for (int i = 0; i < static_cast<int>(d.channels.size()) && ch < 0; ++i)
+        if (Mix_Playing(i) == 0) ch = i;  // paused channels count as playing
     if (ch < 0) {
-        log::Debug(std::string("Audio: no free channel (") + Mix_GetError() + ")");
+        // Every channel is busy: the newest sound matters more than the
+        // oldest effect. Loops (the music) are never taken.
+        ch = Mix_GroupOldest(kOneShotTag);
+        if (ch < 0) {
+            log::Debug("Audio: no free channel");
+            return -1;
+        }
+        Mix_HaltChannel(ch);
+    }
+    // The level is set before the sound starts: a reused channel still has
+    // its last sound's, and the mixing thread may run in between.
+    Mix_Volume(ch, MixVolume(group, volume));
+    Mix_GroupChannel(ch, loop ? -1 : kOneShotTag);
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+        log::Debug(std::string("Audio: cannot play (") + Mix_GetError() + ")");
         return -1;
     }
-    auto& d = D();
-    if (ch >= static_cast<int>(d.channels.size())) d.channels.resize(static_cast<size_t>(ch) + 1);
-    d.channels[static_cast<size_t>(ch)] = ChannelInfo{chunk, group, volume};
-    Mix_Volume(ch, MixVolume(group, volume));
+    // The channel was free, so whatever it held for its last sound may go.
+    d.channels[static_cast<size_t>(ch)] = ChannelInfo{chunk, group, volume, std::move(keepAlive)};
     return ch;
 }
 

@@ -3,6 +3,8 @@
 // call becomes a no-op, so the game runs the same without sound.
 #pragma once
 
+#include <memory>
+
 #include "engine/fx/AudioMixer.h"
 
 struct Mix_Chunk;
@@ -14,8 +16,12 @@ public:
     static bool Ensure();  // true when a device is open
     static bool isOpen();
 
-    // Channel, or -1 when nothing could play.
-    static int Play(Mix_Chunk* chunk, bool loop, AudioMixerGroup group, float volume);
+    // Channel, or -1 when nothing could play. `keepAlive` (the clip of a
+    // fire-and-forget one-shot) is held until the channel plays something
+    // else: freeing a chunk halts it, so a clip nobody else holds would
+    // otherwise be cut the moment the caller lets go of it.
+    static int Play(Mix_Chunk* chunk, bool loop, AudioMixerGroup group, float volume,
+                    std::shared_ptr<const void> keepAlive = nullptr);
     // True while `chunk` still plays on `channel` (channels are reused).
     static bool IsPlaying(int channel, const Mix_Chunk* chunk);
     static void Stop(int channel, const Mix_Chunk* chunk);

@@ -57,7 +57,7 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot || !oneShot->chunk() || mute) return;
-    detail::AudioDevice::Play(oneShot->chunk(), false, outputGroup, Clamp01(m_volume * volumeScale));
+    detail::AudioDevice::Play(oneShot->chunk(), false, outputGroup, Clamp01(m_volume * volumeScale), oneShot);
 }
 
 void AudioSource::OnDisable() { Stop(); }
