@@ -52,6 +52,8 @@ struct Palette {
     Color gold = Color::FromHex("#FFC23D");
     Color goldText = Color::FromHex("#FFD45C");
     Color boost = Color::FromHex("#FFD34E");        // a running booster
+    Color fever = Color::FromHex("#FFB020");        // a lane's fever gauge and count
+    Color gain = Color::FromHex("#FFE066");         // coins rising from a paying vehicle
     Color alien = Color::FromHex("#6BD66B");
     Color xp = Color::FromHex("#53D6FF");
     Color station = Color::FromHex("#4E9A2E");      // a station before its own colours load
