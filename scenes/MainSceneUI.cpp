@@ -47,6 +47,12 @@ using Text = engine::ui::Text;
 
 namespace {
 
+const engine::ui::TypeScale& kType = engine::ui::Theme::Standard().type;
+// Bold white words centred on coloured plates, ribbons and veils.
+const Style kOnColour = Style().Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold();
+// The message of a popup or a card.
+const Style kMessage = Style().Colored(kColors.muted).Aligned(TextAnchor::MiddleCenter);
+
 struct UpgradeRow {
     Game::UpgradeType type;
     const char* term;
@@ -74,7 +80,7 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row) 
     kit::Stretch(icon, 10, 10, 10, 10);
     kit::Picture(icon, row.icon);
 
-    Text* name = kit::Label(card, "Name", Tr(row.term), Style().Sized(44).Aligned(TextAnchor::LowerLeft).Bold());
+    Text* name = kit::Label(card, "Name", Tr(row.term), Style().Sized(kType.heading).Aligned(TextAnchor::LowerLeft).Bold());
     kit::At(name, {0, 0.5f}, {156, 4}, {420, 56})->pivot = {0, 0};
     Text* level = kit::Label(card, "Level", "LV.0", Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold());
     kit::At(level, {0, 0.5f}, {156, -2}, {420, 48})->pivot = {0, 1};
@@ -132,7 +138,7 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     GameObject* badge = kit::Child(top, "LevelBadge");
     kit::At(badge, {0, 1}, {30, -18}, {134, 134});
     kit::Picture(badge, "art/ui/hud/badge.svg");
-    Text* lv = kit::Label(badge, "Level", "LV1", Style().Sized(44).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* lv = kit::Label(badge, "Level", "LV1", Style(kOnColour).Sized(kType.heading));
     kit::Stretch(lv, 8, 8, 8, 8);
     lv->resizeTextForBestFit = true;
     lv->resizeTextMinSize = 24;
@@ -142,7 +148,7 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     kit::At(track, {0, 1}, {190, -60}, {570, 42});
     kit::Sliced(track, "art/ui/hud/chip.svg", 31);
     panel->m_fillBar = PillBar(track, kColors.xp, 7);
-    Text* xpLabel = kit::Label(top, "XpLabel", Tr("hud.level"), Style().Sized(30).Colored(kColors.soft).Aligned(TextAnchor::LowerLeft).Bold());
+    Text* xpLabel = kit::Label(top, "XpLabel", Tr("hud.level"), Style().Sized(kType.caption).Colored(kColors.soft).Aligned(TextAnchor::LowerLeft).Bold());
     kit::At(xpLabel, {0, 1}, {198, -20}, {400, 38});
 
     // Coins counter.
@@ -185,7 +191,7 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     GameObject* plate = kit::Child(frame, "NamePlate");
     kit::At(plate, {0.5f, 0.5f}, {0, 0}, {340, 76});
     kit::Sliced(plate, "art/ui/hud/chip.svg", 30, Color{1, 1, 1, 0.82f})->raycastTarget = false;
-    Text* stationName = kit::Label(plate, "Name", Tr("hud.station") + " 1", Style().Sized(46).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* stationName = kit::Label(plate, "Name", Tr("hud.station") + " 1", Style(kOnColour).Sized(46));
     kit::Stretch(stationName, 18, 18, 4, 8);
     stationName->resizeTextForBestFit = true;
     stationName->resizeTextMinSize = 28;
@@ -211,7 +217,7 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     kit::At(strip, {0.5f, 1}, {0, -412}, {520, 84});
     Image* stripImg = kit::Sliced(strip, "art/ui/pill.svg", 26, kColors.orange);
     panel->m_boosterStrip = stripImg;
-    Text* stripText = kit::Label(strip, "Label", Tr("hud.booster"), Style().Sized(38).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* stripText = kit::Label(strip, "Label", Tr("hud.booster"), Style(kOnColour).Sized(38));
     kit::Stretch(stripText, 20, 20, 0, 6);
     strip->SetActive(false);
     for (const char* name : {"AlienIcon", "GoldenIcon", "BulldozerIcon"}) {
@@ -233,7 +239,7 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     collect->m_text->resizeTextForBestFit = true;
     collect->m_text->resizeTextMinSize = 36;
     AddShine(collect);
-    Text* collectHint = kit::Label(collect->gameObject(), "Hint", Tr("hud.collect"), Style().Sized(30).Colored(Color::White().WithAlpha(0.9f)).Aligned(TextAnchor::UpperCenter).Bold());
+    Text* collectHint = kit::Label(collect->gameObject(), "Hint", Tr("hud.collect"), Style().Sized(kType.caption).Colored(Color::White().WithAlpha(0.9f)).Aligned(TextAnchor::UpperCenter).Bold());
     kit::Stretch(collectHint, 0, 0, 8, 100);
     kit::Stretch(collect->m_text.get(), 20, 20, 34, 10);
     panel->m_collectButton = collect;
@@ -283,7 +289,7 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     kit::Sliced(info, "art/ui/panel.svg", 36);
     Text* stationsTitle = kit::Label(info, "Title", Tr("stations.title"), Style().Sized(52).Aligned(TextAnchor::UpperCenter).Bold());
     kit::Stretch(stationsTitle, 40, 40, 50, 0);
-    Text* stationsHint = kit::Label(info, "Hint", Tr("stations.hint"), Style().Sized(40).Colored(kColors.muted).Aligned(TextAnchor::UpperCenter));
+    Text* stationsHint = kit::Label(info, "Hint", Tr("stations.hint"), Style().Sized(kType.body).Colored(kColors.muted).Aligned(TextAnchor::UpperCenter));
     kit::Stretch(stationsHint, 60, 60, 150, 40);
     stations->SetActive(false);
     panel->m_tabs.emplace_back(stations);
@@ -304,7 +310,7 @@ GameObject* PopupFrame(GameObject* popup, float height, const std::string& title
     // Straddles the card's top edge.
     kit::Anchor(head, {0, 1}, {1, 1}, {0.5f, 0.5f}, {-120, 124}, {0, 0});
     kit::Sliced(head, "art/ui/hud/ribbon.svg", Image::Border{60, 0, 60, 0}, kColors.accentDark);
-    Text* t = kit::Label(head, "Title", title, Style().Sized(56).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* t = kit::Label(head, "Title", title, Style(kOnColour).Sized(kType.title));
     kit::Stretch(t, 70, 70, 10, 26);
     return card;
 }
@@ -324,7 +330,7 @@ Text* AmountLine(GameObject* card, float y) {
 }
 
 PushButton* VideoButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 size) {
-    PushButton* b = Button(parent, name, kColors.orange, size, caption, 54);
+    PushButton* b = Button(parent, name, kColors.orange, size, caption, kType.button);
     b->m_adButton = true;
     b->m_isBouncing = true;
     b->m_bounceOnClick = true;
@@ -341,10 +347,10 @@ P* CollectLike(GameObject* canvas, const std::string& name, const std::string& t
     GameObject* go = kit::Child(canvas, name);
     auto* popup = go->AddComponent<P>();
     GameObject* card = PopupFrame(go, withJackpot ? 980 : 860, title);
-    Text* msg = kit::Label(card, "Message", message, Style().Sized(40).Colored(kColors.muted).Aligned(TextAnchor::MiddleCenter));
+    Text* msg = kit::Label(card, "Message", message, Style(kMessage).Sized(kType.body));
     kit::At(msg, {0.5f, 1}, {0, -130}, {760, 110});
     popup->m_coinGainText = AmountLine(card, -320);
-    PushButton* plain = Button(card, "CollectButton", kColors.good, {360, 140}, Tr("collect.button"), 54);
+    PushButton* plain = Button(card, "CollectButton", kColors.good, {360, 140}, Tr("collect.button"), kType.button);
     kit::At(plain, {0.5f, 0}, {-200, 70}, {360, 140});
     plain->m_bounceOnClick = true;
     PushButton* triple = VideoButton(card, "TripleButton", Tr("collect.triple"), {360, 140});
@@ -359,7 +365,7 @@ void BuildJackpotParts(Game::UI::CollectPopupJackpot1* popup) {
     if (!card) return;
     GameObject* frame = kit::Child(card, "JackpotFrame");
     kit::At(frame, {0.5f, 0}, {0, 250}, {720, 110});
-    Text* label = kit::Label(frame, "Label", Tr("collect.jackpotGauge"), Style().Sized(36).Aligned(TextAnchor::UpperLeft).Bold());
+    Text* label = kit::Label(frame, "Label", Tr("collect.jackpotGauge"), Style().Sized(kType.label).Aligned(TextAnchor::UpperLeft).Bold());
     kit::Stretch(label, 10, 10, 0, 60);
     GameObject* track = kit::Child(frame, "Track");
     kit::Stretch(track, 0, 0, 54, 0);
@@ -378,10 +384,10 @@ Game::UI::VipPopup* BuildVipPopup(GameObject* canvas) {
     GameObject* go = kit::Child(canvas, "VipPopup");
     auto* popup = go->AddComponent<Game::UI::VipPopup>();
     GameObject* card = PopupFrame(go, 760, Tr("vip.title"));
-    Text* msg = kit::Label(card, "Message", Tr("vip.message"), Style().Sized(40).Colored(kColors.muted).Aligned(TextAnchor::MiddleCenter));
+    Text* msg = kit::Label(card, "Message", Tr("vip.message"), Style(kMessage).Sized(kType.body));
     kit::At(msg, {0.5f, 1}, {0, -130}, {760, 110});
     popup->m_coinGainText = AmountLine(card, -320);
-    PushButton* b = Button(card, "CollectButton", kColors.good, {480, 140}, Tr("collect.button"), 54);
+    PushButton* b = Button(card, "CollectButton", kColors.good, {480, 140}, Tr("collect.button"), kType.button);
     kit::At(b, {0.5f, 0}, {0, 70}, {480, 140});
     popup->m_collectCoinsButton = b;
     return popup;
@@ -398,12 +404,12 @@ Game::UI::UnlockPopup* BuildUnlockPopup(GameObject* canvas) {
         GameObject* entry = kit::Child(go, "Station " + std::to_string(station + 1));
         kit::At(entry, {0.5f, 0.5f}, {0, 360}, {760, 360});
         kit::Sliced(entry, "art/ui/panel.svg", 36);
-        Text* title = kit::Label(entry, "Title", Tr("hud.station") + " " + std::to_string(station + 1), Style().Sized(56).Aligned(TextAnchor::UpperCenter).Bold());
+        Text* title = kit::Label(entry, "Title", Tr("hud.station") + " " + std::to_string(station + 1), Style().Sized(kType.title).Aligned(TextAnchor::UpperCenter).Bold());
         kit::Stretch(title, 30, 30, 40, 0);
-        Text* lock = kit::Label(entry, "Locked", Tr("unlock.locked"), Style().Sized(40).Colored(kColors.muted).Aligned(TextAnchor::MiddleCenter));
+        Text* lock = kit::Label(entry, "Locked", Tr("unlock.locked"), Style(kMessage).Sized(kType.body));
         kit::Stretch(lock, 40, 40, 130, 110);
         const int32_t level = config ? config->GetFarmUnlockLevel(station) : 0;
-        Text* req = kit::Label(entry, "Level", Tr("unlock.level") + " " + std::to_string(level), Style().Sized(44).Colored(kColors.orangeText).Aligned(TextAnchor::LowerCenter).Bold());
+        Text* req = kit::Label(entry, "Level", Tr("unlock.level") + " " + std::to_string(level), Style().Sized(kType.heading).Colored(kColors.orangeText).Aligned(TextAnchor::LowerCenter).Bold());
         kit::Stretch(req, 40, 40, 0, 50);
         popup->mapFarms.emplace_back(entry);
         entry->SetActive(false);
@@ -415,11 +421,11 @@ Game::UI::LeaveGamePopup* BuildLeavePopup(GameObject* canvas) {
     GameObject* go = kit::Child(canvas, "LeaveGamePopup");
     auto* popup = go->AddComponent<Game::UI::LeaveGamePopup>();
     GameObject* card = PopupFrame(go, 620, Tr("leave.title"));
-    Text* msg = kit::Label(card, "Message", Tr("leave.message"), Style().Sized(44).Colored(kColors.muted).Aligned(TextAnchor::MiddleCenter));
+    Text* msg = kit::Label(card, "Message", Tr("leave.message"), Style(kMessage).Sized(kType.heading));
     kit::At(msg, {0.5f, 1}, {0, -220}, {760, 160});
-    PushButton* stay = Button(card, "Stay", kColors.good, {360, 140}, Tr("leave.no"), 54);
+    PushButton* stay = Button(card, "Stay", kColors.good, {360, 140}, Tr("leave.no"), kType.button);
     kit::At(stay, {0.5f, 0}, {-200, 70}, {360, 140});
-    PushButton* leave = Button(card, "Leave", kColors.danger, {360, 140}, Tr("leave.yes"), 54);
+    PushButton* leave = Button(card, "Leave", kColors.danger, {360, 140}, Tr("leave.yes"), kType.button);
     kit::At(leave, {0.5f, 0}, {200, 70}, {360, 140});
     popup->m_acceptButton = leave;
     popup->m_declineButton = stay;
@@ -433,10 +439,10 @@ Game::UI::InformationPopup* BuildInformationPopup(GameObject* canvas) {
     auto* popup = go->AddComponent<Game::UI::InformationPopup>();
     GameObject* card = PopupFrame(go, 620, "");
     popup->m_title = card->transform().Find("Header/Title")->gameObject()->GetComponent<Text>();
-    Text* msg = kit::Label(card, "Message", "", Style().Sized(44).Colored(kColors.muted).Aligned(TextAnchor::MiddleCenter));
+    Text* msg = kit::Label(card, "Message", "", Style(kMessage).Sized(kType.heading));
     kit::At(msg, {0.5f, 1}, {0, -220}, {760, 200});
     popup->m_message = msg;
-    PushButton* ok = Button(card, "Ok", kColors.good, {420, 140}, Tr("info.ok"), 54);
+    PushButton* ok = Button(card, "Ok", kColors.good, {420, 140}, Tr("info.ok"), kType.button);
     kit::At(ok, {0.5f, 0}, {0, 70}, {420, 140});
     popup->m_closeButton = ok;
     return popup;
@@ -450,7 +456,7 @@ Game::UI::ProcessingPopup* BuildProcessing(GameObject* canvas) {
     GameObject* spinner = kit::Child(go, "Indicator");
     kit::At(spinner, {0.5f, 0.5f}, {0, 80}, {180, 180});
     kit::Picture(spinner, "art/ui/hud/spinner.svg");
-    Text* msg = kit::Label(go, "Message", "Loading ad", Style().Sized(56).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* msg = kit::Label(go, "Message", "Loading ad", Style(kOnColour).Sized(kType.title));
     kit::At(msg, {0.5f, 0.5f}, {0, -80}, {800, 90});
     p->m_message = msg;
     p->m_processIndicator = spinner;
