@@ -37,7 +37,8 @@ kit::ButtonStyle PillStyle(Color tint) {
     return kit::ButtonStyle()
         .Art("art/ads/pill.svg", 24)
         .Tinted(tint)
-        .Caption(kit::TextStyle().Sized(44).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold().ShrinkTo(10))
+        .Caption(
+            kit::TextStyle().Sized(44).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold().ShrinkTo(10))
         .Inset(12, 12, 0, 6);
 }
 

@@ -86,7 +86,8 @@ GameObject* BuildRewardedVideo(GameObject* parent) {
     skip->onClick.Subscribe([ref] {
         if (ref) ref->OnClickSkip();
     }).Release();
-    Button* close = kit::MakeButton(root, "CloseButton", "Watched: close", widgets::PillStyle(kColors.goodLight)).button;
+    Button* close =
+        kit::MakeButton(root, "CloseButton", "Watched: close", widgets::PillStyle(kColors.goodLight)).button;
     kit::At(close->gameObject(), {0.5f, 0}, {290, 240}, {460, 130});
     close->onClick.Subscribe([ref] {
         if (ref) ref->OnClickClose();
@@ -105,8 +106,9 @@ Template Banner(std::string name, bool top, Width width, bool tablet) {
         const float y = top ? 1.f : 0.f;
         if (width == Width::Smart) {
             // Smart banners span the screen's width.
-            kit::Band(strip, top ? Edge::Top : Edge::Bottom,
-                      tablet ? EditorAdTemplates::kSmartTabletBannerHeight : EditorAdTemplates::kSmartPhoneBannerHeight);
+            kit::Band(
+                strip, top ? Edge::Top : Edge::Bottom,
+                tablet ? EditorAdTemplates::kSmartTabletBannerHeight : EditorAdTemplates::kSmartPhoneBannerHeight);
         } else {
             const bool big = width == Width::Tablet;
             kit::At(strip, {0.5f, y}, {0, 0},

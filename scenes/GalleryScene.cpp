@@ -155,8 +155,8 @@ void BuildFills(GameObject* column) {
     kit::Plain(ringBg, "art/ui/ring.svg", kColors.track);
     GameObject* ring = kit::Child(ringBg, "Ring");
     kit::Stretch(ring);
-    Image* ri = kit::Filled(ring, "art/ui/ring.svg", FillMethod::Radial360, int(Origin360::Top), 0.75f,
-                            kColors.orangeLight);
+    Image* ri =
+        kit::Filled(ring, "art/ui/ring.svg", FillMethod::Radial360, int(Origin360::Top), 0.75f, kColors.orangeLight);
     UiTweens::Fill(*ri, 0.1f, 3.f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart);
     Text* secs = kit::Label(ringBg, "Label", "12s", Style().Sized(34).Aligned(TextAnchor::MiddleCenter).Bold());
     kit::Stretch(secs);
@@ -179,8 +179,8 @@ void BuildEasings(GameObject* column) {
     for (int i = 0; i < 10; ++i) {
         float colX = i < 5 ? 40.f : 540.f;
         float rowY = 92.f + 62.f * float(i % 5);
-        Text* name = kit::Label(card, "Label", std::string(EaseName(eases[i])),
-                                Style().Sized(30).Colored(kColors.mutedLight));
+        Text* name =
+            kit::Label(card, "Label", std::string(EaseName(eases[i])), Style().Sized(30).Colored(kColors.mutedLight));
         kit::TopLeft(name, colX, rowY, 170, 50);
         GameObject* track = kit::Child(card, "Track");
         kit::TopLeft(track, colX + 175, rowY + 15, 280, 20);

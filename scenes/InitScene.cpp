@@ -67,7 +67,8 @@ Image* FullScreenImage(GameObject* parent, const std::string& name, Color color)
 // A button of one flat colour; the caption keeps 10 units clear of its edges.
 Game::UI::PushButton* FlatButton(GameObject* parent, const char* name, const std::string& caption, float size,
                                  Color color) {
-    const auto style = kit::ButtonStyle().Tinted(color).Caption(kit::TextStyle(kWords).Sized(size)).Inset(10, 10, 10, 10);
+    const auto style =
+        kit::ButtonStyle().Tinted(color).Caption(kit::TextStyle(kWords).Sized(size)).Inset(10, 10, 10, 10);
     auto parts = kit::MakeButton<Game::UI::PushButton>(parent, name, caption, style);
     parts.button->m_text = Ref<Text>(parts.caption);
     return parts.button;

@@ -80,9 +80,11 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row) 
     kit::Stretch(icon, 10, 10, 10, 10);
     kit::Picture(icon, row.icon);
 
-    Text* name = kit::Label(card, "Name", Tr(row.term), Style().Sized(kType.heading).Aligned(TextAnchor::LowerLeft).Bold());
+    Text* name =
+        kit::Label(card, "Name", Tr(row.term), Style().Sized(kType.heading).Aligned(TextAnchor::LowerLeft).Bold());
     kit::At(name, {0, 0.5f}, {156, 4}, {420, 56})->pivot = {0, 0};
-    Text* level = kit::Label(card, "Level", "LV.0", Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold());
+    Text* level = kit::Label(card, "Level", "LV.0",
+                             Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold());
     kit::At(level, {0, 0.5f}, {156, -2}, {420, 48})->pivot = {0, 1};
 
     PushButton* buy = Button(card, "Buy", kColors.good, {330, 104}, "", 46);
@@ -148,7 +150,9 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     kit::At(track, {0, 1}, {190, -60}, {570, 42});
     kit::Sliced(track, "art/ui/hud/chip.svg", 31);
     panel->m_fillBar = PillBar(track, kColors.xp, 7);
-    Text* xpLabel = kit::Label(top, "XpLabel", Tr("hud.level"), Style().Sized(kType.caption).Colored(kColors.soft).Aligned(TextAnchor::LowerLeft).Bold());
+    Text* xpLabel =
+        kit::Label(top, "XpLabel", Tr("hud.level"),
+                   Style().Sized(kType.caption).Colored(kColors.soft).Aligned(TextAnchor::LowerLeft).Bold());
     kit::At(xpLabel, {0, 1}, {198, -20}, {400, 38});
 
     // Coins counter.
@@ -158,7 +162,8 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     GameObject* coinIcon = kit::Child(coins, "Coin");
     kit::At(coinIcon, {0, 0.5f}, {-14, 0}, {108, 108});
     kit::Picture(coinIcon, "art/ui/hud/coin.svg");
-    Text* money = kit::Label(coins, "Money", "$0", Style().Sized(76).Colored(kColors.goldText).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* money = kit::Label(coins, "Money", "$0",
+                             Style().Sized(76).Colored(kColors.goldText).Aligned(TextAnchor::MiddleCenter).Bold());
     kit::Stretch(money, 104, 30, 0, 0);
     money->resizeTextForBestFit = true;
     money->resizeTextMinSize = 36;
@@ -175,7 +180,8 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     // plate so it reads over any picture.
     GameObject* ribbon = kit::Child(top, "StationBanner");
     kit::At(ribbon, {0.5f, 0}, {0, 10}, {720, 156});
-    Image* ribbonImg = kit::Sliced(ribbon, "art/ui/hud/station_ribbon.svg", Image::Border{90, 0, 90, 0}, kColors.station);
+    Image* ribbonImg =
+        kit::Sliced(ribbon, "art/ui/hud/station_ribbon.svg", Image::Border{90, 0, 90, 0}, kColors.station);
     ribbonImg->raycastTarget = false;
     panel->m_stationBackground = ribbonImg;
     GameObject* frame = kit::Child(ribbon, "Gradient");
@@ -239,7 +245,9 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     collect->m_text->resizeTextForBestFit = true;
     collect->m_text->resizeTextMinSize = 36;
     AddShine(collect);
-    Text* collectHint = kit::Label(collect->gameObject(), "Hint", Tr("hud.collect"), Style().Sized(kType.caption).Colored(Color::White().WithAlpha(0.9f)).Aligned(TextAnchor::UpperCenter).Bold());
+    Text* collectHint = kit::Label(
+        collect->gameObject(), "Hint", Tr("hud.collect"),
+        Style().Sized(kType.caption).Colored(Color::White().WithAlpha(0.9f)).Aligned(TextAnchor::UpperCenter).Bold());
     kit::Stretch(collectHint, 0, 0, 8, 100);
     kit::Stretch(collect->m_text.get(), 20, 20, 34, 10);
     panel->m_collectButton = collect;
@@ -287,9 +295,11 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas) {
     GameObject* info = kit::Child(stations, "Card");
     kit::Stretch(info);
     kit::Sliced(info, "art/ui/panel.svg", 36);
-    Text* stationsTitle = kit::Label(info, "Title", Tr("stations.title"), Style().Sized(52).Aligned(TextAnchor::UpperCenter).Bold());
+    Text* stationsTitle =
+        kit::Label(info, "Title", Tr("stations.title"), Style().Sized(52).Aligned(TextAnchor::UpperCenter).Bold());
     kit::Stretch(stationsTitle, 40, 40, 50, 0);
-    Text* stationsHint = kit::Label(info, "Hint", Tr("stations.hint"), Style().Sized(kType.body).Colored(kColors.muted).Aligned(TextAnchor::UpperCenter));
+    Text* stationsHint = kit::Label(info, "Hint", Tr("stations.hint"),
+                                    Style().Sized(kType.body).Colored(kColors.muted).Aligned(TextAnchor::UpperCenter));
     kit::Stretch(stationsHint, 60, 60, 150, 40);
     stations->SetActive(false);
     panel->m_tabs.emplace_back(stations);
@@ -322,7 +332,8 @@ Text* AmountLine(GameObject* card, float y) {
     GameObject* coin = kit::Child(row, "Coin");
     kit::At(coin, {0, 0.5f}, {-10, 0}, {150, 150});
     kit::Picture(coin, "art/ui/hud/coin.svg");
-    Text* amount = kit::Label(row, "Value", "$0", Style().Sized(84).Colored(kColors.goldText).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* amount = kit::Label(row, "Value", "$0",
+                              Style().Sized(84).Colored(kColors.goldText).Aligned(TextAnchor::MiddleCenter).Bold());
     kit::Stretch(amount, 130, 30, 0, 0);
     amount->resizeTextForBestFit = true;
     amount->resizeTextMinSize = 40;
@@ -365,7 +376,8 @@ void BuildJackpotParts(Game::UI::CollectPopupJackpot1* popup) {
     if (!card) return;
     GameObject* frame = kit::Child(card, "JackpotFrame");
     kit::At(frame, {0.5f, 0}, {0, 250}, {720, 110});
-    Text* label = kit::Label(frame, "Label", Tr("collect.jackpotGauge"), Style().Sized(kType.label).Aligned(TextAnchor::UpperLeft).Bold());
+    Text* label = kit::Label(frame, "Label", Tr("collect.jackpotGauge"),
+                             Style().Sized(kType.label).Aligned(TextAnchor::UpperLeft).Bold());
     kit::Stretch(label, 10, 10, 0, 60);
     GameObject* track = kit::Child(frame, "Track");
     kit::Stretch(track, 0, 0, 54, 0);
@@ -404,12 +416,15 @@ Game::UI::UnlockPopup* BuildUnlockPopup(GameObject* canvas) {
         GameObject* entry = kit::Child(go, "Station " + std::to_string(station + 1));
         kit::At(entry, {0.5f, 0.5f}, {0, 360}, {760, 360});
         kit::Sliced(entry, "art/ui/panel.svg", 36);
-        Text* title = kit::Label(entry, "Title", Tr("hud.station") + " " + std::to_string(station + 1), Style().Sized(kType.title).Aligned(TextAnchor::UpperCenter).Bold());
+        Text* title = kit::Label(entry, "Title", Tr("hud.station") + " " + std::to_string(station + 1),
+                                 Style().Sized(kType.title).Aligned(TextAnchor::UpperCenter).Bold());
         kit::Stretch(title, 30, 30, 40, 0);
         Text* lock = kit::Label(entry, "Locked", Tr("unlock.locked"), Style(kMessage).Sized(kType.body));
         kit::Stretch(lock, 40, 40, 130, 110);
         const int32_t level = config ? config->GetFarmUnlockLevel(station) : 0;
-        Text* req = kit::Label(entry, "Level", Tr("unlock.level") + " " + std::to_string(level), Style().Sized(kType.heading).Colored(kColors.orangeText).Aligned(TextAnchor::LowerCenter).Bold());
+        Text* req = kit::Label(
+            entry, "Level", Tr("unlock.level") + " " + std::to_string(level),
+            Style().Sized(kType.heading).Colored(kColors.orangeText).Aligned(TextAnchor::LowerCenter).Bold());
         kit::Stretch(req, 40, 40, 0, 50);
         popup->mapFarms.emplace_back(entry);
         entry->SetActive(false);

@@ -27,7 +27,8 @@ inline Game::UI::PushButton* Button(engine::GameObject* parent, const std::strin
                                     const std::string& caption, float fontSize) {
     const char* art = "art/ui/hud/button.svg";
     auto parts = kit::MakeButton<Game::UI::PushButton>(
-        parent, name, caption, kit::ButtonStyle().Art(art, 40).Tinted(tint).CaptionSized(fontSize).Inset(16, 16, 0, 10));
+        parent, name, caption,
+        kit::ButtonStyle().Art(art, 40).Tinted(tint).CaptionSized(fontSize).Inset(16, 16, 0, 10));
     Game::UI::PushButton* b = parts.button;
     engine::ui::RectTransform::Of(b->gameObject())->sizeDelta = size;
     b->colors.disabledColor = Color{0.82f, 0.84f, 0.88f, 1};

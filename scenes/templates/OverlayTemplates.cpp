@@ -76,7 +76,8 @@ GameObject* BuildFastForwardOverlay(GameObject* canvas) {
     sign->AddComponent<Pulse>();
     GameObject* label = kit::Child(root, "Label");
     kit::At(label, {1, 0.5f}, {-110, 180}, {200, 60});
-    kit::AddLabel(label, "x2", kit::TextStyle().Sized(52).Colored(kColors.boost).Aligned(TextAnchor::MiddleCenter).Bold());
+    kit::AddLabel(label, "x2",
+                  kit::TextStyle().Sized(52).Colored(kColors.boost).Aligned(TextAnchor::MiddleCenter).Bold());
     root->AddComponent<Game::FastForwardCanvas>();
     return root;
 }
@@ -129,7 +130,8 @@ GameObject* BuildTutorial(GameObject* canvas) {
     // follows the text's visibility.
     GameObject* bubbleGo = kit::Child(root, "Hint Bubble");
     kit::At(bubbleGo, {0.5f, 0.5f}, {0, 500}, {820, 110});
-    kit::Sliced(bubbleGo, "art/world/hint_bubble.svg", 30, Color::White().WithAlpha(240 / 255.f))->raycastTarget = false;
+    UiImage* bubble = kit::Sliced(bubbleGo, "art/world/hint_bubble.svg", 30, Color::White().WithAlpha(240 / 255.f));
+    bubble->raycastTarget = false;
     GameObject* hint = kit::Child(root, "Hint");
     kit::At(hint, {0.5f, 0.5f}, {0, 500}, {780, 100});
     kit::AddLabel(hint, Game::TutoScript::kTapHint,

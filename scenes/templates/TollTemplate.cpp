@@ -67,7 +67,8 @@ engine::ui::Image* AddImage(GameObject* go, const std::string& file, Color color
 }
 
 Text* AddLabel(GameObject* go, float size, Color color) {
-    return kit::AddLabel(go, "", kit::TextStyle().Sized(size).Colored(color).Aligned(TextAnchor::MiddleCenter).Bold().OneLine());
+    return kit::AddLabel(
+        go, "", kit::TextStyle().Sized(size).Colored(color).Aligned(TextAnchor::MiddleCenter).Bold().OneLine());
 }
 
 // A display-only horizontal gauge: track, fill area and fill. Returns the
@@ -143,11 +144,11 @@ GameObject* BuildToll(GameObject* parent) {
 
     // Both gauges sit just under the barrier, in the strip of road the head
     // of the line never covers.
-    Slider* payment = Gauge(ui, "Payment Gauge", {0, -40}, {150, 22}, kColors.ink.WithAlpha(0.8f),
-                            kColors.goodLight, nullptr);
+    Slider* payment =
+        Gauge(ui, "Payment Gauge", {0, -40}, {150, 22}, kColors.ink.WithAlpha(0.8f), kColors.goodLight, nullptr);
     engine::ui::Image* feverFill = nullptr;
-    Slider* fever = Gauge(ui, "Fever Gauge", {10, -66}, {130, 20}, kColors.ink.WithAlpha(0.8f),
-                          kColors.fever, &feverFill);
+    Slider* fever =
+        Gauge(ui, "Fever Gauge", {10, -66}, {130, 20}, kColors.ink.WithAlpha(0.8f), kColors.fever, &feverFill);
     GameObject* flameGo = Child(fever->gameObject(), "Flame", {-76, 4, 0});
     flameGo->transform().localScale = {0.32f / kCanvasScale, 0.32f / kCanvasScale, 1};
     SpriteRenderer* flame = AddSprite(flameGo, "flame.svg", order::kLabels + 1);

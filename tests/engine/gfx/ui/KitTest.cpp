@@ -122,8 +122,13 @@ TEST_F(KitTest, LabelsTakeWhatTheStyleLeavesOutFromTheTheme) {
     EXPECT_EQ(themed->color, own.palette.ink);
 
     // What the style gives wins over the theme.
-    const auto style =
-        kit::TextStyle().Sized(61).Colored(Color::White()).Aligned(TextAnchor::LowerRight).Bold().OneLine().ShrinkTo(20);
+    const auto style = kit::TextStyle()
+                           .Sized(61)
+                           .Colored(Color::White())
+                           .Aligned(TextAnchor::LowerRight)
+                           .Bold()
+                           .OneLine()
+                           .ShrinkTo(20);
     Text* styled = kit::Label(canvas, "Styled", "Hello", style, own);
     EXPECT_EQ(styled->fontSize, 61);
     EXPECT_EQ(styled->color, Color::White());
@@ -141,7 +146,7 @@ TEST_F(KitTest, LabelsTakeWhatTheStyleLeavesOutFromTheTheme) {
 
 // A decoration over a button lets the tap through; a panel over it stops it.
 TEST_F(KitTest, PicturesLetTapsThroughAndPanelsAndButtonsCatchThem) {
-    const auto style = kit::ButtonStyle().Art("art/ui/pill.svg", 26).Tinted(Color::FromHex("#3CC37A")).Inset(8, 8, 4, 4);
+    const auto style = kit::ButtonStyle().Art("art/ui/pill.svg", 26).Tinted(Color::White()).Inset(8, 8, 4, 4);
     auto parts = kit::MakeButton(canvas, "Buy", "Buy", style);
     kit::At(parts.button, {0, 0}, {300, 300}, {200, 80});
     EXPECT_EQ(parts.button->targetGraphic.get(), parts.body);
