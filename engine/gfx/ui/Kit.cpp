@@ -23,21 +23,22 @@ RectTransform* Stretch(GameObject* go, float left, float right, float top, float
 RectTransform* Band(GameObject* go, Edge edge, float thickness, float sideInset, float offset) {
     RectTransform* rt = RectTransform::Of(go);
     const bool across = edge == Edge::Top || edge == Edge::Bottom;
-    // The edge's side of the parent, as a fraction, and the way into it.
+    // The edge's side of the parent, as a fraction, and the move away from it.
     const float at = (edge == Edge::Top || edge == Edge::Right) ? 1.f : 0.f;
-    const float inward = at > 0 ? -1.f : 1.f;
+    const float in = at > 0 ? 0 - offset : offset;
+    const float span = 0 - 2 * sideInset;
     if (across) {
         rt->anchorMin = {0, at};
         rt->anchorMax = {1, at};
         rt->pivot = {0.5f, at};
-        rt->sizeDelta = {-2 * sideInset, thickness};
-        rt->anchoredPosition = {0, inward * offset};
+        rt->sizeDelta = {span, thickness};
+        rt->anchoredPosition = {0, in};
     } else {
         rt->anchorMin = {at, 0};
         rt->anchorMax = {at, 1};
         rt->pivot = {at, 0.5f};
-        rt->sizeDelta = {thickness, -2 * sideInset};
-        rt->anchoredPosition = {inward * offset, 0};
+        rt->sizeDelta = {thickness, span};
+        rt->anchoredPosition = {in, 0};
     }
     return rt;
 }
