@@ -59,17 +59,8 @@ GameObject* WorldCanvas(GameObject* parent, const std::string& name, Vec3 local,
     return go;
 }
 
-// Pictures and words over the road never catch taps.
-engine::ui::Image* AddImage(GameObject* go, const std::string& file, Color color) {
-    engine::ui::Image* img = kit::Plain(go, file, color);
-    img->raycastTarget = false;
-    return img;
-}
-
-Text* AddLabel(GameObject* go, float size, Color color) {
-    return kit::AddLabel(
-        go, "", kit::TextStyle().Sized(size).Colored(color).Aligned(TextAnchor::MiddleCenter).Bold().OneLine());
-}
+// Counts over the road: bold, centred, on one line however long.
+const kit::TextStyle kLaneWords = kit::TextStyle().Aligned(TextAnchor::MiddleCenter).Bold().OneLine();
 
 // A display-only horizontal gauge: track, fill area and fill. Returns the
 // slider; `fill` receives the fill image.
@@ -77,12 +68,13 @@ Slider* Gauge(GameObject* parent, const std::string& name, Vec2 centre, Vec2 siz
               engine::ui::Image** fill) {
     GameObject* go = kit::Child(parent, name);
     kit::At(go, {0.5f, 0.5f}, centre, size);
-    AddImage(go, "art/world/gauge_track.svg", track);
+    kit::Plain(go, "art/world/gauge_track.svg", track)->raycastTarget = false;
     GameObject* area = kit::Child(go, "Fill Area");
     kit::Stretch(area, 4, 4, 4, 4);
     GameObject* f = kit::Child(area, "Fill");
     f->GetComponent<RectTransform>()->sizeDelta = {0, 0};
-    engine::ui::Image* img = AddImage(f, "art/world/gauge_fill.svg", fillColor);
+    engine::ui::Image* img = kit::Plain(f, "art/world/gauge_fill.svg", fillColor);
+    img->raycastTarget = false;
     auto* slider = go->AddComponent<Slider>();
     slider->fillRect = f->GetComponent<RectTransform>();
     slider->targetGraphic = img;
@@ -158,16 +150,16 @@ GameObject* BuildToll(GameObject* parent) {
     // Over the booth's roof, between this lane's vehicles and the next lane's.
     GameObject* feverTextGo = kit::Child(ui, "Fever Text");
     kit::At(feverTextGo, {0.5f, 0.5f}, {-100, 158}, {200, 44});
-    Text* feverText = AddLabel(feverTextGo, 34, kColors.fever);
+    Text* feverText = kit::AddLabel(feverTextGo, "", kit::TextStyle(kLaneWords).Sized(34).Colored(kColors.fever));
 
     // Queue label: its own canvas so the interface can move it under the top bar.
     GameObject* queue = WorldCanvas(root, "Queue UI", {lane::kCentreX, lane::kQueueLabelY, 0}, {120, 64}, order::kLabels);
     GameObject* pill = kit::Child(queue, "Pill");
     kit::Stretch(pill);
-    AddImage(pill, "art/world/label.svg", kColors.ink.WithAlpha(230 / 255.f));
+    kit::Plain(pill, "art/world/label.svg", kColors.ink.WithAlpha(230 / 255.f))->raycastTarget = false;
     GameObject* queueTextGo = kit::Child(queue, "Count");
     kit::Stretch(queueTextGo);
-    Text* queueText = AddLabel(queueTextGo, 38, Color::White());
+    Text* queueText = kit::AddLabel(queueTextGo, "", kit::TextStyle(kLaneWords).Sized(38).Colored(Color::White()));
     queue->SetActive(false);
 
     // The animator first: the toll takes it from its own object at start.
