@@ -8,45 +8,51 @@
 #include "ads/EditorAgentInterstitial.h"
 #include "ads/EditorAgentRewardedVideo.h"
 #include "engine/core/Log.h"
-#include "engine/gfx/ui/RectTransform.h"
+#include "engine/gfx/ui/Kit.h"
 
 using namespace engine;
 using namespace engine::ui;
 
 namespace AdsManagement {
 
-using Image = engine::ui::Image;
-
 namespace {
 
-const Color kBackdrop = Color::FromHex("#1B2436F5");
-const Color kText = Color::FromHex("#F4F7FB");
-const Color kMuted = Color::FromHex("#AAB6CC");
-const Color kGreen = Color::FromHex("#3CC37A");
-const Color kGrey = Color::FromHex("#7A8AA3");
-const Color kBanner = Color::FromHex("#FFFFFF");
-const Color kInk = Color::FromHex("#24344D");
+const Palette& kColors = Theme::Standard().palette;
+// Words on an ad shrink rather than spill out of their box.
+const kit::TextStyle kWords = kit::TextStyle().Aligned(TextAnchor::MiddleCenter).ShrinkTo(10);
 
 // The parts both full-screen templates share; returns the placement label.
 // The picture rasteriser drops text, so the words on the creative's sign, if
 // any, are a label over it.
 Text* FullScreenFrame(GameObject* root, const std::string& title, const std::string& creative,
                       const std::string& signWords) {
-    Image* backdrop = widgets::Picture(root, "Backdrop", "", kBackdrop);
-    backdrop->GetComponent<RectTransform>()->Stretch();
-    Image* badge = widgets::Picture(root, "Badge", "art/ads/badge.svg", Color::White());
-    widgets::PlaceAt(badge->gameObject(), {0, 1}, {110, -90}, {140, 70});
-    Text* t = widgets::Label(root, "Title", title, 64, kText, true);
-    widgets::PlaceAt(t->gameObject(), {0.5f, 1}, {0, -220}, {900, 90});
-    Image* art = widgets::Picture(root, "Creative", creative, Color::White());
-    widgets::PlaceAt(art->gameObject(), {0.5f, 0.5f}, {0, 80}, {820, 820});
+    GameObject* backdrop = kit::Child(root, "Backdrop");
+    kit::Flat(backdrop, kColors.adBackdrop);
+    kit::Stretch(backdrop);
+    GameObject* badge = kit::Child(root, "Badge");
+    kit::Plain(badge, "art/ads/badge.svg");
+    kit::At(badge, {0, 1}, {110, -90}, {140, 70});
+    Text* t = kit::Label(root, "Title", title, kit::TextStyle(kWords).Sized(64).Colored(kColors.onDark).Bold());
+    kit::At(t, {0.5f, 1}, {0, -220}, {900, 90});
+    GameObject* art = kit::Child(root, "Creative");
+    kit::Plain(art, creative);
+    kit::At(art, {0.5f, 0.5f}, {0, 80}, {820, 820});
     if (!signWords.empty()) {
-        Text* sign = widgets::Label(art->gameObject(), "SignWords", signWords, 56, kInk, true);
-        widgets::PlaceAt(sign->gameObject(), {0.5f, 0.5f}, {0, 40}, {430, 120});
+        Text* sign = kit::Label(art, "SignWords", signWords, kit::TextStyle(kWords).Sized(56).Bold());
+        kit::At(sign, {0.5f, 0.5f}, {0, 40}, {430, 120});
     }
-    Text* placement = widgets::Label(root, "PlacementId", "Placement: ", 40, kMuted);
-    widgets::PlaceAt(placement->gameObject(), {0.5f, 0}, {0, 420}, {900, 60});
+    Text* placement =
+        kit::Label(root, "PlacementId", "Placement: ", kit::TextStyle(kWords).Sized(40).Colored(kColors.onDarkMuted));
+    kit::At(placement, {0.5f, 0}, {0, 420}, {900, 60});
     return placement;
+}
+
+// A close cross in the corner.
+Button* CloseCross(GameObject* root, Vec2 position, Vec2 size) {
+    GameObject* go = kit::Child(root, "CloseButton");
+    kit::Plain(go, "art/ads/close.svg");
+    kit::At(go, {1, 1}, position, size);
+    return go->AddComponent<Button>();
 }
 
 GameObject* BuildInterstitial(GameObject* parent) {
@@ -55,14 +61,13 @@ GameObject* BuildInterstitial(GameObject* parent) {
     Text* placement = FullScreenFrame(root, "Test interstitial", "art/ads/creative.svg", "Your ad here");
     auto* c = root->AddComponent<EditorAgentInterstitial>();
     c->m_placementIdText = placement;
-    Button* close = widgets::IconButton(root, "CloseButton", "art/ads/close.svg", Color::White());
-    widgets::PlaceAt(close->gameObject(), {1, 1}, {-90, -90}, {120, 120});
+    Button* close = CloseCross(root, {-90, -90}, {120, 120});
     Ref<EditorAgentInterstitial> ref(c);
     close->onClick.Subscribe([ref] {
         if (ref) ref->OnClickClose();
     }).Release();
-    Button* pill = widgets::PillButton(root, "CloseAdButton", "Close ad", kGreen);
-    widgets::PlaceAt(pill->gameObject(), {0.5f, 0}, {0, 240}, {520, 130});
+    Button* pill = kit::MakeButton(root, "CloseAdButton", "Close ad", widgets::PillStyle(kColors.goodLight)).button;
+    kit::At(pill->gameObject(), {0.5f, 0}, {0, 240}, {520, 130});
     pill->onClick.Subscribe([ref] {
         if (ref) ref->OnClickClose();
     }).Release();
@@ -76,13 +81,14 @@ GameObject* BuildRewardedVideo(GameObject* parent) {
     auto* c = root->AddComponent<EditorAgentRewardedVideo>();
     c->m_placementIdText = placement;
     Ref<EditorAgentRewardedVideo> ref(c);
-    Button* skip = widgets::PillButton(root, "SkipButton", "Skip", kGrey);
-    widgets::PlaceAt(skip->gameObject(), {0.5f, 0}, {-290, 240}, {460, 130});
+    Button* skip = kit::MakeButton(root, "SkipButton", "Skip", widgets::PillStyle(kColors.mutedLight)).button;
+    kit::At(skip->gameObject(), {0.5f, 0}, {-290, 240}, {460, 130});
     skip->onClick.Subscribe([ref] {
         if (ref) ref->OnClickSkip();
     }).Release();
-    Button* close = widgets::PillButton(root, "CloseButton", "Watched: close", kGreen);
-    widgets::PlaceAt(close->gameObject(), {0.5f, 0}, {290, 240}, {460, 130});
+    Button* close =
+        kit::MakeButton(root, "CloseButton", "Watched: close", widgets::PillStyle(kColors.goodLight)).button;
+    kit::At(close->gameObject(), {0.5f, 0}, {290, 240}, {460, 130});
     close->onClick.Subscribe([ref] {
         if (ref) ref->OnClickClose();
     }).Release();
@@ -95,30 +101,26 @@ Template Banner(std::string name, bool top, Width width, bool tablet) {
     return [name, top, width, tablet](GameObject* parent) -> GameObject* {
         GameObject* root = widgets::PointCanvas(name, widgets::kBannerSortingOrder);
         if (parent) root->transform().SetParent(&parent->transform(), false);
-        Image* strip = widgets::Picture(root, "Strip", "art/ads/banner.svg", kBanner, true);
-        auto* rt = strip->GetComponent<RectTransform>();
+        GameObject* strip = kit::Child(root, "Strip");
+        kit::Sliced(strip, "art/ads/banner.svg", 24, kColors.paper);
         const float y = top ? 1.f : 0.f;
         if (width == Width::Smart) {
             // Smart banners span the screen's width.
-            rt->anchorMin = {0, y};
-            rt->anchorMax = {1, y};
-            rt->pivot = {0.5f, y};
-            rt->anchoredPosition = {0, 0};
-            rt->sizeDelta = {0, tablet ? EditorAdTemplates::kSmartTabletBannerHeight
-                                       : EditorAdTemplates::kSmartPhoneBannerHeight};
+            kit::Band(
+                strip, top ? Edge::Top : Edge::Bottom,
+                tablet ? EditorAdTemplates::kSmartTabletBannerHeight : EditorAdTemplates::kSmartPhoneBannerHeight);
         } else {
             const bool big = width == Width::Tablet;
-            rt->Place({0.5f, y}, {0, 0},
-                      {big ? EditorAdTemplates::kTabletBannerWidth : EditorAdTemplates::kPhoneBannerWidth,
-                       big ? EditorAdTemplates::kTabletBannerHeight : EditorAdTemplates::kPhoneBannerHeight});
+            kit::At(strip, {0.5f, y}, {0, 0},
+                    {big ? EditorAdTemplates::kTabletBannerWidth : EditorAdTemplates::kPhoneBannerWidth,
+                     big ? EditorAdTemplates::kTabletBannerHeight : EditorAdTemplates::kPhoneBannerHeight});
         }
-        Image* badge = widgets::Picture(strip->gameObject(), "Badge", "art/ads/badge.svg", Color::White());
-        auto* brt = badge->GetComponent<RectTransform>();
-        brt->anchorMin = brt->anchorMax = brt->pivot = {0, 0.5f};
-        brt->anchoredPosition = {6, 0};
-        brt->sizeDelta = {36, 18};
-        Text* t = widgets::Label(strip->gameObject(), "Label", name.substr(6), 16, kInk, true);
-        t->GetComponent<RectTransform>()->Stretch(48, 8, 4, 4);
+        GameObject* badge = kit::Child(strip, "Badge");
+        kit::Plain(badge, "art/ads/badge.svg");
+        kit::At(badge, {0, 0.5f}, {6, 0}, {36, 18});
+        Text* t = kit::Label(strip, "Label", name.substr(6),
+                             kit::TextStyle(kWords).Sized(Theme::Standard().type.strip).Bold());
+        kit::Stretch(t, 48, 8, 4, 4);
         return root;
     };
 }

@@ -22,6 +22,7 @@
 #include "engine/gfx/ui/CanvasScaler.h"
 #include "engine/gfx/ui/EventSystem.h"
 #include "engine/gfx/ui/Image.h"
+#include "engine/gfx/ui/Kit.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
 #include "engine/net/UrlOpener.h"
@@ -52,23 +53,25 @@ GameObject* ScreenCanvas(const std::string& name, int sortingOrder) {
     return root;
 }
 
+const Palette& kColors = Theme::Standard().palette;
+const TypeScale& kType = Theme::Standard().type;
+// Words of the start-up screens: white, bold, centred in their box.
+const kit::TextStyle kWords = kit::TextStyle().Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold();
+
 Image* FullScreenImage(GameObject* parent, const std::string& name, Color color) {
-    GameObject* go = CreateUIObject(name, parent);
-    go->GetComponent<RectTransform>()->Stretch();
-    auto* image = go->AddComponent<Image>();
-    image->color = color;
-    return image;
+    GameObject* go = kit::Child(parent, name);
+    kit::Stretch(go);
+    return kit::Flat(go, color);
 }
 
-Text* Label(GameObject* parent, const std::string& text, float size, Vec2 position, Vec2 sizeDelta) {
-    GameObject* go = CreateUIObject("Label", parent);
-    go->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, position, sizeDelta);
-    auto* label = go->AddComponent<Text>(text, size);
-    label->color = Color::White();
-    label->fontStyle = FontStyle::Bold;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
+// A button of one flat colour; the caption keeps 10 units clear of its edges.
+Game::UI::PushButton* FlatButton(GameObject* parent, const char* name, const std::string& caption, float size,
+                                 Color color) {
+    const auto style =
+        kit::ButtonStyle().Tinted(color).Caption(kit::TextStyle(kWords).Sized(size)).Inset(10, 10, 10, 10);
+    auto parts = kit::MakeButton<Game::UI::PushButton>(parent, name, caption, style);
+    parts.button->m_text = Ref<Text>(parts.caption);
+    return parts.button;
 }
 
 // The splash picture fades out on its own; its words, drawn as labels on top
@@ -83,10 +86,11 @@ public:
 };
 
 void SplashWords(Image* splash) {
-    Text* title = Label(splash->gameObject(), "TOLLWAY", 150, {0, 314}, {1000, 200});
-    Text* tagline = Label(splash->gameObject(), "idle toll tycoon", 56, {0, 180}, {1000, 90});
-    tagline->fontStyle = FontStyle::Normal;
-    tagline->color = Color::FromHex("#24344D");
+    Text* title = kit::Label(splash->gameObject(), "Label", "TOLLWAY", kit::TextStyle(kWords).Sized(kType.display));
+    kit::At(title, {0.5f, 0.5f}, {0, 314}, {1000, 200});
+    Text* tagline = kit::Label(splash->gameObject(), "Label", "idle toll tycoon",
+                               kit::TextStyle(kWords).Sized(kType.title).Colored(kColors.ink).Bold(false));
+    kit::At(tagline, {0.5f, 0.5f}, {0, 180}, {1000, 90});
     for (Text* label : {title, tagline})
         label->gameObject()->AddComponent<FadeWithPicture>()->picture = Ref<Image>(splash);
 }
@@ -94,17 +98,18 @@ void SplashWords(Image* splash) {
 void BuildLoadingScreen() {
     GameObject* root = ScreenCanvas("LoadingScreen", kLoadingSortingOrder);
     // The screen swallows touches while it is up.
-    Image* background = FullScreenImage(root, "Background", Color::FromHex("#24344D"));
+    Image* background = FullScreenImage(root, "Background", kColors.ink);
     background->raycastTarget = true;
 
-    GameObject* loader = CreateUIObject("Loader", root);
-    loader->GetComponent<RectTransform>()->Stretch();
-    GameObject* spinner = CreateUIObject("Spinner", loader);
-    spinner->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {160, 160});
-    spinner->AddComponent<Image>(Sprite(kSpinnerArt));
-    Text* text = Label(loader, "", 44, {0, -160}, {900, 80});
+    GameObject* loader = kit::Child(root, "Loader");
+    kit::Stretch(loader);
+    GameObject* spinner = kit::Child(loader, "Spinner");
+    kit::At(spinner, {0.5f, 0.5f}, {0, 0}, {160, 160});
+    kit::Plain(spinner, kSpinnerArt);
+    Text* text = kit::Label(loader, "Label", "", kit::TextStyle(kWords).Sized(kType.heading));
+    kit::At(text, {0.5f, 0.5f}, {0, -160}, {900, 80});
 
-    Image* back = FullScreenImage(root, "ViewPortBack", Color::FromHex("#5B8DEF"));
+    Image* back = FullScreenImage(root, "ViewPortBack", kColors.accent);
     Image* front = FullScreenImage(root, "ViewPortFront", Color::White());
     front->preserveAspect = false;
     SplashWords(front);
@@ -123,21 +128,16 @@ void BuildLoadingScreen() {
 
 Game::GDPRPanel* BuildConsentPanel() {
     GameObject* root = ScreenCanvas("GDPRPanel", kLoadingSortingOrder + 10);
-    FullScreenImage(root, "Dim", Color{0, 0, 0, 0.6f});
-    GameObject* card = CreateUIObject("Card", root);
-    card->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {900, 700});
-    auto* cardImage = card->AddComponent<Image>(Sprite("art/ui/panel.svg"));
-    cardImage->type = Image::Type::Sliced;
-    cardImage->border = {36, 36, 36, 36};
-    Text* message = Label(card, "We use your data to show ads and improve the game.", 40, {0, 120}, {800, 240});
-    message->color = Color::FromHex("#24344D");
+    FullScreenImage(root, "Dim", kColors.scrim);
+    GameObject* card = kit::Child(root, "Card");
+    kit::At(card, {0.5f, 0.5f}, {0, 0}, {900, 700});
+    kit::Sliced(card, "art/ui/panel.svg", 36);
+    Text* message = kit::Label(card, "Label", "We use your data to show ads and improve the game.",
+                               kit::TextStyle(kWords).Sized(kType.body).Colored(kColors.ink));
+    kit::At(message, {0.5f, 0.5f}, {0, 120}, {800, 240});
 
-    GameObject* buttonObject = CreateUIObject("AcceptButton", card);
-    buttonObject->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, -200}, {420, 140});
-    auto* buttonImage = buttonObject->AddComponent<Image>();
-    buttonImage->color = Color::FromHex("#3CC37A");
-    auto* button = buttonObject->AddComponent<Game::UI::PushButton>();
-    button->m_text = Ref<Text>(Label(buttonObject, "Accept", 48, {0, 0}, {400, 120}));
+    Game::UI::PushButton* button = FlatButton(card, "AcceptButton", "Accept", 48, kColors.goodLight);
+    kit::At(button, {0.5f, 0.5f}, {0, -200}, {420, 140});
 
     auto* panel = root->AddComponent<Game::GDPRPanel>();
     panel->m_acceptButton = Ref<Game::UI::PushButton>(button);
@@ -152,26 +152,19 @@ Game::GDPRPanel* BuildConsentPanel() {
 GameObject* BuildRatingDialog(GameObject* parent) {
     GameObject* root = ScreenCanvas("RatingDialog", kLoadingSortingOrder - 10);
     if (parent) root->transform().SetParent(&parent->transform(), false);
-    FullScreenImage(root, "Dim", Color{0, 0, 0, 0.6f})->raycastTarget = true;
-    GameObject* card = CreateUIObject("Card", root);
-    card->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {900, 620});
-    auto* cardImage = card->AddComponent<Image>(Sprite("art/ui/panel.svg"));
-    cardImage->type = Image::Type::Sliced;
-    cardImage->border = {36, 36, 36, 36};
-    Text* message = Label(card, "Enjoying the game? Tell us in a rating!", 44, {0, 120}, {800, 220});
-    message->color = Color::FromHex("#24344D");
+    FullScreenImage(root, "Dim", kColors.scrim)->raycastTarget = true;
+    GameObject* card = kit::Child(root, "Card");
+    kit::At(card, {0.5f, 0.5f}, {0, 0}, {900, 620});
+    kit::Sliced(card, "art/ui/panel.svg", 36);
+    Text* message = kit::Label(card, "Label", "Enjoying the game? Tell us in a rating!",
+                               kit::TextStyle(kWords).Sized(kType.heading).Colored(kColors.ink));
+    kit::At(message, {0.5f, 0.5f}, {0, 120}, {800, 220});
 
     Ref<GameObject> self(root);
-    auto addButton = [&](const char* name, const char* caption, float x, const char* color) {
-        GameObject* go = CreateUIObject(name, card);
-        go->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {x, -170}, {360, 130});
-        go->AddComponent<Image>()->color = Color::FromHex(color);
-        auto* button = go->AddComponent<Game::UI::PushButton>();
-        button->m_text = Ref<Text>(Label(go, caption, 46, {0, 0}, {340, 110}));
-        return button;
-    };
-    Game::UI::PushButton* rate = addButton("RateButton", "Rate", 200, "#3CC37A");
-    Game::UI::PushButton* later = addButton("LaterButton", "Later", -200, "#8A94A6");
+    Game::UI::PushButton* rate = FlatButton(card, "RateButton", "Rate", 46, kColors.goodLight);
+    kit::At(rate, {0.5f, 0.5f}, {200, -170}, {360, 130});
+    Game::UI::PushButton* later = FlatButton(card, "LaterButton", "Later", 46, kColors.neutral);
+    kit::At(later, {0.5f, 0.5f}, {-200, -170}, {360, 130});
     // The subscriptions live in the buttons' own events, which go with the dialog.
     rate->onClick.Subscribe([self] {
         Game::RatingPrompt::Main().Rated();

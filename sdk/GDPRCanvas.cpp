@@ -6,6 +6,7 @@
 #include "engine/gfx/ui/Canvas.h"
 #include "engine/gfx/ui/CanvasScaler.h"
 #include "engine/gfx/ui/Image.h"
+#include "engine/gfx/ui/Kit.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Slider.h"
 #include "engine/gfx/ui/Text.h"
@@ -19,30 +20,9 @@ using namespace engine;
 using namespace engine::ui;
 using Image = engine::ui::Image;
 
-const Color kInk = Color::FromHex("#1B2A3A");
-const Color kMuted = Color::FromHex("#55657A");
-const Color kOff = Color::FromHex("#C9CFD6");
-const Color kOn = Color::FromHex("#3DBE4B");
-const Color kLink = Color::FromHex("#1F6FD1");
-const Color kWarning = Color::FromHex("#D23B2E");
-
-// Places a child by its top-left corner inside the parent.
-RectTransform* At(GameObject* go, float left, float top, float w, float h) {
-    auto* rt = go->GetComponent<RectTransform>();
-    rt->Place({0, 1}, {left, -top}, {w, h});
-    return rt;
-}
-
-Text* Label(GameObject* parent, const char* name, const std::string& text, float size, Color c, bool bold,
-            TextAnchor align) {
-    GameObject* go = CreateUIObject(name, parent);
-    auto* t = go->AddComponent<Text>(text, size);
-    t->color = c;
-    t->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
+const Palette& kColors = Theme::Standard().palette;
+const TypeScale& kType = Theme::Standard().type;
+using Style = kit::TextStyle;
 
 // Turns a tap on a switch into the popup's SliderClick. The subscription
 // dies with the tap area.
@@ -69,12 +49,9 @@ struct Switch {
 // area's button calls SliderClick), the coloured fill shown when on, and
 // the knob that the slider moves.
 Switch MakeSwitch(GameObject* row, const char* name, GDPRController* controller) {
-    GameObject* go = CreateUIObject(name, row);
-    At(go, 0, 10, 160, 80);
-    auto* track = go->AddComponent<Image>(Sprite("art/gdpr/switch_track.svg"));
-    track->type = Image::Type::Sliced;
-    track->border = {40, 40, 40, 40};
-    track->color = kOff;
+    GameObject* go = kit::Child(row, name);
+    kit::TopLeft(go, 0, 10, 160, 80);
+    kit::Sliced(go, "art/gdpr/switch_track.svg", 40, kColors.switchOff);
     auto* slider = go->AddComponent<Slider>();
     slider->minValue = 0;
     slider->maxValue = 1;
@@ -83,28 +60,23 @@ Switch MakeSwitch(GameObject* row, const char* name, GDPRController* controller)
     slider->SetInteractable(false);
     slider->transition = Selectable::Transition::None;
 
-    GameObject* fillGo = CreateUIObject("Fill", go);
-    fillGo->GetComponent<RectTransform>()->Stretch();
-    auto* fill = fillGo->AddComponent<Image>(Sprite("art/gdpr/switch_track.svg"));
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = FillMethod::Horizontal;
-    fill->fillOrigin = int(OriginHorizontal::Left);
-    fill->fillAmount = 0;
-    fill->color = kOn;
+    GameObject* fillGo = kit::Child(go, "Fill");
+    kit::Stretch(fillGo);
+    Image* fill = kit::Filled(fillGo, "art/gdpr/switch_track.svg", FillMethod::Horizontal, int(OriginHorizontal::Left),
+                              0, kColors.switchOn);
     fill->raycastTarget = false;
 
-    GameObject* handleArea = CreateUIObject("Handle Area", go);
-    handleArea->GetComponent<RectTransform>()->Stretch(40, 40, 0, 0);
-    GameObject* handle = CreateUIObject("Handle", handleArea);
+    GameObject* handleArea = kit::Child(go, "Handle Area");
+    kit::Stretch(handleArea, 40, 40, 0, 0);
+    GameObject* handle = kit::Child(handleArea, "Handle");
     // The slider stretches the knob over the track height.
     handle->GetComponent<RectTransform>()->sizeDelta = {80, 0};
-    handle->AddComponent<Image>(Sprite("art/gdpr/switch_knob.svg"))->raycastTarget = false;
+    kit::Plain(handle, "art/gdpr/switch_knob.svg")->raycastTarget = false;
     slider->handleRect = handle->GetComponent<RectTransform>();
 
-    GameObject* tap = CreateUIObject("Tap", go);
-    tap->GetComponent<RectTransform>()->Stretch();
-    auto* tapImage = tap->AddComponent<Image>();
-    tapImage->color = Color{1, 1, 1, 0};
+    GameObject* tap = kit::Child(go, "Tap");
+    kit::Stretch(tap);
+    kit::Flat(tap, Color::White().WithAlpha(0));
     auto* tapButton = tap->AddComponent<Button>();
     tapButton->transition = Selectable::Transition::None;
     auto* binding = tap->AddComponent<SwitchTap>();
@@ -123,67 +95,61 @@ GameObject* Build(GameObject* parent) {
     controller->canvasScaler = scaler;
 
     // Dims the game and catches every tap behind the popup.
-    GameObject* shade = CreateUIObject("Shade", root);
-    shade->GetComponent<RectTransform>()->Stretch();
-    shade->AddComponent<Image>()->color = Color{0.05f, 0.08f, 0.12f, 0.7f};
+    GameObject* shade = kit::Child(root, "Shade");
+    kit::Stretch(shade);
+    kit::Flat(shade, kColors.shade);
 
-    GameObject* popup = CreateUIObject("Popup", root);
-    popup->GetComponent<RectTransform>()->Stretch();
-    controller->popupTransform = popup->GetComponent<RectTransform>();
+    GameObject* popup = kit::Child(root, "Popup");
+    controller->popupTransform = kit::Stretch(popup);
 
-    GameObject* frame = CreateUIObject("Frame", popup);
-    frame->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {1025, 1500});
-    auto* panel = frame->AddComponent<Image>(Sprite("art/gdpr/panel.svg"));
-    panel->type = Image::Type::Sliced;
-    panel->border = {40, 40, 40, 40};
+    GameObject* frame = kit::Child(popup, "Frame");
+    kit::At(frame, {0.5f, 0.5f}, {0, 0}, {1025, 1500});
+    kit::Sliced(frame, "art/gdpr/panel.svg", 40);
 
-    At(Label(frame, "Title", "Your privacy", 64, kInk, true, TextAnchor::MiddleCenter)->gameObject(), 60, 60, 905,
-       100);
-    At(Label(frame, "Body",
-             "We use your data to measure how the game is played, to improve it and to show you ads that fit "
-             "you. You can read how we handle your data in our privacy policy.",
-             38, kMuted, false, TextAnchor::UpperLeft)
-           ->gameObject(),
-       70, 190, 885, 300);
+    const auto line = Style().Sized(kType.label);
+    kit::TopLeft(kit::Label(frame, "Title", "Your privacy",
+                            Style().Sized(kType.headline).Aligned(TextAnchor::MiddleCenter).Bold()),
+                 60, 60, 905, 100);
+    kit::TopLeft(kit::Label(frame, "Body",
+                            "We use your data to measure how the game is played, to improve it and to show you ads "
+                            "that fit you. You can read how we handle your data in our privacy policy.",
+                            Style().Sized(38).Colored(kColors.mutedDark).Aligned(TextAnchor::UpperLeft)),
+                 70, 190, 885, 300);
 
-    GameObject* confirmRow = CreateUIObject("ConfirmRow", frame);
-    At(confirmRow, 70, 520, 885, 170);
+    GameObject* confirmRow = kit::Child(frame, "ConfirmRow");
+    kit::TopLeft(confirmRow, 70, 520, 885, 170);
     Switch confirm = MakeSwitch(confirmRow, "ConfirmSlider", controller);
-    At(Label(confirmRow, "Label", "I confirm that I am 16 years of age or older.", 36, kInk, false,
-             TextAnchor::MiddleLeft)
-           ->gameObject(),
-       200, 0, 685, 100);
+    kit::TopLeft(kit::Label(confirmRow, "Label", "I confirm that I am 16 years of age or older.", line), 200, 0, 685,
+                 100);
 
-    GameObject* consentRow = CreateUIObject("ConsentRow", frame);
-    At(consentRow, 70, 710, 885, 170);
+    GameObject* consentRow = kit::Child(frame, "ConsentRow");
+    kit::TopLeft(consentRow, 70, 710, 885, 170);
     Switch consent = MakeSwitch(consentRow, "ConsentSlider", controller);
-    At(Label(consentRow, "Label",
-             "I agree to the processing of my data for analytics and personalised ads.", 36, kInk, false,
-             TextAnchor::MiddleLeft)
-           ->gameObject(),
-       200, 0, 685, 130);
+    kit::TopLeft(kit::Label(consentRow, "Label",
+                            "I agree to the processing of my data for analytics and personalised ads.", line),
+                 200, 0, 685, 130);
 
-    Text* warning = Label(frame, "Warning", "Please turn on both switches to continue.", 36, kWarning, true,
-                          TextAnchor::MiddleCenter);
-    At(warning->gameObject(), 60, 920, 905, 80);
+    const auto warningStyle =
+        Style().Sized(kType.label).Colored(kColors.warning).Aligned(TextAnchor::MiddleCenter).Bold();
+    Text* warning = kit::Label(frame, "Warning", "Please turn on both switches to continue.", warningStyle);
+    kit::TopLeft(warning, 60, 920, 905, 80);
 
-    GameObject* link = CreateUIObject("PrivacyLink", frame);
-    At(link, 262, 1030, 500, 90);
-    link->AddComponent<Image>()->color = Color{1, 1, 1, 0};
+    GameObject* link = kit::Child(frame, "PrivacyLink");
+    kit::TopLeft(link, 262, 1030, 500, 90);
+    kit::Flat(link, Color::White().WithAlpha(0));
     auto* linkButton = link->AddComponent<Button>();
-    Label(link, "Label", "Privacy policy", 40, kLink, true, TextAnchor::MiddleCenter)
-        ->GetComponent<RectTransform>()
-        ->Stretch();
+    kit::Stretch(kit::Label(link, "Label", "Privacy policy",
+                            Style().Sized(kType.body).Colored(kColors.link).Aligned(TextAnchor::MiddleCenter).Bold()));
 
-    GameObject* validate = CreateUIObject("ValidateButton", frame);
-    At(validate, 252, 1170, 520, 150);
-    auto* validateImage = validate->AddComponent<Image>(Sprite("art/gdpr/btn_gdpr_ok_grey.svg"));
+    GameObject* validate = kit::Child(frame, "ValidateButton");
+    kit::TopLeft(validate, 252, 1170, 520, 150);
+    Image* validateImage = kit::Plain(validate, "art/gdpr/btn_gdpr_ok_grey.svg");
     validateImage->preserveAspect = true;
     auto* validateButton = validate->AddComponent<Button>();
     validateButton->targetGraphic = validateImage;
-    Label(validate, "Label", "OK", 56, Color::White(), true, TextAnchor::MiddleCenter)
-        ->GetComponent<RectTransform>()
-        ->Stretch(0, 0, 0, 10);
+    kit::Stretch(kit::Label(validate, "Label", "OK",
+                            Style().Sized(56).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold()),
+                 0, 0, 0, 10);
 
     controller->confirmSlider = confirm.slider;
     controller->confirmSliderFill = confirm.fill;

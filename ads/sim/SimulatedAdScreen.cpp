@@ -5,20 +5,17 @@
 
 #include "ads/AdWidgets.h"
 #include "engine/core/Time.h"
-#include "engine/gfx/ui/RectTransform.h"
+#include "engine/gfx/ui/Kit.h"
 
 using namespace engine;
 using namespace engine::ui;
 
 namespace AdsManagement {
 
-using Image = engine::ui::Image;
-
 namespace {
-const Color kBackdrop = Color::FromHex("#101826F2");
-const Color kAccent = Color::FromHex("#FFB238");
-const Color kText = Color::FromHex("#F4F7FB");
-const Color kInk = Color::FromHex("#24344D");
+const Palette& kColors = Theme::Standard().palette;
+// Words on an ad shrink rather than spill out of their box.
+const kit::TextStyle kWords = kit::TextStyle().Aligned(TextAnchor::MiddleCenter).ShrinkTo(10);
 }  // namespace
 
 SimulatedAdScreen* SimulatedAdScreen::Create(bool rewarded, const std::string& adUnitId, double videoSeconds,
@@ -36,35 +33,42 @@ SimulatedAdScreen* SimulatedAdScreen::Create(bool rewarded, const std::string& a
 
 void SimulatedAdScreen::Build(const std::string& adUnitId) {
     GameObject* root = gameObject();
-    Image* backdrop = widgets::Picture(root, "Backdrop", "", kBackdrop);
-    backdrop->GetComponent<RectTransform>()->Stretch();
+    GameObject* backdrop = kit::Child(root, "Backdrop");
+    kit::Flat(backdrop, kColors.adBackdropDeep);
+    kit::Stretch(backdrop);
 
     // The ad itself: tapping it is a click-through.
-    Image* card = widgets::Picture(root, "Creative", "art/ads/creative.svg", Color::White());
-    widgets::PlaceAt(card->gameObject(), {0.5f, 0.5f}, {0, 60}, {900, 1300});
+    GameObject* card = kit::Child(root, "Creative");
+    kit::Plain(card, "art/ads/creative.svg");
+    kit::At(card, {0.5f, 0.5f}, {0, 60}, {900, 1300});
     // The picture rasteriser drops text: the sign's words are a label, placed
     // on the sign of the picture as stretched to the card.
-    Text* sign = widgets::Label(card->gameObject(), "SignWords", "Your ad here", 60, kInk, true);
-    widgets::PlaceAt(sign->gameObject(), {0.5f, 0.5f}, {0, 63}, {470, 200});
-    auto* body = card->gameObject()->AddComponent<Button>();
+    Text* sign = kit::Label(card, "SignWords", "Your ad here", kit::TextStyle(kWords).Sized(60).Bold());
+    kit::At(sign, {0.5f, 0.5f}, {0, 63}, {470, 200});
+    auto* body = card->AddComponent<Button>();
     Ref<SimulatedAdScreen> self(this);
     subscriptions += body->onClick.Subscribe([self] {
         if (self) self->Click();
     });
 
-    Text* title = widgets::Label(root, "Title", m_rewarded ? "Rewarded video" : "Interstitial", 64, kText, true);
-    widgets::PlaceAt(title->gameObject(), {0.5f, 1}, {0, -90}, {900, 90});
-    Text* unit = widgets::Label(root, "AdUnit", "Ad unit " + adUnitId, 30, kText.WithAlpha(0.7f));
-    widgets::PlaceAt(unit->gameObject(), {0.5f, 0}, {0, 170}, {1000, 50});
+    Text* title = kit::Label(root, "Title", m_rewarded ? "Rewarded video" : "Interstitial",
+                             kit::TextStyle(kWords).Sized(64).Colored(kColors.onDark).Bold());
+    kit::At(title, {0.5f, 1}, {0, -90}, {900, 90});
+    Text* unit = kit::Label(root, "AdUnit", "Ad unit " + adUnitId,
+                            kit::TextStyle(kWords).Sized(30).Colored(kColors.onDark.WithAlpha(0.7f)));
+    kit::At(unit, {0.5f, 0}, {0, 170}, {1000, 50});
 
     if (m_rewarded) {
-        Text* countdown = widgets::Label(root, "Countdown", "", 44, kAccent, true);
-        widgets::PlaceAt(countdown->gameObject(), {0.5f, 0}, {0, 90}, {900, 70});
+        Text* countdown =
+            kit::Label(root, "Countdown", "", kit::TextStyle(kWords).Sized(44).Colored(kColors.highlight).Bold());
+        kit::At(countdown, {0.5f, 0}, {0, 90}, {900, 70});
         m_countdown = countdown;
     }
 
-    Button* close = widgets::IconButton(root, "Close", "art/ads/close.svg", Color::White());
-    widgets::PlaceAt(close->gameObject(), {1, 1}, {-80, -90}, {110, 110});
+    GameObject* closeGo = kit::Child(root, "Close");
+    kit::Plain(closeGo, "art/ads/close.svg");
+    kit::At(closeGo, {1, 1}, {-80, -90}, {110, 110});
+    auto* close = closeGo->AddComponent<Button>();
     subscriptions += close->onClick.Subscribe([self] {
         if (self) self->Close();
     });
@@ -108,13 +112,15 @@ GameObject* SimulatedAdScreen::CreateBannerStrip(const std::string& adUnitId, Ve
                                                  std::function<void()> onClick) {
     GameObject* root = widgets::PointCanvas("SimulatedBanner", widgets::kBannerSortingOrder);
     DontDestroyOnLoad(root);
-    Image* strip = widgets::Picture(root, "Strip", "art/ads/banner.svg", Color::White(), true);
-    widgets::PlaceAt(strip->gameObject(), anchor, {0, 0}, {float(width), float(height)});
-    auto* b = strip->gameObject()->AddComponent<Button>();
+    GameObject* strip = kit::Child(root, "Strip");
+    kit::Sliced(strip, "art/ads/banner.svg", 24);
+    kit::At(strip, anchor, {0, 0}, {float(width), float(height)});
+    auto* b = strip->AddComponent<Button>();
     auto sub = b->onClick.Subscribe(std::move(onClick));
     sub.Release();  // lives as long as the button
-    Text* t = widgets::Label(strip->gameObject(), "Label", "Ad  " + adUnitId.substr(0, 8), 16, kText);
-    t->GetComponent<RectTransform>()->Stretch(4, 4, 2, 2);
+    Text* t = kit::Label(strip, "Label", "Ad  " + adUnitId.substr(0, 8),
+                         kit::TextStyle(kWords).Sized(Theme::Standard().type.strip).Colored(kColors.onDark));
+    kit::Stretch(t, 4, 4, 2, 2);
     return root;
 }
 

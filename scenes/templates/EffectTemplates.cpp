@@ -14,6 +14,7 @@
 #include "engine/gfx/render/ParticleRenderer.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "engine/gfx/ui/Canvas.h"
+#include "engine/gfx/ui/Kit.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
 #include "game/Alien.h"
@@ -107,14 +108,15 @@ GameObject* BuildGainText(GameObject* parent) {
     canvas->sortingOrder = order::kGainText;
     root->GetComponent<RectTransform>()->sizeDelta = {300, 80};
     root->transform().localScale = {0.01f, 0.01f, 1};
-    GameObject* label = CreateUIObject("Text", root);
-    label->GetComponent<RectTransform>()->Stretch();
-    auto* text = label->AddComponent<Text>("+ $0", 48.f);
-    text->color = Color::FromHex("#FFE066");
-    text->fontStyle = FontStyle::Bold;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->horizontalOverflow = HorizontalWrapMode::Overflow;
-    text->raycastTarget = false;
+    GameObject* label = kit::Child(root, "Text");
+    kit::Stretch(label);
+    kit::AddLabel(label, "+ $0",
+                  kit::TextStyle()
+                      .Sized(48)
+                      .Colored(Theme::Standard().palette.gain)
+                      .Aligned(TextAnchor::MiddleCenter)
+                      .Bold()
+                      .OneLine());
     // Played by the game manager while golden vehicles double the pace.
     ParticleSystem* ps = parts::Emitter(root, "Particles", {0, 0, 0}, "art/world/coin.svg", order::kGainText);
     ps->transform().localScale = {100, 100, 1};

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/fx/Animator.h"
 #include "engine/gfx/ui/Image.h"
+#include "engine/gfx/ui/Kit.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
 #include "game/BoostersDisplay.h"
@@ -26,19 +27,7 @@ namespace {
 
 using UiImage = engine::ui::Image;
 
-RectTransform* Place(GameObject* go, Vec2 anchor, Vec2 position, Vec2 size) {
-    auto* rt = go->GetComponent<RectTransform>();
-    rt->Place(anchor, position, size);
-    return rt;
-}
-
-UiImage* AddImage(GameObject* go, const std::string& file, Color color) {
-    auto* img = go->AddComponent<UiImage>(Sprite(file));
-    img->color = color;
-    img->raycastTarget = false;
-    img->preserveAspect = true;
-    return img;
-}
+const Palette& kColors = Theme::Standard().palette;
 
 // The ">>" sign pulses while the overlay is shown.
 class Pulse : public Component {
@@ -76,54 +65,49 @@ struct FingerAnimation {
 }  // namespace
 
 GameObject* BuildFastForwardOverlay(GameObject* canvas, const Game::Services& services) {
-    GameObject* root = CreateUIObject("Fast Forward", canvas);
-    root->GetComponent<RectTransform>()->Stretch();
-    GameObject* frame = CreateUIObject("Frame", root);
-    frame->GetComponent<RectTransform>()->Stretch();
-    auto* tint = frame->AddComponent<UiImage>(Sprite("art/world/veil.png"));
-    tint->color = Color::FromHex("#FFD34E").WithAlpha(0.08f);
-    tint->raycastTarget = false;
-    GameObject* sign = CreateUIObject("Sign", root);
-    Place(sign, {1, 0.5f}, {-110, 260}, {160, 100});
-    AddImage(sign, "art/world/fast_forward.svg", Color::FromHex("#FFD34E"));
+    GameObject* root = kit::Child(canvas, "Fast Forward");
+    kit::Stretch(root);
+    GameObject* frame = kit::Child(root, "Frame");
+    kit::Stretch(frame);
+    kit::Plain(frame, "art/world/veil.png", kColors.boost.WithAlpha(0.08f))->raycastTarget = false;
+    GameObject* sign = kit::Child(root, "Sign");
+    kit::At(sign, {1, 0.5f}, {-110, 260}, {160, 100});
+    kit::Picture(sign, "art/world/fast_forward.svg", kColors.boost);
     sign->AddComponent<Pulse>();
-    GameObject* label = CreateUIObject("Label", root);
-    Place(label, {1, 0.5f}, {-110, 180}, {200, 60});
-    auto* text = label->AddComponent<Text>("x2", 52.f);
-    text->color = Color::FromHex("#FFD34E");
-    text->fontStyle = FontStyle::Bold;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
+    GameObject* label = kit::Child(root, "Label");
+    kit::At(label, {1, 0.5f}, {-110, 180}, {200, 60});
+    kit::AddLabel(label, "x2",
+                  kit::TextStyle().Sized(52).Colored(kColors.boost).Aligned(TextAnchor::MiddleCenter).Bold());
     root->AddComponent<Game::FastForwardCanvas>(services);
     return root;
 }
 
 GameObject* BuildBoosterGauges(GameObject* canvas, const Game::Services& services) {
-    GameObject* root = CreateUIObject("Booster Gauges", canvas);
-    Place(root, {0, 0.5f}, {110, 200}, {160, 360});
+    GameObject* root = kit::Child(canvas, "Booster Gauges");
+    kit::At(root, {0, 0.5f}, {110, 200}, {160, 360});
     struct Entry { Game::Boosters::BoosterType type; const char* icon; Color color; };
     const Entry entries[] = {
-        {Game::Boosters::BoosterType::AlienInvasion, "art/world/alien.svg", Color::FromHex("#6BD66B")},
-        {Game::Boosters::BoosterType::GoldenVehicle, "art/world/vehicle_car_gold.svg", Color::FromHex("#FFD34E")},
+        {Game::Boosters::BoosterType::AlienInvasion, "art/world/alien.svg", kColors.alien},
+        {Game::Boosters::BoosterType::GoldenVehicle, "art/world/vehicle_car_gold.svg", kColors.boost},
     };
     auto* display = root->AddComponent<Game::BoostersDisplay>(services);
     float y = 90;
     for (const Entry& e : entries) {
         // The gauge object is the fill itself, so showing the fill shows the
         // whole gauge; the disc and icon are its children.
-        GameObject* gauge = CreateUIObject("Gauge", root);
-        Place(gauge, {0.5f, 0.5f}, {0, y}, {150, 150});
-        auto* fill = AddImage(gauge, "art/ui/ring.svg", e.color);
+        GameObject* gauge = kit::Child(root, "Gauge");
+        kit::At(gauge, {0.5f, 0.5f}, {0, y}, {150, 150});
+        UiImage* fill = kit::Picture(gauge, "art/ui/ring.svg", e.color);
         fill->type = UiImage::Type::Filled;
         fill->fillMethod = FillMethod::Radial360;
         fill->fillClockwise = false;
         fill->fillAmount = 1;
-        GameObject* disc = CreateUIObject("Disc", gauge);
-        Place(disc, {0.5f, 0.5f}, {0, 0}, {96, 96});
-        AddImage(disc, "art/ui/dot.svg", Color::FromHex("#24344DCC"));
-        GameObject* icon = CreateUIObject("Icon", gauge);
-        Place(icon, {0.5f, 0.5f}, {0, 0}, {76, 76});
-        AddImage(icon, e.icon, Color::White());
+        GameObject* disc = kit::Child(gauge, "Disc");
+        kit::At(disc, {0.5f, 0.5f}, {0, 0}, {96, 96});
+        kit::Picture(disc, "art/ui/dot.svg", kColors.ink.WithAlpha(0.8f));
+        GameObject* icon = kit::Child(gauge, "Icon");
+        kit::At(icon, {0.5f, 0.5f}, {0, 0}, {76, 76});
+        kit::Picture(icon, e.icon);
         gauge->SetActive(false);
         // The display shows and fills the gauge through the fill image; the
         // whole gauge follows it.
@@ -135,31 +119,23 @@ GameObject* BuildBoosterGauges(GameObject* canvas, const Game::Services& service
 }
 
 GameObject* BuildTutorial(GameObject* canvas, const Game::Services& services) {
-    GameObject* root = CreateUIObject("Tutorial", canvas);
-    root->GetComponent<RectTransform>()->Stretch();
+    GameObject* root = kit::Child(canvas, "Tutorial");
+    kit::Stretch(root);
 
-    GameObject* finger = CreateUIObject("Finger", root);
-    Place(finger, {0.5f, 0.5f}, {0, 190}, {150, 200});
-    AddImage(finger, "art/world/finger.svg", Color::White());
+    GameObject* finger = kit::Child(root, "Finger");
+    kit::At(finger, {0.5f, 0.5f}, {0, 190}, {150, 200});
+    kit::Picture(finger, "art/world/finger.svg");
 
     // The bubble is a sibling under the text so it draws behind it; it
     // follows the text's visibility.
-    GameObject* bubbleGo = CreateUIObject("Hint Bubble", root);
-    Place(bubbleGo, {0.5f, 0.5f}, {0, 500}, {820, 110});
-    auto* bubble = bubbleGo->AddComponent<UiImage>(Sprite("art/world/hint_bubble.svg"));
-    bubble->type = UiImage::Type::Sliced;
-    bubble->border = {30, 30, 30, 30};
-    bubble->color = Color::FromHex("#FFFFFFF0");
+    GameObject* bubbleGo = kit::Child(root, "Hint Bubble");
+    kit::At(bubbleGo, {0.5f, 0.5f}, {0, 500}, {820, 110});
+    UiImage* bubble = kit::Sliced(bubbleGo, "art/world/hint_bubble.svg", 30, Color::White().WithAlpha(240 / 255.f));
     bubble->raycastTarget = false;
-    GameObject* hint = CreateUIObject("Hint", root);
-    Place(hint, {0.5f, 0.5f}, {0, 500}, {780, 100});
-    auto* text = hint->AddComponent<Text>(Game::TutoScript::kTapHint, 44.f);
-    text->color = Color::FromHex("#24344D");
-    text->fontStyle = FontStyle::Bold;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->resizeTextForBestFit = true;
-    text->resizeTextMinSize = 24;
-    text->raycastTarget = false;
+    GameObject* hint = kit::Child(root, "Hint");
+    kit::At(hint, {0.5f, 0.5f}, {0, 500}, {780, 100});
+    kit::AddLabel(hint, Game::TutoScript::kTapHint,
+                  kit::TextStyle().Sized(44).Aligned(TextAnchor::MiddleCenter).Bold().ShrinkTo(24));
 
     auto* animator = root->AddComponent<Animator>();
     animator->SetBool("tap", true);

@@ -13,11 +13,13 @@
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "engine/gfx/ui/Canvas.h"
 #include "engine/gfx/ui/Image.h"
+#include "engine/gfx/ui/Kit.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Slider.h"
 #include "engine/gfx/ui/Text.h"
 #include "game/NextStepButton.h"
 #include "game/Toll.h"
+#include "scenes/templates/TemplateParts.h"
 #include "scenes/templates/Templates.h"
 
 using namespace engine;
@@ -31,11 +33,9 @@ namespace {
 // art's pixels.
 constexpr float kCanvasScale = 0.01f;
 
-GameObject* Child(GameObject* parent, const std::string& name, Vec3 local) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform().localPosition = local;
-    return go;
-}
+using parts::Child;
+
+const Palette& kColors = Theme::Standard().palette;
 
 // The booth art is drawn at 70 %: a narrow kiosk between lanes.
 constexpr float kBoothPixelsPerUnit = 100.f / 0.7f;
@@ -59,44 +59,22 @@ GameObject* WorldCanvas(GameObject* parent, const std::string& name, Vec3 local,
     return go;
 }
 
-RectTransform* Place(GameObject* go, Vec2 centre, Vec2 size) {
-    auto* rt = go->GetComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-    rt->pivot = {0.5f, 0.5f};
-    rt->anchoredPosition = centre;
-    rt->sizeDelta = size;
-    return rt;
-}
-
-engine::ui::Image* AddImage(GameObject* go, const std::string& file, Color color) {
-    auto* img = go->AddComponent<engine::ui::Image>(Sprite(file));
-    img->color = color;
-    img->raycastTarget = false;
-    return img;
-}
-
-Text* AddLabel(GameObject* go, const std::string& text, float size, Color color) {
-    auto* t = go->AddComponent<Text>(text, size);
-    t->color = color;
-    t->fontStyle = FontStyle::Bold;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->horizontalOverflow = HorizontalWrapMode::Overflow;
-    t->raycastTarget = false;
-    return t;
-}
+// Counts over the road: bold, centred, on one line however long.
+const kit::TextStyle kLaneWords = kit::TextStyle().Aligned(TextAnchor::MiddleCenter).Bold().OneLine();
 
 // A display-only horizontal gauge: track, fill area and fill. Returns the
 // slider; `fill` receives the fill image.
 Slider* Gauge(GameObject* parent, const std::string& name, Vec2 centre, Vec2 size, Color track, Color fillColor,
               engine::ui::Image** fill) {
-    GameObject* go = CreateUIObject(name, parent);
-    Place(go, centre, size);
-    AddImage(go, "art/world/gauge_track.svg", track);
-    GameObject* area = CreateUIObject("Fill Area", go);
-    area->GetComponent<RectTransform>()->Stretch(4, 4, 4, 4);
-    GameObject* f = CreateUIObject("Fill", area);
+    GameObject* go = kit::Child(parent, name);
+    kit::At(go, {0.5f, 0.5f}, centre, size);
+    kit::Plain(go, "art/world/gauge_track.svg", track)->raycastTarget = false;
+    GameObject* area = kit::Child(go, "Fill Area");
+    kit::Stretch(area, 4, 4, 4, 4);
+    GameObject* f = kit::Child(area, "Fill");
     f->GetComponent<RectTransform>()->sizeDelta = {0, 0};
-    engine::ui::Image* img = AddImage(f, "art/world/gauge_fill.svg", fillColor);
+    engine::ui::Image* img = kit::Plain(f, "art/world/gauge_fill.svg", fillColor);
+    img->raycastTarget = false;
     auto* slider = go->AddComponent<Slider>();
     slider->fillRect = f->GetComponent<RectTransform>();
     slider->targetGraphic = img;
@@ -151,19 +129,18 @@ GameObject* BuildToll(GameObject* parent, const Game::Services& services) {
     // Interface of the lane around the booth. The tap area covers the booth
     // and the visible line above it, up to the top bar.
     GameObject* ui = WorldCanvas(root, "Lane UI", {lane::kCentreX, lane::kBoothY, 0}, {220, 600}, order::kLabels);
-    GameObject* tap = CreateUIObject("Tap Area", ui);
-    Place(tap, {-10, 70}, {210, 310});
-    auto* tapImage = tap->AddComponent<engine::ui::Image>();
-    tapImage->color = Color{1, 1, 1, 0};  // invisible, but it catches taps
+    GameObject* tap = kit::Child(ui, "Tap Area");
+    kit::At(tap, {0.5f, 0.5f}, {-10, 70}, {210, 310});
+    kit::Flat(tap, Color{1, 1, 1, 0});  // invisible, but it catches taps
     auto* button = tap->AddComponent<Game::NextStepButton>(services);
 
     // Both gauges sit just under the barrier, in the strip of road the head
     // of the line never covers.
-    Slider* payment = Gauge(ui, "Payment Gauge", {0, -40}, {150, 22}, Color::FromHex("#24344DCC"),
-                            Color::FromHex("#3CC37A"), nullptr);
+    Slider* payment =
+        Gauge(ui, "Payment Gauge", {0, -40}, {150, 22}, kColors.ink.WithAlpha(0.8f), kColors.goodLight, nullptr);
     engine::ui::Image* feverFill = nullptr;
-    Slider* fever = Gauge(ui, "Fever Gauge", {10, -66}, {130, 20}, Color::FromHex("#24344DCC"),
-                          Color::FromHex("#FFB020"), &feverFill);
+    Slider* fever =
+        Gauge(ui, "Fever Gauge", {10, -66}, {130, 20}, kColors.ink.WithAlpha(0.8f), kColors.fever, &feverFill);
     GameObject* flameGo = Child(fever->gameObject(), "Flame", {-76, 4, 0});
     flameGo->transform().localScale = {0.32f / kCanvasScale, 0.32f / kCanvasScale, 1};
     SpriteRenderer* flame = AddSprite(flameGo, "flame.svg", order::kLabels + 1);
@@ -171,18 +148,18 @@ GameObject* BuildToll(GameObject* parent, const Game::Services& services) {
     fever->gameObject()->SetActive(false);
 
     // Over the booth's roof, between this lane's vehicles and the next lane's.
-    GameObject* feverTextGo = CreateUIObject("Fever Text", ui);
-    Place(feverTextGo, {-100, 158}, {200, 44});
-    Text* feverText = AddLabel(feverTextGo, "", 34, Color::FromHex("#FFB020"));
+    GameObject* feverTextGo = kit::Child(ui, "Fever Text");
+    kit::At(feverTextGo, {0.5f, 0.5f}, {-100, 158}, {200, 44});
+    Text* feverText = kit::AddLabel(feverTextGo, "", kit::TextStyle(kLaneWords).Sized(34).Colored(kColors.fever));
 
     // Queue label: its own canvas so the interface can move it under the top bar.
     GameObject* queue = WorldCanvas(root, "Queue UI", {lane::kCentreX, lane::kQueueLabelY, 0}, {120, 64}, order::kLabels);
-    GameObject* pill = CreateUIObject("Pill", queue);
-    pill->GetComponent<RectTransform>()->Stretch();
-    AddImage(pill, "art/world/label.svg", Color::FromHex("#24344DE6"));
-    GameObject* queueTextGo = CreateUIObject("Count", queue);
-    queueTextGo->GetComponent<RectTransform>()->Stretch();
-    Text* queueText = AddLabel(queueTextGo, "", 38, Color::White());
+    GameObject* pill = kit::Child(queue, "Pill");
+    kit::Stretch(pill);
+    kit::Plain(pill, "art/world/label.svg", kColors.ink.WithAlpha(230 / 255.f))->raycastTarget = false;
+    GameObject* queueTextGo = kit::Child(queue, "Count");
+    kit::Stretch(queueTextGo);
+    Text* queueText = kit::AddLabel(queueTextGo, "", kit::TextStyle(kLaneWords).Sized(38).Colored(Color::White()));
     queue->SetActive(false);
 
     // The animator first: the toll takes it from its own object at start.
