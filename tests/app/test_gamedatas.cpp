@@ -142,6 +142,7 @@ TEST_F(GameDatasTest, SavedDefaultRecordIsByteForByteTheFixtureForm) {
 }
 
 TEST_F(GameDatasTest, SingleStationFileMigratesIntoStationZero) {
+    REQUIRE_FIXTURES();
     Install("saved_legacy.nrbf");
     WriteBytes(SavePath() + ".tmp", {1, 2, 3});  // left by a save that was cut short
     datas.LoadDatas();
@@ -163,6 +164,7 @@ TEST_F(GameDatasTest, SingleStationFileMigratesIntoStationZero) {
 }
 
 TEST_F(GameDatasTest, MigrationRepairsMissingPartsAndKeepsLongerStationLists) {
+    REQUIRE_FIXTURES();
     struct Case {
         const char* fixture;
         size_t farms;
@@ -429,6 +431,7 @@ TEST_F(GameDatasTest, BoosterEndsOnceAndKeepsItsOvershoot) {
 }
 
 TEST_F(GameDatasTest, IncreasingAnEndedBoosterStartsFromZero) {
+    REQUIRE_FIXTURES();
     Install("saved_midgame.nrbf");  // Buldozer timer ended at -0.02
     datas.LoadDatas();
     ASSERT_EQ(datas.BoosterRemainingTime(BoosterType::Buldozer), -0.02f);

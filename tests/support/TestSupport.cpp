@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -144,15 +145,16 @@ ClosedPort::~ClosedPort() {
 
 namespace {
 
-// Says once, at the start of a run, that the shared fixtures are missing,
-// rather than letting every suite that reads them fail on its own.
+// Says once per suite why its fixture tests skip; the failure itself is the
+// one SaveFixturesPresent test of the run, not one per test.
 class FixturesEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         if (!HaveFixtures()) {
-            ADD_FAILURE() << "The save fixtures folder " << (FixturesDir() / "nrbf").string()
-                          << " is missing: the tests that read the .NET runtime's save files are skipped. "
-                             "It comes with the shared material beside the project (../shared/fixtures).";
+            std::fprintf(stderr,
+                         "note: the save fixtures folder %s is missing; the tests that read the .NET runtime's "
+                         "save files skip (it comes with the shared material beside the project)\n",
+                         (FixturesDir() / "nrbf").string().c_str());
         }
     }
 };
