@@ -351,9 +351,13 @@ void ApplicationManager::CheckAppLaunchTimes() {
     if (gap == 1) d.consecutiveDaysLaunches(d.consecutiveDaysLaunches() + 1);
     else if (gap >= 2) d.consecutiveDaysLaunches(1);
 
+    // Time away runs from the latest moment the game has seen, so a clock set
+    // back and then forward again never pays for the same hours twice; a
+    // clock set back gives no time away, not a wrap.
     const uint32_t lastQuit = d.lastApplicationQuitTime();
-    // A clock set back before the last quit gives no time away, not a wrap.
-    timeSinceLastAppQuit = (lastQuit != 0 && now > lastQuit) ? static_cast<int64_t>(now - lastQuit) : 0;
+    const uint32_t seen = std::max(lastQuit, d.lastApplicationLaunchTime());
+    timeSinceLastAppQuit = (lastQuit != 0 && now > seen) ? static_cast<int64_t>(now - seen) : 0;
+    latestUtcSeen = std::max(now, seen);
     utcInitialized = true;
     CheckRVCount();
 }
@@ -361,17 +365,23 @@ void ApplicationManager::CheckAppLaunchTimes() {
 void ApplicationManager::CheckAppFocusTimes() {
     GameDatas& d = *m_gameDatas;
     const uint32_t now = utcTime();
-    d.lastApplicationLaunchTime(now);
     const uint32_t lastQuit = d.lastApplicationQuitTime();
+    const uint32_t seen = std::max({lastQuit, latestUtcSeen, d.lastApplicationLaunchTime()});
+    d.lastApplicationLaunchTime(std::max(now, seen));
     // No quit recorded yet means no time away (not 55 years of it).
-    timeSinceLastAppQuit = (lastQuit != 0 && now > lastQuit) ? static_cast<int64_t>(now - lastQuit) : 0;
+    timeSinceLastAppQuit = (lastQuit != 0 && now > seen) ? static_cast<int64_t>(now - seen) : 0;
+    latestUtcSeen = std::max(now, seen);
     onUTCTimeUpdated.Invoke();
 }
 
 void ApplicationManager::SetupOffineEarningValues() {
     if (!utcInitialized) return;
     canTakeOfflineEarning = true;
-    m_gameDatas->lastApplicationQuitTime(utcTime());
+    // Never backwards: a quit under a clock set back keeps the latest time
+    // already seen, so the hours in between are not counted as time away.
+    const uint32_t quit = std::max({utcTime(), latestUtcSeen, m_gameDatas->lastApplicationQuitTime()});
+    latestUtcSeen = quit;
+    m_gameDatas->lastApplicationQuitTime(quit);
     m_gameDatas->SaveDatas();
 }
 
@@ -427,11 +437,19 @@ void ApplicationManager::Awake() {
 }
 
 void ApplicationManager::Update() {
-    if (m_duplicate || m_timeBeforeSave <= 0) return;
-    m_timeBeforeSave -= engine::Time::unscaledDeltaTime();
+    if (m_duplicate) return;
+    const float dt = engine::Time::unscaledDeltaTime();
+    // Income, experience and level-ups change the data every frame without
+    // asking for a save; a crash must not take more than half a minute of
+    // them. The request goes through the same debounce as every other save.
+    m_sinceLastSave += dt;
+    if (m_timeBeforeSave <= 0 && m_sinceLastSave >= kMaxUnsavedSeconds && m_gameDatas->dirty) SaveGameDatas();
+    if (m_timeBeforeSave <= 0) return;
+    m_timeBeforeSave -= dt;
     if (m_timeBeforeSave <= 0) {
         m_timeBeforeSave = 0;
         m_gameDatas->SaveDatas();
+        m_sinceLastSave = 0;
     }
 }
 
@@ -479,6 +497,7 @@ void ApplicationManager::ResetForTests() {
     currentCulture = Culture();
     utcInitialized = false;
     utcLaunchTime = 0;
+    latestUtcSeen = 0;
     adQueries() = AdQueries{};
     onCoinsChange.Clear();
     onUTCTimeUpdated.Clear();

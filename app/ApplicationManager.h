@@ -80,6 +80,9 @@ public:
     static inline Culture currentCulture;
     static inline bool utcInitialized = false;
     static inline uint32_t utcLaunchTime = 0;
+    // The latest UTC time the bookkeeping has seen this run (launch, resume,
+    // quit); quit times never go below it.
+    static inline uint32_t latestUtcSeen = 0;
 
     // ---- Class-wide events ----
     static inline engine::Event<> onCoinsChange;
@@ -144,6 +147,10 @@ private:
 
     static inline engine::Ref<ApplicationManager> s_singleton;
     bool m_duplicate = false;
+    // Real seconds since the debounced save last wrote; changed data is saved
+    // at least this often.
+    static constexpr float kMaxUnsavedSeconds = 30.f;
+    float m_sinceLastSave = 0;
     bool m_pollStarted = false;
     engine::SubscriptionBag m_subscriptions;
     engine::Subscription m_veltraneSubscription;

@@ -1,6 +1,7 @@
 // Atomic replacement, bounded reading and moving aside of the save file.
 #include "data/SaveFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -69,7 +70,7 @@ SaveFile::ReadResult SaveFile::Read(const std::string& path) {
         return result;
     }
     if (static_cast<uint64_t>(st.st_size) > kMaxReadSize) {
-        result.status = ReadStatus::Error;
+        result.status = ReadStatus::TooLarge;
         result.error = path + " is " + std::to_string(st.st_size) + " bytes, too large for a save file";
         return result;
     }
@@ -86,7 +87,7 @@ SaveFile::ReadResult SaveFile::Read(const std::string& path) {
         }
         if (n == 0) break;
         if (result.bytes.size() + static_cast<size_t>(n) > kMaxReadSize) {
-            result.status = ReadStatus::Error;
+            result.status = ReadStatus::TooLarge;
             result.error = path + " grew past the size limit while being read";
             result.bytes.clear();
             return result;
@@ -157,19 +158,35 @@ std::string SaveFile::UtcStamp(uint32_t utcSeconds) {
 
 std::string SaveFile::MoveAside(const std::string& path, uint32_t utcSeconds, std::string& error) {
     namespace fs = std::filesystem;
-    const std::string target = path + ".unreadable-" + UtcStamp(utcSeconds);
-    if (::rename(path.c_str(), target.c_str()) != 0) {
+    const std::string stem = path + ".unreadable-" + UtcStamp(utcSeconds);
+    std::string target = stem;
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec) || fs::is_symlink(target, ec); ++n) target = stem + "-" + std::to_string(n);
+    // link + unlink, not rename: a rename would silently replace a copy that
+    // appeared meanwhile, and no copy is ever replaced.
+    if (::link(path.c_str(), target.c_str()) != 0) {
         error = ErrnoText("cannot move aside", path, errno);
         return {};
     }
-    // Keep only the newest unreadable copy: one is enough to investigate and
-    // a player whose file breaks repeatedly should not fill the folder.
+    if (::unlink(path.c_str()) != 0) {
+        error = ErrnoText("cannot move aside", path, errno);
+        ::unlink(target.c_str());
+        return {};
+    }
+    // The newest few copies are enough to investigate; a player whose file
+    // breaks again and again should not fill the folder.
     const std::string prefix = fs::path(path).filename().string() + ".unreadable-";
-    const std::string keep = fs::path(target).filename().string();
-    std::error_code ec;
+    std::vector<fs::path> copies;
     for (const auto& entry : fs::directory_iterator(FolderOf(path), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name != keep && name.rfind(prefix, 0) == 0) fs::remove(entry.path(), ec);
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) copies.push_back(entry.path());
+    }
+    std::sort(copies.begin(), copies.end(), [&](const fs::path& a, const fs::path& b) {
+        std::error_code e1, e2;
+        const auto ta = fs::last_write_time(a, e1), tb = fs::last_write_time(b, e2);
+        return ta != tb ? ta > tb : a.filename().string() > b.filename().string();
+    });
+    for (size_t i = kKeptAside; i < copies.size(); ++i) {
+        if (copies[i].filename() != fs::path(target).filename()) fs::remove(copies[i], ec);
     }
     return target;
 }

@@ -13,15 +13,18 @@ namespace Game {
 
 class SaveFile {
 public:
-    // Files larger than this are not save files of ours; they are treated as
-    // unreadable instead of being pulled into memory.
+    // Files larger than this are not save files of ours; they are refused
+    // like a corrupt file instead of being pulled into memory.
     static constexpr uint64_t kMaxReadSize = 64ull << 20;
 
-    enum class ReadStatus { Ok, Missing, Error };
+    // Error: the file is there but could not be read (permission, I/O, not a
+    // regular file); its content is unknown, so it must be left alone.
+    // TooLarge: it was read far enough to know it is no save of ours.
+    enum class ReadStatus { Ok, Missing, Error, TooLarge };
     struct ReadResult {
         ReadStatus status = ReadStatus::Missing;
         std::vector<uint8_t> bytes;
-        std::string error;  // set when status is Error
+        std::string error;  // set when status is Error or TooLarge
     };
 
     static ReadResult Read(const std::string& path);
@@ -35,11 +38,13 @@ public:
     // The temporary file a write goes through.
     static std::string TempPath(const std::string& path);
 
-    // Moves an unreadable file out of the way as "<path>.unreadable-<UTC
-    // timestamp>" so its bytes stay available to support, removing older
-    // copies so at most one is kept. Returns the new path, or an empty string
-    // (with `error` set) when the move failed.
+    // Moves a corrupt file out of the way as "<path>.unreadable-<UTC
+    // timestamp>" so its bytes stay available to support. An existing copy is
+    // never replaced (a second one in the same second gets a number); only
+    // the newest kKeptAside copies are kept. Returns the new path, or an
+    // empty string (with `error` set) when the move failed.
     static std::string MoveAside(const std::string& path, uint32_t utcSeconds, std::string& error);
+    static constexpr int kKeptAside = 5;
 
     // "20240131T235959Z"
     static std::string UtcStamp(uint32_t utcSeconds);

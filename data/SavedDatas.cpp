@@ -49,6 +49,7 @@ SavedDatas SavedDatas::LoadDatas(int32_t maxFarmCount) {
     // player's current save (that one is only replaced by the rename).
     std::error_code ignored;
     std::filesystem::remove(SaveFile::TempPath(path), ignored);
+    s_readOnly = false;
     const SaveFile::ReadResult file = SaveFile::Read(path);
     std::string problem;
     if (file.status == SaveFile::ReadStatus::Ok) {
@@ -57,8 +58,17 @@ SavedDatas SavedDatas::LoadDatas(int32_t maxFarmCount) {
         } catch (const std::exception& e) {
             problem = e.what();
         }
-    } else if (file.status == SaveFile::ReadStatus::Error) {
+    } else if (file.status == SaveFile::ReadStatus::TooLarge) {
         problem = file.error;
+    } else if (file.status == SaveFile::ReadStatus::Error) {
+        // Not a corrupt file: one the game may not read right now (permission,
+        // a failing disk). Its bytes may be the player's whole progress, so
+        // it is neither moved nor overwritten: this run plays a new game and
+        // saves nothing.
+        engine::log::Error("Save file " + path + " cannot be read (" + file.error +
+                           "); playing without saving so the file is kept as it is");
+        s_readOnly = true;
+        data = SavedDatas{};
     }
     if (!problem.empty()) {
         // The player's bytes are kept for support instead of being deleted;
@@ -82,6 +92,7 @@ SavedDatas SavedDatas::LoadDatas(int32_t maxFarmCount) {
 
 bool SavedDatas::SaveDatas(const SavedDatas& data) {
     if (!s_dataLoaded) return true;
+    if (s_readOnly) return false;
     const std::string path = FilePath();
     std::vector<uint8_t> bytes;
     try {

@@ -64,12 +64,16 @@ struct SavedDatas {
     // False until the first load has finished; saves before that write nothing,
     // so a default record can never overwrite the player's file.
     static inline bool s_dataLoaded = false;
+    // Set when the save file exists but could not be read: nothing is written
+    // over it for the rest of the run.
+    static inline bool s_readOnly = false;
 
     // Full path of the save file in the persistent data folder.
     static std::string FilePath();
 
     // Reads the save file (or starts from defaults), applies the migration and
-    // marks the data loaded. An unreadable file is moved aside, never deleted.
+    // marks the data loaded. A corrupt file is moved aside, never deleted; a
+    // file that cannot be read at all is left alone and the run saves nothing.
     static SavedDatas LoadDatas(int32_t maxFarmCount);
 
     // Writes the record to the save file once the first load has finished.

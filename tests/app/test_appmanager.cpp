@@ -181,7 +181,59 @@ TEST_F(AppManagerTest, TimeAwayIsMeasuredFromTheRecordedQuitAndNeverNegative) {
     again->OnApplicationPause(false);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 0);
-    EXPECT_EQ(ApplicationManager::datas()->lastApplicationLaunchTime(), static_cast<uint32_t>(kT0 - 4 * kDay));
+    // The times the game keeps never move back with the clock.
+    EXPECT_GE(ApplicationManager::datas()->lastApplicationLaunchTime(), static_cast<uint32_t>(kT0));
+    EXPECT_GE(ApplicationManager::datas()->lastApplicationQuitTime(), static_cast<uint32_t>(kT0));
+}
+
+TEST_F(AppManagerTest, ClockSetBackThenForwardCreditsOnlyTheRealTimeAway) {
+    // Play at T, set the clock back 100,000 s and quit, then come back 600 s
+    // after T by a correct clock: 600 s away, not 100,600.
+    ApplicationManager* app = Create();
+    RunLoad(app);
+    engine::Clock::SetForTests(kT0 - 100000);
+    engine::Engine::Get().SendApplicationQuit();
+    EXPECT_EQ(ApplicationManager::datas()->lastApplicationQuitTime(), static_cast<uint32_t>(kT0)) << "never backwards";
+
+    engine::Clock::SetForTests(kT0 + 600);
+    ApplicationManager* again = Relaunch();
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 600);
+
+    // The same through a pause under a clock set back, then a resume.
+    engine::Clock::SetForTests(kT0 - 50000);
+    again->OnApplicationPause(true);
+    engine::Clock::SetForTests(kT0 + 900);
+    again->OnApplicationPause(false);
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 300);
+}
+
+TEST_F(AppManagerTest, ChangedDataIsSavedAtLeastEveryThirtySecondsOfPlay) {
+    ApplicationManager* app = Create();
+    RunLoad(app);
+    const std::string save = engine::Paths::persistentDataPath() + "/product.sav";
+    ApplicationManager::SaveGameDatas();
+    engine::Engine::Get().StepFor(2.f);  // a save now: the half minute starts here
+    std::filesystem::remove(save);
+    // Earnings as the game manager makes them: the data changes, nobody asks to save.
+    auto earn = [&] {
+        Game::GameDatas& d = *ApplicationManager::datas();
+        d.pendingCoins(d.pendingCoins() + core::BigInteger(5));
+    };
+    for (int i = 0; i < 28; ++i) {
+        earn();
+        engine::Engine::Get().StepFor(1.f);
+    }
+    EXPECT_FALSE(std::filesystem::exists(save)) << "no write while under half a minute";
+    for (int i = 0; i < 4 && !std::filesystem::exists(save); ++i) {
+        earn();
+        engine::Engine::Get().StepFor(1.f);
+    }
+    ASSERT_TRUE(std::filesystem::exists(save));
+    engine::Engine::Get().StepFor(1.5f);  // the write that was already asked for
+    // Nothing changed since: no further write.
+    std::filesystem::remove(save);
+    engine::Engine::Get().StepFor(40.f);
+    EXPECT_FALSE(std::filesystem::exists(save));
 }
 
 TEST_F(AppManagerTest, PauseAndResumeRecordTimesAndSaveAtOnce) {

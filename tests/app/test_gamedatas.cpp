@@ -203,6 +203,7 @@ TEST_F(GameDatasTest, UnreadableFileIsKeptAsideAndTheGameStartsFresh) {
         {"truncated", std::vector<uint8_t>(midgame.begin(), midgame.begin() + midgame.size() / 2)},
         {"not a progress record", ReadBytes(FixturePath("tuning_cache.nrbf"))},
     };
+    size_t asideBefore = 0;
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         WriteBytes(SavePath(), bytes);
@@ -211,18 +212,47 @@ TEST_F(GameDatasTest, UnreadableFileIsKeptAsideAndTheGameStartsFresh) {
         d.LoadDatas();
         EXPECT_TRUE(Logged(Level::Error, "cannot be read"));
         ExpectSameValue(ReadJson(FixturePath("saved_fresh.json"))["value"], ToJson(d.savedDatas()), what);
-        // Only the newest unreadable copy stays, holding exactly the player's bytes.
+        // One more copy aside, holding exactly the player's bytes; none replaced.
         std::vector<std::string> files = Files();
         std::erase(files, "prefs.json");
-        ASSERT_EQ(files.size(), 1u);
-        EXPECT_EQ(files[0].rfind("product.sav.unreadable-", 0), 0u) << files[0];
-        EXPECT_EQ(ReadBytes(m_dir + "/" + files[0]), bytes);
+        ASSERT_EQ(files.size(), asideBefore + 1);
+        asideBefore = files.size();
+        bool found = false;
+        for (const std::string& f : files) found = found || ReadBytes(m_dir + "/" + f) == bytes;
+        EXPECT_TRUE(found);
         // The next save after a change writes a fresh, readable file.
         d.coins(core::BigInteger(7));
         ASSERT_TRUE(d.SaveDatas());
         EXPECT_EQ(Game::SaveGraph::FromBytes(ReadBytes(SavePath())).coins, core::BigInteger(7));
         std::filesystem::remove(SavePath());
     }
+}
+
+TEST_F(GameDatasTest, ASaveThatCannotBeReadIsNeitherMovedNorOverwritten) {
+    // A folder where the file should be reads as an I/O failure, as a file
+    // without read permission would (the tests may run as root, for whom
+    // permissions do not apply).
+    std::filesystem::create_directory(SavePath());
+    WriteBytes(SavePath() + "/inside", {1, 2, 3});
+    SavedDatas::s_dataLoaded = false;
+    GameDatas d(probe.Services(nullptr));
+    d.LoadDatas();
+    EXPECT_TRUE(Logged(Level::Error, "playing without saving"));
+    EXPECT_EQ(d.level(), 1);
+    d.coins(core::BigInteger(7));
+    EXPECT_FALSE(d.SaveDatas());
+    EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
+    EXPECT_EQ(ReadBytes(SavePath() + "/inside"), (std::vector<uint8_t>{1, 2, 3}));
+    std::vector<std::string> files = Files();
+    std::erase(files, "prefs.json");
+    EXPECT_EQ(files, std::vector<std::string>{"product.sav"}) << "nothing moved aside";
+    // Once the file can be read again, the next launch plays and saves as usual.
+    std::filesystem::remove_all(SavePath());
+    SavedDatas::s_dataLoaded = false;
+    GameDatas again(probe.Services(nullptr));
+    again.LoadDatas();
+    again.coins(core::BigInteger(9));
+    EXPECT_TRUE(again.SaveDatas());
 }
 
 // ---- Saving ----

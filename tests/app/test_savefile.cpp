@@ -60,18 +60,25 @@ TEST_F(SaveFileTest, ReadTellsMissingFromUnreadable) {
     EXPECT_FALSE(dir.error.empty());
 }
 
-TEST_F(SaveFileTest, MoveAsideKeepsOnlyTheNewestCopy) {
+TEST_F(SaveFileTest, MoveAsideNeverReplacesACopyAndKeepsTheNewestFew) {
     EXPECT_EQ(SaveFile::UtcStamp(0), "19700101T000000Z");
     EXPECT_EQ(SaveFile::UtcStamp(1733994061), "20241212T090101Z");
     std::string error;
-    WriteBytes(SavePath(), {1});
-    ASSERT_NE(SaveFile::MoveAside(SavePath(), 1000, error), "") << error;
-    WriteBytes(SavePath(), {2});
-    const std::string second = SaveFile::MoveAside(SavePath(), 2000, error);
-    EXPECT_EQ(second, SavePath() + ".unreadable-19700101T003320Z");
-    EXPECT_EQ(Files(), std::vector<std::string>{"product.sav.unreadable-19700101T003320Z"});
-    EXPECT_EQ(ReadBytes(second), std::vector<uint8_t>{2});
-    EXPECT_EQ(SaveFile::MoveAside(SavePath(), 3000, error), "") << "nothing to move";
+    // Seven broken files, two of them in the same second.
+    const uint32_t seconds[] = {1000, 2000, 2000, 3000, 4000, 5000, 6000};
+    std::vector<std::string> moved;
+    for (uint8_t i = 0; i < 7; ++i) {
+        WriteBytes(SavePath(), {i});
+        moved.push_back(SaveFile::MoveAside(SavePath(), seconds[i], error));
+        ASSERT_NE(moved.back(), "") << error;
+    }
+    EXPECT_EQ(moved[1], SavePath() + ".unreadable-19700101T003320Z");
+    EXPECT_EQ(moved[2], SavePath() + ".unreadable-19700101T003320Z-1") << "the same second gets a new name";
+    std::vector<std::string> files = Files();
+    ASSERT_EQ(files.size(), static_cast<size_t>(SaveFile::kKeptAside));
+    // The newest copies stay, each with its own bytes.
+    for (uint8_t i = 7 - SaveFile::kKeptAside; i < 7; ++i) EXPECT_EQ(ReadBytes(moved[i]), std::vector<uint8_t>{i});
+    EXPECT_EQ(SaveFile::MoveAside(SavePath(), 7000, error), "") << "nothing to move";
     EXPECT_FALSE(error.empty());
 }
 
