@@ -15,6 +15,7 @@ build="$here/out/build"
 corpus="$here/out/corpus"
 mkdir -p "$build" "$corpus"
 cp -n "$fixtures"/*.nrbf "$corpus"/ 2>/dev/null || true
+cp -n "$here"/regressions/* "$corpus"/ 2>/dev/null || true
 
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \

@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <filesystem>
 #include <cstdlib>
 #include <new>
 
@@ -211,3 +212,29 @@ TEST(MemoryBound, HugeMoneyConvertsBothWays) {
 }
 
 }  // namespace
+
+// Every input kept from fuzzing (and hostile files of known faults): read,
+// written out as JSON when accepted, within a small multiple of its size.
+TEST(MemoryBound, KeptRegressionInputs) {
+    const std::filesystem::path dir = std::filesystem::path(TOLLWAY_SOURCE_DIR) / "fuzz" / "regressions";
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    const nrbf::JsonConverter converter(GameSchema());
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::vector<uint8_t> bytes = ReadBytes(entry.path().string());
+        const size_t peak = PeakDuring([&] {
+            const auto result = nrbf::Reader().TryRead(bytes);
+            if (!result.ok()) {
+                ASSERT_TRUE(result.error.has_value());
+                EXPECT_LE(result.error->offset(), bytes.size());
+                return;
+            }
+            EXPECT_TRUE(nrbf::Reader().TryRead(nrbf::Write(result.root)).ok());
+            try {
+                (void)converter.ToJson(result.root);
+            } catch (const nrbf::ConvertError&) {
+            }
+        });
+        EXPECT_LE(peak, 48 * bytes.size() + (1u << 20));
+    }
+}
