@@ -184,7 +184,7 @@ TEST(MemoryBound, SharedObjectsCannotMultiplyTheDump) {
 
     const nrbf::ObjectPtr again = nrbf::Read(bytes);
     nrbf::JsonConverter converter(GameSchema());
-    converter.SetOutputLimit(8u << 20);
+    converter.SetOutputLimit(2u << 20);
     std::string message;
     const size_t peak = PeakDuring([&] {
         try {
@@ -194,7 +194,7 @@ TEST(MemoryBound, SharedObjectsCannotMultiplyTheDump) {
         }
     });
     EXPECT_NE(message.find("output limit"), std::string::npos) << message;
-    EXPECT_LE(peak, 3 * (8u << 20));
+    EXPECT_LE(peak, 3 * (2u << 20));
 }
 
 // Money far beyond any real balance converts both ways exactly (the speed of
