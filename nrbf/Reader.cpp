@@ -85,8 +85,7 @@ public:
 
     ObjectPtr Run() {
         if (m_bytes.size() > m_limits.maxInputBytes)
-            Fail(m_limits.maxInputBytes, "stream of " + std::to_string(m_bytes.size()) + " bytes is longer than the limit of " +
-                                             std::to_string(m_limits.maxInputBytes));
+            Fail(m_limits.maxInputBytes, "stream longer than the limit of " + std::to_string(m_limits.maxInputBytes) + " bytes");
         if (Remaining() < 1 || m_bytes[0] != kHeader) Fail(0, "missing serialization header");
         ++m_pos;
         const int32_t rootId = I32();
