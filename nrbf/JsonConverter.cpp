@@ -11,6 +11,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
+
 namespace nrbf {
 
 namespace {
@@ -41,12 +43,17 @@ Json FloatJson(double v) {
     return v;
 }
 
+// What one value of the document costs, and a record's member on top of it.
+constexpr size_t kValueCost = sizeof(Json);
+constexpr size_t kMemberCost = 64;
+
 class ToJsonWalker {
 public:
-    explicit ToJsonWalker(const Schema& schema) : m_schema(schema) {}
+    ToJsonWalker(const Schema& schema, size_t outputLimit) : m_schema(schema), m_left(outputLimit) {}
 
     Json Record(const ClassObject& obj, const RecordSchema& rs, const std::string& path, size_t depth) {
         if (depth > kMaxDepth) Fail(path, "records nested too deeply");
+        Spend(rs.fields.size() * (kValueCost + kMemberCost), path);
         Json out = Json::object();
         for (const auto& field : rs.fields) {
             const std::string fieldPath = path.empty() ? field.name : path + "." + field.name;
@@ -64,6 +71,11 @@ public:
     }
 
 private:
+    void Spend(size_t bytes, const std::string& path) {
+        if (bytes > m_left) Fail(path, "the record expands past the output limit");
+        m_left -= bytes;
+    }
+
     static Json Missing(const FieldType& t) {
         switch (t.kind) {
             case Kind::Bool: return false;
@@ -104,13 +116,17 @@ private:
             case Kind::String: {
                 const StringObject* s = AsString(v);
                 if (!s) Fail(path, "expected a string");
+                Spend(s->value.size(), path);
                 return s->value;
             }
             case Kind::Money: {
                 const ClassObject* c = AsClass(v);
                 if (!c) Fail(path, "expected a BigInteger record");
                 try {
-                    return ReadBigInteger(*c).ToDecimal();
+                    const BigIntegerValue money = ReadBigInteger(*c);
+                    // Under ten digits per 32-bit word; checked before the conversion.
+                    Spend(money.magnitude.size() * 10 + 2, path);
+                    return money.ToDecimal();
                 } catch (const FormatError& e) {
                     Fail(path, e.reason());
                 }
@@ -123,9 +139,9 @@ private:
             case Kind::List: {
                 const ClassObject* c = AsClass(v);
                 if (!c) Fail(path, "expected a list record");
-                ListValue list;
+                ListView list;
                 try {
-                    list = ReadList(*c);
+                    list = ViewList(*c);
                 } catch (const FormatError& e) {
                     Fail(path, e.reason());
                 }
@@ -146,6 +162,7 @@ private:
                 } catch (const FormatError& e) {
                     Fail(path, e.reason());
                 }
+                Spend(d.pairs.size() * 3 * kValueCost, path);
                 Json out = Json::array();
                 for (size_t i = 0; i < d.pairs.size(); ++i) {
                     const std::string p = path + "[" + std::to_string(i) + "]";
@@ -160,8 +177,10 @@ private:
         Fail(path, "unsupported member type");
     }
 
-    Json Elements(const FieldType& element, const std::vector<Value>& items, const std::string& path, size_t depth) {
+    Json Elements(const FieldType& element, std::span<const Value> items, const std::string& path, size_t depth) {
+        Spend(items.size() * kValueCost, path);
         Json out = Json::array();
+        out.get_ref<Json::array_t&>().reserve(items.size());
         for (size_t i = 0; i < items.size(); ++i) {
             int32_t unused = -1;
             out.push_back(Field(element, items[i], path + "[" + std::to_string(i) + "]", depth + 1, &unused));
@@ -170,6 +189,7 @@ private:
     }
 
     const Schema& m_schema;
+    size_t m_left;
 };
 
 class FromJsonBuilder {
@@ -184,7 +204,7 @@ public:
             if (key.size() > kCapacitySuffix.size() && key.ends_with(kCapacitySuffix)) key.resize(key.size() - kCapacitySuffix.size());
             bool known = false;
             for (const auto& f : rs.fields) known = known || f.name == key;
-            if (!known) Fail(path, "unknown member \"" + it.key() + "\" of " + rs.className);
+            if (!known) Fail(path, "unknown member \"" + engine::log::Untrusted(it.key()) + "\" of " + rs.className);
         }
         auto obj = MakeClass(rs.className, m_library, rs.valueType);
         for (const auto& field : rs.fields) {
@@ -389,16 +409,18 @@ Json JsonConverter::ToJson(const ObjectPtr& root) const {
     if (!root) throw ConvertError("root: no object");
     Json doc = Json::object();
     if (root->kind() == ObjectKind::String) {
+        const auto& text = static_cast<const StringObject&>(*root).value;
+        if (text.size() > m_outputLimit) throw ConvertError("root: the text is longer than the output limit");
         doc["type"] = kStringRootType;
-        doc["value"] = static_cast<const StringObject&>(*root).value;
+        doc["value"] = text;
         return doc;
     }
     if (root->kind() != ObjectKind::Class) throw ConvertError("root: an array is not a saved record");
     const auto& record = static_cast<const ClassObject&>(*root);
     const RecordSchema* rs = m_schema.Find(record.className);
-    if (!rs) throw ConvertError("root: unknown record class " + record.className);
+    if (!rs) throw ConvertError("root: unknown record class \"" + engine::log::Untrusted(record.className) + "\"");
     doc["type"] = rs->className;
-    doc["value"] = ToJsonWalker(m_schema).Record(record, *rs, "", 0);
+    doc["value"] = ToJsonWalker(m_schema, m_outputLimit).Record(record, *rs, "", 0);
     return doc;
 }
 
@@ -412,7 +434,7 @@ ObjectPtr JsonConverter::FromJson(const Json& document) const {
         return MakeString(value.get<std::string>());
     }
     const RecordSchema* rs = m_schema.Find(type);
-    if (!rs) throw ConvertError("root: unknown record class " + type);
+    if (!rs) throw ConvertError("root: unknown record class \"" + engine::log::Untrusted(type) + "\"");
     return FromJsonBuilder(m_schema, m_library).Record(*rs, value, "", 0);
 }
 

@@ -33,6 +33,9 @@ public:
     // library: the library name recorded for the schema's classes on write.
     explicit JsonConverter(Schema schema, std::string library = std::string(kDefaultGameLibrary));
 
+    // Throws ConvertError when the document would pass the output limit: a
+    // graph may reach one object from many places, and each place is written
+    // out in full.
     Json ToJson(const ObjectPtr& root) const;
     ObjectPtr FromJson(const Json& document) const;
 
@@ -41,9 +44,14 @@ public:
 
     const Schema& schema() const { return m_schema; }
 
+    // Roughly the memory ToJson's document may take (values, keys, texts).
+    static constexpr size_t kDefaultOutputLimit = 16u << 20;
+    void SetOutputLimit(size_t bytes) { m_outputLimit = bytes; }
+
 private:
     Schema m_schema;
     std::string m_library;
+    size_t m_outputLimit = kDefaultOutputLimit;
 };
 
 }  // namespace nrbf

@@ -5,6 +5,15 @@ namespace nrbf {
 
 bool IsValidPrimitiveType(uint8_t code) { return code >= 1 && code <= 18 && code != 4; }
 
+Name::Name(std::string text) {
+    if (!text.empty()) m_text = std::make_shared<const std::string>(std::move(text));
+}
+
+const std::string& Name::Empty() {
+    static const std::string empty;
+    return empty;
+}
+
 std::string_view PrimitiveTypeName(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Boolean: return "System.Boolean";
@@ -45,7 +54,7 @@ const Value* ClassObject::Get(std::string_view memberName) const {
     return m ? &m->value : nullptr;
 }
 
-Member& ClassObject::Add(std::string memberName, MemberType type, Value value) {
+Member& ClassObject::Add(Name memberName, MemberType type, Value value) {
     members.push_back(Member{std::move(memberName), std::move(type), std::move(value)});
     return members.back();
 }
@@ -71,7 +80,7 @@ std::shared_ptr<ClassObject> AsClassPtr(const Value& v) {
 
 std::shared_ptr<StringObject> MakeString(std::string value) { return std::make_shared<StringObject>(std::move(value)); }
 
-std::shared_ptr<ClassObject> MakeClass(std::string className, std::string library, bool valueType) {
+std::shared_ptr<ClassObject> MakeClass(Name className, Name library, bool valueType) {
     return std::make_shared<ClassObject>(std::move(className), std::move(library), valueType);
 }
 

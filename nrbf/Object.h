@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -47,6 +48,41 @@ enum class BinaryType : uint8_t {
 };
 
 bool IsValidPrimitiveType(uint8_t code);
+
+// An immutable text shared by all its copies. Class, member and library names
+// repeat in every record of a class, and a file may define thousands of
+// records with one long class name: a copy must cost a pointer, not the text.
+class Name {
+public:
+    Name() = default;
+    Name(std::string text);
+    Name(std::string_view text) : Name(std::string(text)) {}
+    Name(const char* text) : Name(std::string(text)) {}
+
+    const std::string& str() const { return m_text ? *m_text : Empty(); }
+    operator const std::string&() const { return str(); }
+    operator std::string_view() const { return str(); }
+    const char* c_str() const { return str().c_str(); }
+    size_t size() const { return str().size(); }
+    bool empty() const { return str().empty(); }
+    // Equal for copies of one Name (texts made apart may still be equal).
+    const void* identity() const { return m_text.get(); }
+
+    friend bool operator==(const Name& a, const Name& b) { return a.m_text == b.m_text || a.str() == b.str(); }
+    friend bool operator==(const Name& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const Name& a, std::string_view b) { return a.str() == b; }
+    friend bool operator==(const Name& a, const char* b) { return a.str() == b; }
+    friend std::string operator+(const Name& a, const std::string& b) { return a.str() + b; }
+    friend std::string operator+(const std::string& a, const Name& b) { return a + b.str(); }
+    friend std::string operator+(const Name& a, const char* b) { return a.str() + b; }
+    friend std::string operator+(const char* a, const Name& b) { return a + b.str(); }
+    friend std::string operator+(std::string&& a, const Name& b) { return std::move(a) + b.str(); }
+    friend std::ostream& operator<<(std::ostream& os, const Name& n) { return os << n.str(); }
+
+private:
+    static const std::string& Empty();
+    std::shared_ptr<const std::string> m_text;  // null for the empty text
+};
 std::string_view PrimitiveTypeName(PrimitiveType type);  // "System.Int32", ...
 
 // Primitive kinds that have no natural C++ value type of their own.
@@ -81,14 +117,14 @@ inline bool IsNull(const Value& v) { return std::holds_alternative<std::monostat
 struct MemberType {
     BinaryType binaryType = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::Null;  // Primitive and PrimitiveArray
-    std::string className;                          // SystemClass and Class
-    std::string library;                            // Class: the library's full name
+    Name className;                                 // SystemClass and Class
+    Name library;                                   // Class: the library's full name
 
     static MemberType OfPrimitive(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
     static MemberType OfString() { return {BinaryType::String, PrimitiveType::Null, {}, {}}; }
     static MemberType OfObject() { return {BinaryType::Object, PrimitiveType::Null, {}, {}}; }
-    static MemberType OfSystemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::Null, std::move(name), {}}; }
-    static MemberType OfClass(std::string name, std::string lib) {
+    static MemberType OfSystemClass(Name name) { return {BinaryType::SystemClass, PrimitiveType::Null, std::move(name), {}}; }
+    static MemberType OfClass(Name name, Name lib) {
         return {BinaryType::Class, PrimitiveType::Null, std::move(name), std::move(lib)};
     }
     static MemberType OfObjectArray() { return {BinaryType::ObjectArray, PrimitiveType::Null, {}, {}}; }
@@ -119,7 +155,7 @@ public:
 };
 
 struct Member {
-    std::string name;
+    Name name;
     MemberType type;
     Value value;
 };
@@ -127,11 +163,11 @@ struct Member {
 class ClassObject : public Object {
 public:
     ClassObject() : Object(ObjectKind::Class) {}
-    ClassObject(std::string name, std::string lib, bool isValueType = false)
+    ClassObject(Name name, Name lib, bool isValueType = false)
         : Object(ObjectKind::Class), className(std::move(name)), library(std::move(lib)), valueType(isValueType) {}
 
-    std::string className;  // full name, namespace and enclosing classes included
-    std::string library;    // full library name; empty for the core library's system classes
+    Name className;  // full name, namespace and enclosing classes included
+    Name library;    // full library name; empty for the core library's system classes
     // Value types (structs) are written inline where they are used and are
     // never shared; class instances are written once and referenced.
     bool valueType = false;
@@ -142,7 +178,7 @@ public:
     const Member* Find(std::string_view memberName) const;
     // The member's value, or nullptr when the record has no such member.
     const Value* Get(std::string_view memberName) const;
-    Member& Add(std::string memberName, MemberType type, Value value);
+    Member& Add(Name memberName, MemberType type, Value value);
 };
 
 // Which array record the array is written as.
@@ -183,7 +219,7 @@ std::shared_ptr<ClassObject> AsClassPtr(const Value& v);
 
 // Builders for the three kinds of object.
 std::shared_ptr<StringObject> MakeString(std::string value);
-std::shared_ptr<ClassObject> MakeClass(std::string className, std::string library, bool valueType = false);
+std::shared_ptr<ClassObject> MakeClass(Name className, Name library, bool valueType = false);
 // A one-dimensional array, written with the record the runtime uses for its
 // item type (primitive, string, object or the general record for classes).
 std::shared_ptr<ArrayObject> MakeArray(MemberType itemType, std::vector<Value> items);

@@ -39,13 +39,19 @@ enum RecordType : uint8_t {
 };
 
 // Layout shared by a class record and the ClassWithId records that reuse it.
+// Its names are shared with every object of the class, never copied.
 struct ClassLayout {
-    std::string className;
-    std::string library;  // empty for system classes
-    bool typed = true;    // false for the records without member types
-    std::vector<std::string> names;
+    Name className;
+    Name library;       // empty for system classes
+    bool typed = true;  // false for the records without member types
+    std::vector<Name> names;
     std::vector<MemberType> types;
 };
+
+// What the reader's bookkeeping costs per object beyond the object itself:
+// the id map, the list of all objects and the graph check's marks.
+constexpr size_t kObjectOverhead = 192;
+constexpr size_t kSharedPtrBlock = 16;
 
 size_t FixedSize(PrimitiveType p) {
     switch (p) {
@@ -78,6 +84,8 @@ public:
     }
 
     ObjectPtr Run() {
+        if (m_bytes.size() > m_limits.maxInputBytes)
+            Fail(m_limits.maxInputBytes, "stream longer than the limit of " + std::to_string(m_limits.maxInputBytes) + " bytes");
         if (Remaining() < 1 || m_bytes[0] != kHeader) Fail(0, "missing serialization header");
         ++m_pos;
         const int32_t rootId = I32();
@@ -130,6 +138,15 @@ private:
     }
     int32_t I32() { return Raw<int32_t>(); }
 
+    // Counts memory the graph is about to take; refuses the stream once the
+    // total passes the budget, before the allocation happens.
+    void Charge(size_t bytes, size_t at) {
+        if (bytes > m_limits.maxMemoryBytes - m_charged) Fail(at, "the data needs more memory than allowed");
+        m_charged += bytes;
+    }
+    // Heap bytes of a text beyond the string object itself.
+    static size_t TextBytes(size_t len) { return len < 16 ? 0 : len + 1; }
+
     std::string String() {
         const size_t at = m_pos;
         uint32_t len = 0;
@@ -141,6 +158,7 @@ private:
             if (!(b & 0x80)) break;
         }
         if (len > Remaining()) Fail(at, "string of " + std::to_string(len) + " bytes runs past the end of data");
+        Charge(TextBytes(len), at);
         std::string s(reinterpret_cast<const char*>(m_bytes.data() + m_pos), len);
         m_pos += len;
         return s;
@@ -158,11 +176,12 @@ private:
     void ReadLibrary() {
         const size_t at = m_pos;
         const int32_t id = I32();
-        std::string name = String();
+        Name name = String();
+        Charge(64, at);
         if (!m_libraries.emplace(id, std::move(name)).second) Fail(at, "library id " + std::to_string(id) + " defined twice");
     }
 
-    const std::string& Library(int32_t id, size_t at) {
+    const Name& Library(int32_t id, size_t at) {
         auto it = m_libraries.find(id);
         if (it == m_libraries.end()) Fail(at, "library id " + std::to_string(id) + " used before it is defined");
         return it->second;
@@ -261,6 +280,7 @@ private:
             case kClassWithMembersAndTypes: return ReadClass(code, at, depth);
             case kBinaryObjectString: {
                 const int32_t id = I32();
+                Charge(sizeof(StringObject) + kSharedPtrBlock + kObjectOverhead, at);
                 auto s = std::make_shared<StringObject>(String());
                 Register(id, s, at);
                 return s;
@@ -287,8 +307,11 @@ private:
             layout = it->second;
         } else {
             auto l = std::make_shared<ClassLayout>();
+            Charge(sizeof(ClassLayout) + kSharedPtrBlock + 64, at);
             l->className = String();
+            const size_t countAt = m_pos;
             const int32_t n = Count("member count", 1);
+            Charge(static_cast<size_t>(n) * (2 * sizeof(Name) + sizeof(MemberType) + 2 * kSharedPtrBlock), countAt);
             l->names.reserve(n);
             for (int32_t i = 0; i < n; ++i) l->names.push_back(String());
             l->typed = code == kSystemClassWithMembersAndTypes || code == kClassWithMembersAndTypes;
@@ -308,9 +331,13 @@ private:
             layout = l;
             m_layouts[id] = layout;  // a later ClassWithId may name this record's id
         }
+        const size_t n = layout->names.size();
+        // Each member takes at least one byte, so the count is bounded by the
+        // data left; what the members occupy is bounded by the budget.
+        if (n > Remaining()) Fail(at, "record of " + std::to_string(n) + " members exceeds the data left");
+        Charge(sizeof(ClassObject) + kSharedPtrBlock + kObjectOverhead + n * sizeof(Member), at);
         auto obj = std::make_shared<ClassObject>(layout->className, layout->library, id < 0);
         Register(id, obj, at);
-        const size_t n = layout->names.size();
         obj->members.resize(n);
         for (size_t i = 0; i < n; ++i) {
             Member& m = obj->members[i];
@@ -335,6 +362,7 @@ private:
                 case kObjectNull: out = std::monostate{}; return;
                 case kMemberReference: {
                     const int32_t id = I32();
+                    Charge(sizeof(Fixup), at);
                     m_fixups.push_back({&out, id, at});
                     return;
                 }
@@ -351,6 +379,9 @@ private:
     void ReserveItems(size_t n, size_t at) {
         if (n > m_limits.maxArrayItems - m_items) Fail(at, "arrays hold more items than allowed");
         m_items += n;
+        Charge(sizeof(ArrayObject) + kSharedPtrBlock + kObjectOverhead, at);
+        if (n > (m_limits.maxMemoryBytes - m_charged) / sizeof(Value)) Fail(at, "the data needs more memory than allowed");
+        Charge(n * sizeof(Value), at);
     }
 
     // Items of a record array: one record per item, null runs packed.
@@ -528,8 +559,9 @@ private:
     const ReadLimits& m_limits;
     size_t m_pos = 0;
     size_t m_items = 0;
+    size_t m_charged = 0;
     bool m_keep = false;
-    std::unordered_map<int32_t, std::string> m_libraries;
+    std::unordered_map<int32_t, Name> m_libraries;
     std::unordered_map<int32_t, ObjectPtr> m_objects;
     std::unordered_map<int32_t, std::shared_ptr<const ClassLayout>> m_layouts;
     std::vector<ObjectPtr> m_all;

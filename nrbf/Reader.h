@@ -14,10 +14,16 @@
 
 namespace nrbf {
 
+// The defaults are far above any file the game writes (a few kilobytes) and
+// low enough that a hostile file is refused before it costs real memory.
 struct ReadLimits {
     size_t maxDepth = 64;             // inline records in records, and reference chains from the root
     size_t maxObjects = 1u << 20;     // records with an object id
     size_t maxArrayItems = 1u << 20;  // items of all arrays together (null runs expand cheaply)
+    size_t maxInputBytes = 4u << 20;  // longer streams are refused unread
+    // What the decoded graph and the reader's bookkeeping may occupy, counted
+    // as the reader allocates (objects, members, items, texts, references).
+    size_t maxMemoryBytes = 16u << 20;
 };
 
 struct ReadResult {

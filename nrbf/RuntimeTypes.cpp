@@ -2,9 +2,13 @@
 // records, and the runtime's names for generic and array types.
 #include "nrbf/RuntimeTypes.h"
 
+#include <gmpxx.h>
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+
+#include "engine/core/Log.h"
 
 namespace nrbf {
 
@@ -72,16 +76,19 @@ namespace {
 
 [[noreturn]] void Bad(const std::string& what) { throw FormatError(0, what); }
 
+// A class name as read from a file, fit for an error message that may be logged.
+std::string Quoted(const Name& name) { return "\"" + engine::log::Untrusted(name) + "\""; }
+
 const Value& Required(const ClassObject& record, std::string_view name) {
     const Value* v = record.Get(name);
-    if (!v) Bad(record.className + " has no member " + std::string(name));
+    if (!v) Bad(Quoted(record.className) + " has no member " + std::string(name));
     return *v;
 }
 
 int32_t RequiredInt(const ClassObject& record, std::string_view name) {
     const Value& v = Required(record, name);
     if (const auto* i = std::get_if<int32_t>(&v)) return *i;
-    Bad(record.className + "." + std::string(name) + " is not an Int32");
+    Bad(Quoted(record.className) + "." + std::string(name) + " is not an Int32");
 }
 
 Value ZeroOf(const TypeRef& t) {
@@ -114,26 +121,14 @@ void Trim(std::vector<uint32_t>& words) {
 
 // ---- BigInteger ----
 
+// GMP's conversions: schoolbook division by 10^9 per chunk is quadratic, and
+// a hostile file can hold a number of millions of digits.
 std::string BigIntegerValue::ToDecimal() const {
     if (magnitude.empty()) return "0";
-    std::vector<uint32_t> w = magnitude;
-    std::vector<uint32_t> chunks;  // base 10^9, least significant first
-    while (!w.empty()) {
-        uint64_t rem = 0;
-        for (size_t i = w.size(); i-- > 0;) {
-            const uint64_t cur = (rem << 32) | w[i];
-            w[i] = static_cast<uint32_t>(cur / 1000000000u);
-            rem = cur % 1000000000u;
-        }
-        chunks.push_back(static_cast<uint32_t>(rem));
-        Trim(w);
-    }
-    std::string s = negative ? "-" : "";
-    s += std::to_string(chunks.back());
-    for (size_t i = chunks.size() - 1; i-- > 0;) {
-        std::string part = std::to_string(chunks[i]);
-        s += std::string(9 - part.size(), '0') + part;
-    }
+    mpz_class m;
+    mpz_import(m.get_mpz_t(), magnitude.size(), -1, sizeof(uint32_t), 0, 0, magnitude.data());
+    std::string s = m.get_str(10);
+    if (negative) s.insert(s.begin(), '-');
     return s;
 }
 
@@ -144,17 +139,18 @@ BigIntegerValue BigIntegerValue::FromDecimal(std::string_view text) {
         r.negative = true;
         i = 1;
     }
-    if (i == text.size()) throw std::invalid_argument("not a decimal integer: \"" + std::string(text) + "\"");
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') throw std::invalid_argument("not a decimal integer: \"" + std::string(text) + "\"");
-        uint64_t carry = static_cast<uint64_t>(c - '0');
-        for (auto& word : r.magnitude) {
-            const uint64_t cur = static_cast<uint64_t>(word) * 10 + carry;
-            word = static_cast<uint32_t>(cur);
-            carry = cur >> 32;
-        }
-        if (carry) r.magnitude.push_back(static_cast<uint32_t>(carry));
+    const std::string_view digits = text.substr(i);
+    const auto bad = [&] { return std::invalid_argument("not a decimal integer: \"" + engine::log::Untrusted(text) + "\""); };
+    if (digits.empty()) throw bad();
+    for (const char c : digits)
+        if (c < '0' || c > '9') throw bad();
+    mpz_class m;
+    if (m.set_str(std::string(digits), 10) != 0) throw bad();
+    if (m != 0) {
+        r.magnitude.resize((mpz_sizeinbase(m.get_mpz_t(), 2) + 31) / 32);
+        size_t count = 0;
+        mpz_export(r.magnitude.data(), &count, -1, sizeof(uint32_t), 0, 0, m.get_mpz_t());
+        r.magnitude.resize(count);
     }
     Trim(r.magnitude);
     if (r.magnitude.empty()) r.negative = false;
@@ -232,8 +228,8 @@ std::shared_ptr<ClassObject> MakeListWithItems(const TypeRef& element, std::shar
     return obj;
 }
 
-ListValue ReadList(const ClassObject& record) {
-    ListValue r;
+ListView ViewList(const ClassObject& record) {
+    ListView r;
     const int32_t size = RequiredInt(record, "_size");
     r.version = RequiredInt(record, "_version");
     const Value& items = Required(record, "_items");
@@ -246,8 +242,13 @@ ListValue ReadList(const ClassObject& record) {
     if (size < 0 || static_cast<size_t>(size) > a->items.size())
         Bad("list size " + std::to_string(size) + " outside its items array of " + std::to_string(a->items.size()));
     r.capacity = static_cast<int32_t>(a->items.size());
-    r.items.assign(a->items.begin(), a->items.begin() + size);
+    r.items = std::span<const Value>(a->items.data(), static_cast<size_t>(size));
     return r;
+}
+
+ListValue ReadList(const ClassObject& record) {
+    const ListView view = ViewList(record);
+    return ListValue{std::vector<Value>(view.items.begin(), view.items.end()), view.capacity, view.version};
 }
 
 // ---- Dictionary<K,V> ----

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -89,6 +90,13 @@ std::shared_ptr<ClassObject> MakeListWithItems(const TypeRef& element, std::shar
 // Throws FormatError when the record is not a list (missing members, _size
 // outside _items).
 ListValue ReadList(const ClassObject& record);
+// The same without copying the entries; valid while the record's items array lives.
+struct ListView {
+    std::span<const Value> items;
+    int32_t capacity = 0;
+    int32_t version = 0;
+};
+ListView ViewList(const ClassObject& record);
 
 // ---- Dictionary<K,V> ----
 using KeyValueList = std::vector<std::pair<Value, Value>>;

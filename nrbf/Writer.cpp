@@ -18,6 +18,17 @@ static_assert(std::endian::native == std::endian::little, "little-endian host re
 
 namespace {
 
+// Where a value sits, for error messages; only spelled out when one is raised.
+struct Where {
+    Where(const char* t) : text(t) {}
+    Where(const Name* c, const Name* m) : cls(c), member(m) {}
+    std::string str() const { return text ? std::string(text) : *cls + "." + *member; }
+
+    const char* text = nullptr;
+    const Name* cls = nullptr;
+    const Name* member = nullptr;
+};
+
 class Encoder {
 public:
     explicit Encoder(const WriteOptions& options) : m_options(options) {}
@@ -114,11 +125,39 @@ private:
         return key;
     }
 
+    // The same layout by the identity of its names: records read from a file
+    // share them, and comparing pointers keeps long names from being copied
+    // into a key once per record.
+    static std::string IdentityKey(const ClassObject& c) {
+        std::string key;
+        key.reserve((2 + 3 * c.members.size()) * sizeof(void*) + 2 * c.members.size());
+        const auto add = [&](const Name& n) {
+            const void* p = n.identity();
+            key.append(reinterpret_cast<const char*>(&p), sizeof p);
+        };
+        add(c.className);
+        add(c.library);
+        for (const auto& m : c.members) {
+            add(m.name);
+            key += static_cast<char>(m.type.binaryType);
+            key += static_cast<char>(m.type.primitive);
+            add(m.type.className);
+            add(m.type.library);
+        }
+        return key;
+    }
+
     void WriteClass(const ClassObject& c, int32_t id, size_t depth) {
         if (depth > m_options.maxInlineDepth) throw WriteError("value types nested too deeply in " + c.className);
-        const std::string key = LayoutKey(c);
-        auto known = m_layouts.find(key);
-        if (known != m_layouts.end()) {
+        std::string identity = IdentityKey(c);
+        auto known = m_layoutsByIdentity.find(identity);
+        std::string key;
+        if (known == m_layoutsByIdentity.end()) {
+            key = LayoutKey(c);
+            auto byText = m_layouts.find(key);
+            if (byText != m_layouts.end()) known = m_layoutsByIdentity.emplace(std::move(identity), byText->second).first;
+        }
+        if (known != m_layoutsByIdentity.end()) {
             U8(1);
             I32(id);
             I32(known->second);
@@ -129,6 +168,7 @@ private:
             for (const auto& m : c.members)
                 if (m.type.binaryType == BinaryType::Class) LibraryId(m.type.library);
             m_layouts.emplace(key, id);
+            m_layoutsByIdentity.emplace(std::move(identity), id);
             U8(c.IsSystemClass() ? 4 : 5);
             I32(id);
             String(c.className);
@@ -140,9 +180,9 @@ private:
         }
         for (const auto& m : c.members) {
             if (m.type.binaryType == BinaryType::Primitive)
-                Primitive(m.type.primitive, m.value, c.className + "." + m.name);
+                Primitive(m.type.primitive, m.value, Where(&c.className, &m.name));
             else
-                ValueRecord(m.value, depth, c.className + "." + m.name);
+                ValueRecord(m.value, depth, Where(&c.className, &m.name));
         }
     }
 
@@ -164,9 +204,9 @@ private:
     }
 
     // Raw value of a primitive member or array item.
-    void Primitive(PrimitiveType p, const Value& v, const std::string& where) {
+    void Primitive(PrimitiveType p, const Value& v, const Where& where) {
         auto mismatch = [&]() -> WriteError {
-            return WriteError(where + ": value does not match its declared type " + std::string(PrimitiveTypeName(p)));
+            return WriteError(where.str() + ": value does not match its declared type " + std::string(PrimitiveTypeName(p)));
         };
         switch (p) {
             case PrimitiveType::Boolean:
@@ -213,7 +253,7 @@ private:
                 break;
             case PrimitiveType::Char:
                 if (auto* x = std::get_if<Char>(&v)) {
-                    if (x->utf8.empty() || x->utf8.size() > 4) throw WriteError(where + ": a char value must be one UTF-8 character");
+                    if (x->utf8.empty() || x->utf8.size() > 4) throw WriteError(where.str() + ": a char value must be one UTF-8 character");
                     m_out.insert(m_out.end(), x->utf8.begin(), x->utf8.end());
                     return;
                 }
@@ -245,7 +285,7 @@ private:
     }
 
     // A member value or array item written as a record.
-    void ValueRecord(const Value& v, size_t depth, const std::string& where) {
+    void ValueRecord(const Value& v, size_t depth, const Where& where) {
         if (IsNull(v)) return U8(10);
         const auto* p = std::get_if<ObjectPtr>(&v);
         if (!p) {
@@ -254,7 +294,7 @@ private:
             U8(static_cast<uint8_t>(t));
             return Primitive(t, v, where);
         }
-        if (!*p) throw WriteError(where + ": empty object pointer (use null instead)");
+        if (!*p) throw WriteError(where.str() + ": empty object pointer (use null instead)");
         const Object& obj = **p;
         if (obj.kind() == ObjectKind::Class && static_cast<const ClassObject&>(obj).valueType) {
             WriteClass(static_cast<const ClassObject&>(obj), -(m_next++), depth + 1);
@@ -351,6 +391,7 @@ private:
     std::unordered_map<const Object*, int32_t> m_ids;
     std::unordered_map<std::string, int32_t> m_libraries;
     std::unordered_map<std::string, int32_t> m_layouts;
+    std::unordered_map<std::string, int32_t> m_layoutsByIdentity;
     std::deque<std::pair<const Object*, int32_t>> m_queue;
     const Object* m_previous = nullptr;
     int32_t m_previousId = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -36,10 +37,15 @@ nrbf::Schema AllSchemas() {
     return schema;
 }
 
+// Reads at most one byte past the reader's input limit: a longer file is
+// refused by the reader like any other bad stream, without holding all of it.
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const size_t cap = nrbf::ReadLimits{}.maxInputBytes + 1;
+    out.resize(cap);
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(cap));
+    out.resize(static_cast<size_t>(in.gcount()));
     return !in.bad();
 }
 
@@ -52,7 +58,8 @@ int Dump(const std::string& path) {
     try {
         const nrbf::ObjectPtr root = nrbf::Read(bytes);
         const nrbf::Json doc = nrbf::JsonConverter(AllSchemas()).ToJson(root);
-        std::cout << doc.dump(2) << "\n";
+        // Streamed: a second copy of a large document as one string is not needed.
+        std::cout << std::setw(2) << doc << "\n";
         return 0;
     } catch (const nrbf::FormatError& e) {
         std::fprintf(stderr, "tollway save: %s: %s\n", path.c_str(), e.what());

@@ -19,6 +19,14 @@ void Info(std::string_view msg);
 void Warning(std::string_view msg);
 void Error(std::string_view msg);
 
+// Text from outside the game (names read from a file, a server's answer) made
+// safe to put into one log line: newlines, other control characters (ANSI
+// escapes included), backslashes, double quotes and bytes that are not UTF-8
+// come out as \n, \x1b, \\, \" and the like, and the text is cut after
+// maxBytes of output with a note of how many input bytes were left out.
+inline constexpr size_t kUntrustedTextLimit = 160;
+std::string Untrusted(std::string_view text, size_t maxBytes = kUntrustedTextLimit);
+
 void SetLevel(Level l);  // messages below are dropped everywhere
 Level GetLevel();
 void SetConsoleEnabled(bool on);

@@ -43,7 +43,7 @@ void MoveAside(const std::string& path, const std::string& why) {
     const std::string aside = path + ".corrupt";
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
-    log::Error("preferences file '" + path + "' is unreadable (" + why + "); " +
+    log::Error("preferences file '" + path + "' is unreadable (" + log::Untrusted(why) + "); " +
                (ec ? "could not move it aside (" + ec.message() + ")" : "moved to '" + aside + "'") +
                "; using defaults");
 }
@@ -89,7 +89,7 @@ void LoadFrom(const std::string& path) {
         } else if (v.is_string()) {
             s.values[key] = v.get<std::string>();
         } else {
-            log::Warning("preferences: ignoring key '" + key + "' with an unsupported value");
+            log::Warning("preferences: ignoring key '" + log::Untrusted(key) + "' with an unsupported value");
         }
     }
 }
@@ -118,8 +118,12 @@ bool WriteTo(const std::string& path) {
         }
         off += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        log::Error("cannot flush preferences to '" + tmp + "': " + std::strerror(errno));
+    // Closed whatever fsync says: a failed flush must not leak the descriptor.
+    const bool synced = ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        log::Error("cannot flush preferences to '" + tmp + "': " + std::strerror(synced ? errno : syncErrno));
         ::unlink(tmp.c_str());
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -20,6 +21,10 @@ namespace {
 double g_defaultConnectTimeout = 10.0;
 double g_defaultTotalTimeout = 30.0;
 int g_defaultRedirectLimit = 32;
+size_t g_defaultMaxBodyBytes = WebRequest::kDefaultMaxBodyBytes;
+// Response headers of all responses of one request together (redirects
+// included); far above what any real server sends.
+constexpr size_t kMaxHeaderBytes = 256u << 10;
 
 bool IEquals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -54,7 +59,11 @@ bool IsLoopbackUrl(const std::string& url) {
     return loopback;
 }
 
-long Millis(double seconds) { return static_cast<long>(seconds * 1000.0 + 0.5); }
+// Rounded up, so that a positive timeout never becomes 0 ms ("no timeout").
+long Millis(double seconds) {
+    const double clamped = std::clamp(seconds, WebRequest::kMinTimeoutSeconds, WebRequest::kMaxTimeoutSeconds);
+    return static_cast<long>(std::ceil(clamped * 1000.0));
+}
 
 }  // namespace
 
@@ -154,16 +163,33 @@ bool WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
     return true;
 }
 
-void WebRequest::SetTimeouts(double connectSeconds, double totalSeconds) {
-    m_connectTimeout = connectSeconds;
-    m_totalTimeout = totalSeconds;
+bool WebRequest::IsValidTimeout(double seconds) {
+    return std::isfinite(seconds) && seconds >= kMinTimeoutSeconds && seconds <= kMaxTimeoutSeconds;
 }
+
+double WebRequest::ClampTimeout(double seconds) {
+    if (std::isnan(seconds) || seconds <= 0) return 0;
+    return std::clamp(seconds, kMinTimeoutSeconds, kMaxTimeoutSeconds);
+}
+
+void WebRequest::SetTimeouts(double connectSeconds, double totalSeconds) {
+    m_connectTimeout = ClampTimeout(connectSeconds);
+    m_totalTimeout = ClampTimeout(totalSeconds);
+}
+
+double WebRequest::connectTimeout() const { return m_connectTimeout > 0 ? m_connectTimeout : g_defaultConnectTimeout; }
+double WebRequest::totalTimeout() const { return m_totalTimeout > 0 ? m_totalTimeout : g_defaultTotalTimeout; }
+
+void WebRequest::SetMaxBodyBytes(size_t bytes) { m_maxBodyBytes = bytes; }
+size_t WebRequest::maxBodyBytes() const { return m_maxBodyBytes > 0 ? m_maxBodyBytes : g_defaultMaxBodyBytes; }
+void WebRequest::SetDefaultMaxBodyBytes(size_t bytes) { g_defaultMaxBodyBytes = bytes > 0 ? bytes : kDefaultMaxBodyBytes; }
+size_t WebRequest::defaultMaxBodyBytes() { return g_defaultMaxBodyBytes; }
 
 void WebRequest::SetRedirectLimit(int maxRedirects) { m_redirectLimit = std::max(0, maxRedirects); }
 
 void WebRequest::SetDefaultTimeouts(double connectSeconds, double totalSeconds) {
-    if (connectSeconds > 0) g_defaultConnectTimeout = connectSeconds;
-    if (totalSeconds > 0) g_defaultTotalTimeout = totalSeconds;
+    if (const double c = ClampTimeout(connectSeconds); c > 0) g_defaultConnectTimeout = c;
+    if (const double t = ClampTimeout(totalSeconds); t > 0) g_defaultTotalTimeout = t;
 }
 double WebRequest::defaultConnectTimeout() { return g_defaultConnectTimeout; }
 double WebRequest::defaultTotalTimeout() { return g_defaultTotalTimeout; }
@@ -177,15 +203,26 @@ std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) 
     return std::nullopt;
 }
 
+// Called with decoded bytes: the limit holds for what the body inflates to.
 size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
     auto* req = static_cast<WebRequest*>(self);
-    req->m_body.insert(req->m_body.end(), data, data + size * count);
-    return size * count;
+    const size_t n = size * count;
+    if (n > req->maxBodyBytes() - req->m_body.size()) {
+        req->m_tooLarge = true;
+        return 0;  // anything but n stops the transfer
+    }
+    req->m_body.insert(req->m_body.end(), data, data + n);
+    return n;
 }
 
 size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
     auto* req = static_cast<WebRequest*>(self);
     const std::string_view line(data, size * count);
+    req->m_headerBytes += line.size();
+    if (req->m_headerBytes > kMaxHeaderBytes) {
+        req->m_headersTooLarge = true;
+        return 0;
+    }
     if (line.rfind("HTTP/", 0) == 0) {
         // A new response (after a redirect or a 100 Continue): only the final
         // one's headers are reported.
@@ -221,10 +258,14 @@ WebRequest& WebRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     Millis(m_connectTimeout > 0 ? m_connectTimeout : g_defaultConnectTimeout));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Millis(m_totalTimeout > 0 ? m_totalTimeout : g_defaultTotalTimeout));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Millis(connectTimeout()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Millis(totalTimeout()));
+    // "" offers every encoding this libcurl decodes (gzip, deflate, and br or
+    // zstd where built in); the body limit counts decoded bytes, so a small
+    // compressed answer cannot inflate past it.
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // A declared length over the limit is refused before any of it arrives.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes()));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tollway");
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
@@ -295,7 +336,12 @@ void WebRequest::Complete(int code) {
         return;
     }
     std::string detail = m_errorBuffer[0] ? std::string(m_errorBuffer) : std::string(curl_easy_strerror(c));
-    if (c == CURLE_OPERATION_TIMEDOUT) {
+    if (m_headersTooLarge) {
+        Finish(WebRequestResult::ConnectionError, "Response headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes");
+    } else if (m_tooLarge || c == CURLE_FILESIZE_EXCEEDED) {
+        std::vector<uint8_t>().swap(m_body);
+        Finish(WebRequestResult::ConnectionError, "Response body larger than " + std::to_string(maxBodyBytes()) + " bytes");
+    } else if (c == CURLE_OPERATION_TIMEDOUT) {
         Finish(WebRequestResult::Timeout, "Request timeout: " + detail);
     } else if (c == CURLE_TOO_MANY_REDIRECTS) {
         Finish(WebRequestResult::ConnectionError, "Redirect limit exceeded");

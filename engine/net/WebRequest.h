@@ -9,7 +9,8 @@
 //
 // Every request has a connect and a total timeout (10 s and 30 s unless set
 // per request or globally); past them it ends as Timeout, so a server that
-// never answers cannot hold up a caller. TLS certificates are verified, only
+// never answers cannot hold up a caller. Every request also has a body size
+// limit (16 MiB unless set), so a server cannot fill the memory either. TLS certificates are verified, only
 // http and https are spoken (also across redirects), and redirects are
 // followed up to a limit (32 unless set). A request keeps itself alive while
 // it is in flight, so a fire-and-forget GET still completes.
@@ -49,14 +50,35 @@ public:
     // Refused (false, logged) when the name is not an HTTP token or the value
     // holds a line break or NUL, so a header can never smuggle another one.
     bool SetRequestHeader(std::string_view name, std::string_view value);
-    // Seconds; values <= 0 fall back to the global defaults.
+    // Timeouts are seconds. A value <= 0 or NaN means "use the default"; any
+    // other is brought into [kMinTimeoutSeconds, kMaxTimeoutSeconds], so no
+    // value can switch the timeout off or overflow the conversion to ms.
+    // Settings that hold a timeout should refuse what IsValidTimeout refuses.
+    static constexpr double kMinTimeoutSeconds = 0.001;
+    static constexpr double kMaxTimeoutSeconds = 3600.0;
+    static bool IsValidTimeout(double seconds);
+    static double ClampTimeout(double seconds);  // NaN and <= 0 come back as 0 (default)
     void SetTimeouts(double connectSeconds, double totalSeconds);
     void SetRedirectLimit(int maxRedirects);  // 0: redirects are not followed
+    // The timeouts the transfer uses (own or default), in seconds.
+    double connectTimeout() const;
+    double totalTimeout() const;
 
     static void SetDefaultTimeouts(double connectSeconds, double totalSeconds);
     static double defaultConnectTimeout();
     static double defaultTotalTimeout();
     static void SetDefaultRedirectLimit(int maxRedirects);
+
+    // The largest response body kept, counted after decoding (the answer may
+    // come gzip-compressed, or in any encoding libcurl decodes). A longer body
+    // stops the transfer at the limit and ends it as ConnectionError
+    // "Response body larger than N bytes", with no body kept. 0 means the
+    // default (kDefaultMaxBodyBytes unless set globally).
+    static constexpr size_t kDefaultMaxBodyBytes = 16u << 20;
+    void SetMaxBodyBytes(size_t bytes);
+    size_t maxBodyBytes() const;
+    static void SetDefaultMaxBodyBytes(size_t bytes);
+    static size_t defaultMaxBodyBytes();
 
     // Starts the transfer (once; later calls only return the request).
     WebRequest& Send();
@@ -104,6 +126,10 @@ private:
     double m_connectTimeout = 0;
     double m_totalTimeout = 0;
     std::optional<int> m_redirectLimit;
+    size_t m_maxBodyBytes = 0;
+    size_t m_headerBytes = 0;
+    bool m_tooLarge = false;
+    bool m_headersTooLarge = false;
 
     bool m_sent = false;
     void* m_easy = nullptr;           // CURL*

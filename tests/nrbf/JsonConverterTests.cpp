@@ -67,3 +67,30 @@ TEST(JsonForm, NonFiniteFloatsSurviveTheRoundTrip) {
 }
 
 }  // namespace
+
+// A class name from a file reaches the error message (and the log) escaped
+// and cut short: a newline cannot forge a log line, nor an escape sequence
+// colour the terminal.
+TEST(JsonForm, ClassNamesFromTheFileAreEscapedInErrors) {
+    const nrbf::JsonConverter converter(nrbftest::GameSchema());
+    const std::string hostile = "Evil\n[Error] forged\x1b[2J" + std::string(100000, 'x');
+    const nrbf::ObjectPtr root = nrbf::Read(nrbf::Write(nrbf::MakeClass(hostile, "L")));
+    try {
+        (void)converter.ToJson(root);
+        ADD_FAILURE() << "accepted";
+    } catch (const nrbf::ConvertError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("Evil\\n[Error] forged\\x1b[2J"), std::string::npos) << message;
+        EXPECT_EQ(message.find_first_of("\n\x1b"), std::string::npos);
+        EXPECT_LT(message.size(), 400u);
+    }
+    // The list and dictionary readers name the record the same way.
+    auto notAList = nrbf::MakeClass(hostile, "L");
+    try {
+        (void)nrbf::ReadList(*notAList);
+        ADD_FAILURE() << "accepted";
+    } catch (const nrbf::FormatError& e) {
+        EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+        EXPECT_LT(std::string(e.what()).size(), 400u);
+    }
+}

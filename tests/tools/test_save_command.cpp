@@ -137,4 +137,16 @@ TEST_F(SaveCommandErrors, BadFilesAndUsageExitTwoWithAMessage) {
     EXPECT_FALSE(fs::exists(m_dir / "o2.sav"));
 }
 
+// A save far over any real size is refused like a corrupt one, as soon as
+// its size is known (the file here is sparse: 256 MiB on paper).
+TEST_F(SaveCommandErrors, OversizedFileIsRefusedUnread) {
+    const fs::path big = m_dir / "big.sav";
+    std::ofstream(big, std::ios::binary) << Slurp(Fixture("saved_midgame.nrbf"));
+    fs::resize_file(big, 256u << 20);
+    CommandResult r = Save("dump '" + big.string() + "'");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("longer than the limit of 4194304 bytes"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+}
+
 }  // namespace

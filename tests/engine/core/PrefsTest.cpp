@@ -109,6 +109,29 @@ TEST_F(Prefs, SaveFailureIsReportedAndValuesKept) {
     EXPECT_EQ(PlayerPrefs::GetInt("k"), 9);
 }
 
+size_t OpenDescriptors() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
+}
+
+// The temporary file leading to a device that cannot be flushed: writing
+// works, fsync fails (EINVAL), and the descriptor must still be closed.
+TEST_F(Prefs, FailedFlushClosesTheFileAndKeepsTheOldOne) {
+    PlayerPrefs::SetInt("k", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("k", 2);
+    fs::create_symlink("/dev/null", PrefsFile() + ".tmp");
+    const size_t before = OpenDescriptors();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(PlayerPrefs::Save());
+        fs::create_symlink("/dev/null", PrefsFile() + ".tmp");
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+    fs::remove(PrefsFile() + ".tmp");
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 2);
+    PlayerPrefs::ReloadForTests();
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+}
+
 TEST_F(Prefs, NonFiniteFloatsAreRefused) {
     PlayerPrefs::SetFloat("f", std::numeric_limits<float>::quiet_NaN());
     EXPECT_FALSE(PlayerPrefs::HasKey("f"));
