@@ -195,6 +195,7 @@ void Graphics::RenderFrame() {
     // Catch size changes even if no resize event was forwarded.
     const int w = m_renderer->width(), h = m_renderer->height();
     if (w != Screen::width() || h != Screen::height()) Screen::SetResolution(w, h);
+    m_renderer->BeginFrame();
     DrawScene(*m_renderer);
     // A window's back buffer is undefined after present and the scene is torn
     // down before the screenshot is written, so keep the frame while asked to.

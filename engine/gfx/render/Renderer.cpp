@@ -6,7 +6,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -17,6 +19,15 @@ namespace {
 uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 SDL_Color ToSdl(Color c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+uint32_t Packed(SDL_Color c) {
+    return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | uint32_t(c.a);
+}
+
+int FloatBits(float v) { return std::bit_cast<int>(v); }
+
+// Finished pictures kept at once, in pixels: a few screens' worth.
+size_t CacheBudget(int w, int h) { return std::max<size_t>(size_t(4) * size_t(w) * size_t(h), size_t(1) << 22); }
 
 // Texture-space rectangle in 0..1 units.
 struct UvRect {
@@ -89,11 +100,116 @@ bool Image::SavePNG(const std::string& path) const {
     return true;
 }
 
-Renderer::Renderer(SDL_Renderer* sdl) : m_sdl(sdl), m_textures(std::make_unique<TextureCache>(sdl)) {
-    SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+size_t Renderer::DrawKeyHash::operator()(const DrawKey& k) const {
+    uint64_t h = k.serial * 0x9E3779B97F4A7C15ull;
+    for (int v : {int(k.tint), k.kind, k.w, k.h, k.a, k.b, k.c, k.d, k.e, k.f, k.g, k.k})
+        h = (h ^ uint64_t(uint32_t(v))) * 0x100000001B3ull;
+    return size_t(h ^ (h >> 29));
 }
 
-Renderer::~Renderer() = default;
+Renderer::Renderer(SDL_Renderer* sdl) : m_sdl(sdl), m_textures(std::make_unique<TextureCache>(sdl)) {
+    SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+    // A GPU modulates and scales for free; the software back-end pays per
+    // pixel, several times the price of a plain copy.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_sdl, &info) == 0)
+        m_cacheDraws = (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+}
+
+Renderer::~Renderer() {
+    for (auto& [key, entry] : m_cache) DropCachedDraw(entry, key.w, key.h);
+}
+
+void Renderer::DropCachedDraw(CachedDraw& entry, int w, int h) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.built && !entry.flat) m_cachedPixels -= size_t(w) * size_t(h);
+    entry.texture = nullptr;
+}
+
+void Renderer::BeginFrame() {
+    ++m_frame;
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        // A picture skipped for a frame (hidden panel, finished fade) goes.
+        if (it->second.lastFrame + 2 < m_frame) {
+            DropCachedDraw(it->second, it->first.w, it->first.h);
+            it = m_cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+template <class Paint>
+bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, float y, Paint&& paint) {
+    if (!m_cacheDraws || key.w <= 0 || key.h <= 0) return false;
+    auto it = m_cache.find(key);
+    if (it == m_cache.end()) {
+        // Seen once: it may be a fade or a growing bar, drawn once each way.
+        m_cache.emplace(key, CachedDraw{.lastFrame = m_frame});
+        return false;
+    }
+    CachedDraw& entry = it->second;
+    entry.lastFrame = m_frame;
+    if (!entry.built) {
+        const size_t pixels = size_t(key.w) * size_t(key.h);
+        if (m_cachedPixels + pixels > CacheBudget(width(), height())) return false;
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_QueryTexture(texture.sdl(), &format, nullptr, nullptr, nullptr);
+        SDL_Texture* target = SDL_CreateTexture(m_sdl, format, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+        if (!target) return false;
+        SDL_Texture* previous = SDL_GetRenderTarget(m_sdl);
+        if (SDL_SetRenderTarget(m_sdl, target) != 0) {
+            SDL_DestroyTexture(target);
+            return false;
+        }
+        SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 0);
+        SDL_RenderClear(m_sdl);
+        // Blending off: the target holds exactly the resampled, modulated
+        // pixels that would have been blended onto the frame.
+        SDL_SetTextureBlendMode(texture.sdl(), SDL_BLENDMODE_NONE);
+        paint();
+        SDL_SetTextureBlendMode(texture.sdl(), SDL_BLENDMODE_BLEND);
+        std::vector<uint32_t> px(pixels);
+        const bool read = SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), key.w * 4) == 0;
+        SDL_SetRenderTarget(m_sdl, previous);
+        ApplyClip();
+        if (!read) {
+            SDL_DestroyTexture(target);
+            return false;
+        }
+        bool opaque = true, flat = true;
+        for (uint32_t p : px) {
+            opaque = opaque && (p >> 24) == 0xFF;
+            flat = flat && p == px[0];
+            if (!opaque) break;
+        }
+        entry.built = true;
+        if (opaque && flat) {
+            SDL_DestroyTexture(target);
+            entry.flat = true;
+            entry.flatColor[0] = uint8_t(px[0] >> 16);
+            entry.flatColor[1] = uint8_t(px[0] >> 8);
+            entry.flatColor[2] = uint8_t(px[0]);
+            entry.flatColor[3] = 0xFF;
+        } else {
+            // Opaque pictures are copied as they are, without blending.
+            SDL_SetTextureBlendMode(target, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            entry.texture = target;
+            m_cachedPixels += pixels;
+        }
+    }
+    const SDL_FRect d{x, y, float(key.w), float(key.h)};
+    if (entry.flat) {
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_sdl, entry.flatColor[0], entry.flatColor[1], entry.flatColor[2], 0xFF);
+        SDL_RenderFillRectF(m_sdl, &d);
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderCopyF(m_sdl, entry.texture, nullptr, &d);
+    }
+    ++m_drawCalls;
+    return true;
+}
 
 int Renderer::width() const {
     int w = 0, h = 0;
@@ -165,10 +281,23 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         // triangles on the software renderer. Turned or mirrored ones use
         // triangles, which beat the software rotator.
         const SDL_Color c = ToSdl(tint);
+        SDL_Rect srcRect{0, 0, texture.width(), texture.height()};
+        if (src) srcRect = SDL_Rect{int(src->x), int(src->y), int(src->w), int(src->h)};
+        const int w = int(dst.w), h = int(dst.h);   // the back-end's own truncation
+        const bool plain = Packed(c) == 0xFFFFFFFFu && w == srcRect.w && h == srcRect.h;
+        if (!plain) {
+            const DrawKey key{.serial = texture.serial(), .tint = Packed(c), .kind = 0, .w = w, .h = h,
+                              .a = srcRect.x, .b = srcRect.y, .c = srcRect.w, .d = srcRect.h};
+            const bool cached = DrawCached(texture, key, dst.x, dst.y, [&] {
+                SDL_SetTextureColorMod(texture.sdl(), c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(texture.sdl(), c.a);
+                const SDL_FRect d{0.f, 0.f, dst.w, dst.h};
+                SDL_RenderCopyF(m_sdl, texture.sdl(), &srcRect, &d);
+            });
+            if (cached) return;
+        }
         SDL_SetTextureColorMod(texture.sdl(), c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture.sdl(), c.a);
-        SDL_Rect srcRect{};
-        if (src) srcRect = SDL_Rect{int(src->x), int(src->y), int(src->w), int(src->h)};
         const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
         SDL_RenderCopyF(m_sdl, texture.sdl(), src ? &srcRect : nullptr, &d);
         ++m_drawCalls;
@@ -286,17 +415,35 @@ void Renderer::DrawTextureSliced(const Texture& texture, const Rect& dst, const 
     const float us[4] = {0.f, border.x / tw, 1.f - border.w / tw, 1.f};
     const float vs[4] = {0.f, border.y / th, 1.f - border.h / th, 1.f};
     const SDL_Color c = ToSdl(tint);
-    std::vector<SDL_Vertex> v;
-    v.reserve(16);
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) v.push_back(SDL_Vertex{{xs[i], ys[j]}, c, {us[i], vs[j]}});
     std::vector<int> idx;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             const int a = j * 4 + i;
             idx.insert(idx.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
         }
-    Submit(&texture, v, idx);
+    auto vertices = [&](float ox, float oy) {
+        std::vector<SDL_Vertex> v;
+        v.reserve(16);
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) v.push_back(SDL_Vertex{{xs[i] - ox, ys[j] - oy}, c, {us[i], vs[j]}});
+        return v;
+    };
+    if (!ClipIsEmpty() && texture.valid()) {
+        // The pieces meet on whole pixels, so the panel moves as one picture.
+        const DrawKey key{.serial = texture.serial(), .tint = Packed(c), .kind = 1,
+                          .w = int(xs[3] - xs[0]), .h = int(ys[3] - ys[0]),
+                          .a = int(xs[1] - xs[0]), .b = int(xs[2] - xs[0]), .c = int(ys[1] - ys[0]),
+                          .d = int(ys[2] - ys[0]), .e = FloatBits(us[1]), .f = FloatBits(us[2]),
+                          .g = FloatBits(vs[1]), .k = FloatBits(vs[2])};
+        const bool cached = DrawCached(texture, key, xs[0], ys[0], [&] {
+            const auto v = vertices(xs[0], ys[0]);
+            SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture.sdl(), 255);
+            SDL_RenderGeometry(m_sdl, texture.sdl(), v.data(), int(v.size()), idx.data(), int(idx.size()));
+        });
+        if (cached) return;
+    }
+    Submit(&texture, vertices(0.f, 0.f), idx);
 }
 
 void Renderer::DrawGeometry(const Texture* texture, const std::vector<Vertex2D>& vertices,
@@ -312,7 +459,11 @@ void Renderer::FillRect(const Rect& rect, Color color) {
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+    // Blending an opaque colour gives the colour itself: a plain fill is the
+    // same pixels at memset speed.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(m_sdl, &r);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
     ++m_drawCalls;
 }
 

@@ -33,6 +33,8 @@ public:
     int height() const { return m_height; }
     const std::string& name() const { return m_name; }
     bool isPlaceholder() const { return m_placeholder; }
+    // Never reused, unlike SDL's texture addresses: keys drawing caches.
+    uint64_t serial() const { return m_serial; }
     // False once the renderer it was made for is gone (SDL freed it then).
     bool valid() const { return m_epoch == s_epoch; }
 
@@ -49,7 +51,9 @@ private:
     std::string m_name;
     bool m_placeholder;
     uint64_t m_epoch = s_epoch;
+    uint64_t m_serial = ++s_serials;
     static inline uint64_t s_epoch = 0;
+    static inline uint64_t s_serials = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
