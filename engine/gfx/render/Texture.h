@@ -35,6 +35,9 @@ public:
     bool isPlaceholder() const { return m_placeholder; }
     // Never reused, unlike SDL's texture addresses: keys drawing caches.
     uint64_t serial() const { return m_serial; }
+    // Call after changing the pixels in place (SDL_UpdateTexture): pictures
+    // made from the old ones are not reused.
+    void PixelsChanged() { m_serial = ++s_serials; }
     // False once the renderer it was made for is gone (SDL freed it then).
     bool valid() const { return m_epoch == s_epoch; }
 
