@@ -145,11 +145,14 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
         // Seen once: it may be a fade or a growing bar, drawn once each way.
-        m_cache.emplace(key, CachedDraw{.lastFrame = m_frame});
+        m_cache.emplace(key, CachedDraw{.firstFrame = m_frame, .lastFrame = m_frame});
         return false;
     }
     CachedDraw& entry = it->second;
     entry.lastFrame = m_frame;
+    // Only what stayed the same from one frame to the next is kept: a burst
+    // of equal particles changes again in the next frame.
+    if (!entry.built && entry.firstFrame == m_frame) return false;
     if (!entry.built) {
         const size_t pixels = size_t(key.w) * size_t(key.h);
         if (m_cachedPixels + pixels > CacheBudget(width(), height())) return false;
@@ -285,6 +288,21 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         if (src) srcRect = SDL_Rect{int(src->x), int(src->y), int(src->w), int(src->h)};
         const int w = int(dst.w), h = int(dst.h);   // the back-end's own truncation
         const bool plain = Packed(c) == 0xFFFFFFFFu && w == srcRect.w && h == srcRect.h;
+        if (!plain && m_cacheDraws && texture.isFlat() && texture.flatColor()[3] == 255 && c.a == 255) {
+            // Modulated and blended the way the back-end does it for a
+            // picture, which for one colour is a blended fill.
+            const uint8_t* f = texture.flatColor();
+            const uint8_t a = uint8_t(f[3] * c.a / 255);
+            if (a == 0) return;
+            SDL_SetRenderDrawColor(m_sdl, uint8_t(f[0] * c.r / 255), uint8_t(f[1] * c.g / 255),
+                                   uint8_t(f[2] * c.b / 255), a);
+            if (a == 255) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
+            const SDL_FRect d{dst.x, dst.y, float(w), float(h)};
+            SDL_RenderFillRectF(m_sdl, &d);
+            if (a == 255) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+            ++m_drawCalls;
+            return;
+        }
         if (!plain) {
             const DrawKey key{.serial = texture.serial(), .tint = Packed(c), .kind = 0, .w = w, .h = h,
                               .a = srcRect.x, .b = srcRect.y, .c = srcRect.w, .d = srcRect.h};

@@ -118,6 +118,7 @@ private:
         bool built = false;
         bool flat = false;
         uint8_t flatColor[4] = {0, 0, 0, 0};
+        uint64_t firstFrame = 0;
         uint64_t lastFrame = 0;
     };
     // Draws the cached result at (x, y) and returns true, or returns false
