@@ -130,6 +130,7 @@ bool Graphics::Create(const GraphicsOptions& options) {
         return false;
     }
     m_renderer = std::make_unique<Renderer>(m_sdlRenderer);
+    if (m_surface) m_renderer->SetFrameSurface(m_surface);
     float dpi = 96.f;
     if (m_window) {
         float ddpi = 0, hdpi = 0, vdpi = 0;

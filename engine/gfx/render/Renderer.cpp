@@ -126,6 +126,50 @@ void Renderer::DropCachedDraw(CachedDraw& entry, int w, int h) {
     entry.texture = nullptr;
 }
 
+void Renderer::BlendIntoFrame(const CachedDraw& entry, int w, const BlendPart& part, int x0, int y0) {
+    // Whatever is queued lands first, as it would in the back-end's order.
+    SDL_RenderFlush(m_sdl);
+    SDL_Surface* f = m_frameSurface;
+    int cx0 = 0, cy0 = 0, cx1 = f->w, cy1 = f->h;
+    if (SDL_RenderIsClipEnabled(m_sdl)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(m_sdl, &clip);
+        cx0 = std::max(cx0, clip.x);
+        cy0 = std::max(cy0, clip.y);
+        cx1 = std::min(cx1, clip.x + clip.w);
+        cy1 = std::min(cy1, clip.y + clip.h);
+    }
+    cx0 = std::max(cx0, x0 + part.x);
+    cy0 = std::max(cy0, y0 + part.y);
+    cx1 = std::min(cx1, x0 + part.x + part.w);
+    cy1 = std::min(cy1, y0 + part.y + part.h);
+    const int vx0 = cx0, vy0 = cy0, vx1 = cx1, vy1 = cy1;
+    if (vx0 >= vx1 || vy0 >= vy1) return;
+    if (SDL_MUSTLOCK(f) && SDL_LockSurface(f) != 0) return;
+    for (int yy = vy0; yy < vy1; ++yy) {
+        const uint32_t* src = entry.premultiplied.data() + size_t(yy - y0) * size_t(w) + size_t(vx0 - x0);
+        uint8_t* d = static_cast<uint8_t*>(f->pixels) + size_t(yy) * size_t(f->pitch) + size_t(vx0) * 4;
+        for (int xx = vx0; xx < vx1; ++xx, ++src, d += 4) {
+            const uint32_t p = *src, a = p >> 24;
+            if (a == 0) continue;
+            const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (a == 255) {
+                d[0] = uint8_t(r);
+                d[1] = uint8_t(g);
+                d[2] = uint8_t(b);
+                d[3] = 255;
+                continue;
+            }
+            const uint32_t k = 255 - a;
+            d[0] = uint8_t(r + k * d[0] / 255);
+            d[1] = uint8_t(g + k * d[1] / 255);
+            d[2] = uint8_t(b + k * d[2] / 255);
+            d[3] = uint8_t(a + k * d[3] / 255);
+        }
+    }
+    if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);
+}
+
 void Renderer::BeginFrame() {
     ++m_frame;
     for (auto it = m_cache.begin(); it != m_cache.end();) {
@@ -140,12 +184,15 @@ void Renderer::BeginFrame() {
 }
 
 template <class Paint>
-bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, float y, Paint&& paint) {
+bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, float y,
+                          const std::vector<BlendPart>& parts, Paint&& paint) {
     if (!m_cacheDraws || key.w <= 0 || key.h <= 0) return false;
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
         // Seen once: it may be a fade or a growing bar, drawn once each way.
-        m_cache.emplace(key, CachedDraw{.firstFrame = m_frame, .lastFrame = m_frame});
+        CachedDraw fresh;
+        fresh.firstFrame = fresh.lastFrame = m_frame;
+        m_cache.emplace(key, std::move(fresh));
         return false;
     }
     CachedDraw& entry = it->second;
@@ -199,7 +246,33 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
             SDL_SetTextureBlendMode(target, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             entry.texture = target;
             m_cachedPixels += pixels;
+            if (m_frameSurface) {
+                for (uint32_t& p : px) {
+                    const uint32_t a = p >> 24;
+                    if (a == 255) continue;
+                    const uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255,
+                                   b = (p & 0xFF) * a / 255;
+                    p = a << 24 | r << 16 | g << 8 | b;
+                }
+                entry.premultiplied = std::move(px);
+            }
         }
+    }
+    if (!entry.flat && !entry.premultiplied.empty() && !SDL_GetRenderTarget(m_sdl) &&
+        m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32) {
+        const int x0 = int(x), y0 = int(y);   // the back-end truncates the same way
+        for (const BlendPart& part : parts) {
+            if (part.w <= 0 || part.h <= 0) continue;
+            if (part.exact) {
+                BlendIntoFrame(entry, key.w, part, x0, y0);
+            } else {
+                const SDL_Rect from{part.x, part.y, part.w, part.h};
+                const SDL_Rect to{x0 + part.x, y0 + part.y, part.w, part.h};
+                SDL_RenderCopy(m_sdl, entry.texture, &from, &to);
+            }
+        }
+        ++m_drawCalls;
+        return true;
     }
     const SDL_FRect d{x, y, float(key.w), float(key.h)};
     if (entry.flat) {
@@ -306,7 +379,13 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         if (!plain) {
             const DrawKey key{.serial = texture.serial(), .tint = Packed(c), .kind = 0, .w = w, .h = h,
                               .a = srcRect.x, .b = srcRect.y, .c = srcRect.w, .d = srcRect.h};
-            const bool cached = DrawCached(texture, key, dst.x, dst.y, [&] {
+            // Scaled without tint and reaching past the frame's edge, the
+            // back-end scales first and then takes the plain blended copy.
+            const int x0 = int(dst.x), y0 = int(dst.y);
+            const bool inside = x0 >= 0 && y0 >= 0 && x0 + w <= width() && y0 + h <= height();
+            const bool exact = Packed(c) != 0xFFFFFFFFu || inside;
+            const std::vector<BlendPart> parts{{0, 0, w, h, exact}};
+            const bool cached = DrawCached(texture, key, dst.x, dst.y, parts, [&] {
                 SDL_SetTextureColorMod(texture.sdl(), c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(texture.sdl(), c.a);
                 const SDL_FRect d{0.f, 0.f, dst.w, dst.h};
@@ -453,7 +532,19 @@ void Renderer::DrawTextureSliced(const Texture& texture, const Rect& dst, const 
                           .a = int(xs[1] - xs[0]), .b = int(xs[2] - xs[0]), .c = int(ys[1] - ys[0]),
                           .d = int(ys[2] - ys[0]), .e = FloatBits(us[1]), .f = FloatBits(us[2]),
                           .g = FloatBits(vs[1]), .k = FloatBits(vs[2])};
-        const bool cached = DrawCached(texture, key, xs[0], ys[0], [&] {
+        // A piece drawn at its own size without tint takes the back-end's
+        // plain copy; the others its general blitter.
+        const float srcW[3] = {border.x, tw - border.x - border.w, border.w};
+        const float srcH[3] = {border.y, th - border.y - border.h, border.h};
+        std::vector<BlendPart> parts;
+        parts.reserve(9);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const int pw = int(xs[i + 1] - xs[i]), ph = int(ys[j + 1] - ys[j]);
+                const bool plain = Packed(c) == 0xFFFFFFFFu && float(pw) == srcW[i] && float(ph) == srcH[j];
+                parts.push_back({int(xs[i] - xs[0]), int(ys[j] - ys[0]), pw, ph, !plain});
+            }
+        const bool cached = DrawCached(texture, key, xs[0], ys[0], parts, [&] {
             const auto v = vertices(xs[0], ys[0]);
             SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);
             SDL_SetTextureAlphaMod(texture.sdl(), 255);

@@ -15,6 +15,7 @@
 #include "engine/gfx/render/Texture.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Vertex;
 
 namespace engine {
@@ -54,6 +55,11 @@ public:
     TextureCache& textures() { return *m_textures; }
 
     void Clear(Color color);
+
+    // The software frame this renderer draws into, when the caller owns it
+    // (headless): kept pictures are then blended into it directly, with the
+    // back-end's own arithmetic for modulated and scaled copies.
+    void SetFrameSurface(SDL_Surface* frame) { m_frameSurface = frame; }
 
     // Marks the start of a frame: cached draws not asked for in the last
     // frames are dropped.
@@ -118,6 +124,7 @@ private:
         bool built = false;
         bool flat = false;
         uint8_t flatColor[4] = {0, 0, 0, 0};
+        std::vector<uint32_t> premultiplied;   // a << 24 | r, g, b times a, for blending by hand
         uint64_t firstFrame = 0;
         uint64_t lastFrame = 0;
     };
@@ -125,8 +132,17 @@ private:
     // when the caller should draw directly (first sight, over budget, or a
     // back-end that gains nothing). `paint` draws the picture at the origin of
     // a w x h target with blending off.
+    // A region of a kept picture and how the direct draw would have blended
+    // it: `exact` when through the back-end's general (modulating or
+    // scaling) blitter, whose rounding its plain copy does not share.
+    struct BlendPart {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool exact = true;
+    };
     template <class Paint>
-    bool DrawCached(const Texture& texture, const DrawKey& key, float x, float y, Paint&& paint);
+    bool DrawCached(const Texture& texture, const DrawKey& key, float x, float y, const std::vector<BlendPart>& parts,
+                    Paint&& paint);
+    void BlendIntoFrame(const CachedDraw& entry, int w, const BlendPart& part, int x0, int y0);
     void DropCachedDraw(CachedDraw& entry, int w, int h);
 
     void ApplyClip();
@@ -137,6 +153,7 @@ private:
     std::unique_ptr<TextureCache> m_textures;
     std::vector<Rect> m_clips;
     uint64_t m_drawCalls = 0;
+    SDL_Surface* m_frameSurface = nullptr;
     bool m_cacheDraws = false;   // software back-end with render targets
     uint64_t m_frame = 0;
     size_t m_cachedPixels = 0;
