@@ -3,6 +3,7 @@
 #include "game/Economy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/MathHelper.h"
@@ -22,7 +23,15 @@ float Economy::TollSpeedRate(int32_t tollTier) {
 
 float Economy::SpawnRate(int32_t spawnRateLevel) {
     const float k = static_cast<float>(spawnRateLevel);
-    const float power = std::pow(1.265f, k);
+    // The powers of the level range, computed once by the same call.
+    static const auto kPowers = [] {
+        std::array<float, 64> p{};
+        for (size_t i = 0; i < p.size(); ++i) p[i] = std::pow(1.265f, static_cast<float>(i));
+        return p;
+    }();
+    const float power = spawnRateLevel >= 0 && static_cast<size_t>(spawnRateLevel) < kPowers.size()
+                            ? kPowers[static_cast<size_t>(spawnRateLevel)]
+                            : std::pow(1.265f, k);
     const float first = power / 27.0f;
     const float linear = k * 6.1f;
     const float second = linear / 30.0f;
@@ -52,7 +61,9 @@ core::BigInteger Economy::FarmIncome(float spawnRate, float tollSpeedRate, int32
     if (gains.empty()) return core::BigInteger(0);
     const float served = tollSpeedRate * static_cast<float>(laneCount);
     const float rate = std::min(spawnRate, served);
-    mpz_class total;
+    // One accumulator per thread keeps its limbs from call to call.
+    thread_local mpz_class total;
+    total = 0;
     for (const core::BigInteger& g : gains) mpz_add(total.get_mpz_t(), total.get_mpz_t(), g.mpz().get_mpz_t());
     const float perThousand = rate * 1000.0f;
     // Truncation toward zero; a rate beyond int32 cannot come from the
