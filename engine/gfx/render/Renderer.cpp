@@ -126,7 +126,7 @@ void Renderer::DropCachedDraw(CachedDraw& entry, int w, int h) {
     entry.texture = nullptr;
 }
 
-void Renderer::BlendIntoFrame(const CachedDraw& entry, int w, const BlendPart& part, int x0, int y0) {
+void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPart& part, int x0, int y0) {
     // Whatever is queued lands first, as it would in the back-end's order.
     SDL_RenderFlush(m_sdl);
     SDL_Surface* f = m_frameSurface;
@@ -147,7 +147,7 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int w, const BlendPart& p
     if (vx0 >= vx1 || vy0 >= vy1) return;
     if (SDL_MUSTLOCK(f) && SDL_LockSurface(f) != 0) return;
     for (int yy = vy0; yy < vy1; ++yy) {
-        const uint32_t* src = entry.premultiplied.data() + size_t(yy - y0) * size_t(w) + size_t(vx0 - x0);
+        const uint32_t* src = entry.premultiplied.data() + size_t(yy - y0) * size_t(stride) + size_t(vx0 - x0);
         uint8_t* d = static_cast<uint8_t*>(f->pixels) + size_t(yy) * size_t(f->pitch) + size_t(vx0) * 4;
         for (int xx = vx0; xx < vx1; ++xx, ++src, d += 4) {
             const uint32_t p = *src, a = p >> 24;
@@ -361,6 +361,25 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         if (src) srcRect = SDL_Rect{int(src->x), int(src->y), int(src->w), int(src->h)};
         const int w = int(dst.w), h = int(dst.h);   // the back-end's own truncation
         const bool plain = Packed(c) == 0xFFFFFFFFu && w == srcRect.w && h == srcRect.h;
+        if (!plain && m_cacheDraws && texture.isFlat() && m_frameSurface && !SDL_GetRenderTarget(m_sdl) &&
+            m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32) {
+            // A see-through veil: the general blitter's arithmetic over the
+            // rectangle, without reading a picture for every pixel.
+            const uint8_t* f = texture.flatColor();
+            const uint32_t a = uint32_t(f[3]) * c.a / 255;
+            if (a == 0) return;
+            uint32_t r = uint32_t(f[0]) * c.r / 255, g = uint32_t(f[1]) * c.g / 255, b = uint32_t(f[2]) * c.b / 255;
+            if (a < 255) {
+                r = r * a / 255;
+                g = g * a / 255;
+                b = b * a / 255;
+            }
+            CachedDraw row;   // one row, read again for every row (stride 0)
+            row.premultiplied.assign(size_t(std::max(w, 0)), a << 24 | r << 16 | g << 8 | b);
+            BlendIntoFrame(row, 0, BlendPart{0, 0, w, h, true}, int(dst.x), int(dst.y));
+            ++m_drawCalls;
+            return;
+        }
         if (!plain && m_cacheDraws && texture.isFlat() && texture.flatColor()[3] == 255 && c.a == 255) {
             // Modulated and blended the way the back-end does it for a
             // picture, which for one colour is a blended fill.

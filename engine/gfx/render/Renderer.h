@@ -142,7 +142,7 @@ private:
     template <class Paint>
     bool DrawCached(const Texture& texture, const DrawKey& key, float x, float y, const std::vector<BlendPart>& parts,
                     Paint&& paint);
-    void BlendIntoFrame(const CachedDraw& entry, int w, const BlendPart& part, int x0, int y0);
+    void BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPart& part, int x0, int y0);
     void DropCachedDraw(CachedDraw& entry, int w, int h);
 
     void ApplyClip();
