@@ -3,6 +3,7 @@
 #include "game/Economy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/MathHelper.h"
@@ -22,7 +23,15 @@ float Economy::TollSpeedRate(int32_t tollTier) {
 
 float Economy::SpawnRate(int32_t spawnRateLevel) {
     const float k = static_cast<float>(spawnRateLevel);
-    const float power = std::pow(1.265f, k);
+    // The powers of the level range, computed once by the same call.
+    static const auto kPowers = [] {
+        std::array<float, 64> p{};
+        for (size_t i = 0; i < p.size(); ++i) p[i] = std::pow(1.265f, static_cast<float>(i));
+        return p;
+    }();
+    const float power = spawnRateLevel >= 0 && static_cast<size_t>(spawnRateLevel) < kPowers.size()
+                            ? kPowers[static_cast<size_t>(spawnRateLevel)]
+                            : std::pow(1.265f, k);
     const float first = power / 27.0f;
     const float linear = k * 6.1f;
     const float second = linear / 30.0f;
@@ -34,10 +43,17 @@ core::BigInteger Economy::VehicleGain(int32_t vehicleLevel, int32_t cashRate, in
     const uint32_t v = NonNegative(vehicleLevel);
     const uint32_t c = NonNegative(cashRate);
     const uint32_t s = NonNegative(farmIndex);
-    core::BigInteger numerator = core::BigInteger(10) * core::BigInteger::Pow(13, v) *
-                                 core::BigInteger::Pow(13, c) * core::BigInteger::Pow(5000, s);
-    core::BigInteger denominator = core::BigInteger::Pow(10, v) * core::BigInteger::Pow(10, c);
-    return numerator / denominator;
+    // 10 * 13^(v+c) * 5000^s / 10^(v+c) in two buffers: the same quotient as
+    // multiplying the powers out one by one, without the temporaries.
+    const unsigned long n = static_cast<unsigned long>(v) + c;
+    mpz_class num, den;
+    mpz_ui_pow_ui(num.get_mpz_t(), 13, n);
+    mpz_ui_pow_ui(den.get_mpz_t(), 5000, s);
+    num *= den;
+    num *= 10;
+    mpz_ui_pow_ui(den.get_mpz_t(), 10, n);
+    mpz_tdiv_q(num.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
+    return core::BigInteger(num);
 }
 
 core::BigInteger Economy::FarmIncome(float spawnRate, float tollSpeedRate, int32_t laneCount,
@@ -45,8 +61,10 @@ core::BigInteger Economy::FarmIncome(float spawnRate, float tollSpeedRate, int32
     if (gains.empty()) return core::BigInteger(0);
     const float served = tollSpeedRate * static_cast<float>(laneCount);
     const float rate = std::min(spawnRate, served);
-    core::BigInteger total(0);
-    for (const core::BigInteger& g : gains) total += g;
+    // One accumulator per thread keeps its limbs from call to call.
+    thread_local mpz_class total;
+    total = 0;
+    for (const core::BigInteger& g : gains) mpz_add(total.get_mpz_t(), total.get_mpz_t(), g.mpz().get_mpz_t());
     const float perThousand = rate * 1000.0f;
     // Truncation toward zero; a rate beyond int32 cannot come from the
     // formulas' level ranges but must not be undefined behaviour either.
@@ -56,8 +74,10 @@ core::BigInteger Economy::FarmIncome(float spawnRate, float tollSpeedRate, int32
     } else if (perThousand > 0.0f) {
         r = static_cast<int32_t>(perThousand);
     }
-    const core::BigInteger kinds(static_cast<int32_t>(gains.size()));
-    return (total * core::BigInteger(r)) / (kinds * core::BigInteger(1000));
+    const auto kinds = static_cast<unsigned long>(static_cast<int32_t>(gains.size()));
+    mpz_mul_ui(total.get_mpz_t(), total.get_mpz_t(), static_cast<unsigned long>(r));
+    mpz_tdiv_q_ui(total.get_mpz_t(), total.get_mpz_t(), kinds * 1000ul);
+    return core::BigInteger(total);
 }
 
 float Economy::PaymentDuration(float tollSpeedRate) { return 1.0f / tollSpeedRate; }

@@ -2,6 +2,7 @@
 // per-station vehicle gain table.
 #include "game/Upgrade.h"
 
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -85,9 +86,9 @@ void Upgrade::UpdateVehiculeGains(int32_t farmIndex) {
 
 core::BigInteger Upgrade::GetFarmIncome(int32_t farmIndex) {
     const int32_t kinds = GetUnlockedVehicle(farmIndex);
-    std::vector<core::BigInteger> unlocked;
-    unlocked.reserve(kinds > 0 ? static_cast<size_t>(kinds) : 0);
-    for (int32_t v = 0; v < kinds; ++v) unlocked.push_back(GetVehicleGain(v, farmIndex));
+    // The table's own entries, read in place (the last one checks the range).
+    std::span<const core::BigInteger> unlocked;
+    if (kinds > 0) unlocked = {&GetVehicleGain(0, farmIndex), &GetVehicleGain(kinds - 1, farmIndex) + 1};
     return Economy::FarmIncome(GetSpawnRate(farmIndex), GetTollSpeedRate(farmIndex), GetUnlockedLanes(farmIndex),
                                unlocked);
 }

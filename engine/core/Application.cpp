@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
@@ -81,12 +82,14 @@ const Builtin kBuiltins[] = {
     {"--height", "PX", "window height (default 960)"},
     {"--set", "KEY=VALUE", "override a setting (repeatable)"},
     {"--log-level", "LEVEL", "debug, info, warning or error (default info)"},
+    {"--stats", "", "log frames per second and each frame phase's time every 5 s, and print them at exit"},
 };
 
 // Returns an empty string on success, else the error message.
 std::string ApplyBuiltin(std::string_view flag, std::string_view value, AppOptions& o) {
     auto bad = [&](const char* what) { return "invalid value '" + std::string(value) + "' for " + std::string(flag) + ": " + what; };
     if (flag == "--headless") o.headless = true;
+    else if (flag == "--stats") o.stats = true;
     else if (flag == "--fixed-dt") o.fixedDt = true;
     else if (flag == "--frames") {
         uint64_t n = 0;
@@ -333,11 +336,18 @@ int RunApplication(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     const uint64_t startFrame = Time::frameCount();
     const double startTime = Time::unscaledTimeAsDouble();
+    // The run's own figures: start-up and the scene load stay out of them.
+    FrameStats::Get().Reset();
+    auto nextStatsLine = Clock::now() + std::chrono::seconds(5);
     while (!engine.quitRequested()) {
         if (o.frames && Time::frameCount() - startFrame >= *o.frames) break;
         if (o.seconds && Time::unscaledTimeAsDouble() - startTime + 1e-9 >= *o.seconds) break;
         auto frameStart = Clock::now();
         engine.Step();
+        if (o.stats && frameStart >= nextStatsLine) {
+            log::Info("stats: " + FrameStats::Format(FrameStats::Get().Recent()));
+            nextStatsLine = frameStart + std::chrono::seconds(5);
+        }
         if (!o.fixedDt) {
             int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
             std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
@@ -345,6 +355,16 @@ int RunApplication(int argc, char** argv) {
     }
 
     log::Info("quitting after " + std::to_string(Time::frameCount() - startFrame) + " frames");
+    if (o.stats) {
+        const FrameStats::Summary total = FrameStats::Get().Total();
+        char head[64];
+        std::snprintf(head, sizeof head, "%llu frames in %.2f s: ", static_cast<unsigned long long>(total.frames),
+                      total.seconds);
+        const std::string line = head + FrameStats::Format(total);
+        log::Info("stats: " + line);
+        std::printf("stats: %s\n", line.c_str());
+        std::fflush(stdout);
+    }
     engine.SendApplicationQuit();
     detail::World::Get().DestroyAll(true);
     if (!PlayerPrefs::Save()) log::Error("preferences were not saved");

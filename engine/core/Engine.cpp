@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Paths.h"
@@ -99,6 +100,7 @@ void Engine::Step() {
     }
     m_inFrame = true;
     m_timings.clear();
+    const auto frameStart = Clock::now();
     auto& world = detail::World::Get();
     detail::TimeBeginFrame();
 
@@ -137,6 +139,7 @@ void Engine::Step() {
     phase(Phase::Destroy, [&] { world.RunDestroyPhase(); });
     phase(Phase::SceneSwitch, [] { detail::RunSceneSwitch(); });
     phase(Phase::Render, [] {});
+    FrameStats::Get().Record(Ms(frameStart, Clock::now()), m_timings);
 
     std::erase_if(m_systems->list, [](const Systems::System& s) { return !s.fn; });
     detail::SetCurrentPhase(Phase::Input);
@@ -196,6 +199,7 @@ void Engine::ResetForTests(EngineOptions opts) {
     detail::ClearRoutines();
     e.m_systems->list.clear();
     e.m_timings.clear();
+    FrameStats::Get().Reset();
     e.m_quit = false;
     detail::ResetScenes();
     Application::onWindowCreated.Clear();

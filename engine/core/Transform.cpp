@@ -98,21 +98,25 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(m_parent ? m_parent->m_children.size() : 0)); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
-Vec3 Transform::position() const {
-    if (!m_parent) return localPosition;
-    Vec2 xy = m_parent->TransformPoint(Vec2{localPosition.x, localPosition.y});
-    const Vec3 pp = m_parent->position();
-    return {xy.x, xy.y, pp.z + localPosition.z * m_parent->lossyScale().z};
+Transform::Pose Transform::pose() const {
+    if (!m_parent) return {localPosition, localRotation, localScale};
+    const Pose pp = m_parent->pose();
+    const Vec2 r = Rotate(Vec2{localPosition.x * pp.scale.x, localPosition.y * pp.scale.y}, pp.rotation);
+    return {{pp.position.x + r.x, pp.position.y + r.y, pp.position.z + localPosition.z * pp.scale.z},
+            pp.rotation + localRotation,
+            {pp.scale.x * localScale.x, pp.scale.y * localScale.y, pp.scale.z * localScale.z}};
 }
+
+Vec3 Transform::position() const { return pose().position; }
 
 void Transform::SetPosition(Vec3 world) {
     if (!m_parent) {
         localPosition = world;
         return;
     }
-    Vec2 xy = m_parent->InverseTransformPoint(Vec2{world.x, world.y});
-    const Vec3 pp = m_parent->position();
-    localPosition = {xy.x, xy.y, SafeDiv(world.z - pp.z, m_parent->lossyScale().z)};
+    const Pose pp = m_parent->pose();
+    const Vec2 r = Rotate(Vec2{world.x - pp.position.x, world.y - pp.position.y}, -pp.rotation);
+    localPosition = {SafeDiv(r.x, pp.scale.x), SafeDiv(r.y, pp.scale.y), SafeDiv(world.z - pp.position.z, pp.scale.z)};
 }
 
 float Transform::rotation() const { return m_parent ? m_parent->rotation() + localRotation : localRotation; }
@@ -128,17 +132,15 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec2 Transform::TransformPoint(Vec2 local) const {
-    const Vec3 s = lossyScale();
-    const Vec3 p = position();
-    Vec2 r = Rotate(Vec2{local.x * s.x, local.y * s.y}, rotation());
-    return {p.x + r.x, p.y + r.y};
+    const Pose p = pose();
+    const Vec2 r = Rotate(Vec2{local.x * p.scale.x, local.y * p.scale.y}, p.rotation);
+    return {p.position.x + r.x, p.position.y + r.y};
 }
 
 Vec2 Transform::InverseTransformPoint(Vec2 world) const {
-    const Vec3 s = lossyScale();
-    const Vec3 p = position();
-    Vec2 r = Rotate(Vec2{world.x - p.x, world.y - p.y}, -rotation());
-    return {SafeDiv(r.x, s.x), SafeDiv(r.y, s.y)};
+    const Pose p = pose();
+    const Vec2 r = Rotate(Vec2{world.x - p.position.x, world.y - p.position.y}, -p.rotation);
+    return {SafeDiv(r.x, p.scale.x), SafeDiv(r.y, p.scale.y)};
 }
 
 void Transform::Translate(Vec3 delta) { SetPosition(position() + delta); }

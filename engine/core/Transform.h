@@ -60,6 +60,15 @@ public:
 private:
     friend class GameObject;
     friend class detail::World;
+    // World position, rotation and scale together, each ancestor asked once.
+    struct Pose {
+        Vec3 position;
+        float rotation;
+        Vec3 scale;
+    };
+    Pose pose() const;
+
+    friend class detail::World;
     void DetachChild(Transform* child);
 
     GameObject* m_gameObject;

@@ -6,13 +6,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Drawable.h"
 #include "engine/gfx/Screen.h"
+#include "engine/gfx/input/Input.h"
 #include "engine/gfx/render/Camera.h"
 #include "engine/gfx/render/Font.h"
 
@@ -71,6 +75,9 @@ bool Graphics::Init(const GraphicsOptions& options) {
     Engine::Get().AddSystem(Phase::Render, "graphics", [] {
         if (initialized()) Get().RenderFrame();
     });
+    Engine::Get().AddSystem(Phase::Update, "graphics.statsKey", [] {
+        if (initialized() && Input::GetKeyDown(SDLK_F3)) Get().SetStatsOverlay(!Get().statsOverlay());
+    });
     return true;
 }
 
@@ -81,6 +88,7 @@ void Graphics::Shutdown() {
         if (g_instance->SaveScreenshot(path)) log::Info("Screenshot written to " + path);
     }
     Engine::Get().RemoveSystem("graphics");
+    Engine::Get().RemoveSystem("graphics.statsKey");
     g_instance->Destroy();
     delete g_instance;
     g_instance = nullptr;
@@ -130,6 +138,7 @@ bool Graphics::Create(const GraphicsOptions& options) {
         return false;
     }
     m_renderer = std::make_unique<Renderer>(m_sdlRenderer);
+    if (m_surface) m_renderer->SetFrameSurface(m_surface);
     float dpi = 96.f;
     if (m_window) {
         float ddpi = 0, hdpi = 0, vdpi = 0;
@@ -195,12 +204,43 @@ void Graphics::RenderFrame() {
     // Catch size changes even if no resize event was forwarded.
     const int w = m_renderer->width(), h = m_renderer->height();
     if (w != Screen::width() || h != Screen::height()) Screen::SetResolution(w, h);
+    m_renderer->BeginFrame();
     DrawScene(*m_renderer);
+    if (m_showStats) DrawStatsOverlay();
     // A window's back buffer is undefined after present and the scene is torn
     // down before the screenshot is written, so keep the frame while asked to.
     if (m_window && m_options.screenshot) m_lastFrame = m_renderer->ReadPixels();
     SDL_RenderPresent(m_sdlRenderer);
     ++m_frames;
+}
+
+void Graphics::DrawStatsOverlay() {
+    Renderer& r = *m_renderer;
+    const FrameStats& stats = FrameStats::Get();
+    const float px = std::max(12.f, std::round(float(r.height()) / 60.f));
+    if (!m_statsText) m_statsText = std::make_unique<TextTexture>();
+    if (stats.recentSerial() != m_statsSerial) {
+        // New text once a second: re-rasterising every frame would show up
+        // in the very figures it displays.
+        m_statsSerial = stats.recentSerial();
+        const FrameStats::Summary s = stats.Recent();
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.1f fps  frame %.2f ms", s.fps, s.frameMs);
+        std::string text = buf;
+        for (const auto& [name, ms] : s.phaseMs) {
+            std::snprintf(buf, sizeof buf, "\n%s %.2f ms", name.c_str(), ms);
+            text += buf;
+        }
+        m_statsText->SetText(text);
+        TextStyle style;
+        style.size = px;
+        m_statsText->SetStyle(style);
+    }
+    const Vec2 size = m_statsText->size(r);
+    if (size.x <= 0 || size.y <= 0) return;
+    const float pad = std::round(px * 0.5f);
+    r.FillRect(Rect{0, 0, size.x + 2 * pad, size.y + 2 * pad}, Color{0, 0, 0, 0.6f});
+    m_statsText->Draw(r, Rect{pad, pad, size.x, size.y});
 }
 
 bool Graphics::SaveScreenshot(const std::string& path) {

@@ -17,6 +17,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+class TextTexture;
+
 struct GraphicsOptions {
     bool headless = false;
     int width = 540;      // window size, or the offscreen surface when headless
@@ -55,6 +57,11 @@ public:
 
     uint64_t framesRendered() const { return m_frames; }
 
+    // The debug panel over the frame: frames per second and each phase's
+    // time over the last second. F3 toggles it in a running game.
+    void SetStatsOverlay(bool visible) { m_showStats = visible; }
+    bool statsOverlay() const { return m_showStats; }
+
 private:
     Graphics() = default;
     bool Create(const GraphicsOptions& options);
@@ -68,6 +75,10 @@ private:
     Image m_lastFrame;                   // windowed runs with a screenshot pending
     uint64_t m_frames = 0;
     bool m_sdlVideoStarted = false;
+    bool m_showStats = false;
+    std::unique_ptr<TextTexture> m_statsText;
+    uint64_t m_statsSerial = ~uint64_t(0);
+    void DrawStatsOverlay();
 };
 
 }  // namespace engine

@@ -286,6 +286,7 @@ bool VideoPlayer::ShowPicture() {
         m_texture = std::make_shared<Texture>(tex, w, h, "video:" + m_path);
     }
     SDL_UpdateTexture(m_texture->sdl(), nullptr, m_pixels.data(), w * 4);
+    m_texture->PixelsChanged();
     if (ui::RawImage* image = targetRawImage.get()) image->texture = m_texture;
     return true;
 }

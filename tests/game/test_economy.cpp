@@ -2,8 +2,10 @@
 // the game's balance was tuned with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "game/Economy.h"
 #include "game/Upgrade.h"
@@ -53,6 +55,35 @@ TEST(EconomyFormulas, FarmIncomeIsAverageGainTimesThroughput) {
     // A rate too big for the integer throughput saturates instead of overflowing.
     EXPECT_EQ(Economy::FarmIncome(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), 1, fresh),
               BigInteger(10) * BigInteger(2147483647) / BigInteger(1000));
+}
+
+// The in-place arithmetic against the formulas multiplied out term by term,
+// over every level the upgrade tables reach.
+TEST(EconomyFormulas, InPlaceGainsAndIncomesMatchTheFormulasTermByTerm) {
+    for (int32_t k = 0; k <= 70; ++k) {
+        const float kf = static_cast<float>(k);
+        const float first = std::pow(1.265f, kf) / 27.0f, second = (kf * 6.1f) / 30.0f;
+        EXPECT_EQ(Economy::SpawnRate(k), (first + second) + 0.15f) << k;
+    }
+    for (int32_t s = 0; s <= 9; ++s)
+        for (int32_t c = 0; c <= 30; c += 3) {
+            std::vector<BigInteger> gains;
+            for (int32_t v = 0; v <= 12; ++v) {
+                const BigInteger expected = BigInteger(10) * BigInteger::Pow(13, uint32_t(v)) *
+                                            BigInteger::Pow(13, uint32_t(c)) * BigInteger::Pow(5000, uint32_t(s)) /
+                                            (BigInteger::Pow(10, uint32_t(v)) * BigInteger::Pow(10, uint32_t(c)));
+                ASSERT_EQ(Economy::VehicleGain(v, c, s), expected) << v << "," << c << "," << s;
+                gains.push_back(expected);
+                BigInteger total(0);
+                for (const BigInteger& g : gains) total += g;
+                const float rate = std::min(Economy::SpawnRate(v * 2), Economy::TollSpeedRate(c) * 2.0f);
+                const BigInteger expectedIncome = total * BigInteger(static_cast<int32_t>(rate * 1000.0f)) /
+                                                  (BigInteger(v + 1) * BigInteger(1000));
+                ASSERT_EQ(Economy::FarmIncome(Economy::SpawnRate(v * 2), Economy::TollSpeedRate(c), 2, gains),
+                          expectedIncome)
+                    << v << "," << c << "," << s;
+            }
+        }
 }
 
 TEST(EconomyFormulas, BoothTimingAndPicture) {

@@ -6,7 +6,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -17,6 +19,15 @@ namespace {
 uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 SDL_Color ToSdl(Color c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+uint32_t Packed(SDL_Color c) {
+    return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | uint32_t(c.a);
+}
+
+int FloatBits(float v) { return std::bit_cast<int>(v); }
+
+// Finished pictures kept at once, in pixels: a few screens' worth.
+size_t CacheBudget(int w, int h) { return std::max<size_t>(size_t(4) * size_t(w) * size_t(h), size_t(1) << 22); }
 
 // Texture-space rectangle in 0..1 units.
 struct UvRect {
@@ -89,11 +100,192 @@ bool Image::SavePNG(const std::string& path) const {
     return true;
 }
 
-Renderer::Renderer(SDL_Renderer* sdl) : m_sdl(sdl), m_textures(std::make_unique<TextureCache>(sdl)) {
-    SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+size_t Renderer::DrawKeyHash::operator()(const DrawKey& k) const {
+    uint64_t h = k.serial * 0x9E3779B97F4A7C15ull;
+    for (int v : {int(k.tint), k.kind, k.w, k.h, k.a, k.b, k.c, k.d, k.e, k.f, k.g, k.k})
+        h = (h ^ uint64_t(uint32_t(v))) * 0x100000001B3ull;
+    return size_t(h ^ (h >> 29));
 }
 
-Renderer::~Renderer() = default;
+Renderer::Renderer(SDL_Renderer* sdl) : m_sdl(sdl), m_textures(std::make_unique<TextureCache>(sdl)) {
+    SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+    // A GPU modulates and scales for free; the software back-end pays per
+    // pixel, several times the price of a plain copy.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_sdl, &info) == 0)
+        m_cacheDraws = (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+}
+
+Renderer::~Renderer() {
+    for (auto& [key, entry] : m_cache) DropCachedDraw(entry, key.w, key.h);
+}
+
+void Renderer::DropCachedDraw(CachedDraw& entry, int w, int h) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.built && !entry.flat) m_cachedPixels -= size_t(w) * size_t(h);
+    entry.texture = nullptr;
+}
+
+void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPart& part, int x0, int y0) {
+    // Whatever is queued lands first, as it would in the back-end's order.
+    SDL_RenderFlush(m_sdl);
+    SDL_Surface* f = m_frameSurface;
+    int cx0 = 0, cy0 = 0, cx1 = f->w, cy1 = f->h;
+    if (SDL_RenderIsClipEnabled(m_sdl)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(m_sdl, &clip);
+        cx0 = std::max(cx0, clip.x);
+        cy0 = std::max(cy0, clip.y);
+        cx1 = std::min(cx1, clip.x + clip.w);
+        cy1 = std::min(cy1, clip.y + clip.h);
+    }
+    cx0 = std::max(cx0, x0 + part.x);
+    cy0 = std::max(cy0, y0 + part.y);
+    cx1 = std::min(cx1, x0 + part.x + part.w);
+    cy1 = std::min(cy1, y0 + part.y + part.h);
+    const int vx0 = cx0, vy0 = cy0, vx1 = cx1, vy1 = cy1;
+    if (vx0 >= vx1 || vy0 >= vy1) return;
+    if (SDL_MUSTLOCK(f) && SDL_LockSurface(f) != 0) return;
+    for (int yy = vy0; yy < vy1; ++yy) {
+        const uint32_t* src = entry.premultiplied.data() + size_t(yy - y0) * size_t(stride) + size_t(vx0 - x0);
+        uint8_t* d = static_cast<uint8_t*>(f->pixels) + size_t(yy) * size_t(f->pitch) + size_t(vx0) * 4;
+        for (int xx = vx0; xx < vx1; ++xx, ++src, d += 4) {
+            const uint32_t p = *src, a = p >> 24;
+            if (a == 0) continue;
+            const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (a == 255) {
+                d[0] = uint8_t(r);
+                d[1] = uint8_t(g);
+                d[2] = uint8_t(b);
+                d[3] = 255;
+                continue;
+            }
+            const uint32_t k = 255 - a;
+            d[0] = uint8_t(r + k * d[0] / 255);
+            d[1] = uint8_t(g + k * d[1] / 255);
+            d[2] = uint8_t(b + k * d[2] / 255);
+            d[3] = uint8_t(a + k * d[3] / 255);
+        }
+    }
+    if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);
+}
+
+void Renderer::BeginFrame() {
+    ++m_frame;
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        // A picture skipped for a frame (hidden panel, finished fade) goes.
+        if (it->second.lastFrame + 2 < m_frame) {
+            DropCachedDraw(it->second, it->first.w, it->first.h);
+            it = m_cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+template <class Paint>
+bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, float y,
+                          const std::vector<BlendPart>& parts, Paint&& paint) {
+    if (!m_cacheDraws || key.w <= 0 || key.h <= 0) return false;
+    auto it = m_cache.find(key);
+    if (it == m_cache.end()) {
+        // Seen once: it may be a fade or a growing bar, drawn once each way.
+        CachedDraw fresh;
+        fresh.firstFrame = fresh.lastFrame = m_frame;
+        m_cache.emplace(key, std::move(fresh));
+        return false;
+    }
+    CachedDraw& entry = it->second;
+    entry.lastFrame = m_frame;
+    // Only what stayed the same from one frame to the next is kept: a burst
+    // of equal particles changes again in the next frame.
+    if (!entry.built && entry.firstFrame == m_frame) return false;
+    if (!entry.built) {
+        const size_t pixels = size_t(key.w) * size_t(key.h);
+        if (m_cachedPixels + pixels > CacheBudget(width(), height())) return false;
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_QueryTexture(texture.sdl(), &format, nullptr, nullptr, nullptr);
+        SDL_Texture* target = SDL_CreateTexture(m_sdl, format, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+        if (!target) return false;
+        SDL_Texture* previous = SDL_GetRenderTarget(m_sdl);
+        if (SDL_SetRenderTarget(m_sdl, target) != 0) {
+            SDL_DestroyTexture(target);
+            return false;
+        }
+        SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 0);
+        SDL_RenderClear(m_sdl);
+        // Blending off: the target holds exactly the resampled, modulated
+        // pixels that would have been blended onto the frame.
+        SDL_SetTextureBlendMode(texture.sdl(), SDL_BLENDMODE_NONE);
+        paint();
+        SDL_SetTextureBlendMode(texture.sdl(), SDL_BLENDMODE_BLEND);
+        std::vector<uint32_t> px(pixels);
+        const bool read = SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), key.w * 4) == 0;
+        SDL_SetRenderTarget(m_sdl, previous);
+        ApplyClip();
+        if (!read) {
+            SDL_DestroyTexture(target);
+            return false;
+        }
+        bool opaque = true, flat = true;
+        for (uint32_t p : px) {
+            opaque = opaque && (p >> 24) == 0xFF;
+            flat = flat && p == px[0];
+            if (!opaque) break;
+        }
+        entry.built = true;
+        if (opaque && flat) {
+            SDL_DestroyTexture(target);
+            entry.flat = true;
+            entry.flatColor[0] = uint8_t(px[0] >> 16);
+            entry.flatColor[1] = uint8_t(px[0] >> 8);
+            entry.flatColor[2] = uint8_t(px[0]);
+            entry.flatColor[3] = 0xFF;
+        } else {
+            // Opaque pictures are copied as they are, without blending.
+            SDL_SetTextureBlendMode(target, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            entry.texture = target;
+            m_cachedPixels += pixels;
+            if (m_frameSurface) {
+                for (uint32_t& p : px) {
+                    const uint32_t a = p >> 24;
+                    if (a == 255) continue;
+                    const uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255,
+                                   b = (p & 0xFF) * a / 255;
+                    p = a << 24 | r << 16 | g << 8 | b;
+                }
+                entry.premultiplied = std::move(px);
+            }
+        }
+    }
+    if (!entry.flat && !entry.premultiplied.empty() && !SDL_GetRenderTarget(m_sdl) &&
+        m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32) {
+        const int x0 = int(x), y0 = int(y);   // the back-end truncates the same way
+        for (const BlendPart& part : parts) {
+            if (part.w <= 0 || part.h <= 0) continue;
+            if (part.exact) {
+                BlendIntoFrame(entry, key.w, part, x0, y0);
+            } else {
+                const SDL_Rect from{part.x, part.y, part.w, part.h};
+                const SDL_Rect to{x0 + part.x, y0 + part.y, part.w, part.h};
+                SDL_RenderCopy(m_sdl, entry.texture, &from, &to);
+            }
+        }
+        ++m_drawCalls;
+        return true;
+    }
+    const SDL_FRect d{x, y, float(key.w), float(key.h)};
+    if (entry.flat) {
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_sdl, entry.flatColor[0], entry.flatColor[1], entry.flatColor[2], 0xFF);
+        SDL_RenderFillRectF(m_sdl, &d);
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderCopyF(m_sdl, entry.texture, nullptr, &d);
+    }
+    ++m_drawCalls;
+    return true;
+}
 
 int Renderer::width() const {
     int w = 0, h = 0;
@@ -165,10 +357,63 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         // triangles on the software renderer. Turned or mirrored ones use
         // triangles, which beat the software rotator.
         const SDL_Color c = ToSdl(tint);
+        SDL_Rect srcRect{0, 0, texture.width(), texture.height()};
+        if (src) srcRect = SDL_Rect{int(src->x), int(src->y), int(src->w), int(src->h)};
+        const int w = int(dst.w), h = int(dst.h);   // the back-end's own truncation
+        const bool plain = Packed(c) == 0xFFFFFFFFu && w == srcRect.w && h == srcRect.h;
+        if (!plain && m_cacheDraws && texture.isFlat() && m_frameSurface && !SDL_GetRenderTarget(m_sdl) &&
+            m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32) {
+            // A see-through veil: the general blitter's arithmetic over the
+            // rectangle, without reading a picture for every pixel.
+            const uint8_t* f = texture.flatColor();
+            const uint32_t a = uint32_t(f[3]) * c.a / 255;
+            if (a == 0) return;
+            uint32_t r = uint32_t(f[0]) * c.r / 255, g = uint32_t(f[1]) * c.g / 255, b = uint32_t(f[2]) * c.b / 255;
+            if (a < 255) {
+                r = r * a / 255;
+                g = g * a / 255;
+                b = b * a / 255;
+            }
+            CachedDraw row;   // one row, read again for every row (stride 0)
+            row.premultiplied.assign(size_t(std::max(w, 0)), a << 24 | r << 16 | g << 8 | b);
+            BlendIntoFrame(row, 0, BlendPart{0, 0, w, h, true}, int(dst.x), int(dst.y));
+            ++m_drawCalls;
+            return;
+        }
+        if (!plain && m_cacheDraws && texture.isFlat() && texture.flatColor()[3] == 255 && c.a == 255) {
+            // Modulated and blended the way the back-end does it for a
+            // picture, which for one colour is a blended fill.
+            const uint8_t* f = texture.flatColor();
+            const uint8_t a = uint8_t(f[3] * c.a / 255);
+            if (a == 0) return;
+            SDL_SetRenderDrawColor(m_sdl, uint8_t(f[0] * c.r / 255), uint8_t(f[1] * c.g / 255),
+                                   uint8_t(f[2] * c.b / 255), a);
+            if (a == 255) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
+            const SDL_FRect d{dst.x, dst.y, float(w), float(h)};
+            SDL_RenderFillRectF(m_sdl, &d);
+            if (a == 255) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+            ++m_drawCalls;
+            return;
+        }
+        if (!plain) {
+            const DrawKey key{.serial = texture.serial(), .tint = Packed(c), .kind = 0, .w = w, .h = h,
+                              .a = srcRect.x, .b = srcRect.y, .c = srcRect.w, .d = srcRect.h};
+            // Scaled without tint and reaching past the frame's edge, the
+            // back-end scales first and then takes the plain blended copy.
+            const int x0 = int(dst.x), y0 = int(dst.y);
+            const bool inside = x0 >= 0 && y0 >= 0 && x0 + w <= width() && y0 + h <= height();
+            const bool exact = Packed(c) != 0xFFFFFFFFu || inside;
+            const std::vector<BlendPart> parts{{0, 0, w, h, exact}};
+            const bool cached = DrawCached(texture, key, dst.x, dst.y, parts, [&] {
+                SDL_SetTextureColorMod(texture.sdl(), c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(texture.sdl(), c.a);
+                const SDL_FRect d{0.f, 0.f, dst.w, dst.h};
+                SDL_RenderCopyF(m_sdl, texture.sdl(), &srcRect, &d);
+            });
+            if (cached) return;
+        }
         SDL_SetTextureColorMod(texture.sdl(), c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture.sdl(), c.a);
-        SDL_Rect srcRect{};
-        if (src) srcRect = SDL_Rect{int(src->x), int(src->y), int(src->w), int(src->h)};
         const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
         SDL_RenderCopyF(m_sdl, texture.sdl(), src ? &srcRect : nullptr, &d);
         ++m_drawCalls;
@@ -286,17 +531,47 @@ void Renderer::DrawTextureSliced(const Texture& texture, const Rect& dst, const 
     const float us[4] = {0.f, border.x / tw, 1.f - border.w / tw, 1.f};
     const float vs[4] = {0.f, border.y / th, 1.f - border.h / th, 1.f};
     const SDL_Color c = ToSdl(tint);
-    std::vector<SDL_Vertex> v;
-    v.reserve(16);
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) v.push_back(SDL_Vertex{{xs[i], ys[j]}, c, {us[i], vs[j]}});
     std::vector<int> idx;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             const int a = j * 4 + i;
             idx.insert(idx.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
         }
-    Submit(&texture, v, idx);
+    auto vertices = [&](float ox, float oy) {
+        std::vector<SDL_Vertex> v;
+        v.reserve(16);
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) v.push_back(SDL_Vertex{{xs[i] - ox, ys[j] - oy}, c, {us[i], vs[j]}});
+        return v;
+    };
+    if (!ClipIsEmpty() && texture.valid()) {
+        // The pieces meet on whole pixels, so the panel moves as one picture.
+        const DrawKey key{.serial = texture.serial(), .tint = Packed(c), .kind = 1,
+                          .w = int(xs[3] - xs[0]), .h = int(ys[3] - ys[0]),
+                          .a = int(xs[1] - xs[0]), .b = int(xs[2] - xs[0]), .c = int(ys[1] - ys[0]),
+                          .d = int(ys[2] - ys[0]), .e = FloatBits(us[1]), .f = FloatBits(us[2]),
+                          .g = FloatBits(vs[1]), .k = FloatBits(vs[2])};
+        // A piece drawn at its own size without tint takes the back-end's
+        // plain copy; the others its general blitter.
+        const float srcW[3] = {border.x, tw - border.x - border.w, border.w};
+        const float srcH[3] = {border.y, th - border.y - border.h, border.h};
+        std::vector<BlendPart> parts;
+        parts.reserve(9);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const int pw = int(xs[i + 1] - xs[i]), ph = int(ys[j + 1] - ys[j]);
+                const bool plain = Packed(c) == 0xFFFFFFFFu && float(pw) == srcW[i] && float(ph) == srcH[j];
+                parts.push_back({int(xs[i] - xs[0]), int(ys[j] - ys[0]), pw, ph, !plain});
+            }
+        const bool cached = DrawCached(texture, key, xs[0], ys[0], parts, [&] {
+            const auto v = vertices(xs[0], ys[0]);
+            SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture.sdl(), 255);
+            SDL_RenderGeometry(m_sdl, texture.sdl(), v.data(), int(v.size()), idx.data(), int(idx.size()));
+        });
+        if (cached) return;
+    }
+    Submit(&texture, vertices(0.f, 0.f), idx);
 }
 
 void Renderer::DrawGeometry(const Texture* texture, const std::vector<Vertex2D>& vertices,
@@ -312,7 +587,11 @@ void Renderer::FillRect(const Rect& rect, Color color) {
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+    // Blending an opaque colour gives the colour itself: a plain fill is the
+    // same pixels at memset speed.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(m_sdl, &r);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
     ++m_drawCalls;
 }
 

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/gfx/render/Texture.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Vertex;
 
 namespace engine {
@@ -54,6 +56,17 @@ public:
 
     void Clear(Color color);
 
+    // The software frame this renderer draws into, when the caller owns it
+    // (headless): kept pictures are then blended into it directly, with the
+    // back-end's own arithmetic for modulated and scaled copies.
+    void SetFrameSurface(SDL_Surface* frame) { m_frameSurface = frame; }
+
+    // Marks the start of a frame: cached draws not asked for in the last
+    // frames are dropped.
+    void BeginFrame();
+    // Draws whose finished pixels are kept between frames (diagnostics).
+    size_t cachedDrawCount() const { return m_cache.size(); }
+
     // `src` in texture pixels (nullptr = whole texture). Rotation in degrees,
     // counter-clockwise as in the world, around `pivot` given as a fraction of
     // dst (0,0 top-left).
@@ -92,6 +105,46 @@ public:
     uint64_t drawCalls() const { return m_drawCalls; }
 
 private:
+    // A tinted or scaled picture the software back-end would resample and
+    // modulate pixel by pixel every frame, kept finished at its drawn size so
+    // later frames take the plain copy (or a fill, for one opaque colour).
+    struct DrawKey {
+        uint64_t serial = 0;
+        uint32_t tint = 0;
+        int kind = 0;   // 0 copy, 1 nine-slice
+        int w = 0, h = 0;
+        int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, k = 0;   // source rect / slice layout
+        bool operator==(const DrawKey&) const = default;
+    };
+    struct DrawKeyHash {
+        size_t operator()(const DrawKey& k) const;
+    };
+    struct CachedDraw {
+        SDL_Texture* texture = nullptr;   // owned; null until built or when flat
+        bool built = false;
+        bool flat = false;
+        uint8_t flatColor[4] = {0, 0, 0, 0};
+        std::vector<uint32_t> premultiplied;   // a << 24 | r, g, b times a, for blending by hand
+        uint64_t firstFrame = 0;
+        uint64_t lastFrame = 0;
+    };
+    // Draws the cached result at (x, y) and returns true, or returns false
+    // when the caller should draw directly (first sight, over budget, or a
+    // back-end that gains nothing). `paint` draws the picture at the origin of
+    // a w x h target with blending off.
+    // A region of a kept picture and how the direct draw would have blended
+    // it: `exact` when through the back-end's general (modulating or
+    // scaling) blitter, whose rounding its plain copy does not share.
+    struct BlendPart {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool exact = true;
+    };
+    template <class Paint>
+    bool DrawCached(const Texture& texture, const DrawKey& key, float x, float y, const std::vector<BlendPart>& parts,
+                    Paint&& paint);
+    void BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPart& part, int x0, int y0);
+    void DropCachedDraw(CachedDraw& entry, int w, int h);
+
     void ApplyClip();
     bool ClipIsEmpty() const;
     void Submit(const Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
@@ -100,6 +153,11 @@ private:
     std::unique_ptr<TextureCache> m_textures;
     std::vector<Rect> m_clips;
     uint64_t m_drawCalls = 0;
+    SDL_Surface* m_frameSurface = nullptr;
+    bool m_cacheDraws = false;   // software back-end with render targets
+    uint64_t m_frame = 0;
+    size_t m_cachedPixels = 0;
+    std::unordered_map<DrawKey, CachedDraw, DrawKeyHash> m_cache;
 };
 
 }  // namespace engine

@@ -67,7 +67,30 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surfac
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    return std::make_shared<Texture>(tex, surface->w, surface->h, std::move(name));
+    auto texture = std::make_shared<Texture>(tex, surface->w, surface->h, std::move(name));
+    // One colour throughout (a veil, a plain tile): equal 32-bit words mean
+    // equal colours whatever the channel order.
+    if (surface->format->BytesPerPixel == 4 && surface->w > 0 && surface->h > 0 && SDL_LockSurface(surface) == 0) {
+        const auto* base = static_cast<const uint8_t*>(surface->pixels);
+        const uint32_t first = *reinterpret_cast<const uint32_t*>(base);
+        bool flat = true;
+        for (int y = 0; y < surface->h && flat; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(base + size_t(y) * size_t(surface->pitch));
+            for (int x = 0; x < surface->w; ++x)
+                if (row[x] != first) {
+                    flat = false;
+                    break;
+                }
+        }
+        if (flat) {
+            texture->m_flat = true;
+            SDL_GetRGBA(first, surface->format, &texture->m_flatColor[0], &texture->m_flatColor[1],
+                        &texture->m_flatColor[2], &texture->m_flatColor[3]);
+            if (!surface->format->Amask) texture->m_flatColor[3] = 255;
+        }
+        SDL_UnlockSurface(surface);
+    }
+    return texture;
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : m_renderer(renderer) {}

@@ -33,6 +33,18 @@ public:
     int height() const { return m_height; }
     const std::string& name() const { return m_name; }
     bool isPlaceholder() const { return m_placeholder; }
+    // Never reused, unlike SDL's texture addresses: keys drawing caches.
+    uint64_t serial() const { return m_serial; }
+    // Call after changing the pixels in place (SDL_UpdateTexture): pictures
+    // made from the old ones are not reused.
+    void PixelsChanged() {
+        m_serial = ++s_serials;
+        m_flat = false;
+    }
+    // Every pixel the same colour (known for uploaded surfaces): drawing it
+    // is filling a rectangle with that colour.
+    bool isFlat() const { return m_flat; }
+    const uint8_t* flatColor() const { return m_flatColor; }   // r, g, b, a
     // False once the renderer it was made for is gone (SDL freed it then).
     bool valid() const { return m_epoch == s_epoch; }
 
@@ -48,8 +60,12 @@ private:
     int m_width, m_height;
     std::string m_name;
     bool m_placeholder;
+    bool m_flat = false;
+    uint8_t m_flatColor[4] = {0, 0, 0, 0};
     uint64_t m_epoch = s_epoch;
+    uint64_t m_serial = ++s_serials;
     static inline uint64_t s_epoch = 0;
+    static inline uint64_t s_serials = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

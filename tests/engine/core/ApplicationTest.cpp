@@ -132,4 +132,19 @@ TEST_F(App, HeadlessFixedRunStopsAfterGameTimeAndWritesItsLog) {
     EXPECT_TRUE(fs::exists(Paths::Join(dataDir, "tollway.log.prev")));
 }
 
+TEST_F(App, StatsPrintFrameRateAndEveryPhaseAtExit) {
+    SceneManager::Register("Init", [] {});
+    std::string err, out;
+    ASSERT_EQ(Run({"--headless", "--fixed-dt", "--frames", "30", "--stats", "--data-dir", dataDir}, &err, &out), 0)
+        << err;
+    EXPECT_THAT(out, HasSubstr("stats: 30 frames in "));
+    EXPECT_THAT(out, HasSubstr(" fps, frame "));
+    for (const char* phase : {"Input", "Update", "LateUpdate", "Render"}) EXPECT_THAT(out, HasSubstr(phase));
+    EXPECT_THAT(Slurp(Paths::Join(dataDir, "tollway.log")), HasSubstr("[Info] stats: 30 frames in "));
+
+    // Without the option nothing is printed.
+    ASSERT_EQ(Run({"--headless", "--fixed-dt", "--frames", "3", "--data-dir", dataDir}, &err, &out), 0);
+    EXPECT_THAT(out, ::testing::Not(HasSubstr("stats:")));
+}
+
 }  // namespace

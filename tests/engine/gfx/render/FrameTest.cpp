@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/gfx/Drawable.h"
+#include "engine/gfx/input/Input.h"
 #include "engine/gfx/render/ParticleRenderer.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 
@@ -99,6 +100,41 @@ TEST(RunnerScreenshot, HeadlessRunWritesTheLastFrameAtTheRequestedSize) {
     EXPECT_EQ(RunApplication(int(badv.size()), badv.data()), 2);
     Engine::ResetForTests();
     std::filesystem::remove_all(dir);
+}
+
+void PressKey(SDL_Keycode key) {
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+}
+
+TEST_F(FrameTest, F3TogglesTheStatsPanelOverTheFrame) {
+    Input::Install();
+    Camera* cam = MakeCamera();
+    cam->backgroundColor = Color{0, 0, 1, 1};
+    Engine::Get().StepFrames(2);
+    EXPECT_FALSE(Graphics::Get().statsOverlay());
+    EXPECT_TRUE(Near(renderer().ReadPixels().At(2, 2), Color{0, 0, 1, 1}));
+
+    PressKey(SDLK_F3);
+    Engine::Get().StepFrames(2);
+    ASSERT_TRUE(Graphics::Get().statsOverlay());
+    const Image shown = renderer().ReadPixels();
+    // The panel darkens the corner and carries text; the far corner is untouched.
+    EXPECT_LT(shown.At(2, 2).b, 0.6f);
+    EXPECT_TRUE(Near(shown.At(199, 399), Color{0, 0, 1, 1}));
+    bool text = false;
+    for (int y = 0; y < 40 && !text; ++y)
+        for (int x = 0; x < 120 && !text; ++x) text = shown.At(x, y).r > 0.5f;
+    EXPECT_TRUE(text) << "no light text in the panel";
+
+    PressKey(SDLK_F3);
+    Engine::Get().StepFrames(2);
+    EXPECT_FALSE(Graphics::Get().statsOverlay());
+    EXPECT_TRUE(Near(renderer().ReadPixels().At(2, 2), Color{0, 0, 1, 1}));
 }
 
 }  // namespace
