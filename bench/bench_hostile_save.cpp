@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/save/SaveSchemas.h"
+#include "data/save/SaveSchemas.h"
 #include "crosspromo/CPSaveSchema.h"
 #include "nrbf/Nrbf.h"
 

@@ -16,9 +16,9 @@
 #include <unistd.h>
 
 // The progress record and its save code (one place: these move together).
-#include "app/SaveFile.h"
-#include "app/SaveGraph.h"
-#include "app/SavedDatas.h"
+#include "data/SaveFile.h"
+#include "data/SaveGraph.h"
+#include "data/SavedDatas.h"
 
 #include "core/BigInteger.h"
 #include "core/MathHelper.h"
