@@ -35,6 +35,13 @@
 #include "ui/UnlockPopup.h"
 #include "ui/UpgradeButton.h"
 #include "ui/VipPopup.h"
+#include "app/RatingPrompt.h"
+#include "engine/core/SceneManager.h"
+#include "scenes/ui/WorldScreens.h"
+#include "ui/GameSounds.h"
+#include "ui/MapPanel.h"
+#include "ui/RatingPopup.h"
+#include "ui/SettingsPanel.h"
 
 namespace scenes {
 
@@ -413,32 +420,6 @@ Game::UI::VipPopup* BuildVipPopup(GameObject* canvas, const Game::Services& serv
     return popup;
 }
 
-Game::UI::UnlockPopup* BuildUnlockPopup(GameObject* canvas, const Game::Services& services) {
-    GameObject* go = CreateUIObject("UnlockPopup", canvas);
-    auto* popup = go->AddComponent<Game::UI::UnlockPopup>(services);
-    // No veil that swallows the whole screen: the top bar and tabs stay usable.
-    RectTransform::Of(go)->Stretch();
-    const Game::GameConfig& config = services.config();
-    const int32_t count = config.GetMaxFarmCount();
-    for (int32_t station = 1; station < count; ++station) {
-        GameObject* entry = CreateUIObject("Station " + std::to_string(station + 1), go);
-        RectTransform::Of(entry)->Place({0.5f, 0.5f}, {0, 360}, {760, 360});
-        Sliced(entry, "art/ui/panel.svg", 36, Color::White());
-        Text* title = Label(entry, "Title", Tr("hud.station") + " " + std::to_string(station + 1), 56, kInk,
-                            TextAnchor::UpperCenter, true);
-        RectTransform::Of(title->gameObject())->Stretch(30, 30, 40, 0);
-        Text* lock = Label(entry, "Locked", Tr("unlock.locked"), 40, kMuted, TextAnchor::MiddleCenter, false);
-        RectTransform::Of(lock->gameObject())->Stretch(40, 40, 130, 110);
-        const int32_t level = config.GetFarmUnlockLevel(station);
-        Text* req = Label(entry, "Level", Tr("unlock.level") + " " + std::to_string(level), 44, kOrangeText,
-                          TextAnchor::LowerCenter, true);
-        RectTransform::Of(req->gameObject())->Stretch(40, 40, 0, 50);
-        popup->mapFarms.emplace_back(entry);
-        entry->SetActive(false);
-    }
-    return popup;
-}
-
 Game::UI::LeaveGamePopup* BuildLeavePopup(GameObject* canvas, const Game::Services& services) {
     GameObject* go = CreateUIObject("LeaveGamePopup", canvas);
     auto* popup = go->AddComponent<Game::UI::LeaveGamePopup>(services);
@@ -521,11 +502,20 @@ void BuildMainSceneUI(MainSceneContext& context) {
     popups.emplace_back(CollectLike<Game::UI::OfflineEarningPopup>(canvasGo, "OfflineEarningPopup", Tr("offline.title"),
                                                                     Tr("offline.message"), false, services));
     popups.emplace_back(BuildVipPopup(canvasGo, services));
-    popups.emplace_back(BuildUnlockPopup(canvasGo, services));
+    popups.emplace_back(ui::BuildUnlockPopup(canvasGo, services));
     popups.emplace_back(BuildLeavePopup(canvasGo, services));
     popups.emplace_back(BuildInformationPopup(canvasGo));
+    Game::UI::RatingPopup* rating = ui::BuildRatingPopup(canvasGo, services);
+    popups.emplace_back(rating);
+    Game::UI::MapPanel* map = ui::BuildMapPanel(canvasGo, services);
+    Game::UI::SettingsPanel* settings = ui::BuildSettingsPanel(canvasGo, services);
+    // Every label was written in the old language: the scene is built anew.
+    settings->onLanguageChanged = [] {
+        engine::SceneManager::LoadScene(Game::Scene::ASceneManager::SceneName(Game::Scene::ASceneManager::Scene::MainScene));
+    };
+    ui::BuildGameSounds();
 
-    uiManager->m_panels = {panel};
+    uiManager->m_panels = {panel, map, settings};
     uiManager->m_popups = popups;
     uiManager->m_processingPopup = BuildProcessing(canvasGo);
     uiManager->Initialize();
@@ -535,6 +525,12 @@ void BuildMainSceneUI(MainSceneContext& context) {
     auto* sceneManager = smGo->AddComponent<MS::MainSceneManager>(services);
     sceneManager->m_UIManager = uiManager;
     uiManager->SetSceneManager(sceneManager);
+
+    // The rating prompt shows the game's own dialog while this scene runs.
+    Ref<Game::UI::MainSceneUIManager> manager(uiManager);
+    Game::RatingPrompt::Main().SetAlertAdapter([manager] {
+        if (auto* m = manager.get()) m->OpenPopup<Game::UI::RatingPopup>();
+    });
 
     if (Game::GameManager* gm = Game::GameManager::Instance()) gm->m_mainPanel = panel;
     if (GameObject* fx = GameObject::Find("Money FX")) panel->m_moneyCollectFx = fx;

@@ -1,0 +1,193 @@
+// The world map panel, its station entries and the unlock popup.
+#include <string>
+
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "engine/gfx/ui/LayoutGroup.h"
+#include "engine/gfx/ui/LayoutElement.h"
+#include "engine/gfx/ui/Mask.h"
+#include "engine/gfx/ui/ScrollRect.h"
+#include "game/GameManager.h"
+#include "scenes/ui/ScreenParts.h"
+#include "scenes/ui/WorldScreens.h"
+#include "ui/Localization.h"
+#include "ui/MapFarm.h"
+#include "ui/MapPanel.h"
+#include "ui/UnlockPopup.h"
+
+namespace scenes::ui {
+
+using namespace engine;
+using namespace engine::ui;
+using namespace scenes::uiparts;
+using Game::UI::PushButton;
+using Game::UI::Tr;
+using Image = engine::ui::Image;
+using Text = engine::ui::Text;
+
+namespace {
+
+GameObject* StatusObject(GameObject* parent, const char* name) {
+    GameObject* go = CreateUIObject(name, parent);
+    RectTransform::Of(go)->Stretch();
+    return go;
+}
+
+}  // namespace
+
+Game::UI::MapFarm* BuildStationEntry(GameObject* parent, int32_t station, const Game::Services& services, Vec2 size,
+                                     bool unlockMode) {
+    const Game::GameConfig& config = services.config();
+    GameObject* entry = CreateUIObject("Station " + std::to_string(station + 1), parent);
+    RectTransform::Of(entry)->sizeDelta = size;
+    Sliced(entry, "art/ui/panel.svg", 36, Color::White());
+    entry->AddComponent<LayoutElement>()->SetPreferredHeight(size.y);
+
+    // The station's picture, dimmed by the veil while it waits to be bought.
+    GameObject* picture = CreateUIObject("Picture", entry);
+    RectTransform::Of(picture)->Place({0, 0.5f}, {24, 0}, {size.y * 1.1f, size.y - 48});
+    Sliced(picture, "art/ui/panel.svg", 30, config.GetStationBGColor(station))->raycastTarget = false;
+    GameObject* art = CreateUIObject("Banner", picture);
+    RectTransform::Of(art)->Stretch(10, 10, 10, 10);
+    const std::string& banner = config.GetStationBanner(station);
+    Picture(art, banner.empty() ? "art/ui/hud/banner.svg" : banner.c_str());
+    GameObject* veilGo = CreateUIObject("Veil", picture);
+    RectTransform::Of(veilGo)->Stretch();
+    Image* veil = Sliced(veilGo, "art/ui/panel.svg", 30, Color{0.1f, 0.14f, 0.22f, 0});
+    veil->raycastTarget = false;
+
+    const float textX = size.y * 1.1f + 52;
+    Text* title = Label(entry, "Title", Tr("hud.station") + " " + std::to_string(station + 1), 50, kInk,
+                        TextAnchor::UpperLeft, true);
+    RectTransform::Of(title->gameObject())->Place({0, 1}, {textX, -28}, {size.x - textX - 300, 64});
+
+    auto* farm = entry->AddComponent<Game::UI::MapFarm>(services);
+    farm->m_farmIndex = station;
+    farm->m_veil = veil;
+    farm->m_unlockMode = unlockMode;
+    if (Game::GameManager* gm = Game::GameManager::Instance()) farm->m_cityEvent = gm->m_cityEvent;
+
+    // Below the title: what the status says.
+    GameObject* info = CreateUIObject("Info", entry);
+    RectTransform::Of(info)->Place({0, 0}, {textX, 24}, {size.x - textX - 300, size.y - 120});
+    GameObject* lockedInfo = StatusObject(info, "Locked");
+    GameObject* lockIcon = CreateUIObject("Lock", lockedInfo);
+    RectTransform::Of(lockIcon)->Place({0, 0.5f}, {0, 0}, {72, 72});
+    Picture(lockIcon, "art/ui/settings/lock.svg");
+    Text* reach = Label(lockedInfo, "Reach", "", 36, kMuted, TextAnchor::MiddleLeft, false);
+    RectTransform::Of(reach->gameObject())->Stretch(88, 0, 0, 0);
+    reach->resizeTextForBestFit = true;
+    reach->resizeTextMinSize = 24;
+    farm->m_levelNeededText2 = reach;
+    if (!unlockMode) reach->SetText(Tr("map.locked"));
+    GameObject* unlockableInfo = StatusObject(info, "Unlockable");
+    Text* offer = Label(unlockableInfo, "Offer", Tr("map.unlockable"), 38, kGreen, TextAnchor::MiddleLeft, true);
+    RectTransform::Of(offer->gameObject())->Stretch();
+    offer->resizeTextForBestFit = true;
+    offer->resizeTextMinSize = 24;
+    GameObject* unlockedInfo = StatusObject(info, "Unlocked");
+    Text* income = Label(unlockedInfo, "Income", "", 46, kOrangeText, TextAnchor::MiddleLeft, true);
+    RectTransform::Of(income->gameObject())->Stretch();
+    farm->m_moneyDisplayText = income;
+
+    // The button: its caption is the status (level needed, price, travel).
+    PushButton* button = Button(entry, "Button", kGreen, {260, 130}, "", 44);
+    RectTransform::Of(button->gameObject())->Place({1, 0.5f}, {-24, 0}, {260, 130});
+    button->m_bounceOnClick = true;
+    farm->m_button = button;
+    GameObject* lockedCap = StatusObject(button->gameObject(), "LockedCaption");
+    Text* lv = Label(lockedCap, "Level", "", 46, Color::White(), TextAnchor::MiddleCenter, true);
+    RectTransform::Of(lv->gameObject())->Stretch(10, 10, 0, 10);
+    farm->m_levelNeededText = lv;
+    GameObject* priceCap = StatusObject(button->gameObject(), "PriceCaption");
+    Text* price = Label(priceCap, "Price", "", 44, Color::White(), TextAnchor::MiddleCenter, true);
+    RectTransform::Of(price->gameObject())->Stretch(12, 12, 0, 10);
+    price->resizeTextForBestFit = true;
+    price->resizeTextMinSize = 26;
+    farm->m_moneyNeededText = price;
+    GameObject* travelCap = StatusObject(button->gameObject(), "TravelCaption");
+    Text* go = Label(travelCap, "Travel", Tr("map.travel"), 44, Color::White(), TextAnchor::MiddleCenter, true);
+    RectTransform::Of(go->gameObject())->Stretch(12, 12, 0, 10);
+    go->resizeTextForBestFit = true;
+    go->resizeTextMinSize = 26;
+
+    auto status = [](GameObject* a, GameObject* b) {
+        // The info line and the caption of a status show and hide together.
+        auto* link = a->AddComponent<Game::UI::StatusLink>();
+        link->other = b;
+        return a;
+    };
+    farm->m_lockedStatus = status(lockedInfo, lockedCap);
+    farm->m_unlockableStatus = status(unlockableInfo, priceCap);
+    farm->m_unlockedStatus = status(unlockedInfo, travelCap);
+    return farm;
+}
+
+Game::UI::MapPanel* BuildMapPanel(GameObject* canvas, const Game::Services& services) {
+    GameObject* root = CreateUIObject("MapPanel", canvas);
+    PushButton* back = nullptr;
+    GameObject* body = PanelFrame(root, Tr("map.title"), &back);
+    // Awake subscribes: the fields it reads are set before the component.
+    root->SetActive(false);
+    auto* panel = root->AddComponent<Game::UI::MapPanel>(services);
+    panel->m_backButton = back;
+
+    GameObject* coins = CreateUIObject("Coins", body);
+    RectTransform::Of(coins)->Place({0.5f, 1}, {0, -30}, {620, 96});
+    Sliced(coins, "art/ui/hud/chip.svg", 30, Color::White());
+    GameObject* coinIcon = CreateUIObject("Coin", coins);
+    RectTransform::Of(coinIcon)->Place({0, 0.5f}, {-14, 0}, {108, 108});
+    Picture(coinIcon, "art/ui/hud/coin.svg");
+    Text* money = Label(coins, "Value", "$0", 56, kGoldText, TextAnchor::MiddleCenter, true);
+    RectTransform::Of(money->gameObject())->Stretch(100, 30, 0, 4);
+    panel->moneyText = money;
+
+    GameObject* view = CreateUIObject("Scroll View", body);
+    RectTransform::Of(view)->Stretch(30, 30, 160, 150);
+    view->AddComponent<Image>()->color = Color::Clear();   // catches drags between entries
+    view->AddComponent<RectMask2D>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    GameObject* content = CreateUIObject("Content", view);
+    auto* crt = RectTransform::Of(content);
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0.5f, 1};
+    crt->sizeDelta = {0, 0};
+    auto* vlg = content->AddComponent<VerticalLayoutGroup>();
+    vlg->spacing = 24;
+    vlg->childForceExpandHeight = false;
+    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = crt;
+    panel->m_scrollRect = scroll;
+    const int32_t count = services.config().GetMaxFarmCount();
+    for (int32_t station = 0; station < count; ++station)
+        panel->m_farms.emplace_back(BuildStationEntry(content, station, services, {1020, 300}, false));
+
+    GameObject* hint = CreateUIObject("ScrollHint", body);
+    RectTransform::Of(hint)->Place({0.5f, 0}, {0, 30}, {900, 100});
+    Sliced(hint, "art/ui/hud/chip.svg", 30, kSettingsBlue);
+    Text* hintText = Label(hint, "Text", Tr("map.scrollHint"), 40, Color::White(), TextAnchor::MiddleCenter, true);
+    RectTransform::Of(hintText->gameObject())->Stretch(30, 30, 0, 4);
+    hintText->resizeTextForBestFit = true;
+    hintText->resizeTextMinSize = 24;
+    panel->m_scrollHint = hint;
+    return panel;
+}
+
+Game::UI::UnlockPopup* BuildUnlockPopup(GameObject* canvas, const Game::Services& services) {
+    GameObject* go = CreateUIObject("UnlockPopup", canvas);
+    auto* popup = go->AddComponent<Game::UI::UnlockPopup>(services);
+    // No veil that swallows the whole screen: the top bar and tabs stay usable.
+    RectTransform::Of(go)->Stretch();
+    const int32_t count = services.config().GetMaxFarmCount();
+    for (int32_t station = 1; station < count; ++station) {
+        Game::UI::MapFarm* farm = BuildStationEntry(go, station, services, {1000, 300}, true);
+        RectTransform::Of(farm->gameObject())->Place({0.5f, 0.5f}, {0, 360}, {1000, 300});
+        popup->mapFarms.emplace_back(farm->gameObject());
+        farm->gameObject()->SetActive(false);
+    }
+    return popup;
+}
+
+}  // namespace scenes::ui
