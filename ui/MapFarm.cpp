@@ -61,8 +61,12 @@ void MapFarm::UpdateStatus() {
             if (button) button->isInteractable(false);
             if (auto* v = m_veil.get()) v->color.a = 0;
             if (auto* t = m_levelNeededText.get()) t->SetText(Tr("map.levelShort") + " " + std::to_string(unlockLevel));
-            if (auto* t = m_levelNeededText2.get(); t && m_unlockMode)
-                t->SetText(Tr("map.reachLevel") + " " + std::to_string(unlockLevel));
+            if (auto* t = m_levelNeededText2.get(); t && m_unlockMode) {
+                std::string text = Tr("map.reachLevel");
+                if (const size_t at = text.find("{level}"); at != std::string::npos)
+                    text.replace(at, 7, std::to_string(unlockLevel));
+                t->SetText(text);
+            }
             break;
         case Status::UNLOCKABLE: {
             if (auto* v = m_veil.get()) v->color.a = 0.51f;
