@@ -45,8 +45,12 @@ float MapPanel::scrollProgress() {
 
 void MapPanel::Update() {
     GameDatas& d = m_services.datas();
-    if (d.haveCompleteMapScroll() || !m_scrollRect) return;
-    if (scrollProgress() > m_nextTownValue) {
+    engine::ui::ScrollRect* s = m_scrollRect.get();
+    if (d.haveCompleteMapScroll() || !s) return;
+    // Only the player's own scrolling counts: before its first layout the
+    // list reports a position it was never moved to.
+    const bool moving = s->dragging() || s->velocity().y != 0;
+    if (moving && scrollProgress() > m_nextTownValue) {
         d.haveCompleteMapScroll(true);
         if (auto* hint = m_scrollHint.get()) hint->SetActive(false);
     }

@@ -79,7 +79,6 @@ Game::UI::MapFarm* BuildStationEntry(GameObject* parent, int32_t station, const 
     reach->resizeTextForBestFit = true;
     reach->resizeTextMinSize = 24;
     farm->m_levelNeededText2 = reach;
-    if (!unlockMode) reach->SetText(Tr("map.locked"));
     GameObject* unlockableInfo = StatusObject(info, "Unlockable");
     Text* offer = Label(unlockableInfo, "Offer", Tr("map.unlockable"), 38, kGreen, TextAnchor::MiddleLeft, true);
     RectTransform::Of(offer->gameObject())->Stretch();
@@ -162,7 +161,7 @@ Game::UI::MapPanel* BuildMapPanel(GameObject* canvas, const Game::Services& serv
     panel->m_scrollRect = scroll;
     const int32_t count = services.config().GetMaxFarmCount();
     for (int32_t station = 0; station < count; ++station)
-        panel->m_farms.emplace_back(BuildStationEntry(content, station, services, {1020, 300}, false));
+        panel->m_farms.emplace_back(BuildStationEntry(content, station, services, {1020, 300}, true));
 
     GameObject* hint = CreateUIObject("ScrollHint", body);
     RectTransform::Of(hint)->Place({0.5f, 0}, {0, 30}, {900, 100});
