@@ -84,6 +84,10 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
     Picture(icon, row.icon);
 
     Text* name = Label(card, "Name", Tr(row.term), 44, kInk, TextAnchor::LowerLeft, true);
+    // One line in every language: a longer name shrinks.
+    name->horizontalOverflow = HorizontalWrapMode::Overflow;
+    name->resizeTextForBestFit = true;
+    name->resizeTextMinSize = 28;
     RectTransform::Of(name->gameObject())->Place({0, 0.5f}, {156, 4}, {420, 56});
     RectTransform::Of(name->gameObject())->pivot = {0, 0};
     Text* level = Label(card, "Level", "LV.0", 34, kMuted, TextAnchor::UpperLeft, true);
@@ -152,6 +156,7 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& serv
     RectTransform::Of(lv->gameObject())->Stretch(8, 8, 8, 8);
     lv->resizeTextForBestFit = true;
     lv->resizeTextMinSize = 24;
+    lv->horizontalOverflow = HorizontalWrapMode::Overflow;   // "LV12" shrinks rather than wraps
     panel->m_leftLevelText = lv;
 
     GameObject* track = CreateUIObject("XpBar", top);

@@ -47,7 +47,7 @@ void UpgradeButton::UpdateState() {
     GameDatas* d = &m_services.datas();
     if (!d) return;
     ::Game::UI::PushButton* b = m_upgradeButton.get();
-    if (m_level == 0 && m_levelText) m_levelText->SetText("New");
+    if (m_level == 0 && m_levelText) m_levelText->SetText(::Game::UI::Tr("upgrade.new"));
     if (m_hasSteps) {
         if (IsStepLevel(m_level)) {
             if (b) b->colors = m_stepColors;

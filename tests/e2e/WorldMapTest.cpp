@@ -172,6 +172,11 @@ TEST_F(WorldMap, BuyStationTwoTravelBackChangeLanguageAndVolumeAndKeepThemAcross
     EXPECT_NEAR(engine::Camera::main()->transform().localPosition.x, 0.f, 0.01f);
     PlaySelectedStation();
 
+    // Fever mode is on in the shipped tuning: steady taps reach it.
+    if (Sounds().playCount("fever") == 0)
+        PlayUntil([] { return Sounds().playCount("fever") > 0; }, 20.f);
+    EXPECT_GE(Sounds().playCount("fever"), 1) << "the taps never reached a fever";
+
     // ---- The unlock popup over a station still to buy ----
     Panel()->OnFarmButtonClick(2);
     StepSeconds(0.3f);
@@ -221,6 +226,15 @@ TEST_F(WorldMap, BuyStationTwoTravelBackChangeLanguageAndVolumeAndKeepThemAcross
     Tap(Panel()->m_settingsButton.get());
     StepSeconds(0.3f);
     Screenshot("settings_french");
+
+    // ---- An ad silences music and effects, then gives them back ----
+    auto& mixer = engine::AudioMixer::Main();
+    ASSERT_GT(mixer.EffectiveGain(engine::AudioMixerGroup::Sfx), 0.f);
+    ApplicationManager::MuteSound();
+    EXPECT_FLOAT_EQ(mixer.EffectiveGain(engine::AudioMixerGroup::Sfx), 0.f);
+    EXPECT_FLOAT_EQ(mixer.EffectiveGain(engine::AudioMixerGroup::Music), 0.f);
+    ApplicationManager::UnMuteSound();
+    EXPECT_GT(mixer.EffectiveGain(engine::AudioMixerGroup::Music), 0.f);
 
     // ---- Quit and start again: both kept ----
     QuitProcess();

@@ -13,6 +13,7 @@
 #include "game/GameManager.h"
 #include "game/Toll.h"
 #include "game/Upgrade.h"
+#include "ui/DisplayComponents.h"
 #include "ui/GameSounds.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
@@ -274,6 +275,55 @@ TEST(ClipPlayer, LoadsWhatExistsOnceAndStaysSilentForTheRest) {
     engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
     engine::AudioClip::ClearCache();
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(WorldScreens, DisplayComponentsAndTheStationBanner) {
+    // Screen shapes: landscape-like takes the big size, a 9:16 phone the small.
+    EXPECT_TRUE(Game::UI::TextResizer::IsWide(1500, 1000));
+    EXPECT_FALSE(Game::UI::TextResizer::IsWide(1080, 1920));
+    engine::GameObject* t = engine::ui::CreateUIObject("T", nullptr);
+    auto* text = t->AddComponent<engine::ui::Text>("x", 10.f);
+    Game::UI::TextResizer resizer{{text}, 48, 32};
+    resizer.Resize();
+    EXPECT_FLOAT_EQ(text->fontSize, 32);
+    engine::Screen::SetResolution(1920, 1080);
+    resizer.Resize();
+    EXPECT_FLOAT_EQ(text->fontSize, 48);
+
+    // The banner spans exactly the camera's visible width.
+    auto* banner = engine::GameObject::Create("Banner")->AddComponent<Game::UI::StationBanner>();
+    banner->m_lenght = 3;
+    engine::Camera::main()->orthographicSize = 6;
+    Step();
+    EXPECT_FLOAT_EQ(banner->transform().localScale.x, 2 * 6 * 1920.f / 1080.f);
+    EXPECT_FLOAT_EQ(banner->transform().localScale.y, 3);
+
+    // A point text jumps out around its spot, in an opaque colour, and goes.
+    engine::GameObject* p = engine::ui::CreateUIObject("Point", nullptr);
+    auto* label = p->AddComponent<engine::ui::Text>("+1", 10.f);
+    auto* point = p->AddComponent<Game::UI::PointText>();
+    point->DestroyTime = 0.5f;
+    Step();
+    EXPECT_NEAR(p->transform().localPosition.y, 2, point->transformIntensity.y + 1e-4f);
+    EXPECT_FLOAT_EQ(p->transform().localPosition.z, -5);
+    EXPECT_LE(std::abs(p->transform().localRotation), 50.f);
+    EXPECT_FLOAT_EQ(label->color.a, 1);
+    engine::Ref<engine::GameObject> ref(p);
+    engine::Engine::Get().StepFor(0.6f);
+    EXPECT_FALSE(ref);
+
+    // A fixed rotation follows its parent without turning.
+    engine::GameObject* parent = engine::GameObject::Create("Parent");
+    engine::GameObject* child = engine::GameObject::Create("Child");
+    child->transform().SetParent(&parent->transform());
+    auto* fix = child->AddComponent<Game::UI::FixRotation>();
+    fix->position = {0, 1, 0};
+    parent->transform().localRotation = 90;
+    parent->transform().localPosition = {4, 0, 0};
+    Step();
+    EXPECT_NEAR(child->transform().rotation(), 0, 1e-3f);
+    EXPECT_NEAR(child->transform().position().x, 4, 1e-3f);
+    EXPECT_NEAR(child->transform().position().y, 1, 1e-3f);
 }
 
 TEST(LocalizationTables, EveryTermIsInEveryLanguage) {
