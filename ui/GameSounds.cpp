@@ -65,10 +65,8 @@ void GameSounds::PlayEffect(std::string_view name) {
 void GameSounds::Play(std::string_view name) { m_player.PlayEffect(name, m_effects.get()); }
 
 void GameSounds::Awake() {
-    if (GameSounds* s = s_main.get(); s && s != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
+    // The newest scene's player wins: a scene built again (a new language)
+    // makes its own before the old one is gone.
     s_main = this;
 }
 
@@ -85,7 +83,6 @@ void GameSounds::EnsureSources() {
 }
 
 void GameSounds::Start() {
-    if (s_main.get() != this) return;
     EnsureSources();
     if (!m_vehiclePayEvent)
         if (GameManager* gm = GameManager::Instance()) m_vehiclePayEvent = gm->m_vehiclePayEvent;

@@ -223,7 +223,10 @@ TEST_F(WorldMap, BuyStationTwoTravelBackChangeLanguageAndVolumeAndKeepThemAcross
     // The interface is built again in French.
     ASSERT_TRUE(StepUntil([] { return Panel() && Panel()->gameObject()->activeInHierarchy(); }, 5.f));
     StepSeconds(0.5f);
+    ASSERT_NE(Game::UI::GameSounds::Main(), nullptr);
+    EXPECT_EQ(Sounds().playCount("music"), 1) << "the rebuilt scene plays its own loop";
     Tap(Panel()->m_settingsButton.get());
+    EXPECT_EQ(Sounds().playCount("click"), 1) << "the rebuilt scene's buttons click";
     StepSeconds(0.3f);
     Screenshot("settings_french");
 
