@@ -60,6 +60,10 @@ Game::UI::MapFarm* BuildStationEntry(GameObject* parent, int32_t station, const 
     Text* title = Label(entry, "Title", Tr("hud.station") + " " + std::to_string(station + 1), 50, kInk,
                         TextAnchor::UpperLeft, true);
     RectTransform::Of(title->gameObject())->Place({0, 1}, {textX, -28}, {size.x - textX - 300, 64});
+    // One line in every language.
+    title->horizontalOverflow = HorizontalWrapMode::Overflow;
+    title->resizeTextForBestFit = true;
+    title->resizeTextMinSize = 28;
 
     auto* farm = entry->AddComponent<Game::UI::MapFarm>(services);
     farm->m_farmIndex = station;
