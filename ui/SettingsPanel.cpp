@@ -72,8 +72,6 @@ void SettingsPanel::ShowLanguage() {
 
 // ---- Vibration ----
 
-void VibrateButton::Awake() {}
-
 void VibrateButton::Start() {
     if (PushButton* b = m_pushButton.get()) m_click = b->onClick.Subscribe([this] { OnVibrateButtonClick(); });
     ShowState();

@@ -61,7 +61,6 @@ public:
 
     void OnVibrateButtonClick();
     void ShowState();
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
