@@ -147,9 +147,41 @@ std::optional<std::string> VeltraneRemoteData::ReadCache() {
     }
 }
 
+std::optional<std::string> VeltraneRemoteData::ShippedText() {
+    const std::string path = engine::Paths::contentPath() + "/" + std::string(kShippedFile);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::log::Warning("VeltraneRemoteData : no shipped tuning at " + path + "; built-in values apply");
+        return std::nullopt;
+    }
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+VeltraneRemoteData::DefaultValues VeltraneRemoteData::ShippedValues() {
+    DefaultValues values;
+    const std::optional<std::string> text = ShippedText();
+    if (!text) return values;
+    try {
+        const nlohmann::json document = nlohmann::json::parse(*text);
+        if (!document.is_object()) throw std::runtime_error("the tuning file is not a JSON object");
+        if (auto it = document.find("defaultValues"); it != document.end()) values.Override(*it);
+    } catch (const std::exception& e) {
+        engine::log::Error(std::string("VeltraneRemoteData : shipped tuning: ") + e.what());
+    }
+    return values;
+}
+
+GameConfig VeltraneRemoteData::LoadShippedConfig() {
+    GameConfig config = GameConfig::LoadFromContent();
+    ApplyValuesTo(config, ShippedValues());
+    return config;
+}
+
 engine::Routine VeltraneRemoteData::RetrieveRoutine() {
     DefaultValues values;
     std::optional<std::string> text;
+    // The shipped document first: a download or the cache then overrides it.
+    if (const std::optional<std::string> shipped = ShippedText()) HandleText(*shipped, values);
 
     std::string error;
     if (url.empty()) {
@@ -256,6 +288,11 @@ void VeltraneRemoteData::ApplyValues(const DefaultValues& values) {
         engine::log::Warning("VeltraneRemoteData : no configuration to apply the tuning to");
         return;
     }
+    ApplyValuesTo(*c, values);
+}
+
+void VeltraneRemoteData::ApplyValuesTo(GameConfig& config, const DefaultValues& values) {
+    GameConfig* c = &config;
     c->ads.lifetimeCollectBeforeInterstitial = values.interstitials_lifetime_collect;
     c->ads.delayBetweenInterstitials = static_cast<float>(values.interstitials_frequecy);
     c->ads.delayFirstInterstitial = static_cast<float>(values.interstitials_time_after_start);

@@ -62,6 +62,23 @@ public:
 
     static std::string CachePath();
 
+    // The game's own tuning document, shipped in the content folder in the
+    // remote file's format ("tuning.json"). It is applied before any cached
+    // or downloaded copy, so an install that never reaches a server plays
+    // with the game's tuning rather than the bare built-in values.
+    static constexpr std::string_view kShippedFile = "tuning.json";
+    static std::optional<std::string> ShippedText();
+    // The built-in values with the shipped document's "defaultValues" over
+    // them (no rating prompt, no A/B draw: nothing outside the record moves).
+    static DefaultValues ShippedValues();
+    // Writes a record into a configuration.
+    static void ApplyValuesTo(GameConfig& config, const DefaultValues& values);
+    // The configuration the game plays with before any download: the
+    // content's configuration with the shipped tuning applied. The game, the
+    // simulation and the economy tool all start from it. Throws ConfigError
+    // like GameConfig::LoadFromContent.
+    static GameConfig LoadShippedConfig();
+
     void Awake() override;
     // Starts the download and the routine that applies the values.
     void RetrieveData();

@@ -300,12 +300,12 @@ float GameDatas::BoosterRemainingTime(BoosterType type) const {
 
 void GameDatas::LoadDatas() {
     m_playerPrefDatas = PlayerPrefDatas::LoadDatas();
-    // The localization tables decide the language. When they are not wired or
-    // name a language the game has no member for, the player's stored choice
-    // is kept rather than silently switching them to English.
-    std::optional<Language> language;
-    if (m_services.currentLanguage) language = Types::LanguageFromName(m_services.currentLanguage());
-    if (!language) language = PlayerPrefDatas::StoredLanguage();
+    // The player's stored choice wins. Taking the localization tables' current
+    // language instead would lose it at every start: the tables start in
+    // English and only learn the choice from this very value. The tables'
+    // language is the choice only on a first start with nothing stored.
+    std::optional<Language> language = PlayerPrefDatas::StoredLanguage();
+    if (!language && m_services.currentLanguage) language = Types::LanguageFromName(m_services.currentLanguage());
     m_playerPrefDatas.language = language.value_or(Language::English);
 
     SavedDatas::LoadCloudDatas([this](std::optional<SavedDatas> cloud) {

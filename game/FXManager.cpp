@@ -14,6 +14,7 @@ void FXManager::Awake() {
 }
 
 void FXManager::PlayMoney(bool isRewarded) {
+    OnMoneyPlayed.Invoke(isRewarded);
     engine::ParticleSystem* ps = m_moneyPS.get();
     if (!ps) return;
     if (isRewarded) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Events.h"
 #include "engine/core/Object.h"
 #include "engine/fx/ParticleSystem.h"
 
@@ -10,6 +11,9 @@ namespace Game {
 class FXManager : public engine::Component {
 public:
     engine::Ref<engine::ParticleSystem> m_moneyPS;
+
+    // Coins were collected (rewarded or not); the collect sound listens.
+    static inline engine::Event<bool> OnMoneyPlayed;
 
     static FXManager* Instance() { return s_instance.get(); }
     void PlayMoney(bool isRewarded);

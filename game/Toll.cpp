@@ -321,6 +321,7 @@ void Toll::CheckFenceClearance() {
 void Toll::FeverUp() {
     m_feverMeter += m_feverHitAmount;
     if (m_feverMeter >= 1) {
+        const bool starts = !fever;
         m_feverMeter = 1;
         FeverUpdate();
         FenceToggle(true);
@@ -328,6 +329,7 @@ void Toll::FeverUp() {
         m_payingWayPoint->speedLimit = 10;
         fever = true;
         onFeverToggle.Invoke(true);
+        if (starts) OnFeverStarted.Invoke();
         m_feverTimer = m_feverDuration;
     }
 }

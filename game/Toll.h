@@ -35,6 +35,7 @@ class Toll : public engine::Component {
 public:
     explicit Toll(Services services) : m_services(services) {}
     static inline engine::Event<> onTap;  // a player tap sped up a payment
+    static inline engine::Event<> OnFeverStarted;  // any toll entered fever mode
 
     // ---- Set on the toll template ----
     std::vector<engine::Template> m_vehicleModels;  // by vehicle kind

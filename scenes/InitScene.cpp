@@ -192,7 +192,7 @@ void BuildInitScene() {
     if (!Game::ApplicationManager::isInitialized()) {
         Game::GameConfig config;
         try {
-            config = Game::GameConfig::LoadFromContent();
+            config = Game::VeltraneRemoteData::LoadShippedConfig();
         } catch (const std::exception& e) {
             // Never run on half a configuration.
             engine::log::Error(std::string("The game cannot start: ") + e.what());

@@ -36,6 +36,13 @@
 #include "ui/UnlockPopup.h"
 #include "ui/UpgradeButton.h"
 #include "ui/VipPopup.h"
+#include "app/RatingPrompt.h"
+#include "engine/core/SceneManager.h"
+#include "scenes/ui/WorldScreens.h"
+#include "ui/GameSounds.h"
+#include "ui/MapPanel.h"
+#include "ui/RatingPopup.h"
+#include "ui/SettingsPanel.h"
 
 namespace scenes {
 
@@ -83,8 +90,9 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
     kit::Stretch(icon, 10, 10, 10, 10);
     kit::Picture(icon, row.icon);
 
-    Text* name =
-        kit::Label(card, "Name", Tr(row.term), Style().Sized(kType.heading).Aligned(TextAnchor::LowerLeft).Bold());
+    // One line in every language: a longer name shrinks.
+    Text* name = kit::Label(card, "Name", Tr(row.term),
+                            Style().Sized(kType.heading).Aligned(TextAnchor::LowerLeft).Bold().OneLine().ShrinkTo(28));
     kit::At(name, {0, 0.5f}, {156, 4}, {420, 56})->pivot = {0, 0};
     Text* level = kit::Label(card, "Level", "LV.0",
                              Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold());
@@ -147,6 +155,7 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& serv
     kit::Stretch(lv, 8, 8, 8, 8);
     lv->resizeTextForBestFit = true;
     lv->resizeTextMinSize = 24;
+    lv->horizontalOverflow = HorizontalWrapMode::Overflow;   // "LV12" shrinks rather than wraps
     panel->m_leftLevelText = lv;
 
     GameObject* track = kit::Child(top, "XpBar");
@@ -409,33 +418,6 @@ Game::UI::VipPopup* BuildVipPopup(GameObject* canvas, const Game::Services& serv
     return popup;
 }
 
-Game::UI::UnlockPopup* BuildUnlockPopup(GameObject* canvas, const Game::Services& services) {
-    GameObject* go = kit::Child(canvas, "UnlockPopup");
-    auto* popup = go->AddComponent<Game::UI::UnlockPopup>(services);
-    // No veil that swallows the whole screen: the top bar and tabs stay usable.
-    kit::Stretch(go);
-    const Game::GameConfig& config = services.config();
-    const int32_t count = config.GetMaxFarmCount();
-    for (int32_t station = 1; station < count; ++station) {
-        GameObject* entry = kit::Child(go, "Station " + std::to_string(station + 1));
-        kit::At(entry, {0.5f, 0.5f}, {0, 360}, {760, 360});
-        kit::Sliced(entry, "art/ui/panel.svg", 36);
-        Text* title = kit::Label(entry, "Title", Tr("hud.station") + " " + std::to_string(station + 1),
-                                 Style().Sized(kType.title).Aligned(TextAnchor::UpperCenter).Bold());
-        kit::Stretch(title, 30, 30, 40, 0);
-        Text* lock = kit::Label(entry, "Locked", Tr("unlock.locked"), Style(kMessage).Sized(kType.body));
-        kit::Stretch(lock, 40, 40, 130, 110);
-        const int32_t level = config.GetFarmUnlockLevel(station);
-        Text* req = kit::Label(
-            entry, "Level", Tr("unlock.level") + " " + std::to_string(level),
-            Style().Sized(kType.heading).Colored(kColors.orangeText).Aligned(TextAnchor::LowerCenter).Bold());
-        kit::Stretch(req, 40, 40, 0, 50);
-        popup->mapFarms.emplace_back(entry);
-        entry->SetActive(false);
-    }
-    return popup;
-}
-
 Game::UI::LeaveGamePopup* BuildLeavePopup(GameObject* canvas, const Game::Services& services) {
     GameObject* go = kit::Child(canvas, "LeaveGamePopup");
     auto* popup = go->AddComponent<Game::UI::LeaveGamePopup>(services);
@@ -518,11 +500,20 @@ void BuildMainSceneUI(MainSceneContext& context) {
     popups.emplace_back(CollectLike<Game::UI::OfflineEarningPopup>(canvasGo, "OfflineEarningPopup", Tr("offline.title"),
                                                                     Tr("offline.message"), false, services));
     popups.emplace_back(BuildVipPopup(canvasGo, services));
-    popups.emplace_back(BuildUnlockPopup(canvasGo, services));
+    popups.emplace_back(ui::BuildUnlockPopup(canvasGo, services));
     popups.emplace_back(BuildLeavePopup(canvasGo, services));
     popups.emplace_back(BuildInformationPopup(canvasGo));
+    Game::UI::RatingPopup* rating = ui::BuildRatingPopup(canvasGo, services);
+    popups.emplace_back(rating);
+    Game::UI::MapPanel* map = ui::BuildMapPanel(canvasGo, services);
+    Game::UI::SettingsPanel* settings = ui::BuildSettingsPanel(canvasGo, services);
+    // Every label was written in the old language: the scene is built anew.
+    settings->onLanguageChanged = [] {
+        engine::SceneManager::LoadScene(Game::Scene::ASceneManager::SceneName(Game::Scene::ASceneManager::Scene::MainScene));
+    };
+    ui::BuildGameSounds();
 
-    uiManager->m_panels = {panel};
+    uiManager->m_panels = {panel, map, settings};
     uiManager->m_popups = popups;
     uiManager->m_processingPopup = BuildProcessing(canvasGo);
     uiManager->Initialize();
@@ -532,6 +523,12 @@ void BuildMainSceneUI(MainSceneContext& context) {
     auto* sceneManager = smGo->AddComponent<MS::MainSceneManager>(services);
     sceneManager->m_UIManager = uiManager;
     uiManager->SetSceneManager(sceneManager);
+
+    // The rating prompt shows the game's own dialog while this scene runs.
+    Ref<Game::UI::MainSceneUIManager> manager(uiManager);
+    Game::RatingPrompt::Main().SetAlertAdapter([manager] {
+        if (auto* m = manager.get()) m->OpenPopup<Game::UI::RatingPopup>();
+    });
 
     if (Game::GameManager* gm = Game::GameManager::Instance()) gm->m_mainPanel = panel;
     if (GameObject* fx = GameObject::Find("Money FX")) panel->m_moneyCollectFx = fx;

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/VeltraneRemoteData.h"
 #include "data/GameConfig.h"
 #include "core/BigInteger.h"
 #include "core/MathHelper.h"
@@ -402,7 +403,11 @@ int RunEconomyCommand(int argc, char** argv) {
 
     GameConfig config;
     try {
-        config = configPath.empty() ? GameConfig::LoadFromContent() : GameConfig::LoadFromFile(configPath);
+        if (configPath.empty()) {
+            config = Game::VeltraneRemoteData::LoadShippedConfig();
+        } else {
+            config = GameConfig::LoadFromFile(configPath);
+        }
     } catch (const Game::ConfigError& e) {
         std::fprintf(stderr, "tollway economy: %s\n", e.what());
         return 1;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/VeltraneRemoteData.h"
 #include "data/GameConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -287,7 +288,7 @@ int Run(const SimOptions& o) {
 
     Game::GameConfig config;
     try {
-        config = Game::GameConfig::LoadFromContent();
+        config = Game::VeltraneRemoteData::LoadShippedConfig();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tollway simulate: %s\n", e.what());
         return 1;

@@ -2,6 +2,7 @@
 #include "ui/MainPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -27,6 +28,9 @@
 #include "ui/UnlockPopup.h"
 #include "ui/UpgradeButton.h"
 #include "ui/LeaveGamePopup.h"
+#include "ui/MapFarm.h"
+#include "ui/MapPanel.h"
+#include "ui/SettingsPanel.h"
 
 namespace Game::Scene::MainScene::UI {
 
@@ -57,6 +61,8 @@ void MainPanel::Start() {
     if (auto* b = m_collectButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnCollectCoins(); });
     if (auto* b = m_missionButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnOpenMission(); });
     if (auto* b = m_settingsButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnOpenSettings(); });
+    m_subscriptions += ::Game::UI::MapFarm::OnFarmUnlockable.Subscribe([this] { MapButtonStartBouncing(); });
+    m_subscriptions += ::Game::UI::MapFarm::OnFarmUnlocked.Subscribe([this](int32_t) { MapButtonStopBouncing(); });
     // 3. Displays.
     UpdateCoinsDisplay();
     UpdateLevel();
@@ -66,6 +72,7 @@ void MainPanel::Start() {
     m_subscriptions += GameDatas::OnBoosterTimeIncreased.Subscribe([this](Boosters::BoosterType t) { BoosterStarted(t); });
     m_subscriptions += GameDatas::OnBoosterEnd.Subscribe([this](Boosters::BoosterType t) { BoosterEnded(t); });
     m_holdSubscription = PushButton::OnButtonHold.Subscribe([this](bool h) { UpgradeButtonHold(h); });
+    m_subscriptions += ::Game::UI::MapFarm::onFarmButtonClick.Subscribe([this](int32_t i) { OnFarmButtonClick(i); });
     if (auto* b = m_mapButton.get()) m_subscriptions += b->onClick.Subscribe([this] { GoToMap(); });
     // 5. Collect button and running booster.
     GameDatas* d = &m_services.datas();
@@ -203,7 +210,17 @@ void MainPanel::FarmFocus() {
     }
     if (m_stationName) m_stationName->SetText(::Game::UI::Tr("hud.station") + " " + std::to_string(f + 1));
     const Framing framing = FramingFor(f, d->GetLaneCount(f));
-    if (engine::Camera* cam = engine::Camera::main()) cam->transform().localPosition = framing.cameraPosition;
+    if (engine::Camera* cam = engine::Camera::main()) {
+        m_travelTween.Kill();
+        const bool travel = m_focused && m_travelDuration > 0 &&
+                            std::abs(cam->transform().localPosition.x - framing.cameraPosition.x) > 1.f;
+        // Another station: the camera travels along the road instead of cutting.
+        if (travel)
+            m_travelTween = engine::Tween::Move(cam->transform(), framing.cameraPosition, m_travelDuration).SetEase(Ease::InOutCubic);
+        else
+            cam->transform().localPosition = framing.cameraPosition;
+    }
+    m_focused = true;
     if (engine::GameObject* fx = m_moneyCollectFx.get()) engine::Tween::Scale(fx->transform(), framing.effectScale, 0.1f);
     m_topUIisMoving = true;
     if (auto* r = m_camera2DResizer.get()) r->SetTargetSize(framing.orthographicSize);
@@ -318,13 +335,11 @@ void MainPanel::OnOpenMission() {
 }
 
 void MainPanel::OnOpenSettings() {
-    if (openSettings) openSettings();
-    else engine::log::Error("MainPanel: no settings screen in this scene");
+    if (auto* m = UIManager.get()) m->OpenPanel<::Game::UI::SettingsPanel>(true, true);
 }
 
 void MainPanel::GoToMap() {
-    if (openMap) openMap();
-    else engine::log::Error("MainPanel: no world map screen in this scene");
+    if (auto* m = UIManager.get()) m->OpenPanel<::Game::UI::MapPanel>(true, false);
 }
 
 void MainPanel::OnUTCTimeUpdated() { CheckOfflineEarning(); }

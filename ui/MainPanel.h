@@ -111,10 +111,11 @@ public:
     };
     static Framing FramingFor(int32_t farmIndex, int32_t laneCount);
 
-    // Set by the later world-map / settings / missions screens; empty until then.
-    // The screens the bar's buttons lead to, set by the scene that has them.
-    // A scene without one logs an error on the tap instead of doing nothing.
-    std::function<void()> openMap, openSettings, openMissions;
+    // Set by the later missions screen; empty until then. A scene without
+    // one logs an error on the tap instead of doing nothing.
+    std::function<void()> openMissions;
+    // Seconds the camera takes to travel to another station (0: a cut).
+    float m_travelDuration = 0.6f;
 
     void Start() override;
     void Update() override;
@@ -129,6 +130,8 @@ private:
     engine::SubscriptionBag m_subscriptions;
     engine::Subscription m_holdSubscription;
     engine::Tween m_fillTween;
+    engine::Tween m_travelTween;
+    bool m_focused = false;
 };
 
 }  // namespace Game::Scene::MainScene::UI

@@ -249,8 +249,9 @@ void PushButton::Hide(float fadeTime) {
     m_isInteractable = false;
     UpdateInteractableState();
     auto* image = GetComponent<engine::ui::Image>();
-    const bool imageCatches = image ? image->raycastTarget : false;
-    FadeGraphic(image, 0, fadeTime, imageCatches);
+    // The faded body stays out of the raycast once the fade ends; Show gives
+    // it back.
+    FadeGraphic(image, 0, fadeTime, false);
     FadeGraphic(m_text.get(), 0, fadeTime, m_text ? m_text->raycastTarget : false);
     FadeGraphic(m_icon.get(), 0, fadeTime, m_icon ? m_icon->raycastTarget : false);
     FadeGraphic(m_disableImage.get(), 0, fadeTime, false);

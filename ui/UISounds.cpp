@@ -2,6 +2,7 @@
 #include "ui/UISounds.h"
 
 #include "engine/core/GameObject.h"
+#include "ui/GameSounds.h"
 
 namespace Game::UI {
 
@@ -16,8 +17,13 @@ void UISounds::Start() {
 void UISounds::PlayClickSound() {
     ++clickCount;
     UISounds* s = s_singleton.get();
-    if (!s) return;
-    if (engine::AudioSource* a = s->m_clicSound.get()) a->Play();
+    if (s)
+        if (engine::AudioSource* a = s->m_clicSound.get(); a && a->clip) {
+            a->Play();
+            return;
+        }
+    // Without a click source of its own the scene's sound player clicks.
+    GameSounds::PlayEffect(SoundName::Click);
 }
 
 }  // namespace Game::UI

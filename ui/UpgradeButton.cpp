@@ -47,7 +47,7 @@ void UpgradeButton::UpdateState() {
     GameDatas* d = &m_services.datas();
     if (!d) return;
     ::Game::UI::PushButton* b = m_upgradeButton.get();
-    if (m_level == 0 && m_levelText) m_levelText->SetText("New");
+    if (m_level == 0 && m_levelText) m_levelText->SetText(::Game::UI::Tr("upgrade.new"));
     if (m_hasSteps) {
         if (IsStepLevel(m_level)) {
             if (b) b->colors = m_stepColors;
@@ -69,20 +69,23 @@ void UpgradeButton::UpdateState() {
         interactable = affordable || m_RVReady;
         arrow = affordable || m_RVReady;
     }
+    // A station still to be bought sells no upgrades (nor videos for them).
+    if (!d->IsFarmUnlocked(d->selectedFarm())) interactable = arrow = false;
     if (b) b->isInteractable(interactable);
     if (m_upgradeArrow) m_upgradeArrow->SetEnabled(arrow);
     if (b) b->repeatOnHold(!m_RVReady);
 }
 
 void UpgradeButton::OnUpgradeButtonClick() {
-    if (m_RVReady) {
-        onRvClick.Invoke(this);
-        return;
-    }
     GameDatas* d = &m_services.datas();
     const GameConfig* c = &m_services.config();
     if (!d || !c) return;
     const int32_t farm = d->selectedFarm();
+    if (!d->IsFarmUnlocked(farm)) return;
+    if (m_RVReady) {
+        onRvClick.Invoke(this);
+        return;
+    }
     const int32_t level = d->GetUpgradeLevel(farm, m_upgradeType);
     // A level past the maximum is never sold, even if a stale refresh left
     // the button interactable.

@@ -298,7 +298,8 @@ TEST_F(GameDatasTest, ProgressAndSettingsSurviveARestart) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Game::PlayerPrefKey::EnableOENotifications, -1), 0);
 
     const SavedDatas before = datas.savedDatas();
-    probe.currentLanguage = "French";
+    // The tables start in English at every launch; the stored choice stays.
+    probe.currentLanguage = "English";
     GameDatas other(probe.Services(nullptr));
     SavedDatas::s_dataLoaded = false;
     engine::PlayerPrefs::ReloadForTests();
@@ -537,14 +538,22 @@ TEST_F(GameDatasTest, LanguageWithoutTablesIsLoggedAndLeavesTheDisplayAlone) {
     EXPECT_EQ(probe.languageSwitches, std::vector<std::string>{"French"});
 }
 
-TEST_F(GameDatasTest, LanguageAtLoadFollowsTheTablesThenTheStoredChoice) {
-    engine::PlayerPrefs::SetInt(Game::PlayerPrefKey::Language, static_cast<int>(Language::Spanish));
+TEST_F(GameDatasTest, LanguageAtLoadIsTheStoredChoiceThenTheTables) {
     struct Case {
+        std::optional<int> stored;
         std::optional<std::string> tablesLanguage;
         Language expected;
     };
-    const Case cases[] = {{"Italian", Language::Italian}, {"Klingon", Language::Spanish}, {std::nullopt, Language::Spanish}};
+    // The tables start in English at every launch: a stored choice must win
+    // over them or it is lost at the next start.
+    const Case cases[] = {{static_cast<int>(Language::Spanish), "English", Language::Spanish},
+                          {static_cast<int>(Language::Spanish), std::nullopt, Language::Spanish},
+                          {std::nullopt, "Italian", Language::Italian},
+                          {std::nullopt, "Klingon", Language::English},
+                          {99, "German", Language::German}};
     for (const Case& c : cases) {
+        engine::PlayerPrefs::DeleteKey(Game::PlayerPrefKey::Language);
+        if (c.stored) engine::PlayerPrefs::SetInt(Game::PlayerPrefKey::Language, *c.stored);
         GameDatas d(probe.Services(nullptr));
         if (c.tablesLanguage) {
             probe.currentLanguage = *c.tablesLanguage;
@@ -553,7 +562,7 @@ TEST_F(GameDatasTest, LanguageAtLoadFollowsTheTablesThenTheStoredChoice) {
         }
         SavedDatas::s_dataLoaded = false;
         d.LoadDatas();
-        EXPECT_EQ(d.language(), c.expected) << c.tablesLanguage.value_or("(no tables)");
+        EXPECT_EQ(d.language(), c.expected) << c.stored.value_or(-1) << " " << c.tablesLanguage.value_or("(no tables)");
     }
 }
 

@@ -96,7 +96,11 @@ protected:
     engine::Subscription subscription;
 };
 
-const VeltraneRemoteData::DefaultValues kDefaults{};
+// What applies before any download: the built-in values under the content's
+// own tuning document.
+VeltraneRemoteData::DefaultValues Shipped() { return VeltraneRemoteData::ShippedValues(); }
+// The rating prompt's event count in the shipped document.
+constexpr int32_t kShippedEventCount = 5;
 
 TEST_F(RemoteDataTest, GoodFileSetsPacingSwitchesAndIdAndIsCached) {
     TuningServer server;
@@ -138,7 +142,7 @@ TEST_F(RemoteDataTest, DefaultValuesOverridingOneFieldKeepTheOthers) {
     TuningServer server;
     server.body = R"({"defaultValues": {"interstitials_frequecy": 120}})";
     VeltraneRemoteData& remote = Launch(server.url());
-    VeltraneRemoteData::DefaultValues expected;
+    VeltraneRemoteData::DefaultValues expected = Shipped();
     expected.interstitials_frequecy = 120;
     EXPECT_EQ(remote.appliedValues(), expected);
     EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 120);
@@ -152,21 +156,25 @@ TEST_F(RemoteDataTest, BrokenTextsApplyWhatWasReadBeforeTheFault) {
         const char* name;
         const char* body;
         int expectedFrequency;  // interstitials_frequecy applied
+        int expectedEventCount;  // rating prompt pacing afterwards
     };
+    // A text that fails before its rating prompt pacing leaves the shipped
+    // pacing; one without "ratebox" sets zeros (absent keys read as 0).
+    const int S = kShippedEventCount;
     const Case cases[] = {
-        {"not json", "{ this is not json", 100},
-        {"not an object", "[1, 2, 3]", 100},
+        {"not json", "{ this is not json", 100, S},
+        {"not an object", "[1, 2, 3]", 100, S},
         {"wrong type after a good field", R"({"defaultValues": {"interstitials_frequecy": 80, "furyMode": "yes"}})",
-         80},
-        {"ratebox of the wrong type", R"({"ratebox": 3, "defaultValues": {"interstitials_frequecy": 80}})", 100},
+         80, 0},
+        {"ratebox of the wrong type", R"({"ratebox": 3, "defaultValues": {"interstitials_frequecy": 80}})", 100, S},
         // Values past a field's range are refused rather than wrapped.
         {"integer past int32 after a good field",
-         R"({"defaultValues": {"interstitials_frequecy": 80, "jackpotMode": 4294967297}})", 80},
-        {"negative integer past int32", R"({"defaultValues": {"interstitials_frequecy": -3000000000}})", 100},
-        {"number past float", R"({"defaultValues": {"interstitials_frequecy": 80, "timeBetweenVips": 1e300}})", 80},
+         R"({"defaultValues": {"interstitials_frequecy": 80, "jackpotMode": 4294967297}})", 80, 0},
+        {"negative integer past int32", R"({"defaultValues": {"interstitials_frequecy": -3000000000}})", 100, 0},
+        {"number past float", R"({"defaultValues": {"interstitials_frequecy": 80, "timeBetweenVips": 1e300}})", 80, 0},
         {"event count past int32", R"({"ratebox": {"level_count": 1e12}, "defaultValues": {"interstitials_frequecy": 80}})",
-         100},
-        {"pacing hours past float", R"({"ratebox": {"time_between_show": 1e39}})", 100},
+         100, S},
+        {"pacing hours past float", R"({"ratebox": {"time_between_show": 1e39}})", 100, S},
     };
     TuningServer server;
     for (const Case& c : cases) {
@@ -180,10 +188,11 @@ TEST_F(RemoteDataTest, BrokenTextsApplyWhatWasReadBeforeTheFault) {
         EXPECT_EQ(loadedCount, 1);
         EXPECT_EQ(remote.appliedValues().interstitials_frequecy, c.expectedFrequency);
         EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, static_cast<float>(c.expectedFrequency));
-        EXPECT_FALSE(remote.appliedValues().furyMode);
-        EXPECT_EQ(remote.appliedValues().jackpotMode, 0);
+        // What the broken text did not reach keeps the shipped values.
+        EXPECT_EQ(remote.appliedValues().furyMode, Shipped().furyMode);
+        EXPECT_EQ(remote.appliedValues().jackpotMode, Shipped().jackpotMode);
         EXPECT_FLOAT_EQ(remote.appliedValues().timeBetweenVips, 45);
-        EXPECT_EQ(rating.levelCount, 0);
+        EXPECT_EQ(rating.levelCount, c.expectedEventCount);
     }
 }
 
@@ -206,27 +215,27 @@ TEST_F(RemoteDataTest, ABGroupIsDrawnOnceAndKeptForGood) {
         EXPECT_EQ(engine::PlayerPrefs::GetString("InABTests", "?"), group);
         EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, groupFrequency);
     }
-    server.body = R"({"defaultValues": {"interstitials_frequecy": 115}, "ABTests": {"C": {"furyMode": true}}})";
+    server.body = R"({"defaultValues": {"interstitials_frequecy": 115}, "ABTests": {"C": {"furyMode": false}}})";
     Launch(server.url());
     EXPECT_EQ(engine::PlayerPrefs::GetString("InABTests", "?"), group);
     EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 115);
-    EXPECT_FALSE(config.game.furyMode);
+    EXPECT_TRUE(config.game.furyMode) << "a group's override would turn the shipped fever off";
 }
 
 TEST_F(RemoteDataTest, FilterZeroKeepsThePlayerOutOfEveryTest) {
     TuningServer server;
     server.body = R"({"defaultValues": {"InABTestsFilter": 0},
-                      "ABTests": {"A": {"furyMode": true}, "B": {"furyMode": true}}})";
+                      "ABTests": {"A": {"furyMode": false}, "B": {"furyMode": false}}})";
     Launch(server.url());
     ASSERT_TRUE(engine::PlayerPrefs::HasKey("InABTests"));
     EXPECT_EQ(engine::PlayerPrefs::GetString("InABTests", "?"), "");
-    EXPECT_FALSE(config.game.furyMode);
+    EXPECT_TRUE(config.game.furyMode) << "a group's override would turn the shipped fever off";
 
     // Out for good, even when a later file lets everyone in.
-    server.body = R"({"ABTests": {"A": {"furyMode": true}}})";
+    server.body = R"({"ABTests": {"A": {"furyMode": false}}})";
     Launch(server.url());
     EXPECT_EQ(engine::PlayerPrefs::GetString("InABTests", "?"), "");
-    EXPECT_FALSE(config.game.furyMode);
+    EXPECT_TRUE(config.game.furyMode) << "a group's override would turn the shipped fever off";
 }
 
 TEST_F(RemoteDataTest, FailedDownloadsFallBackToCacheOrDefaults) {
@@ -251,7 +260,7 @@ TEST_F(RemoteDataTest, FailedDownloadsFallBackToCacheOrDefaults) {
     // Without a cache: the built-in defaults.
     std::filesystem::remove(VeltraneRemoteData::CachePath());
     VeltraneRemoteData& remote = Launch(server.url());
-    EXPECT_EQ(remote.appliedValues(), kDefaults);
+    EXPECT_EQ(remote.appliedValues(), Shipped());
     EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 100);
     EXPECT_EQ(loadedCount, 1);
 }
@@ -265,7 +274,7 @@ TEST_F(RemoteDataTest, ServerThatNeverAnswersTimesOutAndDefaultsApply) {
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(remote.done());
     EXPECT_LT(elapsed, 3.0);  // the bound fired, not the test's own limit
-    EXPECT_EQ(remote.appliedValues(), kDefaults);
+    EXPECT_EQ(remote.appliedValues(), Shipped());
     EXPECT_FLOAT_EQ(config.ads.delayFirstInterstitial, 60);
 }
 
@@ -290,7 +299,7 @@ TEST_F(RemoteDataTest, CorruptCacheIsDeletedAndDefaultsApply) {
         VeltraneRemoteData& remote = Launch("");
         ASSERT_TRUE(remote.done());
         EXPECT_FALSE(CacheExists());
-        EXPECT_EQ(remote.appliedValues(), kDefaults);
+        EXPECT_EQ(remote.appliedValues(), Shipped());
     }
 }
 
@@ -307,3 +316,29 @@ TEST_F(RemoteDataTest, CacheIsOneNrbfStringWithTheDownloadedText) {
 }
 
 }  // namespace
+
+TEST_F(RemoteDataTest, WithoutAServerTheShippedTuningPlaysAndIsWhatTheToolsUse) {
+    // No address and no cache: a fresh install offline.
+    VeltraneRemoteData& remote = Launch("");
+    ASSERT_TRUE(remote.done());
+    EXPECT_FALSE(CacheExists());
+    EXPECT_TRUE(config.game.furyMode);
+    EXPECT_TRUE(config.game.useMissions);
+    EXPECT_EQ(config.game.jackpotMode, 1);
+    EXPECT_EQ(rating.levelCount, kShippedEventCount);
+    // The simulation and the economy tool start from the same values.
+    const Game::GameConfig tools = VeltraneRemoteData::LoadShippedConfig();
+    EXPECT_EQ(tools.game.furyMode, config.game.furyMode);
+    EXPECT_EQ(tools.game.useMissions, config.game.useMissions);
+    EXPECT_EQ(tools.game.jackpotMode, config.game.jackpotMode);
+    EXPECT_EQ(tools.game.navigationButtons, config.game.navigationButtons);
+    EXPECT_FLOAT_EQ(tools.ads.delayBetweenInterstitials, config.ads.delayBetweenInterstitials);
+
+    // A downloaded file still overrides the shipped one.
+    TuningServer server;
+    server.body = R"({"defaultValues": {"furyMode": false, "jackpotMode": 0}})";
+    Launch(server.url());
+    EXPECT_FALSE(config.game.furyMode);
+    EXPECT_EQ(config.game.jackpotMode, 0);
+    EXPECT_TRUE(config.game.useMissions);
+}

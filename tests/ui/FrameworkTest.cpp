@@ -223,6 +223,7 @@ TEST_F(PushButtonTest, HideThenShowRestoresAlphaAndTouches) {
     EXPECT_FLOAT_EQ(body->color.a, 0);
     EXPECT_FLOAT_EQ(overlay->color.a, 0);
     EXPECT_FALSE(overlay->raycastTarget);
+    EXPECT_FALSE(body->raycastTarget) << "the faded body still catches touches";
     Tap(button);
     EXPECT_EQ(clicks, 0);
 
@@ -239,6 +240,26 @@ TEST_F(PushButtonTest, HideThenShowRestoresAlphaAndTouches) {
     EXPECT_TRUE(overlay->raycastTarget);
     Tap(button);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PushButtonTest, AHiddenButtonLetsTouchesThroughToWhatLiesBehind) {
+    // A button behind this one, drawn first, at the same place.
+    engine::GameObject* go = engine::ui::CreateUIObject("Behind", button->transform().parent()->gameObject());
+    go->transform().SetSiblingIndex(0);
+    engine::ui::RectTransform::Of(go)->sizeDelta = {300, 120};
+    go->AddComponent<engine::ui::Image>();
+    auto* behind = go->AddComponent<PushButton>();
+    int behindClicks = 0;
+    engine::Subscription s = behind->onClick.Subscribe([&] { ++behindClicks; });
+    Step();
+    Tap(button);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(behindClicks, 0);
+    button->Hide(0.1f);
+    Step(12);
+    Tap(button);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(behindClicks, 1);
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ protected:
         services.maxFarmCount = [c] { return c->GetMaxFarmCount(); };
         services.getMaxFarmCount = [c] { return c->GetMaxFarmCount(); };
         services.getFarmUnlockLevel = [c](int32_t i) { return c->GetFarmUnlockLevel(i); };
+        // As the game does: a station bought gets its gain table.
+        services.addVehicleGains = [] { Game::Upgrade::AddVehicleGains(); };
         datas = std::make_unique<Game::GameDatas>(services);
         datas->LoadDatas();
         standalone = std::make_unique<scenes::StandaloneServices>(*datas, *config);

@@ -1,0 +1,145 @@
+// The settings panel and its widgets.
+#include "ui/SettingsPanel.h"
+
+#include "data/GameDatas.h"
+#include "data/Settings.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/net/UrlOpener.h"
+#include "game/VibrationManager.h"
+#include "ui/Localization.h"
+
+namespace Game::UI {
+
+// ---- Panel ----
+
+void SettingsPanel::Start() {
+    AUIPanel::Start();
+    if (auto* s = m_musicSlider.get()) m_subscriptions += s->onValueChanged.Subscribe([this](float v) { OnMusicVolume(v); });
+    if (auto* s = m_sfxSlider.get()) m_subscriptions += s->onValueChanged.Subscribe([this](float v) { OnSfxVolume(v); });
+    for (size_t i = 0; i < m_languageButtons.size(); ++i) {
+        if (PushButton* b = m_languageButtons[i].get()) {
+            const auto language = static_cast<Types::Language>(i);
+            m_subscriptions += b->onClick.Subscribe([this, language] { ChooseLanguage(language); });
+        }
+    }
+    OnEnable();
+}
+
+void SettingsPanel::OnEnable() {
+    GameDatas& d = m_services.datas();
+    if (auto* s = m_musicSlider.get()) s->SetValueWithoutNotify(d.musicVolume());
+    if (auto* s = m_sfxSlider.get()) s->SetValueWithoutNotify(d.sfxVolume());
+    ShowLanguage();
+}
+
+void SettingsPanel::OnDestroy() {
+    m_subscriptions.Clear();
+    AUIPanel::OnDestroy();
+}
+
+void SettingsPanel::Save() { m_services.App().SaveGameDatas(); }
+
+void SettingsPanel::OnMusicVolume(float value) {
+    m_services.datas().musicVolume(engine::Clamp01(value));
+    Save();
+}
+
+void SettingsPanel::OnSfxVolume(float value) {
+    m_services.datas().sfxVolume(engine::Clamp01(value));
+    Save();
+}
+
+void SettingsPanel::ChooseLanguage(Types::Language language) {
+    GameDatas& d = m_services.datas();
+    if (d.language() == language) return;
+    d.language(language);
+    Save();
+    ShowLanguage();
+    if (onLanguageChanged) onLanguageChanged();
+}
+
+void SettingsPanel::ShowLanguage() {
+    const auto current = static_cast<size_t>(m_services.datas().language());
+    for (size_t i = 0; i < m_languageButtons.size(); ++i) {
+        PushButton* b = m_languageButtons[i].get();
+        if (!b) continue;
+        const bool selected = i == current;
+        if (auto* img = b->GetComponent<engine::ui::Image>()) img->color = selected ? m_languageSelectedColor : m_languageColor;
+        b->textColor(selected ? m_languageSelectedCaption : m_languageCaption);
+    }
+}
+
+// ---- Vibration ----
+
+void VibrateButton::Start() {
+    if (PushButton* b = m_pushButton.get()) m_click = b->onClick.Subscribe([this] { OnVibrateButtonClick(); });
+    ShowState();
+}
+
+void VibrateButton::OnDestroy() { m_click.Reset(); }
+
+void VibrateButton::OnVibrateButtonClick() {
+    GameDatas& d = m_services.datas();
+    d.isVibrationActive(!d.isVibrationActive());
+    // Vibrates only when the new setting is on: switching on is felt.
+    VibrationManager::Vibrate(d, VibrationManager::Force::Medium);
+    m_services.App().SaveGameDatas();
+    ShowState();
+}
+
+void VibrateButton::ShowState() {
+    const bool on = m_services.datas().isVibrationActive();
+    if (auto* img = m_image.get()) img->sprite = on ? m_vibration : m_noVibration;
+    if (PushButton* b = m_pushButton.get()) b->text(Tr(on ? "settings.vibrationOn" : "settings.vibrationOff"));
+}
+
+// ---- Two-state button ----
+
+void UISettingsButton::Awake() {
+    if (!m_button) m_button = GetComponent<PushButton>();
+}
+
+void UISettingsButton::SetState(bool enabled) {
+    PushButton* b = m_button.get();
+    if (!b) return;
+    b->icon(enabled ? m_enabledImage : m_disableImage);
+    b->text(Tr(enabled ? m_enableTooltip : m_disableTooltip));
+}
+
+// ---- Sound ----
+
+void SoundButton::Start() {
+    UISettingsButton* s = m_settingsButton.get();
+    if (!s) return;
+    s->SetState(m_services.datas().isSoundActive());
+    if (PushButton* b = s->m_button.get())
+        m_click = b->onClick.Subscribe([this] {
+            GameDatas& d = m_services.datas();
+            d.isSoundActive(!d.isSoundActive());
+            m_services.App().SaveGameDatas();
+            if (UISettingsButton* sb = m_settingsButton.get()) sb->SetState(d.isSoundActive());
+        });
+}
+
+void SoundButton::OnDestroy() { m_click.Reset(); }
+
+// ---- Store ----
+
+void RatingButton::Start() {
+    if (storePageUrl.empty() && Settings::IsRegistered("storePageUrl")) storePageUrl = Settings::GetString("storePageUrl");
+    if (PushButton* b = m_button.get()) m_click = b->onClick.Subscribe([this] { GoToStore(); });
+}
+
+void RatingButton::OnDestroy() { m_click.Reset(); }
+
+void RatingButton::GoToStore() {
+    // An empty or refused address is the system's to handle: nothing opens.
+    if (storePageUrl.empty()) {
+        engine::log::Warning("RatingButton: no store page address set");
+        return;
+    }
+    engine::UrlOpener::Open(storePageUrl);
+}
+
+}  // namespace Game::UI
