@@ -154,8 +154,6 @@ Template EditorAdTemplates::Load(std::string_view name) {
     return it->second;
 }
 
-void EditorAdTemplates::Register(std::string name, Template t) { Table()[std::move(name)] = std::move(t); }
-
 std::vector<std::string> EditorAdTemplates::Names() {
     std::vector<std::string> out;
     for (auto& [k, v] : Table()) out.push_back(k);

@@ -16,7 +16,6 @@ class EditorAdTemplates {
 public:
     // The template of that name; an empty one (logged) when unknown.
     static engine::Template Load(std::string_view name);
-    static void Register(std::string name, engine::Template t);
     static std::vector<std::string> Names();
 
     // Banner strip sizes in points (160 per inch).

@@ -10,8 +10,6 @@ Culture& CurrentStorage() {
 }
 }  // namespace
 
-Culture Culture::InvariantCulture() { return Culture("", "Invariant Language (Invariant Country)", '.'); }
-
 const std::vector<Culture>& Culture::SpecificCultures() {
     static const std::vector<Culture> cultures = {
         {"de-DE", "German (Germany)", ','},

@@ -23,7 +23,6 @@ public:
     // matters; every culture the game knows writes '-'.
     char negativeSign() const { return '-'; }
 
-    static Culture InvariantCulture();
     // The specific cultures the platform offers, in listing order.
     static const std::vector<Culture>& SpecificCultures();
     // Looks a culture up by name ("fr-FR"); unknown names give nothing.

@@ -46,11 +46,6 @@ std::string Mantissa(const std::string& digits, size_t leading, int32_t signific
 
 }  // namespace
 
-const std::string& MathHelper::EndLetter(size_t index) {
-    static const std::string none;
-    return index < kEndLetterCount ? EndLetters()[index] : none;
-}
-
 std::string MathHelper::ConvertToEngineeringNotation(const core::BigInteger& value, int32_t significantNumbers,
                                                      int32_t decimalCount) {
     if (value.Sign() < 0) {

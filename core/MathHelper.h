@@ -47,8 +47,6 @@ public:
     // clamping; equal bounds give IEEE infinity or NaN.
     static float MapBetween(float value, float valueMin, float valueMax, float resultMin, float resultMax);
 
-    // Suffix of a group index 0..13 ("" … "Du"); empty past the table.
-    static const std::string& EndLetter(size_t index);
     static constexpr size_t kEndLetterCount = 14;
 };
 

@@ -195,8 +195,6 @@ void Settings::Register(std::string name, SettingType type, SettingValue default
 
 bool Settings::IsRegistered(std::string_view name) { return Registry().contains(name); }
 
-const SettingDefinition& Settings::Definition(std::string_view name) { return Find(name).definition; }
-
 std::vector<SettingDefinition> Settings::List() {
     std::vector<SettingDefinition> out;
     for (const auto& [name, entry] : Registry()) out.push_back(entry.definition);

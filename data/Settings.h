@@ -57,7 +57,6 @@ public:
     static void Register(std::string name, SettingType type, SettingValue defaultValue, std::string help,
                          bool secret = false);
     static bool IsRegistered(std::string_view name);
-    static const SettingDefinition& Definition(std::string_view name);  // throws SettingError
     static std::vector<SettingDefinition> List();                       // sorted by name
 
     static bool GetBool(std::string_view name);

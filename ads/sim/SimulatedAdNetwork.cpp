@@ -70,19 +70,6 @@ const std::map<std::string, SimulatedAdNetwork::LoadedAd>& SimulatedAdNetwork::L
     return kind == Kind::Interstitial ? m_interstitials : m_rewardedVideos;
 }
 
-bool SimulatedAdNetwork::HasLoadedAd(Kind kind, const std::string& unit) const {
-    if (kind == Kind::Banner) {
-        auto it = m_banners.find(unit);
-        return it != m_banners.end() && it->second.loaded;
-    }
-    return Loaded(kind).contains(unit);
-}
-
-bool SimulatedAdNetwork::bannerVisible(const std::string& unit) const {
-    auto it = m_banners.find(unit);
-    return it != m_banners.end() && it->second.visible && it->second.strip;
-}
-
 // --- start-up ---------------------------------------------------------------
 
 void SimulatedAdNetwork::InitializeSdk(const SdkConfiguration& configuration) {

@@ -72,11 +72,9 @@ public:
     void ShowBanner(const std::string& adUnitId, bool visible);
     void DestroyBanner(const std::string& adUnitId);
 
-    bool HasLoadedAd(Kind kind, const std::string& adUnitId) const;
     const std::vector<Request>& requests() const { return m_requests; }
     const std::vector<std::string>& pluginUnits() const { return m_pluginUnits; }
     SimulatedAdScreen* currentScreen() const { return m_screen.get(); }
-    bool bannerVisible(const std::string& adUnitId) const;
 
     // Makes a loaded ad expire now (support and tests; the timer does the same).
     void ExpireNow(Kind kind, const std::string& adUnitId);

@@ -161,10 +161,6 @@ void SetLevel(Level l) {
     std::lock_guard lock(S().mutex);
     S().level = l;
 }
-Level GetLevel() {
-    std::lock_guard lock(S().mutex);
-    return S().level;
-}
 void SetConsoleEnabled(bool on) {
     std::lock_guard lock(S().mutex);
     S().console = on;
@@ -203,11 +199,6 @@ void CloseFile() {
     if (S().file) std::fclose(S().file);
     S().file = nullptr;
     S().path.clear();
-}
-
-std::string filePath() {
-    std::lock_guard lock(S().mutex);
-    return S().path;
 }
 
 }  // namespace engine::log

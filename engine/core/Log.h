@@ -28,7 +28,6 @@ inline constexpr size_t kUntrustedTextLimit = 160;
 std::string Untrusted(std::string_view text, size_t maxBytes = kUntrustedTextLimit);
 
 void SetLevel(Level l);  // messages below are dropped everywhere
-Level GetLevel();
 void SetConsoleEnabled(bool on);
 
 using SinkId = size_t;
@@ -39,7 +38,6 @@ void RemoveSink(SinkId id);
 // "<name>.prev" so the last session's log survives one restart.
 bool OpenFile(const std::string& path);
 void CloseFile();
-std::string filePath();  // empty when no file is open
 
 }  // namespace engine::log
 

@@ -221,6 +221,4 @@ void PlayerPrefs::ResetForTests() {
     s.path.clear();
 }
 
-std::string PlayerPrefs::filePath() { return CurrentPath(); }
-
 }  // namespace engine

@@ -29,7 +29,6 @@ public:
     static void ReloadForTests();
     // Forgets the in-memory values without touching any file.
     static void ResetForTests();
-    static std::string filePath();
 };
 
 }  // namespace engine

@@ -143,13 +143,6 @@ void ClearRoutines() {
     }
 }
 
-size_t RoutineCount() {
-    size_t n = 0;
-    for (auto& t : Tasks())
-        if (t && !t->Finished()) ++n;
-    return n;
-}
-
 }  // namespace detail
 
 void Routine::promise_type::unhandled_exception() {

@@ -80,8 +80,6 @@ void SceneManager::Register(std::string name, std::function<void()> build) {
 }
 
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().scenes.size()); }
-bool SceneManager::HasScene(std::string_view name) { return IndexOf(name) >= 0; }
-
 std::string SceneManager::GetSceneNameByBuildIndex(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return {};
     return S().scenes[static_cast<size_t>(buildIndex)].name;

@@ -31,7 +31,6 @@ public:
     // the build index.
     static void Register(std::string name, std::function<void()> build);
     static int sceneCountInBuildSettings();
-    static bool HasScene(std::string_view name);
     static std::string GetSceneNameByBuildIndex(int buildIndex);  // empty if out of range
     // Unknown names and indices are logged and ignored.
     static void LoadScene(std::string_view name);

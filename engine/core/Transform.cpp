@@ -22,12 +22,6 @@ float SafeDiv(float a, float b) { return b != 0 ? a / b : 0.0f; }
 
 }  // namespace
 
-Transform* Transform::root() {
-    Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
-    return t;
-}
-
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->m_parent)
         if (t == ancestor) return true;

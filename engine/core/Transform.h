@@ -23,7 +23,6 @@ public:
     GameObject* gameObject() const { return m_gameObject; }
 
     Transform* parent() const { return m_parent; }
-    Transform* root();
     // nullptr makes it a root. With worldPositionStays the world position,
     // rotation and scale are kept by adjusting the local values. A parent
     // inside this object's own subtree is refused (logged), as it would make

@@ -48,8 +48,6 @@ void World::RemoveComponentSlot(Component* c) {
     c->m_index = static_cast<size_t>(-1);
 }
 
-size_t World::liveObjectCount() const { return m_objects.size() - m_deadObjects; }
-
 void World::RunStart() {
     ++m_iterating;
     const size_t n = m_components.size();

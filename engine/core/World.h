@@ -40,7 +40,6 @@ public:
 
     const std::vector<Component*>& components() const { return m_components; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
-    size_t liveObjectCount() const;
 
     std::vector<GameObject*> constructing;  // AddComponent in progress, innermost last
 
@@ -77,7 +76,6 @@ void SafeCall(Component* c, const char* hook, Fn&& fn) {
 // Scheduler of routines (Routine.cpp).
 void TickRoutines(bool endOfFrame);
 void ClearRoutines();
-size_t RoutineCount();
 
 // Current frame phase, for awaiters that depend on it.
 Phase CurrentPhase();

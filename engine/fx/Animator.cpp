@@ -83,12 +83,6 @@ bool Animator::ConsumeTrigger(std::string_view name) {
     return true;
 }
 
-bool Animator::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
-bool Animator::HasParameter(std::string_view name, AnimatorParameterType type) const {
-    const Param* p = Find(name);
-    return p && p->type == type;
-}
-
 void Animator::Tick(float dt) {
     if (!m_state || m_inState) return;
     m_inState = true;

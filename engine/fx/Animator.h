@@ -43,8 +43,6 @@ public:
     // True once per SetTrigger: reading it clears it.
     bool ConsumeTrigger(std::string_view name);
 
-    bool HasParameter(std::string_view name) const;
-    bool HasParameter(std::string_view name, AnimatorParameterType type) const;
 
     // Playback speed of the state function's time (dt = frame time x speed).
     float speed = 1;

@@ -24,15 +24,6 @@ AudioMixer& AudioMixer::Main() {
     return mixer;
 }
 
-const char* AudioMixer::GroupName(AudioMixerGroup g) {
-    switch (g) {
-        case AudioMixerGroup::Master: return "Master";
-        case AudioMixerGroup::Music: return "Music";
-        case AudioMixerGroup::Sfx: return "Sfx";
-    }
-    return "Master";
-}
-
 bool AudioMixer::SetFloat(std::string_view name, float decibels) {
     const int i = IndexOf(name);
     if (i < 0) {

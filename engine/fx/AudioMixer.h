@@ -33,7 +33,6 @@ public:
 
     static float DecibelsToGain(float db);  // <= -80 dB gives exactly 0
     static float GainToDecibels(float gain);  // 0 gives -80 dB
-    static const char* GroupName(AudioMixerGroup g);
 
     void ResetForTests();
 

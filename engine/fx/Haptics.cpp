@@ -64,11 +64,6 @@ void Haptics::Vibrate(uint32_t milliseconds, float intensity) {
     vibrated.Invoke(milliseconds);
 }
 
-bool Haptics::available() {
-    EnsureDevice();
-    return H().device != nullptr;
-}
-
 uint64_t Haptics::requestCount() { return H().requests; }
 
 void Haptics::ResetForTests() {

@@ -22,7 +22,6 @@ public:
     static void Vibrate(HapticStrength s);
     static void Vibrate(uint32_t milliseconds, float intensity = 1.0f);
 
-    static bool available();  // a rumble device is open
     static uint64_t requestCount();
 
     static inline Event<uint32_t> vibrated;  // milliseconds

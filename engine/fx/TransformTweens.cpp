@@ -26,7 +26,6 @@ Tween MoveAxis(Transform& t, float Vec3::*axis, float to, float duration) {
 Tween Tween::Move(Transform& t, Vec3 to, float duration) {
     return Targeted(To<Vec3>([&t] { return t.position(); }, [&t](Vec3 v) { t.SetPosition(v); }, to, duration), t);
 }
-Tween Tween::MoveX(Transform& t, float to, float duration) { return MoveAxis(t, &Vec3::x, to, duration); }
 Tween Tween::MoveY(Transform& t, float to, float duration) { return MoveAxis(t, &Vec3::y, to, duration); }
 Tween Tween::LocalMove(Transform& t, Vec3 to, float duration) {
     return Targeted(To<Vec3>([&t] { return t.localPosition; }, [&t](Vec3 v) { t.localPosition = v; }, to, duration),
@@ -36,22 +35,10 @@ Tween Tween::LocalMoveX(Transform& t, float to, float duration) {
     return Targeted(
         To<float>([&t] { return t.localPosition.x; }, [&t](float x) { t.localPosition.x = x; }, to, duration), t);
 }
-Tween Tween::LocalMoveY(Transform& t, float to, float duration) {
-    return Targeted(
-        To<float>([&t] { return t.localPosition.y; }, [&t](float y) { t.localPosition.y = y; }, to, duration), t);
-}
 Tween Tween::Scale(Transform& t, Vec3 to, float duration) {
     return Targeted(To<Vec3>([&t] { return t.localScale; }, [&t](Vec3 v) { t.localScale = v; }, to, duration), t);
 }
 Tween Tween::Scale(Transform& t, float to, float duration) { return Scale(t, Vec3{to, to, to}, duration); }
-Tween Tween::ScaleX(Transform& t, float to, float duration) {
-    return Targeted(To<float>([&t] { return t.localScale.x; }, [&t](float v) { t.localScale.x = v; }, to, duration),
-                    t);
-}
-Tween Tween::ScaleY(Transform& t, float to, float duration) {
-    return Targeted(To<float>([&t] { return t.localScale.y; }, [&t](float v) { t.localScale.y = v; }, to, duration),
-                    t);
-}
 Tween Tween::Rotate(Transform& t, float toDegrees, float duration) {
     return Targeted(To<float>([&t] { return t.rotation(); }, [&t](float r) { t.SetRotation(r); }, toDegrees, duration),
                     t);

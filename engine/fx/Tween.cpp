@@ -449,10 +449,6 @@ void Tween::Pause() {
 void Tween::Play() {
     if (auto* c = live()) c->playing = true;
 }
-void Tween::TogglePause() {
-    if (auto* c = live()) c->playing = !c->playing;
-}
-
 bool Tween::IsActive() const { return live() != nullptr; }
 bool Tween::IsPlaying() const {
     auto* c = live();
@@ -464,16 +460,6 @@ float Tween::Duration(bool includeLoops) const {
     if (!includeLoops) return m_core->duration;
     return m_core->Infinite() ? -1.0f : static_cast<float>(m_core->FullDuration());
 }
-float Tween::Elapsed(bool includeLoops) const {
-    if (!m_core) return 0;
-    if (includeLoops) return static_cast<float>(m_core->elapsed);
-    return static_cast<float>(m_core->elapsed - static_cast<double>(m_core->loop) * m_core->duration);
-}
-int Tween::CompletedLoops() const {
-    if (!m_core) return 0;
-    return m_core->complete && !m_core->Infinite() ? std::max(m_core->loops, 1) : m_core->loop;
-}
-int Tween::Loops() const { return m_core ? m_core->loops : 0; }
 const Object* Tween::target() const { return m_core ? m_core->target : nullptr; }
 
 // --- Sequence handle -------------------------------------------------------
@@ -501,27 +487,8 @@ Sequence& Sequence::Insert(float atTime, const Tween& t) {
     if (CanEdit() && seq()->Accept(t.core())) seq()->Place(atTime > 0 ? atTime : 0, t.core());
     return *this;
 }
-Sequence& Sequence::Prepend(const Tween& t) {
-    if (!CanEdit() || !seq()->Accept(t.core())) return *this;
-    const double shift = t.core()->delay + t.core()->FullDuration();
-    if (!std::isfinite(shift)) return *this;
-    auto& items = seq()->items;
-    for (auto& item : items) item.start += shift;
-    seq()->duration += static_cast<float>(shift);
-    seq()->Place(0, t.core());
-    // Keep the line in time order so a restart rewinds it from the end.
-    std::rotate(items.rbegin(), items.rbegin() + 1, items.rend());
-    return *this;
-}
 Sequence& Sequence::AppendInterval(float seconds) {
     if (CanEdit() && !seq()->started && !seq()->touched && seconds > 0) seq()->duration += seconds;
-    return *this;
-}
-Sequence& Sequence::PrependInterval(float seconds) {
-    if (!CanEdit() || seq()->started || seq()->touched || !(seconds > 0)) return *this;
-    for (auto& item : seq()->items) item.start += seconds;
-    seq()->duration += seconds;
-    seq()->lastStart += seconds;
     return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {

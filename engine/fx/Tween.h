@@ -303,15 +303,11 @@ public:
 
     // Transform shortcuts (the target is the transform's game object).
     static Tween Move(Transform& t, Vec3 to, float duration);       // world position
-    static Tween MoveX(Transform& t, float to, float duration);
     static Tween MoveY(Transform& t, float to, float duration);
     static Tween LocalMove(Transform& t, Vec3 to, float duration);
     static Tween LocalMoveX(Transform& t, float to, float duration);
-    static Tween LocalMoveY(Transform& t, float to, float duration);
     static Tween Scale(Transform& t, Vec3 to, float duration);
     static Tween Scale(Transform& t, float to, float duration);      // all three axes
-    static Tween ScaleX(Transform& t, float to, float duration);
-    static Tween ScaleY(Transform& t, float to, float duration);
     static Tween Rotate(Transform& t, float toDegrees, float duration);       // world z
     static Tween LocalRotate(Transform& t, float toDegrees, float duration);  // local z
     // Adds `degrees` to the local rotation over `duration`, on top of whatever
@@ -373,7 +369,6 @@ public:
     void Restart(bool includeDelay = true);
     void Pause();
     void Play();
-    void TogglePause();
 
     // --- Queries ------------------------------------------------------------
 
@@ -381,9 +376,6 @@ public:
     bool IsPlaying() const;  // active, not paused, not complete
     bool IsComplete() const;
     float Duration(bool includeLoops = true) const;  // -1 when looping forever with loops included
-    float Elapsed(bool includeLoops = true) const;
-    int CompletedLoops() const;
-    int Loops() const;
     const Object* target() const;
 
     explicit operator bool() const { return IsActive(); }
@@ -415,9 +407,7 @@ public:
     Sequence& Append(const Tween& t);               // after everything so far
     Sequence& Join(const Tween& t);                 // together with the last appended/inserted
     Sequence& Insert(float atTime, const Tween& t); // at a time on the line
-    Sequence& Prepend(const Tween& t);              // shifts everything after it
     Sequence& AppendInterval(float seconds);
-    Sequence& PrependInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float atTime, std::function<void()> fn);
 

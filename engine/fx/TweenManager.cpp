@@ -93,16 +93,6 @@ size_t TweenManager::ActiveCount() {
     return n;
 }
 
-void TweenManager::KillAll(bool complete) {
-    auto list = S().tweens;  // callbacks may add or kill tweens
-    for (auto& t : list) {
-        if (t->sequenced) continue;
-        if (complete) t->Complete();
-        t->Kill();
-    }
-    if (!S().updating) Compact();
-}
-
 int TweenManager::KillTweensOf(const Object* target, bool complete) {
     if (!target) return 0;
     auto list = S().tweens;

@@ -22,7 +22,6 @@ public:
     static void Install();
 
     static size_t ActiveCount();  // top-level tweens and sequences alive
-    static void KillAll(bool complete = false);
     // Top-level tweens whose target is `target`. Returns how many.
     static int KillTweensOf(const Object* target, bool complete = false);
     static int CompleteTweensOf(const Object* target);

@@ -54,14 +54,6 @@ int SortingLayer::ValueOf(std::string_view name) {
     return int(it - names.begin()) - int(def - names.begin());
 }
 
-std::string SortingLayer::NameOf(int value) {
-    const auto& names = LayerNames();
-    const auto def = int(std::find(names.begin(), names.end(), "Default") - names.begin());
-    const int index = value + def;
-    if (index < 0 || index >= int(names.size())) return "Default";
-    return names[size_t(index)];
-}
-
 const std::vector<std::string>& SortingLayer::names() { return LayerNames(); }
 
 WorldDrawable::WorldDrawable() : m_serial(g_nextSerial++) {}

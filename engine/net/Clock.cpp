@@ -17,8 +17,6 @@ int64_t Clock::SystemUtcSeconds() {
 int64_t Clock::UtcNowSeconds() { return (g_fixed ? *g_fixed : SystemUtcSeconds()) + g_offset; }
 
 void Clock::SetOffsetSeconds(int64_t offset) { g_offset = offset; }
-int64_t Clock::offsetSeconds() { return g_offset; }
-
 void Clock::SetForTests(std::optional<int64_t> utcSeconds) { g_fixed = utcSeconds; }
 
 void Clock::AdvanceForTests(int64_t seconds) {

@@ -15,7 +15,6 @@ public:
     static int64_t SystemUtcSeconds();
 
     static void SetOffsetSeconds(int64_t offset);
-    static int64_t offsetSeconds();
     // Fixes "now" (the offset still applies on top); nothing: the system clock.
     static void SetForTests(std::optional<int64_t> utcSeconds);
     // Moves a fixed clock forward (or the offset, when the clock is not fixed).

@@ -254,6 +254,4 @@ void TextTexture::Draw(Renderer& renderer, const Rect& box, float verticalAlign,
     renderer.DrawTexture(*t, nullptr, dst, tint);
 }
 
-uint64_t TextTexture::totalRenderCount() { return g_totalRenders; }
-
 }  // namespace engine

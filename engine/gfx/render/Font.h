@@ -72,7 +72,6 @@ public:
     void Draw(Renderer& renderer, const Rect& box, float verticalAlign = 0.f, float alphaMultiplier = 1.f);
 
     uint64_t renderCount() const { return m_renders; }
-    static uint64_t totalRenderCount();
 
 private:
     std::string m_text;

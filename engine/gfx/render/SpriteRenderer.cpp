@@ -22,16 +22,6 @@ Vec2 NaturalWorldSize(const Sprite& sprite) {
 
 Vec2 SpriteRenderer::localSize() const { return size ? *size : NaturalWorldSize(sprite); }
 
-Rect SpriteRenderer::bounds() const {
-    const Vec2 s = localSize();
-    const Vec3 scale = transform().lossyScale();
-    const float w = s.x * std::fabs(scale.x), h = s.y * std::fabs(scale.y);
-    const Vec3 p = transform().position();
-    const float px = scale.x < 0 ? 1.f - sprite.pivot.x : sprite.pivot.x;
-    const float py = scale.y < 0 ? 1.f - sprite.pivot.y : sprite.pivot.y;
-    return Rect{p.x - w * px, p.y - h * py, w, h};
-}
-
 void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera) {
     if (sprite.empty() || color.a <= 0.f) return;
     const Vec2 local = localSize();

@@ -38,8 +38,6 @@ public:
 
     // Size in world units before scale (natural size or `size`).
     Vec2 localSize() const;
-    // Axis-aligned world bounds including scale (ignores rotation).
-    Rect bounds() const;
 
     void Draw(Renderer& renderer, const Camera& camera) override;
     void OnEnable() override;
