@@ -1,6 +1,8 @@
 // The game's listener of the cross-promotion kit and the "--cp-demo" run.
 #include "sdk/CPKitGame.h"
 
+#include <cstdio>
+
 #include "crosspromo/CPLog.h"
 #include "data/Settings.h"
 #include "engine/core/Application.h"
@@ -97,7 +99,11 @@ void CPDemo::StartIfRequested() {
 void CPDemo::Start() { StartCoroutine(Run()); }
 
 engine::Routine CPDemo::Run() {
-    auto log = [](const std::string& s) { engine::log::Info("CP demo: " + s); };
+    auto log = [](const std::string& s) {
+        char at[32];
+        std::snprintf(at, sizeof at, " (at %.2f s)", engine::Time::timeAsDouble());
+        engine::log::Info("CP demo: " + s + at);
+    };
     const double giveUp = engine::Time::realtimeSinceStartup() + 60;
     auto late = [&] { return engine::Time::realtimeSinceStartup() > giveUp; };
     CPKitGame* game = CPKitGame::Instance();

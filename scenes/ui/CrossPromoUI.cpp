@@ -3,6 +3,7 @@
 
 #include "crosspromo/CPDisplay.h"
 #include "crosspromo/CrossPromotionKit.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/gfx/ui/Button.h"
 #include "engine/gfx/ui/Canvas.h"
@@ -17,7 +18,6 @@
 #include "scenes/MainSceneUIParts.h"
 #include "sdk/CPKitGame.h"
 #include "ui/Localization.h"
-#include "ui/MainPanel.h"
 
 namespace scenes {
 
@@ -266,7 +266,10 @@ void BuildCrossPromoUI(MainSceneContext&) {
     if (!game) return;  // kit off: nothing is added, nothing asks the kit
     // No settings panel yet: the entry stands on the main panel under the
     // missions button.
-    if (auto* panel = GameObject::FindObjectOfType<Game::Scene::MainScene::UI::MainPanel>()) {
+    // The panel stays hidden until the interface manager opens it.
+    GameObject* canvas = GameObject::Find("Main UI");
+    engine::Transform* panel = canvas ? canvas->transform().Find("MainPanel") : nullptr;
+    if (panel) {
         Game::UI::PushButton* more = BuildMoreGamesButton(panel->gameObject());
         RectTransform::Of(more->gameObject())->Place({1, 1}, {-30, -600}, {136, 136});
     }
