@@ -15,7 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "crosspromo/CPDateHandler.h"
 #include "crosspromo/CPLog.h"
+#include "crosspromo/CPSaveSchema.h"
 #include "crosspromo/CPSaveSystem.h"
 #include "crosspromo/CPUdid.h"
 #include "crosspromo/CrossPromotionKit.h"
@@ -29,6 +31,7 @@
 #include "engine/net/Region.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/net/WebRequest.h"
+#include "nrbf/Nrbf.h"
 #include "scenes/ui/CrossPromoUI.h"
 #include "sdk/CPKitGame.h"
 #include "sdk/GDPRManager.h"
