@@ -69,9 +69,17 @@ engine::Routine AdsController::ReadVideo(engine::Ref<engine::VideoPlayer> player
     RetrieveSources(*player, source, image);
     AssignAudio(*player, source, withSound);
     player->SetUrl(path);
+    std::string failure;
+    engine::Subscription onError =
+        player->errorReceived.Subscribe([&failure](engine::VideoPlayer*, std::string message) { failure = message; });
     player->Prepare();
-    while (player && !player->isPrepared()) co_await engine::NextFrame{};
+    // A file the player cannot read never prepares: stop instead of waiting.
+    while (player && !player->isPrepared() && failure.empty()) co_await engine::NextFrame{};
     if (!player) co_return;
+    if (!failure.empty()) {
+        CPLog::LogError("Cannot play " + path + ": " + failure);
+        co_return;
+    }
     if (actionForInter) actionForInter();
     player->targetRawImage = image;
     image->texture = player->texture();
