@@ -58,6 +58,8 @@ void SDKBundleManager::Awake() {
 void SDKBundleManager::Start() {
     if (m_duplicate) return;
     debuggerManager->Initialize();
+    if (CPDemo::requested && !useCPKit)
+        SDKBundleLogs::LogWarning("--cp-demo needs the cross-promotion kit: add --set useCPKit=true");
     if (gdprManager->ShouldAskConsent()) {
         shouldShowGDPR = GDPR;
         if (shouldShowGDPR) return;
