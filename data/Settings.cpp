@@ -86,7 +86,11 @@ void RegisterBuiltins(std::map<std::string, Entry, std::less<>>& e) {
         "base address of the production cross-promotion server (no trailing slash); empty: no requests", CheckUrl);
     def("crossPromoPreprodUrl", T::String, std::string(),
         "base address of the pre-production cross-promotion server; empty: no requests", CheckUrl);
-    def("crossPromoGameId", T::String, std::string("tollway"), "game id sent to the cross-promotion server");
+    def("crossPromoGameId", T::Int, int64_t{0}, "app id of the game at the cross-promotion server (32-bit integer)",
+        [](const SettingValue& v) {
+            const int64_t id = std::get<int64_t>(v);
+            return id >= 0 && id <= INT32_MAX ? std::string() : std::string("expected an integer from 0 to 2147483647");
+        });
     def("webTimeoutSeconds", T::Float, 10.0, "time limit of one web request, seconds", CheckPositive);
     def("webConnectTimeoutSeconds", T::Float, 5.0, "time limit to connect to a server, seconds", CheckPositive);
     def("interstitialAdUnitId", T::String, std::string("0000000000000000000000000000000a"),

@@ -207,7 +207,11 @@ void BuildInitScene() {
         Destroy(appObject);
     }
 
-    GameObject::Create("SDKBundleManager")->AddComponent<SDKBundle::SDKBundleManager>();
+    // The kit's components sit on the bundle's "CPKit" child, which the bundle
+    // hands to the kit when useCPKit is on.
+    GameObject* bundle = GameObject::Create("SDKBundleManager");
+    SDKBundle::CrossPromotionKit::CreateKitObject(bundle);
+    bundle->AddComponent<SDKBundle::SDKBundleManager>();
 
     Game::GDPRPanel* panel = BuildConsentPanel();
     Game::ApplicationManager* app = Game::ApplicationManager::singleton();

@@ -12,6 +12,7 @@ packages=(
   libavcodec-dev libavformat-dev libswscale-dev libswresample-dev libavutil-dev
   fonts-dejavu-core fonts-noto-cjk
   ca-certificates xdg-utils
+  ffmpeg
 )
 
 missing=()

@@ -34,7 +34,9 @@ void SDKBundleManager::Awake() {
     appsFlyerManager = std::make_unique<AppsFlyerManager>();
     debuggerManager = std::make_unique<DebugConsoleManager>();
     firebaseHandler = std::make_unique<FirebaseHandler>();
-    if (createCrossPromotionKit) crossPromoManager = createCrossPromotionKit(*this);
+    crossPromoManager = std::make_unique<CrossPromotionKit>();
+    crossPromoManager->useCPKit = useCPKit;
+    crossPromoGame = std::make_unique<CPKitGame>(*crossPromoManager);
     popupManager = std::make_unique<PopupManager>();
     // The mediation agent shows ads through the bundle's handler, so the
     // consent the bundle hands to it reaches the network.
@@ -47,8 +49,8 @@ void SDKBundleManager::Awake() {
         engine::Transform* child = transform().Find("CPKit");
         if (!child) {
             SDKBundleLogs::LogError("useCPKit is set but there is no CPKit object under the SDK bundle");
-        } else if (crossPromoManager && setConfigManagers) {
-            setConfigManagers(crossPromoManager, child->gameObject());
+        } else {
+            crossPromoManager->SetConfigManagers(child->gameObject());
         }
     }
 }
@@ -56,6 +58,8 @@ void SDKBundleManager::Awake() {
 void SDKBundleManager::Start() {
     if (m_duplicate) return;
     debuggerManager->Initialize();
+    if (CPDemo::requested && !useCPKit)
+        SDKBundleLogs::LogWarning("--cp-demo needs the cross-promotion kit: add --set useCPKit=true");
     if (gdprManager->ShouldAskConsent()) {
         shouldShowGDPR = GDPR;
         if (shouldShowGDPR) return;
@@ -94,6 +98,9 @@ engine::GameObject* SDKBundleManager::ShowGDPR() {
 void SDKBundleManager::GDPRConsent() {
     if (fbManager) fbManager->CheckActivation();
     if (adsManager) adsManager->GrantGDPR(true);
+    // The kit talks to a server, so it waits for consent like the other services.
+    if (crossPromoManager) crossPromoManager->useCPKit = useCPKit;
+    if (useCPKit && crossPromoGame) crossPromoGame->Start();
 }
 
 void SDKBundleManager::GrantGDPRConsent() {
@@ -113,8 +120,13 @@ void SDKBundleManager::OnApplicationPause(bool paused) {
     if (!paused || m_duplicate) return;
     if (useCPKit && crossPromoManager) {
         SDKBundleLogs::Log("SDKBundleManager -> onApplicationPause()", LogLevel::INFO);
-        if (saveCrosspromotion) saveCrosspromotion(crossPromoManager);
+        crossPromoManager->SaveCrosspromotion();
     }
+}
+
+void SDKBundleManager::OnApplicationQuit() {
+    if (m_duplicate || !useCPKit || !crossPromoManager) return;
+    crossPromoManager->SaveCrosspromotion();
 }
 
 void SDKBundleManager::OnDestroy() {

@@ -9,9 +9,11 @@
 #include <memory>
 
 #include "ads/MoPubAdsHandler.h"
+#include "crosspromo/CrossPromotionKit.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "sdk/AppsFlyerManager.h"
+#include "sdk/CPKitGame.h"
 #include "sdk/DebugConsoleManager.h"
 #include "sdk/FBAManager.h"
 #include "sdk/FirebaseHandler.h"
@@ -22,10 +24,6 @@
 
 namespace SDKBundle {
 
-// The cross-promotion kit lives in its own library, which plugs itself in
-// through the hooks below; without them the kit steps do nothing.
-class CrossPromotionKit;
-
 class SDKBundleManager : public engine::Component, public GDPRHandler {
 public:
     static SDKBundleManager* Instance() { return _instance.get(); }
@@ -34,7 +32,9 @@ public:
     std::unique_ptr<FBAManager> fbManager;
     std::unique_ptr<AppsFlyerManager> appsFlyerManager;
     std::unique_ptr<FirebaseHandler> firebaseHandler;
-    CrossPromotionKit* crossPromoManager = nullptr;
+    std::unique_ptr<CrossPromotionKit> crossPromoManager;
+    // The game's listener of the kit; it starts the kit once consent is settled.
+    std::unique_ptr<CPKitGame> crossPromoGame;
     std::unique_ptr<DebugConsoleManager> debuggerManager;
     std::unique_ptr<GDPRManager> gdprManager;
     std::unique_ptr<PopupManager> popupManager;
@@ -45,12 +45,6 @@ public:
     bool useCPKit = false;
     bool GDPR = true;
     bool shouldShowGDPR = false;
-
-    // Kit hooks: creation (after the analytics service), hand-over of the
-    // "CPKit" child, and saving its state on pause.
-    static inline std::function<CrossPromotionKit*(SDKBundleManager&)> createCrossPromotionKit;
-    static inline std::function<void(CrossPromotionKit*, engine::GameObject* cpKit)> setConfigManagers;
-    static inline std::function<void(CrossPromotionKit*)> saveCrosspromotion;
 
     // A protocol that is an engine object is not called once it is destroyed.
     void SetProtocol(SDKBundleProtocol* nProtocol);
@@ -65,6 +59,8 @@ public:
     // Runs the analytics service's reports and the social SDK's start-up.
     void Update() override;
     void OnApplicationPause(bool paused) override;
+    // Desktop runs end without a pause: the kit's state is saved here too.
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
 private:

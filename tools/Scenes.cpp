@@ -6,6 +6,7 @@
 #include "scenes/InitScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneUI.h"
+#include "scenes/ui/CrossPromoUI.h"
 #include "tools/Commands.h"
 
 namespace tools {
@@ -15,6 +16,8 @@ void RegisterScenes() {
     scenes::RegisterMainScene();
     scenes::ClearMainSceneLayers();
     scenes::AddMainSceneLayer(scenes::BuildMainSceneUI);
+    scenes::AddMainSceneLayer(scenes::BuildCrossPromoUI);
+    scenes::RegisterCrossPromoResources();
     scenes::RegisterGalleryScene();
     engine::Input::Install();
 }

@@ -263,10 +263,15 @@ bool VideoDecoder::ConvertShown(std::vector<uint8_t>& rgba, int& w, int& h, std:
                 std::string(av_get_pix_fmt_name(AVPixelFormat(m_shown->format)) ? av_get_pix_fmt_name(AVPixelFormat(m_shown->format)) : "unknown format") + ")";
         return false;
     }
-    rgba.resize(size_t(w) * size_t(h) * 4);
+    // The scaler's vector code may store past the last pixel of the picture
+    // (seen with 360-pixel rows); give it room, then drop the room again (the
+    // vector keeps its capacity, so later pictures write into owned memory).
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    rgba.resize(bytes + size_t(w) * 4 + 64);
     uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
     const int dstStride[4] = {w * 4, 0, 0, 0};
     const int rows = sws_scale(m_sws, m_shown->data, m_shown->linesize, 0, h, dst, dstStride);
+    rgba.resize(bytes);
     if (rows != h) {
         error = "Converting a picture of " + m_path + " failed";
         return false;

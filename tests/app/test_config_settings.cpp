@@ -55,11 +55,11 @@ TEST_F(SettingsTest, CommandLineAssignmentsParseByType) {
     Settings::Apply("GDPR=off");
     Settings::Apply("webTimeoutSeconds=2.5");
     Settings::Apply("remoteTuningUrl=http://127.0.0.1:8080/tuning.json");
-    Settings::Apply("crossPromoGameId=a=b");  // only the first '=' separates
+    Settings::Apply("androidAppId=a=b");  // only the first '=' separates
     EXPECT_FALSE(Settings::GetBool("GDPR"));
     EXPECT_DOUBLE_EQ(Settings::GetFloat("webTimeoutSeconds"), 2.5);
     EXPECT_EQ(Settings::GetString("remoteTuningUrl"), "http://127.0.0.1:8080/tuning.json");
-    EXPECT_EQ(Settings::GetString("crossPromoGameId"), "a=b");
+    EXPECT_EQ(Settings::GetString("androidAppId"), "a=b");
     EXPECT_TRUE(Settings::IsOverridden("GDPR"));
     EXPECT_FALSE(Settings::IsOverridden("useCPKit"));
 }

@@ -36,8 +36,13 @@ public:
 
     // Binds a free 127.0.0.1 port and returns once requests are served;
     // false when no port could be bound.
-    bool Start() {
-        m_port = m_server.bind_to_any_port("127.0.0.1");
+    // port 0: any free port.
+    bool Start(int port = 0) {
+        if (port > 0) {
+            m_port = m_server.bind_to_port("127.0.0.1", port) ? port : 0;
+        } else {
+            m_port = m_server.bind_to_any_port("127.0.0.1");
+        }
         if (m_port <= 0) return false;
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,0 +1,80 @@
+// `CPFileManager`: the kit's media cache in ".CPAssets/". Media are fetched
+// with conditional requests (the server's Last-Modified is kept and sent back
+// as If-Modified-Since; 304 keeps the cached file), failed downloads are tried
+// again after a pause growing by 2 s per attempt, and the media object is told
+// its local path once the file is usable.
+//
+// File names come from remote data, so they are made safe: a URL's last
+// segment is used as is only when it is a plain name; anything else (empty,
+// "." or "..", separators, NUL or control characters, over-long, the state
+// file's own name, or the reserved "~" prefix) maps to "~" + a hash of the
+// whole URL, so the same URL always gives the same file and no name can leave
+// the folder or replace the state file. A new file is written beside the old
+// one and renamed over it, so a refused or failed download keeps the cache.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "crosspromo/CPModel.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class WebRequest;
+}
+
+namespace SDKBundle {
+
+class CPFileManager : public engine::Component {
+public:
+    using DownloadDelegate = std::function<void(const std::string& path)>;
+
+    struct AssetInfos {
+        std::string AssetUrl;
+        MediaType Type = MediaType::media_unknown;
+        int Attempts = 0;
+        std::string LastDownload;
+        DownloadDelegate Callback;
+    };
+
+    static constexpr size_t kMaxFileNameLength = 128;
+
+    // Media larger than this are refused (and not retried).
+    size_t maxMediaBytes = 32u << 20;
+    int maxRedirects = 1;
+
+    std::map<std::string, std::string> AssetsTimeStamp;
+
+    void LoadSavedData();
+    void RefreshTimeStamps(std::map<std::string, std::string> newDic) { AssetsTimeStamp = std::move(newDic); }
+    void LoadAsset(const std::shared_ptr<CPMedia>& media);
+    void Load(AssetInfos infos);
+
+    int64_t GetURLDateTime(const std::string& assetUrl) const;
+    std::string GetAssetLastDLDate(const std::string& assetUrl) const;
+    void SetAssetLastDLDate(const std::string& assetUrl, const std::string& lastChangeDate);
+
+    // The cache file for a URL (see above); makes sure the folder exists.
+    static std::string FilePathFromUrl(const std::string& url);
+    // Just the name part, without touching the disk.
+    static std::string SafeFileName(const std::string& url);
+    static std::shared_ptr<engine::WebRequest> GetRequestType(const AssetInfos& infos);
+    static bool CacheData(const std::string& fileName, const std::vector<uint8_t>& data);
+    static bool CheckFile(const std::string& fileName);
+
+    // Downloads in flight (tests and the demo wait for them).
+    size_t downloadsInFlight() const { return m_inFlight; }
+
+private:
+    engine::Routine DownloadAsset(AssetInfos infos);
+    static std::string TimeStampKey(const std::string& assetUrl);
+
+    size_t m_inFlight = 0;
+};
+
+}  // namespace SDKBundle

@@ -1,0 +1,93 @@
+// `CPJSONManager`: gets the campaign document for the kit's app id. It reuses
+// the copy saved by an earlier run while its cache duration lasts (for the
+// same app id and server), otherwise POSTs the "gameId" form to the server's
+// placements address, validates the answer strictly and converts it into
+// CPJSON records. Exactly one of the listener's calls follows each refresh.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "crosspromo/CPModel.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/net/WebRequest.h"
+
+namespace SDKBundle {
+
+class ICPJSONCallbacks {
+public:
+    virtual ~ICPJSONCallbacks() = default;
+    virtual void JSONLoaded() = 0;
+    virtual void JSONFailedLoading() = 0;
+};
+
+class CPConfigManager;
+
+class CPJSONManager : public engine::Component {
+public:
+    static inline std::string PROD_URL;
+    static inline std::string PREPROD_URL;
+    static inline std::string DESIRED_URL;
+    static inline const std::string CONTENT_URL = "/api/v1/campaigns/placements";
+    static inline std::string REQUEST_URL = CONTENT_URL;
+
+    static constexpr const char* Results = "results";
+    static constexpr const char* MinimumVersion = "version_min";
+    static constexpr const char* CappingDuration = "capping_duration";
+    static constexpr const char* CacheDuration = "cache_duration";
+    static constexpr const char* Ads = "ads";
+    static constexpr const char* Id = "id";
+    static constexpr const char* StoreId = "app_id";
+    static constexpr const char* Placements = "placement";
+    static constexpr const char* Format = "format";
+    static constexpr const char* CappingLimit = "capping";
+    static constexpr const char* Priority = "priority";
+    static constexpr const char* Media = "media";
+    static constexpr const char* ImpressionLink = "impression_link";
+    static constexpr const char* ClickLink = "click_link";
+
+    // Campaign documents are a few kilobytes; a larger answer is refused.
+    size_t maxDocumentBytes = 1u << 20;
+    int maxRedirects = 2;
+
+    void SetCallbacks(ICPJSONCallbacks* value) { m_callbacks = value; }
+    void SetServer(REQUEST_SERVER value);
+    void SetAppId(int32_t appId, CPConfigManager* instance);
+    void JSONRefresh(CPConfigManager* instance);
+    std::vector<std::pair<std::string, std::string>> GetStandardForm() const;
+    // Parses and converts; nothing on any failure (logged).
+    static std::optional<CPJSON> LoadJSON(const std::string& source);
+    static bool TypeMatched(const nlohmann::json& parent, const char* key, int type);
+
+    const std::string& JSONSource() const { return m_source; }
+    const CPJSON& JSONContent() const { return m_content; }
+    const std::string& JSONRetrievalDate() const { return m_retrievalDate; }
+    ICPJSONCallbacks* Callbacks() const { return m_callbacks; }
+    int32_t AppId() const { return m_appId; }
+    REQUEST_SERVER server() const { return m_server; }
+    bool downloading() const { return m_downloading; }
+
+    void OnDestroy() override;
+
+private:
+    engine::Routine DownloadJSON();
+    void ParseDownloaded(const std::string& source);
+    void LoadedJSON(const std::string& source, CPJSON content);
+    void Failed();
+
+    std::string m_source;
+    CPJSON m_content;
+    std::string m_retrievalDate;
+    ICPJSONCallbacks* m_callbacks = nullptr;
+    int32_t m_appId = -1;
+    REQUEST_SERVER m_server = REQUEST_SERVER::PROD;
+    bool m_downloading = false;
+    std::shared_ptr<engine::WebRequest> m_request;
+};
+
+}  // namespace SDKBundle
