@@ -17,6 +17,8 @@
 #include "engine/gfx/ui/Text.h"
 #include "game/GameManager.h"
 #include "scenes/MainSceneUIParts.h"
+#include "scenes/ui/JackpotPopupUI.h"
+#include "scenes/ui/RewardedOffersUI.h"
 #include "ui/PopupTracker.h"
 #include "data/GameDatas.h"
 #include "data/Language.h"
@@ -24,6 +26,7 @@
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/InformationPopup.h"
+#include "ui/JackpotPopup.h"
 #include "ui/LeaveGamePopup.h"
 #include "ui/Localization.h"
 #include "ui/MainPanel.h"
@@ -510,6 +513,7 @@ void BuildMainSceneUI(MainSceneContext& context) {
 
     auto* uiManager = canvasGo->AddComponent<Game::UI::MainSceneUIManager>();
     MS::UI::MainPanel* panel = BuildMainPanel(canvasGo, services);
+    BuildRewardedOffers(panel, services);
 
     std::vector<Ref<Game::UI::AUIPopup>> popups;
     popups.emplace_back(CollectLike<Game::UI::CollectPopup>(canvasGo, "CollectPopup", Tr("collect.title"),
@@ -521,6 +525,7 @@ void BuildMainSceneUI(MainSceneContext& context) {
     popups.emplace_back(CollectLike<Game::UI::OfflineEarningPopup>(canvasGo, "OfflineEarningPopup", Tr("offline.title"),
                                                                     Tr("offline.message"), false, services));
     popups.emplace_back(BuildVipPopup(canvasGo, services));
+    popups.emplace_back(BuildJackpotPopup(canvasGo, services));
     popups.emplace_back(BuildUnlockPopup(canvasGo, services));
     popups.emplace_back(BuildLeavePopup(canvasGo, services));
     popups.emplace_back(BuildInformationPopup(canvasGo));
@@ -528,6 +533,7 @@ void BuildMainSceneUI(MainSceneContext& context) {
     uiManager->m_panels = {panel};
     uiManager->m_popups = popups;
     uiManager->m_processingPopup = BuildProcessing(canvasGo);
+    uiManager->m_jackpotEvent = CountedEvent(GameEvents().jackpot);
     uiManager->Initialize();
     if (context.popupTracker) context.popupTracker->Attach(uiManager);
 

@@ -27,6 +27,7 @@
 #include "ui/UnlockPopup.h"
 #include "ui/UpgradeButton.h"
 #include "ui/LeaveGamePopup.h"
+#include "ui/RewardSounds.h"
 
 namespace Game::Scene::MainScene::UI {
 
@@ -67,6 +68,7 @@ void MainPanel::Start() {
     m_subscriptions += GameDatas::OnBoosterEnd.Subscribe([this](Boosters::BoosterType t) { BoosterEnded(t); });
     m_holdSubscription = PushButton::OnButtonHold.Subscribe([this](bool h) { UpgradeButtonHold(h); });
     if (auto* b = m_mapButton.get()) m_subscriptions += b->onClick.Subscribe([this] { GoToMap(); });
+    SubscribeRewardedOffers();
     // 5. Collect button and running booster.
     GameDatas* d = &m_services.datas();
     if (auto* b = m_collectButton.get()) b->isInteractable(d && d->pendingCoins() > core::BigInteger(0));
@@ -267,6 +269,7 @@ void MainPanel::BoosterStarted(Boosters::BoosterType type) {
 }
 
 void MainPanel::BoosterEnded(Boosters::BoosterType type) {
+    ::Game::UI::RewardSounds::Play("booster_end");
     const auto i = static_cast<size_t>(type);
     if (i < m_boosterIcons.size())
         if (auto* icon = m_boosterIcons[i].get()) icon->gameObject()->SetActive(false);
