@@ -43,8 +43,11 @@ void Strip::CancelButtonRoutine() {
 
 void Strip::SetCaption(const char* term) {
     const std::string text = ::Game::UI::Tr(term);
-    if (auto* t = m_buttonText.get()) t->SetText(text);
-    else if (auto* b = m_button.get()) b->text(text);
+    if (auto* t = m_buttonText.get()) {
+        if (t->text() != text) t->SetText(text);
+    } else if (auto* b = m_button.get()) {
+        if (b->text() != text) b->text(text);
+    }
 }
 
 engine::Routine Strip::DisplayStripButtonRoutine(float time) {
@@ -78,9 +81,8 @@ void Strip::DisplayStripTimer() {
         StartButtonRoutine(between);
     }
     if (auto* g = m_display.get()) g->SetActive(false);
-    // The caption follows the state only while the button is hidden, so a
-    // shown offer never changes its words under the player's finger.
-    if (auto* b = m_button.get(); b && !b->gameObject()->activeSelf()) SetCaption("strip.offer");
+    // No doubling runs: whatever the button offers now is a new one.
+    SetCaption("strip.offer");
 }
 
 void Strip::OnClick() {

@@ -74,10 +74,10 @@ PushButton* BoosterPictureButton(GameObject* parent, const std::string& name, co
 
 // A permanent booster button with its running timer across its foot.
 void BuildPermanentBooster(GameObject* root, const BoosterEntry& e, float y, const Game::Services& services) {
-    constexpr float kSize = 116;
+    constexpr float kSize = 110;
     PushButton* b = BoosterPictureButton(root, std::string("Booster ") + Tr(e.term), e, {kSize, kSize}, services);
-    RectTransform::Of(b->gameObject())->Place({1, 1}, {-28, y}, {kSize, kSize});
-    VideoBadge(b->gameObject(), 50);
+    RectTransform::Of(b->gameObject())->Place({0, 1}, {30, y}, {kSize, kSize});
+    VideoBadge(b->gameObject(), 48);
     auto* button = b->gameObject()->AddComponent<Game::UI::BoosterButton>(services);
     button->button = b;
     button->upgradeType = e.type;
@@ -85,7 +85,7 @@ void BuildPermanentBooster(GameObject* root, const BoosterEntry& e, float y, con
     if (e.type == BoosterType::Buldozer) return;   // the bulldozer runs as an event, without a timer
 
     GameObject* timer = CreateUIObject("Timer", b->gameObject());
-    RectTransform::Of(timer)->Place({0.5f, 0}, {0, -26}, {kSize + 24, 52});
+    RectTransform::Of(timer)->Place({0.5f, 0}, {0, -26}, {kSize + 30, 52});
     Sliced(timer, "art/ui/hud/chip.svg", 24, kInk)->raycastTarget = false;
     Image* fill = PillBar(timer, kGreen, 5);
     Text* text = Label(timer, "Time", "00:00", 34, Color::White(), TextAnchor::MiddleCenter, true);
@@ -100,16 +100,16 @@ void BuildPermanentBooster(GameObject* root, const BoosterEntry& e, float y, con
 // emptying ring; the whole card is the button that takes the offer.
 void BuildLimitedOffer(GameObject* root, const BoosterEntry& e, const Game::Services& services) {
     GameObject* go = CreateUIObject(std::string("LimitedOffer ") + Tr(e.term), root);
-    RectTransform::Of(go)->Place({1, 1}, {-170, -556}, {190, 250});
+    RectTransform::Of(go)->Place({1, 1}, {-28, -756}, {180, 230});
     auto* display = go->AddComponent<MS::UI::BoosterDisplay>(services, true);
     display->m_boosterType = e.type;
 
-    PushButton* b = Button(go, "Take", Color::White(), {190, 250}, "", 10);
+    PushButton* b = Button(go, "Take", Color::White(), {180, 230}, "", 10);
     RectTransform::Of(b->gameObject())->Stretch();
     b->MakeAdButton(services.App());
     b->m_isBouncing = true;
     GameObject* ring = CreateUIObject("Ring", b->gameObject());
-    RectTransform::Of(ring)->Place({0.5f, 1}, {0, -14}, {160, 160});
+    RectTransform::Of(ring)->Place({0.5f, 1}, {0, -12}, {150, 150});
     auto* ringImg = ring->AddComponent<Image>(Sprite("art/ui/ring.svg"));
     ringImg->type = Image::Type::Filled;
     ringImg->fillMethod = FillMethod::Radial360;
@@ -121,7 +121,7 @@ void BuildLimitedOffer(GameObject* root, const BoosterEntry& e, const Game::Serv
     RectTransform::Of(icon)->Stretch(22, 22, 22, 22);
     Picture(icon, BoosterIcon(static_cast<int32_t>(e.type)));
     GameObject* tag = CreateUIObject("Tag", b->gameObject());
-    RectTransform::Of(tag)->Place({0.5f, 0}, {0, 12}, {170, 62});
+    RectTransform::Of(tag)->Place({0.5f, 0}, {0, 12}, {160, 58});
     Sliced(tag, "art/ui/hud/chip.svg", 24, kOrange)->raycastTarget = false;
     Text* free = Label(tag, "Label", Tr("booster.limited"), 36, Color::White(), TextAnchor::MiddleCenter, true);
     RectTransform::Of(free->gameObject())->Stretch(6, 6, 0, 4);
@@ -141,33 +141,33 @@ void BuildStrip(GameObject* root, const Game::Services& services) {
     RectTransform::Of(go)->Stretch();
     auto* strip = go->AddComponent<MS::UI::Strip>(services);
 
-    PushButton* b = Button(go, "StripButton", kGreen, {430, 112}, Tr("strip.offer"), 46);
-    RectTransform::Of(b->gameObject())->Place({0.5f, 1}, {0, -470}, {430, 112});
+    PushButton* b = Button(go, "StripButton", kGreen, {340, 108}, Tr("strip.offer"), 44);
+    RectTransform::Of(b->gameObject())->Place({1, 1}, {-28, -560}, {340, 108});
     b->MakeAdButton(services.App());
     b->m_isBouncing = true;
     b->m_bounceOnClick = true;
-    RectTransform::Of(b->m_text->gameObject())->Stretch(108, 20, 0, 8);
+    RectTransform::Of(b->m_text->gameObject())->Stretch(100, 16, 0, 8);
     b->m_text->resizeTextForBestFit = true;
     b->m_text->resizeTextMinSize = 26;
     GameObject* icon = CreateUIObject("Icon", b->gameObject());
-    RectTransform::Of(icon)->Place({0, 0.5f}, {18, 4}, {84, 84});
+    RectTransform::Of(icon)->Place({0, 0.5f}, {14, 4}, {80, 80});
     Picture(icon, "art/ui/hud/strip.svg");
     VideoBadge(b->gameObject(), 52);
     strip->m_button = b;
     strip->m_buttonText = b->m_text;
 
     GameObject* display = CreateUIObject("StripTimer", go);
-    RectTransform::Of(display)->Place({0.5f, 1}, {0, -596}, {400, 84});
+    RectTransform::Of(display)->Place({1, 1}, {-28, -678}, {340, 72});
     Sliced(display, "art/ui/hud/chip.svg", 30, kInk.WithAlpha(0.9f))->raycastTarget = false;
     GameObject* dIcon = CreateUIObject("Icon", display);
-    RectTransform::Of(dIcon)->Place({0, 0.5f}, {10, 0}, {70, 70});
+    RectTransform::Of(dIcon)->Place({0, 0.5f}, {8, 0}, {62, 62});
     Picture(dIcon, "art/ui/hud/strip.svg");
-    Text* label = Label(display, "Label", Tr("strip.running"), 36, kGoldText, TextAnchor::MiddleLeft, true);
-    RectTransform::Of(label->gameObject())->Stretch(90, 150, 0, 4);
+    Text* label = Label(display, "Label", Tr("strip.running"), 32, kGoldText, TextAnchor::MiddleLeft, true);
+    RectTransform::Of(label->gameObject())->Stretch(78, 130, 0, 4);
     label->resizeTextForBestFit = true;
     label->resizeTextMinSize = 22;
-    Text* time = Label(display, "Time", "05:00", 44, Color::White(), TextAnchor::MiddleRight, true);
-    RectTransform::Of(time->gameObject())->Stretch(240, 20, 0, 4);
+    Text* time = Label(display, "Time", "05:00", 42, Color::White(), TextAnchor::MiddleRight, true);
+    RectTransform::Of(time->gameObject())->Stretch(200, 18, 0, 4);
     strip->m_display = display;
     strip->m_displayTimeText = time;
     display->SetActive(false);
@@ -177,10 +177,11 @@ void BuildStrip(GameObject* root, const Game::Services& services) {
 
 void BuildRewardedOffers(MS::UI::MainPanel* panel, const Game::Services& services) {
     GameObject* root = panel->gameObject();
-    float y = -556;
+    // Left column under the map button; each timer hangs below its button.
+    float y = -566;
     for (const BoosterEntry& e : kBoosters) {
         BuildPermanentBooster(root, e, y, services);
-        y -= 142;
+        y -= 140;
     }
     for (const BoosterEntry& e : kBoosters) BuildLimitedOffer(root, e, services);
     BuildStrip(root, services);
