@@ -109,7 +109,7 @@ Game::UI::JackpotPopup* BuildJackpotPopup(GameObject* canvas, const Game::Servic
 
     // The machine, shaken during the spin.
     GameObject* machine = CreateUIObject("Machine", panel);
-    RectTransform::Of(machine)->Place({0.5f, 1}, {-40, -170}, {600, 700});
+    RectTransform::Of(machine)->Place({0.5f, 1}, {-40, -170}, {600, 660});
     Sliced(machine, "art/ui/jackpot/machine.svg", 60, Color::White())->raycastTarget = false;
     popup->m_jackpotContainer = RectTransform::Of(machine);
 
@@ -138,7 +138,7 @@ Game::UI::JackpotPopup* BuildJackpotPopup(GameObject* canvas, const Game::Servic
     Sliced(marker, "art/ui/frame.svg", 24, kGold)->raycastTarget = false;
 
     for (int i = 0; i < 5; ++i) {
-        const float y = 240 - 120.f * static_cast<float>(i);
+        const float y = 232 - 116.f * static_cast<float>(i);
         popup->m_leftLightsAnim.emplace_back(Light(machine, {-260, y}));
         popup->m_rightLightsAnim.emplace_back(Light(machine, {260, y}));
     }
@@ -170,7 +170,7 @@ Game::UI::JackpotPopup* BuildJackpotPopup(GameObject* canvas, const Game::Servic
 
     // The prize.
     Text* win = Label(panel, "WinLabel", Tr("jackpot.win"), 48, kSoft, TextAnchor::MiddleCenter, true);
-    RectTransform::Of(win->gameObject())->Place({0.5f, 0}, {0, 420}, {700, 64});
+    RectTransform::Of(win->gameObject())->Place({0.5f, 0}, {0, 408}, {700, 64});
     GameObject* amount = CreateUIObject("Amount", panel);
     RectTransform::Of(amount)->Place({0.5f, 0}, {0, 260}, {720, 150});
     Sliced(amount, "art/ui/hud/chip.svg", 30, Color::White());

@@ -157,17 +157,20 @@ void BuildStrip(GameObject* root, const Game::Services& services) {
     strip->m_buttonText = b->m_text;
 
     GameObject* display = CreateUIObject("StripTimer", go);
-    RectTransform::Of(display)->Place({1, 1}, {-28, -678}, {340, 72});
-    Sliced(display, "art/ui/hud/chip.svg", 30, kInk.WithAlpha(0.9f))->raycastTarget = false;
+    RectTransform::Of(display)->Place({1, 1}, {-28, -678}, {380, 76});
+    Sliced(display, "art/ui/hud/chip.svg", 30, kInk.WithAlpha(0.92f))->raycastTarget = false;
     GameObject* dIcon = CreateUIObject("Icon", display);
     RectTransform::Of(dIcon)->Place({0, 0.5f}, {8, 0}, {62, 62});
     Picture(dIcon, "art/ui/hud/strip.svg");
+    // One line each: the words shrink to fit, the time keeps its size.
     Text* label = Label(display, "Label", Tr("strip.running"), 32, kGoldText, TextAnchor::MiddleLeft, true);
-    RectTransform::Of(label->gameObject())->Stretch(78, 130, 0, 4);
+    RectTransform::Of(label->gameObject())->Stretch(76, 150, 0, 4);
+    label->horizontalOverflow = HorizontalWrapMode::Overflow;
     label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 22;
+    label->resizeTextMinSize = 18;
     Text* time = Label(display, "Time", "05:00", 42, Color::White(), TextAnchor::MiddleRight, true);
-    RectTransform::Of(time->gameObject())->Stretch(200, 18, 0, 4);
+    RectTransform::Of(time->gameObject())->Stretch(232, 16, 0, 4);
+    time->horizontalOverflow = HorizontalWrapMode::Overflow;
     strip->m_display = display;
     strip->m_displayTimeText = time;
     display->SetActive(false);
