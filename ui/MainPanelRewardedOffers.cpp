@@ -163,7 +163,7 @@ void MainPanel::OnVipClicked(::Game::Vehicle* vehicle) {
     if (!m || m->GetActivePopup() || m_services.Popups().IsSomePopupOpened()) return;
     if (m->currentPanel.get() != this) return;
     GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->allowVip) return;
+    if (gm && !gm->allowVip) return;   // the rating dialog holds VIPs back while it is up
     if (m_rewardedVideoStarted) return;
     m_clickedVehicle = vehicle;
     RequestRewardedVideo(&MainPanel::OnVipVehicleVideoEnd);
