@@ -142,7 +142,9 @@ void BuildStrip(GameObject* root, const Game::Services& services) {
     auto* strip = go->AddComponent<MS::UI::Strip>(services);
 
     PushButton* b = Button(go, "StripButton", kGreen, {340, 108}, Tr("strip.offer"), 44);
-    RectTransform::Of(b->gameObject())->Place({1, 1}, {-28, -560}, {340, 108});
+    // Under the running offer's timer, which keeps the spot clear of the
+    // golden vehicles' overlay.
+    RectTransform::Of(b->gameObject())->Place({1, 1}, {-28, -648}, {340, 108});
     b->MakeAdButton(services.App());
     b->m_isBouncing = true;
     b->m_bounceOnClick = true;
@@ -157,7 +159,7 @@ void BuildStrip(GameObject* root, const Game::Services& services) {
     strip->m_buttonText = b->m_text;
 
     GameObject* display = CreateUIObject("StripTimer", go);
-    RectTransform::Of(display)->Place({1, 1}, {-28, -678}, {380, 76});
+    RectTransform::Of(display)->Place({1, 1}, {-28, -560}, {380, 76});
     Sliced(display, "art/ui/hud/chip.svg", 30, kInk.WithAlpha(0.92f))->raycastTarget = false;
     GameObject* dIcon = CreateUIObject("Icon", display);
     RectTransform::Of(dIcon)->Place({0, 0.5f}, {8, 0}, {62, 62});
