@@ -9,12 +9,14 @@
 // mid-spin stay in the data folder with TOLLWAY_E2E_KEEP=1.
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -139,6 +141,18 @@ protected:
         int n = 0;
         for (const Json& e : Events()) n += e["target"] == "service" && e["event"] == event;
         return n;
+    }
+
+    // The analytics service writes from its own thread, in real time: waits
+    // (at most two seconds) until it has logged `event` `count` times.
+    bool WaitForServiceEvent(const std::string& event, int count) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (ServiceCount(event) < count) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return ServiceCount(event) == count;
     }
 
     // The save file decoded by the executable's own dump command.
@@ -345,12 +359,15 @@ TEST_F(RewardedOffers, EveryOfferPaysOnceAndAnEarlyCloseGivesNothing) {
                                            {"limo", 1},           {"stripe_5_5min", 1}, {"stripe_15_min", 1},
                                            {"jackpot", 1}};
     expected[limitedPlacement] += 1;
-    for (const auto& [placement, n] : expected)
+    for (const auto& [placement, n] : expected) {
+        if (n > 0) WaitForServiceEvent("rewarded_shown_" + placement, n);
         EXPECT_EQ(ServiceCount("rewarded_shown_" + placement), n) << placement;
-    EXPECT_GE(ServiceCount(limitedPlacement == "bonus_alien"       ? "alien_display"
-                           : limitedPlacement == "bonus_gold_cars" ? "gold_cars_display"
-                                                                   : "bulldozer_display"),
-              1);
+    }
+    const std::string displayEvent = limitedPlacement == "bonus_alien"       ? "alien_display"
+                                     : limitedPlacement == "bonus_gold_cars" ? "gold_cars_display"
+                                                                             : "bulldozer_display";
+    WaitForServiceEvent(displayEvent, 1);
+    EXPECT_GE(ServiceCount(displayEvent), 1);
 
     const BigInteger coins = Datas().coins();
     const float stripLeft = Datas().moneyMultiplierRemainingTime();
@@ -402,7 +419,8 @@ TEST_F(RewardedOffers, EveryUpgradeRowPlaysItsVideoOfferAndPays) {
         EXPECT_EQ(Datas().coins(), coins);
         EXPECT_FALSE(row->m_RVReady);
         EXPECT_FALSE(Panel()->m_rewardedVideoStarted);
-        EXPECT_EQ(ServiceCount("rewarded_shown_" + std::string(Game::UpgradeTypeName(row->m_upgradeType))), 1);
+        const std::string event = "rewarded_shown_" + std::string(Game::UpgradeTypeName(row->m_upgradeType));
+        EXPECT_TRUE(WaitForServiceEvent(event, 1)) << event;
     }
 }
 
