@@ -20,12 +20,16 @@
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "engine/gfx/ui/EventHandlers.h"
 #include "data/Services.h"
+#include "game/IGameClickable.h"
 
 namespace Game {
 
 class Toll;
 
-class Vehicle : public engine::Component, public engine::ui::IPointerClickHandler {
+// Taps come through the game's touch dispatch, which reaches every tap area
+// under the finger: the booth's tap area covers the whole visible line, and
+// would otherwise take every tap on a VIP in it.
+class Vehicle : public engine::Component, public IGameClickable {
 public:
     explicit Vehicle(Services services) : m_services(services) {}
     enum class State : int32_t {

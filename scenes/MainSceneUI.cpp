@@ -18,6 +18,8 @@
 #include "engine/gfx/ui/Text.h"
 #include "game/GameManager.h"
 #include "scenes/MainSceneUIParts.h"
+#include "scenes/ui/JackpotPopupUI.h"
+#include "scenes/ui/RewardedOffersUI.h"
 #include "ui/PopupTracker.h"
 #include "data/GameDatas.h"
 #include "data/Language.h"
@@ -25,6 +27,7 @@
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/InformationPopup.h"
+#include "ui/JackpotPopup.h"
 #include "ui/LeaveGamePopup.h"
 #include "ui/Localization.h"
 #include "ui/MainPanel.h"
@@ -489,6 +492,7 @@ void BuildMainSceneUI(MainSceneContext& context) {
 
     auto* uiManager = canvasGo->AddComponent<Game::UI::MainSceneUIManager>();
     MS::UI::MainPanel* panel = BuildMainPanel(canvasGo, services);
+    BuildRewardedOffers(panel, services);
 
     std::vector<Ref<Game::UI::AUIPopup>> popups;
     popups.emplace_back(CollectLike<Game::UI::CollectPopup>(canvasGo, "CollectPopup", Tr("collect.title"),
@@ -500,6 +504,7 @@ void BuildMainSceneUI(MainSceneContext& context) {
     popups.emplace_back(CollectLike<Game::UI::OfflineEarningPopup>(canvasGo, "OfflineEarningPopup", Tr("offline.title"),
                                                                     Tr("offline.message"), false, services));
     popups.emplace_back(BuildVipPopup(canvasGo, services));
+    popups.emplace_back(BuildJackpotPopup(canvasGo, services));
     popups.emplace_back(ui::BuildUnlockPopup(canvasGo, services));
     popups.emplace_back(BuildLeavePopup(canvasGo, services));
     popups.emplace_back(BuildInformationPopup(canvasGo));
@@ -516,6 +521,7 @@ void BuildMainSceneUI(MainSceneContext& context) {
     uiManager->m_panels = {panel, map, settings};
     uiManager->m_popups = popups;
     uiManager->m_processingPopup = BuildProcessing(canvasGo);
+    uiManager->m_jackpotEvent = CountedEvent(GameEvents().jackpot);
     uiManager->Initialize();
     if (context.popupTracker) context.popupTracker->Attach(uiManager);
 

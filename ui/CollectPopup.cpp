@@ -10,6 +10,7 @@
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Services.h"
+#include "ui/JackpotPopup.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
 
@@ -127,8 +128,8 @@ void CollectPopup::CloseAfterDelay(bool jackpot) {
         if (m_opening != opening || !isOpen()) return;
         if (MainSceneUIManager* m = ui()) m->CloseActivePopup(true);
         if (jackpot) {
-            if (openJackpotPopup) openJackpotPopup(m_coinGain);
-            else engine::log::Error("CollectPopup: no jackpot popup in this scene");
+            if (MainSceneUIManager* m = ui())
+                if (auto* j = m->OpenPopup<JackpotPopup>()) j->SetLastEarnedCoin(m_coinGain);
         }
     }).SetTarget(this);
 }

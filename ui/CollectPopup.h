@@ -44,10 +44,6 @@ public:
     void OnCollectRewardedClick();
     void OnCollectVideoEnd(AdsManagement::RewardedVideoEvent e);
 
-    // Opens the jackpot popup with the coins of this collect; set by the
-    // jackpot screen (until then a full gauge only closes this popup).
-    std::function<void(const core::BigInteger&)> openJackpotPopup;
-
 protected:
     Services m_services;
     MainSceneUIManager* ui() const;

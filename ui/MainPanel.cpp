@@ -31,6 +31,7 @@
 #include "ui/MapFarm.h"
 #include "ui/MapPanel.h"
 #include "ui/SettingsPanel.h"
+#include "ui/RewardSounds.h"
 
 namespace Game::Scene::MainScene::UI {
 
@@ -74,6 +75,7 @@ void MainPanel::Start() {
     m_holdSubscription = PushButton::OnButtonHold.Subscribe([this](bool h) { UpgradeButtonHold(h); });
     m_subscriptions += ::Game::UI::MapFarm::onFarmButtonClick.Subscribe([this](int32_t i) { OnFarmButtonClick(i); });
     if (auto* b = m_mapButton.get()) m_subscriptions += b->onClick.Subscribe([this] { GoToMap(); });
+    SubscribeRewardedOffers();
     // 5. Collect button and running booster.
     GameDatas* d = &m_services.datas();
     if (auto* b = m_collectButton.get()) b->isInteractable(d && d->pendingCoins() > core::BigInteger(0));
@@ -284,6 +286,7 @@ void MainPanel::BoosterStarted(Boosters::BoosterType type) {
 }
 
 void MainPanel::BoosterEnded(Boosters::BoosterType type) {
+    ::Game::UI::RewardSounds::Play("booster_end");
     const auto i = static_cast<size_t>(type);
     if (i < m_boosterIcons.size())
         if (auto* icon = m_boosterIcons[i].get()) icon->gameObject()->SetActive(false);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ads/AdEvents.h"
 #include "data/BoosterType.h"
 #include "core/BigInteger.h"
 #include "core/GameEvent.h"
@@ -32,6 +33,13 @@
 namespace Game::Scene::MainScene::UI {
 
 class UpgradeButton;
+}  // namespace Game::Scene::MainScene::UI
+
+namespace Game {
+class Vehicle;
+}
+
+namespace Game::Scene::MainScene::UI {
 
 class MainPanel : public ::Game::UI::AUIPanel, public ::Game::IMainPanel {
 public:
@@ -83,7 +91,7 @@ public:
     void NavButtonDisplay();
     void BoosterStarted(Boosters::BoosterType type);
     void BoosterEnded(Boosters::BoosterType type) override;
-    void DisplayLimitedBooster() override {}
+    void DisplayLimitedBooster() override;
     void OnClickTab(::Game::UI::TabButton::Tab tab);
     void OnUpgradeBought(UpgradeType type);
     void UpgradeButtonHold(bool isHolding);
@@ -117,11 +125,41 @@ public:
     // Seconds the camera takes to travel to another station (0: a cut).
     float m_travelDuration = 0.6f;
 
+    // ---- Rewarded offers (boosters, limited offers, VIP, strip, upgrade videos) ----
+    bool m_rewardedVideoStarted = false;
+    Boosters::BoosterType m_clickedBoosterType = Boosters::BoosterType::AlienInvasion;
+    bool m_isLimitedBonus = false;
+    engine::Ref<UpgradeButton> m_clickedUpgradeButton;
+    engine::Ref<::Game::Vehicle> m_clickedVehicle;
+    void OnBoosterButtonClick(Boosters::BoosterType type, bool isLimited);
+    void OnBoosterVideoEnd(AdsManagement::RewardedVideoEvent e);
+    void ActivateBooster();
+    void OnLimitedBoosterDisplayExpire();
+    void OnVipClicked(::Game::Vehicle* vehicle);
+    void OnVipVehicleVideoEnd(AdsManagement::RewardedVideoEvent e);
+    void OnVipCollectCoins();
+    void OnStripClicked();
+    void OnStripVideoEnd(AdsManagement::RewardedVideoEvent e);
+    void OnRewardedUpgradeButtonClick(UpgradeButton* button);
+    void OnUpgradeVideoEnd(AdsManagement::RewardedVideoEvent e);
+
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
+    // Subscribes the rewarded offers' triggers (booster buttons and displays,
+    // VIP vehicles, the strip, upgrade videos) for the panel's lifetime.
+    void SubscribeRewardedOffers();
+    // The common request of the offers: one video at a time; true when it went out.
+    bool RequestRewardedVideo(void (MainPanel::*handler)(AdsManagement::RewardedVideoEvent));
+    // Closes the processing overlay and clears the one-video guard.
+    void FinishRewardedVideo();
+    void RestartLimitedBoosterTimer();
+    // Each request gets a number; events of an earlier request are dropped.
+    uint64_t m_videoRequest = 0;
+    bool m_videoRewarded = false;
+
     Services m_services;
     void CheckBooster();
     void MapABSettings();

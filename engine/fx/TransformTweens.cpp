@@ -39,6 +39,10 @@ Tween Tween::Scale(Transform& t, Vec3 to, float duration) {
     return Targeted(To<Vec3>([&t] { return t.localScale; }, [&t](Vec3 v) { t.localScale = v; }, to, duration), t);
 }
 Tween Tween::Scale(Transform& t, float to, float duration) { return Scale(t, Vec3{to, to, to}, duration); }
+Tween Tween::ScaleY(Transform& t, float to, float duration) {
+    return Targeted(To<float>([&t] { return t.localScale.y; }, [&t](float v) { t.localScale.y = v; }, to, duration),
+                    t);
+}
 Tween Tween::Rotate(Transform& t, float toDegrees, float duration) {
     return Targeted(To<float>([&t] { return t.rotation(); }, [&t](float r) { t.SetRotation(r); }, toDegrees, duration),
                     t);

@@ -308,6 +308,7 @@ public:
     static Tween LocalMoveX(Transform& t, float to, float duration);
     static Tween Scale(Transform& t, Vec3 to, float duration);
     static Tween Scale(Transform& t, float to, float duration);      // all three axes
+    static Tween ScaleY(Transform& t, float to, float duration);
     static Tween Rotate(Transform& t, float toDegrees, float duration);       // world z
     static Tween LocalRotate(Transform& t, float toDegrees, float duration);  // local z
     // Adds `degrees` to the local rotation over `duration`, on top of whatever

@@ -84,7 +84,7 @@ GameObject* BuildFastForwardOverlay(GameObject* canvas, const Game::Services& se
 
 GameObject* BuildBoosterGauges(GameObject* canvas, const Game::Services& services) {
     GameObject* root = kit::Child(canvas, "Booster Gauges");
-    kit::At(root, {0, 0.5f}, {110, 200}, {160, 360});
+    kit::At(root, {0, 0.5f}, {170, 200}, {160, 360});  // right of the booster buttons
     struct Entry { Game::Boosters::BoosterType type; const char* icon; Color color; };
     const Entry entries[] = {
         {Game::Boosters::BoosterType::AlienInvasion, "art/world/alien.svg", kColors.alien},
