@@ -20,7 +20,7 @@
 #include "game/VibrationManager.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
-#include "ui/RewardSounds.h"
+#include "ui/GameSounds.h"
 
 namespace Game::UI {
 
@@ -217,7 +217,7 @@ engine::Routine JackpotPopup::BuildColumn() {
 }
 
 void JackpotPopup::LaunchJackpot() {
-    RewardSounds::Play("jackpot_spin");
+    GameSounds::PlayEffect(SoundName::JackpotSpin);
     if (auto* p = m_duringJackpotParticles.get()) p->Play();
     ForEachLight([](engine::Animator& a, int) { a.SetFloat("Speed", 2); });
     if (auto* stick = m_jackpotStick.get()) {

@@ -31,7 +31,6 @@
 #include "ui/MapFarm.h"
 #include "ui/MapPanel.h"
 #include "ui/SettingsPanel.h"
-#include "ui/RewardSounds.h"
 
 namespace Game::Scene::MainScene::UI {
 
@@ -286,7 +285,6 @@ void MainPanel::BoosterStarted(Boosters::BoosterType type) {
 }
 
 void MainPanel::BoosterEnded(Boosters::BoosterType type) {
-    ::Game::UI::RewardSounds::Play("booster_end");
     const auto i = static_cast<size_t>(type);
     if (i < m_boosterIcons.size())
         if (auto* icon = m_boosterIcons[i].get()) icon->gameObject()->SetActive(false);

@@ -18,7 +18,6 @@
 #include "ui/MainPanel.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
-#include "ui/RewardSounds.h"
 #include "ui/Strip.h"
 #include "ui/UpgradeButton.h"
 #include "ui/VipPopup.h"
@@ -139,7 +138,6 @@ void MainPanel::ActivateBooster() {
             if (auto* ev = m_aliensEvent.get()) ev->Invoke();
             break;
     }
-    ::Game::UI::RewardSounds::Play("booster_start");
     if (MainSceneManager* scene = SceneManagerOf(UIManager.get()))
         scene->BoosterRewardedEventSender(m_clickedBoosterType, false);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "UiFixture.h"
+#include "ui/GameSounds.h"
 #include "core/MathHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -19,7 +20,7 @@
 #include "ui/MainPanel.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
-#include "ui/RewardSounds.h"
+#include "ui/GameSounds.h"
 #include "ui/Strip.h"
 #include "ui/VipPopup.h"
 
@@ -48,7 +49,6 @@ protected:
         standalone = std::make_unique<scenes::StandaloneServices>(*datas, *config);
         Game::Upgrade::SetLevelSource(datas.get());
         standalone->rewardedVideoAvailable = true;
-        RewardSounds::played.clear();
     }
     // The interface built over the player data as it stands.
     void Build() {
@@ -255,7 +255,8 @@ TEST_F(RewardedOffersUITest, OneVideoAtATimeAndOnlyARewardPays) {
     EXPECT_FLOAT_EQ(datas->BoosterRemainingTime(BoosterType::AlienInvasion), config->game.boosterTimer[0]);
     EXPECT_FLOAT_EQ(datas->BoosterRemainingTime(BoosterType::GoldenVehicle), 0);
     EXPECT_EQ(Events("rewarded_shown_bonus_alien"), 1);
-    EXPECT_EQ(RewardSounds::played, std::vector<std::string>{"booster_start"});
+    ASSERT_NE(Game::UI::GameSounds::Main(), nullptr);
+    EXPECT_EQ(Game::UI::GameSounds::Main()->player().playCount("booster_start"), 1);
     // Closed early or failed: nothing, the guard and the overlay are cleared.
     for (RewardedVideoEvent end : {RewardedVideoEvent::Closed, RewardedVideoEvent::Failed}) {
         SCOPED_TRACE(static_cast<int>(end));
@@ -341,7 +342,8 @@ TEST_F(JackpotUITest, FirstSpinPaysTheFirstPrizeAndResetsTheGauge) {
     datas->jackpotProgress(1.3f);
     JackpotPopup* j = Spin(1000);
     ASSERT_NE(j, nullptr);
-    EXPECT_EQ(RewardSounds::played.back(), "jackpot_spin");
+    ASSERT_NE(Game::UI::GameSounds::Main(), nullptr);
+    EXPECT_EQ(Game::UI::GameSounds::Main()->player().playCount("jackpot_spin"), 1);
     ASSERT_EQ(j->m_multiplierTextContainer->gameObject()->transform().childCount(),
               static_cast<size_t>(JackpotPopup::kLabelCount));
     EXPECT_EQ(LabelText(j, JackpotPopup::kPreviousPrizeLabel), "x1");   // no earlier prize yet
