@@ -22,6 +22,14 @@ void CurrentMissionPack::packNumber(int32_t value) {
     if (GameDatas* datas = Datas()) datas->currentMissionPackNumber(value);
 }
 
+bool CurrentMissionPack::active() const {
+    const MissionsTable* table = m_missionsTable.get();
+    if (!table || !Datas() || packNumber() < 0 || packNumber() >= table->Count()) return false;
+    for (const auto& m : m_missions)
+        if (m) return true;
+    return false;
+}
+
 void CurrentMissionPack::Subscribe(int32_t index, Mission* mission) {
     auto& subs = m_subscriptions[static_cast<size_t>(index)];
     subs[0] = mission->onCompleted.Subscribe([this](Mission* m) { Mission_OnCompleted(m); });
@@ -148,7 +156,9 @@ void CurrentMissionPack::UpdateClaim() {
     if (m_onClaimUpdate.Count() > 0) m_onClaimUpdate.Invoke(count);
 }
 
-void CurrentMissionPack::SaveMissions() {
+void CurrentMissionPack::SaveMissions() { SaveMissions(SaveNow::No); }
+
+void CurrentMissionPack::SaveMissions(SaveNow now) {
     GameDatas* datas = Datas();
     if (!datas) return;
     for (int32_t i = 0; i < kMissionCount; ++i) {
@@ -162,11 +172,18 @@ void CurrentMissionPack::SaveMissions() {
             datas->SetMissionCompletion(i, mission->completed());
         if (datas->GetMissionClaim(i) != mission->claimed()) datas->SetMissionClaim(i, mission->claimed());
     }
-    datas->SaveDatas();
+    if (!datas->dirty) return;
+    // Progress arrives with every paying vehicle: it goes through the
+    // application's debounced save (at most one write a second, so a kill
+    // loses at most the last second). Completions and claims are rare and
+    // worth a reward: they are written at once.
+    if (now == SaveNow::Yes) datas->SaveDatas();
+    else if (m_services.app) m_services.app->SaveGameDatas();
+    else datas->SaveDatas();
 }
 
 void CurrentMissionPack::Mission_OnCompleted(Mission* mission) {
-    SaveMissions();
+    SaveMissions(SaveNow::Yes);
     UpdateClaim();
     engine::log::Info("Mission(" + mission->missionName() + ") - Completed.");
     m_services.Analytics().NewDesignEvent("mission_complete", {{"name", mission->missionName()}}, false, true, false, true);
@@ -176,7 +193,7 @@ void CurrentMissionPack::Mission_OnUpdated(Mission* /*mission*/) { SaveMissions(
 
 void CurrentMissionPack::Mission_OnClaimed(Mission* mission) {
     CheckCompleted(true);
-    SaveMissions();
+    SaveMissions(SaveNow::Yes);
     UpdateClaim();
     engine::log::Info("Mission(" + mission->missionName() + ") - Claimed.");
     m_services.Analytics().NewDesignEvent("mission_claimed", {{"name", mission->missionName()}}, false, true, false, true);

@@ -21,6 +21,8 @@
 #include "data/GameDatas.h"
 #include "data/Language.h"
 #include "scenes/MainScene.h"
+#include "scenes/ui/MissionsUI.h"
+#include "ui/UIMissionsPopup.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/InformationPopup.h"
@@ -524,12 +526,14 @@ void BuildMainSceneUI(MainSceneContext& context) {
     popups.emplace_back(BuildUnlockPopup(canvasGo, services));
     popups.emplace_back(BuildLeavePopup(canvasGo, services));
     popups.emplace_back(BuildInformationPopup(canvasGo));
+    popups.emplace_back(BuildMissionsPopup(canvasGo, services));
 
     uiManager->m_panels = {panel};
     uiManager->m_popups = popups;
     uiManager->m_processingPopup = BuildProcessing(canvasGo);
     uiManager->Initialize();
     if (context.popupTracker) context.popupTracker->Attach(uiManager);
+    BuildMissionsHud(canvasGo, panel, uiManager, services);
 
     GameObject* smGo = GameObject::Create("MainSceneManager");
     auto* sceneManager = smGo->AddComponent<MS::MainSceneManager>(services);

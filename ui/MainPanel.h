@@ -63,8 +63,7 @@ public:
     std::vector<engine::Ref<engine::ui::Image>> m_boosterIcons;
     engine::Ref<engine::ui::Image> m_boosterStrip;
     std::vector<engine::Sprite> m_boosterStripSprites;
-    engine::Ref<Events::GameEvent> m_bulldozerEvent, m_aliensEvent, m_goldenEvent, m_collectEvent, m_vipEvent,
-        m_stripEvent;
+    engine::Ref<Events::GameEvent> m_bulldozerEvent, m_aliensEvent, m_goldenEvent, m_vipEvent, m_stripEvent;
     engine::Ref<Game::Camera2DResizer> m_camera2DResizer;
 
     // ---- State ----
@@ -111,10 +110,10 @@ public:
     };
     static Framing FramingFor(int32_t farmIndex, int32_t laneCount);
 
-    // Set by the later world-map / settings / missions screens; empty until then.
+    // Set by the later world-map / settings screens; empty until then.
     // The screens the bar's buttons lead to, set by the scene that has them.
     // A scene without one logs an error on the tap instead of doing nothing.
-    std::function<void()> openMap, openSettings, openMissions;
+    std::function<void()> openMap, openSettings;
 
     void Start() override;
     void Update() override;

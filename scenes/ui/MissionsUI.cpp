@@ -1,0 +1,251 @@
+// Builds the missions interface for the 1080x1920 reference screen: the
+// widget template, the popup, the pack panel, the notice and the badge, and
+// hands the interface's game-event assets to the parts that raise them.
+#include "scenes/ui/MissionsUI.h"
+
+#include <string>
+
+#include "engine/gfx/ui/CanvasGroup.h"
+#include "engine/gfx/ui/LayoutGroup.h"
+#include "engine/gfx/ui/RectTransform.h"
+#include "missions/MissionsContent.h"
+#include "scenes/MainScene.h"
+#include "scenes/MainSceneUIParts.h"
+#include "ui/CollectPopup.h"
+#include "ui/CollectPopupJackpot1.h"
+#include "ui/Localization.h"
+#include "ui/MainPanel.h"
+#include "ui/MainSceneUIManager.h"
+#include "ui/UIGameMission.h"
+#include "ui/UIMissionBadge.h"
+#include "ui/UIMissionNotification.h"
+#include "ui/UIMissionsPack.h"
+#include "ui/UIMissionsPopup.h"
+
+namespace scenes {
+
+using namespace engine;
+using namespace engine::ui;
+using namespace scenes::uiparts;
+using Game::UI::PushButton;
+using Game::UI::Tr;
+using Image = engine::ui::Image;
+using Text = engine::ui::Text;
+
+namespace {
+
+Game::Missions::CurrentMissionPack* Pack() { return Game::Missions::MissionsContent::sharedCurrentPack(); }
+
+GameObject* BuildMissionWidget(GameObject* parent, const Game::Services& services, bool compact) {
+    const float w = compact ? 900.f : 860.f;
+    const float h = compact ? 170.f : 220.f;
+    GameObject* go = CreateUIObject("Mission", parent);
+    RectTransform::Of(go)->sizeDelta = {w, h};
+    go->AddComponent<CanvasGroup>();
+    go->AddComponent<LayoutElement>()->SetPreferredHeight(h);
+    auto* widget = go->AddComponent<Game::UI::UIGameMission>(services);
+    widget->m_background = Sliced(go, "art/ui/panel.svg", 36, Color::White());
+
+    const float buttonW = compact ? 200.f : 230.f;
+    const float textW = w - buttonW - 70;
+    Text* desc = Label(go, "Description", "", compact ? 38.f : 42.f, kInk, TextAnchor::UpperLeft, true);
+    RectTransform::Of(desc->gameObject())->Place({0, 1}, {30 + textW / 2, compact ? -50.f : -62.f}, {textW, compact ? 80.f : 100.f});
+    desc->resizeTextForBestFit = true;
+    desc->resizeTextMinSize = 26;
+    widget->m_descriptionText = desc;
+
+    // Progress: a bar and the value over the target.
+    GameObject* progress = CreateUIObject("Completion", go);
+    RectTransform::Of(progress)->Place({0, 0}, {30 + 200, compact ? 40.f : 52.f}, {400, 44});
+    GameObject* track = CreateUIObject("Track", progress);
+    RectTransform::Of(track)->Place({0, 0.5f}, {130, 0}, {260, 36});
+    Sliced(track, "art/ui/hud/chip.svg", 18, Color{1, 1, 1, 0.9f})->raycastTarget = false;
+    widget->completionBar = PillBar(track, kGreen, 5);
+    Text* value = Label(progress, "Value", "(0/1)", 34, kMuted, TextAnchor::MiddleLeft, true);
+    RectTransform::Of(value->gameObject())->Place({0, 0.5f}, {340, 0}, {150, 44});
+    widget->m_completionText = value;
+    widget->m_completion = progress;
+
+    // Reward, right of the progress.
+    GameObject* reward = CreateUIObject("Reward", go);
+    RectTransform::Of(reward)->Place({1, 0}, {-buttonW - 40 - 110, compact ? 40.f : 52.f}, {220, 56});
+    GameObject* coin = CreateUIObject("Coin", reward);
+    RectTransform::Of(coin)->Place({0, 0.5f}, {26, 0}, {56, 56});
+    Picture(coin, "art/ui/hud/coin.svg");
+    Text* gain = Label(reward, "Gain", "$0", 40, kOrangeText, TextAnchor::MiddleLeft, true);
+    RectTransform::Of(gain->gameObject())->Place({0, 0.5f}, {62 + 80, 0}, {160, 56});
+    gain->resizeTextForBestFit = true;
+    gain->resizeTextMinSize = 24;
+    widget->m_coinGainText = gain;
+
+    PushButton* claim = Button(go, "ClaimButton", kGreen, {buttonW, compact ? 110.f : 130.f}, Tr("missions.claim"), 44);
+    RectTransform::Of(claim->gameObject())->Place({1, 0.5f}, {-buttonW / 2 - 24, 0}, {buttonW, compact ? 110.f : 130.f});
+    claim->m_bounceOnClick = true;
+    widget->m_claimButton = claim;
+
+    GameObject* marker = CreateUIObject("Claimed", go);
+    RectTransform::Of(marker)->Place({1, 0.5f}, {-buttonW / 2 - 24, 0}, {buttonW, compact ? 130.f : 150.f});
+    GameObject* check = CreateUIObject("Check", marker);
+    RectTransform::Of(check)->Place({0.5f, 1}, {0, -40}, {76, 76});
+    Picture(check, "art/ui/check.svg");
+    Text* claimedText = Label(marker, "Text", Tr("missions.claimed"), 32, kGreen, TextAnchor::LowerCenter, true);
+    RectTransform::Of(claimedText->gameObject())->Stretch(0, 0, 0, 4);
+    marker->SetActive(false);
+    widget->m_claimedMarker = marker;
+    return go;
+}
+
+GameObject* Ribbon(GameObject* card, const std::string& title, Text** titleOut) {
+    GameObject* head = CreateUIObject("Header", card);
+    auto* headRect = RectTransform::Of(head);
+    headRect->anchorMin = {0, 1};
+    headRect->anchorMax = {1, 1};
+    headRect->pivot = {0.5f, 0.5f};
+    headRect->sizeDelta = {-120, 124};
+    headRect->anchoredPosition = {0, 0};
+    Sliced(head, "art/ui/hud/ribbon.svg", 0, kPurple)->border = {60, 0, 60, 0};
+    Text* t = Label(head, "Title", title, 56, Color::White(), TextAnchor::MiddleCenter, true);
+    RectTransform::Of(t->gameObject())->Stretch(70, 70, 10, 26);
+    if (titleOut) *titleOut = t;
+    return head;
+}
+
+GameObject* MissionList(GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size, float spacing) {
+    GameObject* list = CreateUIObject("Missions", parent);
+    RectTransform::Of(list)->Place(anchor, position, size);
+    auto* vl = list->AddComponent<VerticalLayoutGroup>();
+    vl->spacing = spacing;
+    vl->childForceExpandHeight = false;
+    return list;
+}
+
+}  // namespace
+
+Template MissionWidgetTemplate(const Game::Services& services, bool compact) {
+    return [services, compact](GameObject* parent) { return BuildMissionWidget(parent, services, compact); };
+}
+
+Game::UI::UIMissionsPopup* BuildMissionsPopup(GameObject* canvas, const Game::Services& services) {
+    GameObject* go = CreateUIObject("MissionsPopup", canvas);
+    go->SetActive(false);
+    auto* popup = go->AddComponent<Game::UI::UIMissionsPopup>(services);
+    RectTransform::Of(go)->Stretch();
+    GameObject* veil = CreateUIObject("Veil", go);
+    RectTransform::Of(veil)->Stretch();
+    Sliced(veil, "art/ui/hud/veil.svg", 0, Color{0.04f, 0.07f, 0.14f, 0.72f});
+    GameObject* card = CreateUIObject("Card", go);
+    RectTransform::Of(card)->Place({0.5f, 0.5f}, {0, 20}, {960, 1300});
+    Sliced(card, "art/ui/panel.svg", 36, kSheet);
+    Text* header = nullptr;
+    Ribbon(card, "", &header);
+    popup->m_headerText = header;
+
+    PushButton* close = Button(card, "CloseButton", kRed, {110, 110}, "", 10);
+    RectTransform::Of(close->gameObject())->Place({1, 1}, {-20, -10}, {110, 110});
+    close->m_bounceOnClick = true;
+    GameObject* cross = CreateUIObject("Icon", close->gameObject());
+    RectTransform::Of(cross)->Stretch(24, 24, 20, 28);
+    close->m_icon = Picture(cross, "art/ui/hud/close.svg");
+    popup->m_closeButton = close;
+
+    GameObject* list = MissionList(card, {0.5f, 1}, {0, -470}, {860, 700}, 20);
+    popup->m_missionsContainer = list;
+    popup->m_uiGameMissionTemplate = MissionWidgetTemplate(services, false);
+
+    Text* rewardLabel = Label(card, "RewardLabel", Tr("missions.reward"), 40, kMuted, TextAnchor::MiddleCenter, true);
+    RectTransform::Of(rewardLabel->gameObject())->Place({0.5f, 0}, {0, 400}, {760, 60});
+    GameObject* row = CreateUIObject("Amount", card);
+    RectTransform::Of(row)->Place({0.5f, 0}, {0, 300}, {560, 120});
+    Sliced(row, "art/ui/hud/chip.svg", 30, Color::White());
+    GameObject* coin = CreateUIObject("Coin", row);
+    RectTransform::Of(coin)->Place({0, 0.5f}, {0, 0}, {130, 130});
+    Picture(coin, "art/ui/hud/coin.svg");
+    Text* amount = Label(row, "Value", "$0", 70, kGoldText, TextAnchor::MiddleCenter, true);
+    RectTransform::Of(amount->gameObject())->Stretch(110, 30, 0, 0);
+    amount->resizeTextForBestFit = true;
+    amount->resizeTextMinSize = 36;
+    popup->m_coinGainText = amount;
+
+    PushButton* plain = Button(card, "CollectButton", kGreen, {380, 140}, Tr("collect.button"), 54);
+    RectTransform::Of(plain->gameObject())->Place({0.5f, 0}, {-210, 80}, {380, 140});
+    plain->m_bounceOnClick = true;
+    popup->m_collectCoinsButton = plain;
+    PushButton* triple = Button(card, "TripleButton", kOrange, {380, 140}, Tr("collect.triple"), 54);
+    triple->MakeAdButton(services.App());
+    triple->m_bounceOnClick = true;
+    RectTransform::Of(triple->m_text->gameObject())->Stretch(110, 20, 0, 10);
+    GameObject* video = CreateUIObject("Video", triple->gameObject());
+    RectTransform::Of(video)->Place({0, 0.5f}, {24, 4}, {88, 88});
+    Picture(video, "art/ui/hud/video.svg");
+    RectTransform::Of(triple->gameObject())->Place({0.5f, 0}, {210, 80}, {380, 140});
+    popup->m_collectCoinsRewardButton = triple;
+
+    popup->m_currentMissions = Pack();
+    return popup;
+}
+
+void BuildMissionsHud(GameObject* canvas, Game::Scene::MainScene::UI::MainPanel* panel,
+                      Game::UI::MainSceneUIManager* uiManager, const Game::Services& services) {
+    MainGameEvents& events = GameEvents();
+    // The interface raises these where the player does what they count.
+    if (panel) {
+        panel->m_aliensEvent = CountedEvent(events.aliens);
+        panel->m_goldenEvent = CountedEvent(events.golden);
+        panel->m_bulldozerEvent = CountedEvent(events.bulldozer);
+        panel->m_vipEvent = CountedEvent(events.vip);
+        panel->m_stripEvent = CountedEvent(events.strip);
+    }
+    if (uiManager) {
+        uiManager->m_rvColect_Event = CountedEvent(events.rewardedCollect);
+        uiManager->m_jackpotEvent = CountedEvent(events.jackpot);
+        if (auto* p = uiManager->GetPopup<Game::UI::CollectPopup>()) p->m_collectEvent = CountedEvent(events.collect);
+        if (auto* p = uiManager->GetPopup<Game::UI::CollectPopupJackpot1>())
+            p->m_collectEvent = CountedEvent(events.collect);
+    }
+    Game::Missions::CurrentMissionPack* pack = Pack();
+    if (!pack || !panel) return;
+    // Part of the panel's screen: over the panel, under every popup.
+    GameObject* hud = panel->gameObject();
+    (void)canvas;
+
+    // Badge on the mission button.
+    {
+        if (PushButton* button = panel->m_missionButton.get()) {
+            GameObject* badge = CreateUIObject("Badge", button->gameObject());
+            RectTransform::Of(badge)->Place({1, 1}, {-6, -6}, {64, 64});
+            Picture(badge, "art/ui/hud/mission_badge.svg");
+            Text* counter = Label(badge, "Count", "0", 36, Color::White(), TextAnchor::MiddleCenter, true);
+            RectTransform::Of(counter->gameObject())->Stretch(0, 0, 0, 2);
+            badge->SetActive(false);
+            auto* b = button->gameObject()->AddComponent<Game::UI::UIMissionBadge>();
+            b->m_graphics = badge;
+            b->m_counter = counter;
+            b->m_missions = pack;
+        }
+    }
+
+    // The pack panel, under the top bar; it waits above the screen.
+    GameObject* packGo = CreateUIObject("MissionsPack", hud);
+    RectTransform::Of(packGo)->Place({0.5f, 1}, {0, -300}, {960, 700});
+    Sliced(packGo, "art/ui/panel.svg", 36, kSheet.WithAlpha(0.97f));
+    auto* packPanel = packGo->AddComponent<Game::UI::UIMissionsPack>(services);
+    Text* packHeader = nullptr;
+    Ribbon(packGo, "", &packHeader);
+    packPanel->m_headerText = packHeader;
+    packPanel->m_missionsContainer = MissionList(packGo, {0.5f, 0}, {0, 300}, {900, 550}, 14);
+    packPanel->m_uiGameMissionTemplate = MissionWidgetTemplate(services, true);
+    packPanel->m_currentMissions = pack;
+    packPanel->m_raceStartEvents = {Game::Events::GameEventListener(CountedEvent(events.levelUp)),
+                                    Game::Events::GameEventListener(CountedEvent(events.city))};
+    packPanel->m_slideDistance = 1100;
+
+    // The notice of a completed mission, just under the top bar.
+    GameObject* notice = CreateUIObject("MissionNotification", hud);
+    RectTransform::Of(notice)->Place({0.5f, 1}, {0, -580}, {900, 170});
+    auto* notification = notice->AddComponent<Game::UI::UIMissionNotification>();
+    notification->m_currentMissions = pack;
+    notification->m_missionWidget = MissionWidgetTemplate(services, true);
+    notification->m_notifDuration = 2.5f;
+}
+
+}  // namespace scenes
