@@ -17,11 +17,19 @@ void UIMissionsPack::Awake() {
 }
 
 void UIMissionsPack::Start() {
-    if (auto* r = engine::ui::RectTransform::Of(gameObject())) m_restY = r->anchoredPosition.y;
-    m_reveal.CreateMissions(m_uiGameMissionTemplate, m_missionsContainer.get(), m_currentMissions.get());
+    EnsureBuilt();
     UpdateContent();
-    Slide(false);
-    if (auto* r = engine::ui::RectTransform::Of(gameObject())) r->anchoredPosition.y = m_restY + m_slideDistance;
+}
+
+void UIMissionsPack::EnsureBuilt() {
+    if (m_built) return;
+    m_built = true;
+    // The scene places the panel where it rests; it waits above that.
+    if (auto* r = engine::ui::RectTransform::Of(gameObject())) {
+        m_restY = r->anchoredPosition.y;
+        r->anchoredPosition.y = m_restY + m_slideDistance;
+    }
+    m_reveal.CreateMissions(m_uiGameMissionTemplate, m_missionsContainer.get(), m_currentMissions.get());
 }
 
 void UIMissionsPack::OnEnable() {
@@ -59,6 +67,7 @@ void UIMissionsPack::OnGameEvent() {
 }
 
 void UIMissionsPack::Show(bool andHide) {
+    EnsureBuilt();
     ResetDisplay();
     UpdateContent();
     m_autoHide = andHide;

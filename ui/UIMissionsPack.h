@@ -73,6 +73,8 @@ private:
     Callback<> m_startHandler;
     engine::Subscription m_assigned;
     engine::Tween m_slide;
+    bool m_built = false;
+    void EnsureBuilt();
     void OnGameEvent();
     void Slide(bool in);
 };

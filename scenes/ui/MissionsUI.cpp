@@ -47,49 +47,53 @@ GameObject* BuildMissionWidget(GameObject* parent, const Game::Services& service
     widget->m_background = Sliced(go, "art/ui/panel.svg", 36, Color::White());
 
     const float buttonW = compact ? 200.f : 230.f;
-    const float textW = w - buttonW - 70;
-    Text* desc = Label(go, "Description", "", compact ? 38.f : 42.f, kInk, TextAnchor::UpperLeft, true);
-    RectTransform::Of(desc->gameObject())->Place({0, 1}, {30 + textW / 2, compact ? -50.f : -62.f}, {textW, compact ? 80.f : 100.f});
+    const float textW = w - buttonW - 80;
+    const float low = compact ? 18.f : 28.f;
+    Text* desc = Label(go, "Description", "", compact ? 36.f : 40.f, kInk, TextAnchor::UpperLeft, true);
+    RectTransform::Of(desc->gameObject())->Place({0, 1}, {30, -20}, {textW, compact ? 76.f : 104.f});
     desc->resizeTextForBestFit = true;
-    desc->resizeTextMinSize = 26;
+    desc->resizeTextMinSize = 24;
     widget->m_descriptionText = desc;
 
     // Progress: a bar and the value over the target.
     GameObject* progress = CreateUIObject("Completion", go);
-    RectTransform::Of(progress)->Place({0, 0}, {30 + 200, compact ? 40.f : 52.f}, {400, 44});
+    RectTransform::Of(progress)->Place({0, 0}, {30, low}, {380, 48});
     GameObject* track = CreateUIObject("Track", progress);
-    RectTransform::Of(track)->Place({0, 0.5f}, {130, 0}, {260, 36});
+    RectTransform::Of(track)->Place({0, 0.5f}, {0, 0}, {220, 36});
     Sliced(track, "art/ui/hud/chip.svg", 18, Color{1, 1, 1, 0.9f})->raycastTarget = false;
     widget->completionBar = PillBar(track, kGreen, 5);
-    Text* value = Label(progress, "Value", "(0/1)", 34, kMuted, TextAnchor::MiddleLeft, true);
-    RectTransform::Of(value->gameObject())->Place({0, 0.5f}, {340, 0}, {150, 44});
+    Text* value = Label(progress, "Value", "(0/1)", 32, kMuted, TextAnchor::MiddleLeft, true);
+    RectTransform::Of(value->gameObject())->Place({0, 0.5f}, {234, 0}, {146, 48});
+    value->resizeTextForBestFit = true;
+    value->resizeTextMinSize = 20;
     widget->m_completionText = value;
     widget->m_completion = progress;
 
-    // Reward, right of the progress.
+    // Reward, left of the claim button.
     GameObject* reward = CreateUIObject("Reward", go);
-    RectTransform::Of(reward)->Place({1, 0}, {-buttonW - 40 - 110, compact ? 40.f : 52.f}, {220, 56});
+    RectTransform::Of(reward)->Place({1, 0}, {-(buttonW + 44), low - 4}, {180, 56});
     GameObject* coin = CreateUIObject("Coin", reward);
-    RectTransform::Of(coin)->Place({0, 0.5f}, {26, 0}, {56, 56});
+    RectTransform::Of(coin)->Place({0, 0.5f}, {0, 0}, {52, 52});
     Picture(coin, "art/ui/hud/coin.svg");
-    Text* gain = Label(reward, "Gain", "$0", 40, kOrangeText, TextAnchor::MiddleLeft, true);
-    RectTransform::Of(gain->gameObject())->Place({0, 0.5f}, {62 + 80, 0}, {160, 56});
+    Text* gain = Label(reward, "Gain", "$0", 38, kOrangeText, TextAnchor::MiddleLeft, true);
+    RectTransform::Of(gain->gameObject())->Place({0, 0.5f}, {60, 0}, {120, 56});
     gain->resizeTextForBestFit = true;
-    gain->resizeTextMinSize = 24;
+    gain->resizeTextMinSize = 22;
     widget->m_coinGainText = gain;
 
-    PushButton* claim = Button(go, "ClaimButton", kGreen, {buttonW, compact ? 110.f : 130.f}, Tr("missions.claim"), 44);
-    RectTransform::Of(claim->gameObject())->Place({1, 0.5f}, {-buttonW / 2 - 24, 0}, {buttonW, compact ? 110.f : 130.f});
+    const float buttonH = compact ? 110.f : 130.f;
+    PushButton* claim = Button(go, "ClaimButton", kGreen, {buttonW, buttonH}, Tr("missions.claim"), 42);
+    RectTransform::Of(claim->gameObject())->Place({1, 0.5f}, {-24, 0}, {buttonW, buttonH});
     claim->m_bounceOnClick = true;
     widget->m_claimButton = claim;
 
     GameObject* marker = CreateUIObject("Claimed", go);
-    RectTransform::Of(marker)->Place({1, 0.5f}, {-buttonW / 2 - 24, 0}, {buttonW, compact ? 130.f : 150.f});
+    RectTransform::Of(marker)->Place({1, 0.5f}, {-24, 0}, {buttonW, h - 30});
     GameObject* check = CreateUIObject("Check", marker);
-    RectTransform::Of(check)->Place({0.5f, 1}, {0, -40}, {76, 76});
+    RectTransform::Of(check)->Place({0.5f, 1}, {0, 0}, {72, 72});
     Picture(check, "art/ui/check.svg");
     Text* claimedText = Label(marker, "Text", Tr("missions.claimed"), 32, kGreen, TextAnchor::LowerCenter, true);
-    RectTransform::Of(claimedText->gameObject())->Stretch(0, 0, 0, 4);
+    RectTransform::Of(claimedText->gameObject())->Stretch(0, 0, 0, 0);
     marker->SetActive(false);
     widget->m_claimedMarker = marker;
     return go;
@@ -134,7 +138,7 @@ Game::UI::UIMissionsPopup* BuildMissionsPopup(GameObject* canvas, const Game::Se
     RectTransform::Of(veil)->Stretch();
     Sliced(veil, "art/ui/hud/veil.svg", 0, Color{0.04f, 0.07f, 0.14f, 0.72f});
     GameObject* card = CreateUIObject("Card", go);
-    RectTransform::Of(card)->Place({0.5f, 0.5f}, {0, 20}, {960, 1300});
+    RectTransform::Of(card)->Place({0.5f, 0.5f}, {0, 20}, {960, 1340});
     Sliced(card, "art/ui/panel.svg", 36, kSheet);
     Text* header = nullptr;
     Ribbon(card, "", &header);
@@ -148,12 +152,12 @@ Game::UI::UIMissionsPopup* BuildMissionsPopup(GameObject* canvas, const Game::Se
     close->m_icon = Picture(cross, "art/ui/hud/close.svg");
     popup->m_closeButton = close;
 
-    GameObject* list = MissionList(card, {0.5f, 1}, {0, -470}, {860, 700}, 20);
+    GameObject* list = MissionList(card, {0.5f, 1}, {0, -100}, {860, 700}, 20);
     popup->m_missionsContainer = list;
     popup->m_uiGameMissionTemplate = MissionWidgetTemplate(services, false);
 
     Text* rewardLabel = Label(card, "RewardLabel", Tr("missions.reward"), 40, kMuted, TextAnchor::MiddleCenter, true);
-    RectTransform::Of(rewardLabel->gameObject())->Place({0.5f, 0}, {0, 400}, {760, 60});
+    RectTransform::Of(rewardLabel->gameObject())->Place({0.5f, 0}, {0, 440}, {760, 60});
     GameObject* row = CreateUIObject("Amount", card);
     RectTransform::Of(row)->Place({0.5f, 0}, {0, 300}, {560, 120});
     Sliced(row, "art/ui/hud/chip.svg", 30, Color::White());
@@ -226,13 +230,15 @@ void BuildMissionsHud(GameObject* canvas, Game::Scene::MainScene::UI::MainPanel*
 
     // The pack panel, under the top bar; it waits above the screen.
     GameObject* packGo = CreateUIObject("MissionsPack", hud);
-    RectTransform::Of(packGo)->Place({0.5f, 1}, {0, -300}, {960, 700});
-    Sliced(packGo, "art/ui/panel.svg", 36, kSheet.WithAlpha(0.97f));
+    RectTransform::Of(packGo)->Place({0.5f, 1}, {0, -300}, {960, 680});
+    // Taps on the panel's face reach what lies under it (the mission button,
+    // the booth): it only passes by. Its claim buttons still take taps.
+    Sliced(packGo, "art/ui/panel.svg", 36, kSheet.WithAlpha(0.97f))->raycastTarget = false;
     auto* packPanel = packGo->AddComponent<Game::UI::UIMissionsPack>(services);
     Text* packHeader = nullptr;
     Ribbon(packGo, "", &packHeader);
     packPanel->m_headerText = packHeader;
-    packPanel->m_missionsContainer = MissionList(packGo, {0.5f, 0}, {0, 300}, {900, 550}, 14);
+    packPanel->m_missionsContainer = MissionList(packGo, {0.5f, 1}, {0, -96}, {900, 3 * 170 + 2 * 14}, 14);
     packPanel->m_uiGameMissionTemplate = MissionWidgetTemplate(services, true);
     packPanel->m_currentMissions = pack;
     packPanel->m_raceStartEvents = {Game::Events::GameEventListener(CountedEvent(events.levelUp)),

@@ -1,0 +1,282 @@
+// Pack 1 played through the real interface, every action a tap through the
+// input layer: vehicles pay, collects, an upgrade bought, levels reached; the
+// notice of each completion and the badge counting the rewards; the missions
+// popup opened from the mission button, each mission claimed, the pack reward
+// collected three times through the editor agent's rewarded video; pack 2
+// begins, and after a quit and a restart its progress is still there.
+// Screenshots of the pack panel, the notice, the badge and the popup are left
+// in the data folder (TOLLWAY_E2E_KEEP=1 keeps them).
+#include <string>
+
+#include "GameRun.h"
+#include "ads/EditorAgentInterstitial.h"
+#include "ads/EditorAgentRewardedVideo.h"
+#include "app/ApplicationManager.h"
+#include "core/BigInteger.h"
+#include "data/GameDatas.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/gfx/ui/Button.h"
+#include "game/Farm.h"
+#include "game/GameManager.h"
+#include "game/Toll.h"
+#include "missions/MissionsContent.h"
+#include "ui/CollectPopup.h"
+#include "ui/MainPanel.h"
+#include "ui/MainSceneUIManager.h"
+#include "ui/PushButton.h"
+#include "ui/UIMissionBadge.h"
+#include "ui/UIMissionNotification.h"
+#include "ui/UIMissionsPack.h"
+#include "ui/UIMissionsPopup.h"
+#include "ui/UpgradeButton.h"
+
+namespace e2e {
+namespace {
+
+using core::BigInteger;
+using Game::ApplicationManager;
+using Game::UpgradeType;
+using Game::Missions::CurrentMissionPack;
+using Game::Scene::MainScene::UI::MainPanel;
+using Game::UI::MainSceneUIManager;
+
+Game::GameDatas& Datas() { return *ApplicationManager::datas(); }
+MainSceneUIManager* Ui() { return engine::GameObject::FindObjectOfType<MainSceneUIManager>(); }
+MainPanel* Panel() { return Ui() ? Ui()->GetPanel<MainPanel>() : nullptr; }
+CurrentMissionPack* Pack() { return Game::Missions::MissionsContent::sharedCurrentPack(); }
+
+template <class T>
+T* ActivePopup() {
+    MainSceneUIManager* ui = Ui();
+    return ui ? dynamic_cast<T*>(ui->GetActivePopup()) : nullptr;
+}
+
+const engine::Component* AdButton(engine::Component* ad, std::string_view name) {
+    engine::Transform* t = ad ? ad->transform().Find(name) : nullptr;
+    return t ? t->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
+}
+
+class MissionsPlay : public GameRun {
+protected:
+    void SetUp() override {
+        GameRun::SetUp();
+        settings = {"adSimInitDelaySeconds=0.1", "adSimLoadDelaySeconds=0.1"};
+    }
+
+    static Game::Toll* FirstToll() {
+        Game::GameManager* gm = Game::GameManager::Instance();
+        if (!gm) return nullptr;
+        auto* farm = gm->m_farms.at(static_cast<size_t>(Datas().selectedFarm())).get();
+        return farm && !farm->m_tollPosts.empty() ? farm->m_tollPosts.front().get() : nullptr;
+    }
+
+    // Whatever comes up after a collect (an interstitial, the rating
+    // question) is dismissed as a player would.
+    void DismissInterruptions() {
+        if (auto* ad = engine::GameObject::FindObjectOfType<AdsManagement::EditorAgentInterstitial>()) {
+            if (const engine::Component* close = AdButton(ad, "CloseAdButton")) Tap(close);
+            StepSeconds(0.5f);
+        }
+        if (engine::GameObject* dialog = engine::GameObject::Find("RatingDialog")) {
+            if (engine::Transform* later = dialog->transform().Find("Card/LaterButton"))
+                Tap(later->gameObject()->GetComponent<Game::UI::PushButton>());
+            StepSeconds(0.3f);
+        }
+    }
+
+    // Plays for a while: tapping the booth, watching for the notice and the
+    // badge (a screenshot of each, the first time).
+    void Play(float seconds) {
+        DismissInterruptions();
+        Game::Toll* toll = FirstToll();
+        ASSERT_NE(toll, nullptr);
+        engine::Engine::Get().SetFixedStep(0.1f);
+        StepUntil(
+            [&] {
+                if (engine::Time::frameCount() % 4 == 0) Tap(toll->m_nextStepButton.get());
+                Watch();
+                return false;
+            },
+            seconds);
+        engine::Engine::Get().SetFixedStep(1.f / 60.f);
+    }
+
+    void Watch() {
+        auto* notice = engine::GameObject::FindObjectOfType<Game::UI::UIMissionNotification>();
+        if (notice && notice->currentNotif()) {
+            ++noticeFrames;
+            if (!noticeShot && noticeFrames > 4) {
+                engine::Engine::Get().SetFixedStep(1.f / 60.f);
+                StepSeconds(0.3f);
+                Screenshot("missions_notification");
+                noticeShot = true;
+                engine::Engine::Get().SetFixedStep(0.1f);
+            }
+        }
+        auto* badge = engine::GameObject::FindObjectOfType<Game::UI::UIMissionBadge>();
+        if (badge && badge->count() > 0 && badge->m_graphics && badge->m_graphics->activeSelf()) sawBadge = true;
+    }
+
+    void Collect() {
+        DismissInterruptions();
+        if (Datas().pendingCoins() <= BigInteger(0)) return;
+        Step();
+        Tap(Panel()->m_collectButton.get());
+        StepUntil([] { return ActivePopup<Game::UI::CollectPopup>() != nullptr; }, 1.f);
+        auto* popup = ActivePopup<Game::UI::CollectPopup>();
+        if (!popup && std::getenv("E2E_DEBUG")) {
+            auto* a = Ui()->GetActivePopup();
+            std::printf("active popup: %s pending %s interactable %d\n", a ? typeid(*a).name() : "none",
+                        Datas().pendingCoins().ToString().c_str(), Panel()->m_collectButton->isInteractable());
+            Screenshot("debug_collect");
+        }
+        ASSERT_NE(popup, nullptr);
+        StepSeconds(0.4f);
+        Tap(popup->m_collectCoinsButton.get());
+        StepSeconds(1.f);
+        DismissInterruptions();
+    }
+
+    bool TryUpgrade(UpgradeType type) {
+        for (auto* b : engine::GameObject::FindObjectsOfType<Game::Scene::MainScene::UI::UpgradeButton>()) {
+            if (b->m_upgradeType != type) continue;
+            const int32_t farm = Datas().selectedFarm();
+            const int32_t level = Datas().GetUpgradeLevel(farm, type);
+            const BigInteger cost = ApplicationManager::config()->GetUpgradeCost(type, level + 1, farm);
+            if (Datas().coins() < cost) return false;
+            Tap(b->m_upgradeButton.get());
+            StepSeconds(0.2f);
+            return Datas().GetUpgradeLevel(farm, type) == level + 1;
+        }
+        return false;
+    }
+
+    static bool AllCompleted() {
+        CurrentMissionPack* pack = Pack();
+        if (!pack) return false;
+        for (int i = 0; i < 3; ++i)
+            if (!(*pack)[i] || !(*pack)[i]->completed()) return false;
+        return true;
+    }
+
+    int noticeFrames = 0;
+    bool noticeShot = false;
+    bool sawBadge = false;
+};
+
+TEST_F(MissionsPlay, PackOnePlayedClaimedAndKeptAcrossARestart) {
+    ASSERT_TRUE(BootToMainScene());
+    ASSERT_NE(Pack(), nullptr);
+    ASSERT_TRUE(Pack()->active());
+    EXPECT_EQ(Pack()->packNumber(), 0);
+
+    // The pack panel slides in as the game starts.
+    auto* packPanel = engine::GameObject::FindObjectOfType<Game::UI::UIMissionsPack>();
+    ASSERT_NE(packPanel, nullptr);
+    if (std::getenv("E2E_DEBUG")) std::printf("pack panel in=%d widgets=%zu active=%d\n", packPanel->isIn(), packPanel->missions().size(), packPanel->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(StepUntil([&] { return packPanel->isIn() && !packPanel->missions().empty() &&
+                                       packPanel->missions().front()->isShown(); }, 4.f));
+    StepSeconds(0.4f);
+    Screenshot("missions_pack_panel");
+    // It hides itself again.
+    EXPECT_TRUE(StepUntil([&] { return !packPanel->isIn(); }, 8.f));
+
+    // ---- Pack 1 by playing: vehicles, collects, the booth upgrade, levels. ----
+    for (int round = 0; round < 60 && !AllCompleted(); ++round) {
+        Play(4.f);
+        Collect();
+        // Spends as a player does: the booth first, then whatever else is affordable.
+        TryUpgrade(UpgradeType::TollTier);
+        for (UpgradeType t : {UpgradeType::SpawnRate, UpgradeType::CashRate, UpgradeType::UnlockedVehicle}) TryUpgrade(t);
+    }
+    ASSERT_TRUE(AllCompleted()) << "pack 1 not completed by playing; level " << Datas().level();
+    Play(0.5f);
+    EXPECT_TRUE(noticeShot) << "no completion notice seen";
+    EXPECT_TRUE(sawBadge);
+    auto* badge = engine::GameObject::FindObjectOfType<Game::UI::UIMissionBadge>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->count(), 3);
+    EXPECT_TRUE(Panel()->m_missionButton->isBouncing());
+    StepUntil([&] { return !packPanel->isIn(); }, 8.f);
+    StepSeconds(0.5f);
+    Screenshot("missions_badge");
+
+    // ---- The popup from the mission button; each mission claimed. ----
+    Tap(Panel()->m_missionButton.get());
+    ASSERT_TRUE(StepUntil([] { return ActivePopup<Game::UI::UIMissionsPopup>() != nullptr; }, 1.f));
+    auto* popup = ActivePopup<Game::UI::UIMissionsPopup>();
+    ASSERT_EQ(popup->missions().size(), 3u);
+    ASSERT_TRUE(StepUntil([&] { return !popup->revealing(); }, 3.f));
+    EXPECT_FALSE(popup->m_collectCoinsButton->isInteractable());   // missions not claimed yet
+    Screenshot("missions_popup_completed");
+    for (int i = 0; i < 3; ++i) {
+        Game::Missions::Mission* m = (*Pack())[i];
+        const Game::UI::UIGameMission* widget = nullptr;
+        for (const auto& w : popup->missions())
+            if (w->mission() == m) widget = w.get();
+        ASSERT_NE(widget, nullptr);
+        const BigInteger coins = Datas().coins();
+        Tap(widget->m_claimButton.get());
+        StepSeconds(0.2f);
+        EXPECT_TRUE(m->claimed());
+        EXPECT_EQ(Datas().coins(), coins + m->coinGain());
+        // The button is gone: a second tap pays nothing.
+        Tap(widget->m_claimButton.get());
+        EXPECT_EQ(Datas().coins(), coins + m->coinGain());
+    }
+    EXPECT_EQ(badge->count(), 1);   // the pack reward waits
+    EXPECT_TRUE(popup->m_collectCoinsButton->isInteractable());
+    EXPECT_TRUE(popup->m_collectCoinsRewardButton->isInteractable());
+    Screenshot("missions_popup_claimed");
+
+    // ---- The pack reward, three times after the video. ----
+    ASSERT_TRUE(StepUntil([] { return ApplicationManager::canWatchRewardedVideo(); }, 5.f));
+    const BigInteger packGain = Pack()->coinGain();
+    ASSERT_GT(packGain, BigInteger(0));
+    const BigInteger before = Datas().coins();
+    Tap(popup->m_collectCoinsRewardButton.get());
+    ASSERT_TRUE(StepUntil(
+        [] { return engine::GameObject::FindObjectOfType<AdsManagement::EditorAgentRewardedVideo>() != nullptr; }, 2.f));
+    EXPECT_FALSE(popup->m_collectCoinsButton->isInteractable());   // one video at a time, no plain collect meanwhile
+    auto* video = engine::GameObject::FindObjectOfType<AdsManagement::EditorAgentRewardedVideo>();
+    StepSeconds(0.3f);
+    EXPECT_EQ(Datas().coins(), before);
+    Tap(AdButton(video, "CloseButton"));
+    StepSeconds(0.5f);
+    EXPECT_EQ(Datas().coins(), before + packGain * BigInteger(3));
+    EXPECT_EQ(Pack()->packNumber(), 1);
+    EXPECT_EQ(Datas().currentMissionPackNumber(), 1);
+    ASSERT_TRUE(StepUntil([&] { return !popup->revealing(); }, 3.f));
+    EXPECT_FALSE(popup->m_collectCoinsButton->isInteractable());
+    EXPECT_EQ(popup->m_headerText->text(), "Mission 2");
+    Screenshot("missions_popup_pack2");
+    Tap(popup->m_closeButton.get());
+    StepSeconds(0.4f);
+    EXPECT_EQ(ActivePopup<Game::UI::UIMissionsPopup>(), nullptr);
+
+    // ---- Some progress on pack 2, then quit and start again. ----
+    for (int round = 0; round < 3; ++round) {
+        Play(5.f);
+        Collect();
+    }
+    float values[3], best[3];
+    for (int i = 0; i < 3; ++i) {
+        values[i] = Datas().GetMissionValue(i);
+        best[i] = (*Pack())[i]->savedValue();
+        EXPECT_EQ(values[i], best[i]) << "mission " << i;
+    }
+    EXPECT_GT(values[0], 0.f) << "the collects counted nothing";
+    QuitProcess();
+    ASSERT_TRUE(BootToMainScene());
+    ASSERT_NE(Pack(), nullptr);
+    EXPECT_EQ(Pack()->packNumber(), 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Datas().GetMissionValue(i), values[i]) << "mission " << i;
+        EXPECT_EQ((*Pack())[i]->savedValue(), best[i]) << "mission " << i;
+    }
+}
+
+}  // namespace
+}  // namespace e2e
