@@ -29,6 +29,7 @@ void UIMissionNotification::OnDestroy() {
 
 void UIMissionNotification::Notify(Missions::Mission* mission) {
     if (m_currentNotif || !mission) return;
+    if (UIMissionsPack* pack = m_packPanel.get(); pack && pack->isIn()) return;
     engine::GameObject* go = engine::Instantiate(m_missionWidget, gameObject());
     UIGameMission* w = go ? go->GetComponent<UIGameMission>() : nullptr;
     if (!w) return;

@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "missions/CurrentMissionPack.h"
 #include "ui/UIGameMission.h"
+#include "ui/UIMissionsPack.h"
 
 namespace Game::UI {
 
@@ -18,6 +19,9 @@ public:
     engine::Ref<Missions::CurrentMissionPack> m_currentMissions;
     engine::Template m_missionWidget;
     float m_notifDuration = 1.f;
+    // The pack panel on the same spot: while it is in, it already shows the
+    // completion, and a notice over it would be unreadable.
+    engine::Ref<UIMissionsPack> m_packPanel;
 
     UIGameMission* currentNotif() const { return m_currentNotif.get(); }
     void Notify(Missions::Mission* mission);

@@ -55,13 +55,16 @@ void UIMissionsPack::OnGameEvent() {
     const int32_t level = d.level();
     const int32_t stations = d.UnlockedFarmCount();
     const bool moved = level != m_seenLevel || stations != m_seenStations;
-    m_seenLevel = level;
-    m_seenStations = stations;
     if (!moved) return;
     Missions::CurrentMissionPack* pack = m_currentMissions.get();
     // No pack left, or a popup over the scene: nothing to slide in.
     if (!pack || !pack->active()) return;
     if (m_services.popups && m_services.popups->IsSomePopupOpened()) return;
+    // The first minutes belong to the tutorial's hints, which the panel would cover.
+    if (!d.haveCompleteTutorial()) return;
+    if (noticeShowing && noticeShowing()) return;
+    m_seenLevel = level;
+    m_seenStations = stations;
     m_reveal.UpdateMissions(pack);
     Show(true);
 }

@@ -3,10 +3,12 @@
 // three missions and hides itself again after a few seconds. The game
 // manager raises the level-up and city events again after every claim count
 // change so missions re-read the state; the panel comes only when the level
-// or the station count really moved, and never over an open popup.
+// or the station count really moved, never over an open popup and not while
+// the tutorial shows its hints (a move meanwhile shows once it is done).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Callback.h"
@@ -39,6 +41,8 @@ public:
     float m_timeBeforeHide = 5.f;
     // Where the panel rests when in, and how far above it waits when out.
     float m_slideDistance = 700.f;
+    // Shown instead while a notice is up; the panel comes at a later event.
+    std::function<bool()> noticeShowing;
 
     engine::Event<> onShowEnd;
     engine::Event<> onHideEnd;

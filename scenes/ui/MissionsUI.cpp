@@ -38,19 +38,22 @@ Game::Missions::CurrentMissionPack* Pack() { return Game::Missions::MissionsCont
 
 GameObject* BuildMissionWidget(GameObject* parent, const Game::Services& services, bool compact) {
     const float w = compact ? 900.f : 860.f;
-    const float h = compact ? 170.f : 220.f;
+    const float h = compact ? 150.f : 220.f;
     GameObject* go = CreateUIObject("Mission", parent);
     RectTransform::Of(go)->sizeDelta = {w, h};
     go->AddComponent<CanvasGroup>();
     go->AddComponent<LayoutElement>()->SetPreferredHeight(h);
     auto* widget = go->AddComponent<Game::UI::UIGameMission>(services);
+    // Only the claim button takes taps: a widget passing by over the scene
+    // leaves the buttons under it usable.
     widget->m_background = Sliced(go, "art/ui/panel.svg", 36, Color::White());
+    widget->m_background->raycastTarget = false;
 
     const float buttonW = compact ? 200.f : 230.f;
     const float textW = w - buttonW - 80;
-    const float low = compact ? 18.f : 28.f;
+    const float low = compact ? 12.f : 28.f;
     Text* desc = Label(go, "Description", "", compact ? 36.f : 40.f, kInk, TextAnchor::UpperLeft, true);
-    RectTransform::Of(desc->gameObject())->Place({0, 1}, {30, -20}, {textW, compact ? 76.f : 104.f});
+    RectTransform::Of(desc->gameObject())->Place({0, 1}, {30, compact ? -14.f : -20.f}, {textW, compact ? 74.f : 104.f});
     desc->resizeTextForBestFit = true;
     desc->resizeTextMinSize = 24;
     widget->m_descriptionText = desc;
@@ -81,7 +84,7 @@ GameObject* BuildMissionWidget(GameObject* parent, const Game::Services& service
     gain->resizeTextMinSize = 22;
     widget->m_coinGainText = gain;
 
-    const float buttonH = compact ? 110.f : 130.f;
+    const float buttonH = compact ? 100.f : 130.f;
     PushButton* claim = Button(go, "ClaimButton", kGreen, {buttonW, buttonH}, Tr("missions.claim"), 42);
     RectTransform::Of(claim->gameObject())->Place({1, 0.5f}, {-24, 0}, {buttonW, buttonH});
     claim->m_bounceOnClick = true;
@@ -230,7 +233,7 @@ void BuildMissionsHud(GameObject* canvas, Game::Scene::MainScene::UI::MainPanel*
 
     // The pack panel, under the top bar; it waits above the screen.
     GameObject* packGo = CreateUIObject("MissionsPack", hud);
-    RectTransform::Of(packGo)->Place({0.5f, 1}, {0, -300}, {960, 680});
+    RectTransform::Of(packGo)->Place({0.5f, 1}, {0, -300}, {960, 590});
     // Taps on the panel's face reach what lies under it (the mission button,
     // the booth): it only passes by. Its claim buttons still take taps.
     Sliced(packGo, "art/ui/panel.svg", 36, kSheet.WithAlpha(0.97f))->raycastTarget = false;
@@ -238,7 +241,7 @@ void BuildMissionsHud(GameObject* canvas, Game::Scene::MainScene::UI::MainPanel*
     Text* packHeader = nullptr;
     Ribbon(packGo, "", &packHeader);
     packPanel->m_headerText = packHeader;
-    packPanel->m_missionsContainer = MissionList(packGo, {0.5f, 1}, {0, -96}, {900, 3 * 170 + 2 * 14}, 14);
+    packPanel->m_missionsContainer = MissionList(packGo, {0.5f, 1}, {0, -92}, {900, 3 * 150 + 2 * 12}, 12);
     packPanel->m_uiGameMissionTemplate = MissionWidgetTemplate(services, true);
     packPanel->m_currentMissions = pack;
     packPanel->m_raceStartEvents = {Game::Events::GameEventListener(CountedEvent(events.levelUp)),
@@ -247,11 +250,14 @@ void BuildMissionsHud(GameObject* canvas, Game::Scene::MainScene::UI::MainPanel*
 
     // The notice of a completed mission, just under the top bar.
     GameObject* notice = CreateUIObject("MissionNotification", hud);
-    RectTransform::Of(notice)->Place({0.5f, 1}, {0, -580}, {900, 170});
+    RectTransform::Of(notice)->Place({0.5f, 1}, {0, -580}, {900, 150});
     auto* notification = notice->AddComponent<Game::UI::UIMissionNotification>();
     notification->m_currentMissions = pack;
     notification->m_missionWidget = MissionWidgetTemplate(services, true);
     notification->m_notifDuration = 2.5f;
+    notification->m_packPanel = packPanel;
+    engine::Ref<Game::UI::UIMissionNotification> noticeRef(notification);
+    packPanel->noticeShowing = [noticeRef] { return noticeRef && noticeRef->currentNotif() != nullptr; };
 }
 
 }  // namespace scenes

@@ -104,6 +104,17 @@ protected:
     }
 
     void Watch() {
+        auto* packPanel = engine::GameObject::FindObjectOfType<Game::UI::UIMissionsPack>();
+        if (packPanel && packPanel->isIn() && !packPanel->missions().empty() && !packShot &&
+            packPanel->missions().front()->isShown()) {
+            engine::Engine::Get().SetFixedStep(1.f / 60.f);
+            StepSeconds(0.5f);
+            Screenshot("missions_pack_panel");
+            packShot = true;
+            // It hides itself again.
+            EXPECT_TRUE(StepUntil([&] { return !packPanel->isIn(); }, 8.f));
+            engine::Engine::Get().SetFixedStep(0.1f);
+        }
         auto* notice = engine::GameObject::FindObjectOfType<Game::UI::UIMissionNotification>();
         if (notice && notice->currentNotif()) {
             ++noticeFrames;
@@ -163,6 +174,7 @@ protected:
 
     int noticeFrames = 0;
     bool noticeShot = false;
+    bool packShot = false;
     bool sawBadge = false;
 };
 
@@ -172,16 +184,11 @@ TEST_F(MissionsPlay, PackOnePlayedClaimedAndKeptAcrossARestart) {
     ASSERT_TRUE(Pack()->active());
     EXPECT_EQ(Pack()->packNumber(), 0);
 
-    // The pack panel slides in as the game starts.
+    // The pack panel waits while the tutorial shows its hints.
     auto* packPanel = engine::GameObject::FindObjectOfType<Game::UI::UIMissionsPack>();
     ASSERT_NE(packPanel, nullptr);
-    if (std::getenv("E2E_DEBUG")) std::printf("pack panel in=%d widgets=%zu active=%d\n", packPanel->isIn(), packPanel->missions().size(), packPanel->gameObject()->activeInHierarchy());
-    ASSERT_TRUE(StepUntil([&] { return packPanel->isIn() && !packPanel->missions().empty() &&
-                                       packPanel->missions().front()->isShown(); }, 4.f));
-    StepSeconds(0.4f);
-    Screenshot("missions_pack_panel");
-    // It hides itself again.
-    EXPECT_TRUE(StepUntil([&] { return !packPanel->isIn(); }, 8.f));
+    StepSeconds(1.f);
+    EXPECT_FALSE(packPanel->isIn());
 
     // ---- Pack 1 by playing: vehicles, collects, the booth upgrade, levels. ----
     for (int round = 0; round < 60 && !AllCompleted(); ++round) {
@@ -194,6 +201,7 @@ TEST_F(MissionsPlay, PackOnePlayedClaimedAndKeptAcrossARestart) {
     ASSERT_TRUE(AllCompleted()) << "pack 1 not completed by playing; level " << Datas().level();
     Play(0.5f);
     EXPECT_TRUE(noticeShot) << "no completion notice seen";
+    EXPECT_TRUE(packShot) << "the pack panel never slid in";
     EXPECT_TRUE(sawBadge);
     auto* badge = engine::GameObject::FindObjectOfType<Game::UI::UIMissionBadge>();
     ASSERT_NE(badge, nullptr);
