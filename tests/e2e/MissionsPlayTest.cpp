@@ -6,6 +6,10 @@
 // begins, and after a quit and a restart its progress is still there.
 // Screenshots of the pack panel, the notice, the badge and the popup are left
 // in the data folder (TOLLWAY_E2E_KEEP=1 keeps them).
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 #include "GameRun.h"
@@ -284,6 +288,87 @@ TEST_F(MissionsPlay, PackOnePlayedClaimedAndKeptAcrossARestart) {
         EXPECT_EQ(Datas().GetMissionValue(i), values[i]) << "mission " << i;
         EXPECT_EQ((*Pack())[i]->savedValue(), best[i]) << "mission " << i;
     }
+}
+
+// Counts the save file's replacements (the atomic write renames a finished
+// temporary file over it) in a folder, from the kernel's own notices.
+class RenameCounter {
+public:
+    explicit RenameCounter(const std::string& folder) {
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_fd >= 0) inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_TO);
+    }
+    ~RenameCounter() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    bool ok() const { return m_fd >= 0; }
+    // Renames onto "product.sav" since the last call.
+    int Take() {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(m_fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0 && std::string(e->name) == "product.sav") ++count;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        return count;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+TEST_F(MissionsPlay, ABusyStationWritesTheSaveAtMostOnceASecond) {
+    // A player some time in: four lanes of heavy traffic, working on the
+    // pack that counts 250 payments.
+    ASSERT_TRUE(BootToMainScene());
+    for (int i = 0; i < 3; ++i) Datas().IncreaseUpgradeLevel(0, UpgradeType::UnlockedLanes);
+    for (int i = 0; i < 12; ++i) Datas().IncreaseUpgradeLevel(0, UpgradeType::SpawnRate);
+    for (int i = 0; i < 6; ++i) Datas().IncreaseUpgradeLevel(0, UpgradeType::TollTier);
+    Datas().haveCompleteTutorial(true);
+    Datas().currentMissionPackNumber(2);
+    QuitProcess();
+    ASSERT_TRUE(BootToMainScene());
+    ASSERT_NE(Pack(), nullptr);
+    ASSERT_EQ(Pack()->packNumber(), 2);
+    Game::Missions::Mission* pay = Game::Missions::MissionsContent::shared()->FindMission("pay_250");
+    ASSERT_NE(pay, nullptr);
+    ASSERT_GE(Pack()->IndexOf(pay), 0);
+    Game::Toll* toll = FirstToll();
+    ASSERT_NE(toll, nullptr);
+    StepSeconds(8.f);   // traffic builds up; the start's own writes are done
+    StepSeconds(1.f);   // the start's own writes are done
+
+    RenameCounter renames(dataDir);
+    ASSERT_TRUE(renames.ok());
+    renames.Take();
+    // Ten seconds of four busy lanes, every payment counted by the mission.
+    const auto& lanes = Game::GameManager::Instance()->m_farms.at(0)->m_tollPosts;
+    ASSERT_EQ(lanes.size(), 4u);
+    const float before = pay->currentValue();
+    int worstSecond = 0, total = 0;
+    for (int second = 0; second < 10; ++second) {
+        // The player taps the booths in turn as fast as they can.
+        const float end = engine::Time::time() + 1.f;
+        size_t lane = 0;
+        while (engine::Time::time() < end) Tap(lanes[lane++ % lanes.size()]->m_nextStepButton.get());
+        const int n = renames.Take();
+        worstSecond = std::max(worstSecond, n);
+        if (std::getenv("E2E_DEBUG")) std::printf("second %d: %d writes, value %.0f t %.2f\n", second, n, pay->currentValue(), engine::Time::time());
+        total += n;
+    }
+    const float paid = pay->currentValue() - before;
+    ASSERT_GE(paid, 30.f) << "the station was not busy";
+    EXPECT_LE(worstSecond, 1) << "more than one write in a second";
+    // Progress does reach the file about once a second, so a kill loses at
+    // most the last second of it.
+    EXPECT_GE(total, 6) << "the debounce starved the writes";
+    Step(2);
+    EXPECT_NEAR(Datas().GetMissionValue(Pack()->IndexOf(pay)), pay->savedValue(), 0.f);
 }
 
 }  // namespace
