@@ -168,22 +168,27 @@ void CurrentMissionPack::SaveMissions(SaveNow now) {
         // what differs is written, so an observation that changed nothing
         // saved (a frozen or scoped value) costs no file write.
         if (datas->GetMissionValue(i) != mission->savedValue()) datas->SetMissionValue(i, mission->savedValue());
-        if (datas->GetMissionCompletion(i) != mission->completed())
+        if (datas->GetMissionCompletion(i) != mission->completed()) {
             datas->SetMissionCompletion(i, mission->completed());
-        if (datas->GetMissionClaim(i) != mission->claimed()) datas->SetMissionClaim(i, mission->claimed());
+            now = SaveNow::Yes;
+        }
+        if (datas->GetMissionClaim(i) != mission->claimed()) {
+            datas->SetMissionClaim(i, mission->claimed());
+            now = SaveNow::Yes;
+        }
     }
     if (!datas->dirty) return;
     // Progress arrives with every paying vehicle: it goes through the
     // application's debounced save (at most one write a second, so a kill
-    // loses at most the last second). Completions and claims are rare and
-    // worth a reward: they are written at once.
+    // loses at most the last second). A completion or a claim is rare and
+    // worth a reward: it is written at once.
     if (now == SaveNow::Yes) datas->SaveDatas();
     else if (m_services.app) m_services.app->SaveGameDatas();
     else datas->SaveDatas();
 }
 
 void CurrentMissionPack::Mission_OnCompleted(Mission* mission) {
-    SaveMissions(SaveNow::Yes);
+    SaveMissions();
     UpdateClaim();
     engine::log::Info("Mission(" + mission->missionName() + ") - Completed.");
     m_services.Analytics().NewDesignEvent("mission_complete", {{"name", mission->missionName()}}, false, true, false, true);
@@ -193,7 +198,7 @@ void CurrentMissionPack::Mission_OnUpdated(Mission* /*mission*/) { SaveMissions(
 
 void CurrentMissionPack::Mission_OnClaimed(Mission* mission) {
     CheckCompleted(true);
-    SaveMissions(SaveNow::Yes);
+    SaveMissions();
     UpdateClaim();
     engine::log::Info("Mission(" + mission->missionName() + ") - Claimed.");
     m_services.Analytics().NewDesignEvent("mission_claimed", {{"name", mission->missionName()}}, false, true, false, true);

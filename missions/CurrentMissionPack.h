@@ -52,7 +52,8 @@ public:
     bool CheckCompleted(bool notify);
     void UpdateClaim();
     // Writes the missions' state into the player data and asks for a save:
-    // debounced unless `now`.
+    // at once when `now` or when a completion or claim changed, otherwise
+    // through the application's debounced save.
     enum class SaveNow { No, Yes };
     void SaveMissions();
     void SaveMissions(SaveNow now);
