@@ -132,6 +132,9 @@ void CurrentMissionPack::Claim() {
 }
 
 bool CurrentMissionPack::CheckCompleted(bool notify) {
+    // After the last pack the array still holds its missions, claimed: no
+    // reward waits any more (a collect would otherwise start pack after pack).
+    if (!active()) return false;
     bool any = false;
     for (const auto& m : m_missions) {
         const Mission* mission = m.get();
