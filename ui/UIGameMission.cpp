@@ -35,15 +35,19 @@ void UIGameMission::Start() {
 void UIGameMission::OnDestroy() {
     m_claimSubscription.Reset();
     m_completedSubscription.Reset();
+    m_updatedSubscription.Reset();
     m_fade.Kill();
     m_mission = nullptr;
 }
 
 void UIGameMission::mission(Missions::Mission* value) {
     m_completedSubscription.Reset();
+    m_updatedSubscription.Reset();
     m_mission = value;
     if (!value) return;
     m_completedSubscription = value->onCompleted.Subscribe([this](Missions::Mission*) { UpdateContent(); });
+    // The progress moves while the widget is on screen.
+    m_updatedSubscription = value->onUpdated.Subscribe([this](Missions::Mission*) { UpdateContent(); });
     if (auto* t = m_descriptionText.get()) t->SetText(value->description());
     if (auto* t = m_coinGainText.get())
         t->SetText("$" + MathHelper::ConvertToEngineeringNotation(value->coinGain(), 3, 3));

@@ -59,6 +59,7 @@ private:
     bool m_completed = false;
     bool m_in = false;
     engine::Subscription m_completedSubscription;
+    engine::Subscription m_updatedSubscription;
     engine::Subscription m_claimSubscription;
     engine::Tween m_fade;
     void ShowClaimState();

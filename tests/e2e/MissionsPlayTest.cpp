@@ -141,12 +141,6 @@ protected:
         Tap(Panel()->m_collectButton.get());
         StepUntil([] { return ActivePopup<Game::UI::CollectPopup>() != nullptr; }, 1.f);
         auto* popup = ActivePopup<Game::UI::CollectPopup>();
-        if (!popup && std::getenv("E2E_DEBUG")) {
-            auto* a = Ui()->GetActivePopup();
-            std::printf("active popup: %s pending %s interactable %d\n", a ? typeid(*a).name() : "none",
-                        Datas().pendingCoins().ToString().c_str(), Panel()->m_collectButton->isInteractable());
-            Screenshot("debug_collect");
-        }
         ASSERT_NE(popup, nullptr);
         StepSeconds(0.4f);
         Tap(popup->m_collectCoinsButton.get());
@@ -358,7 +352,6 @@ TEST_F(MissionsPlay, ABusyStationWritesTheSaveAtMostOnceASecond) {
         while (engine::Time::time() < end) Tap(lanes[lane++ % lanes.size()]->m_nextStepButton.get());
         const int n = renames.Take();
         worstSecond = std::max(worstSecond, n);
-        if (std::getenv("E2E_DEBUG")) std::printf("second %d: %d writes, value %.0f t %.2f\n", second, n, pay->currentValue(), engine::Time::time());
         total += n;
     }
     const float paid = pay->currentValue() - before;
