@@ -49,10 +49,10 @@ GameObject* BuildMissionWidget(GameObject* parent, const Game::Services& service
     widget->m_background = Sliced(go, "art/ui/panel.svg", 36, Color::White());
     widget->m_background->raycastTarget = false;
 
-    const float buttonW = compact ? 200.f : 230.f;
+    const float buttonW = compact ? 190.f : 210.f;
     const float textW = w - buttonW - 80;
     const float low = compact ? 12.f : 28.f;
-    Text* desc = Label(go, "Description", "", compact ? 36.f : 40.f, kInk, TextAnchor::UpperLeft, true);
+    Text* desc = Label(go, "Description", "", compact ? 33.f : 36.f, kInk, TextAnchor::UpperLeft, true);
     RectTransform::Of(desc->gameObject())->Place({0, 1}, {30, compact ? -14.f : -20.f}, {textW, compact ? 74.f : 104.f});
     desc->resizeTextForBestFit = true;
     desc->resizeTextMinSize = 24;
