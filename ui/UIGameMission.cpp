@@ -6,6 +6,7 @@
 
 #include "core/MathHelper.h"
 #include "game/FXManager.h"
+#include "ui/Localization.h"
 
 namespace Game::UI {
 
@@ -48,7 +49,14 @@ void UIGameMission::mission(Missions::Mission* value) {
     m_completedSubscription = value->onCompleted.Subscribe([this](Missions::Mission*) { UpdateContent(); });
     // The progress moves while the widget is on screen.
     m_updatedSubscription = value->onUpdated.Subscribe([this](Missions::Mission*) { UpdateContent(); });
-    if (auto* t = m_descriptionText.get()) t->SetText(value->description());
+    if (auto* t = m_descriptionText.get()) {
+        // The table's text is the English one; the interface tables hold the
+        // translations under the mission's name.
+        const std::string term = "mission." + value->missionName();
+        std::string text = Tr(term);
+        if (text == term) text = value->description();
+        t->SetText(text);
+    }
     if (auto* t = m_coinGainText.get())
         t->SetText("$" + MathHelper::ConvertToEngineeringNotation(value->coinGain(), 3, 3));
     ShowClaimState();

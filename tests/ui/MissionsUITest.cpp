@@ -140,6 +140,23 @@ TEST_F(MissionsUITest, WidgetShowsTheBestValueOverTheTarget) {
     m->savedValue(0);
 }
 
+TEST_F(MissionsUITest, EveryMissionSpeaksEveryLanguage) {
+    Localization::Load();
+    const auto languages = Localization::Languages();
+    ASSERT_EQ(languages.size(), 7u);
+    for (const auto& m : MissionsContent::shared()->missions()) {
+        for (const auto& language : languages)
+            EXPECT_TRUE(Localization::HasTerm("mission." + m->missionName(), language)) << m->missionName() << " " << language;
+        EXPECT_EQ(Localization::Get("mission." + m->missionName(), "English"), m->description());
+    }
+    engine::GameObject* go = engine::Instantiate(scenes::MissionWidgetTemplate(services(), false), nullptr);
+    auto* w = go->GetComponent<UIGameMission>();
+    ASSERT_TRUE(Localization::SetCurrentLanguage("French"));
+    w->mission((*pack)[0]);
+    EXPECT_EQ(w->m_descriptionText->text(), "Faites payer 25 véhicules au péage");
+    Localization::SetCurrentLanguage("English");
+}
+
 TEST_F(MissionsUITest, MissionsClaimOnceAndTheBadgeCountsWhatWaits) {
     auto* badge = panel->m_missionButton->GetComponent<UIMissionBadge>();
     ASSERT_NE(badge, nullptr);
