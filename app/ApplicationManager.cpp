@@ -223,7 +223,12 @@ core::BigInteger ApplicationManager::GetIncome() {
     return income;
 }
 
-void ApplicationManager::SaveGameDatas() { m_timeBeforeSave = 1.0f; }
+// The countdown starts at the first request and is not pushed back by later
+// ones: a steady stream of changes (a busy station) is then written once a
+// second instead of never, and a kill loses at most the last second.
+void ApplicationManager::SaveGameDatas() {
+    if (m_timeBeforeSave <= 0) m_timeBeforeSave = 1.0f;
+}
 
 void ApplicationManager::LoadScene(Scene::ASceneManager::Scene scene) {
     LoadScene(Scene::ASceneManager::SceneName(scene));

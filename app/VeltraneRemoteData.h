@@ -34,7 +34,7 @@ public:
         float timeBetweenVips = 45;
         bool navigationButtons = false;
         bool furyMode = false;
-        bool useMissions = false;
+        bool useMissions = true;   // the missions interface ships with the game
         int32_t jackpotMode = 0;
         int32_t upgradeViaRewardedMinDelay = 5;
         int32_t upgradeViaRewardedPercentage = 10;

@@ -22,6 +22,14 @@ void CurrentMissionPack::packNumber(int32_t value) {
     if (GameDatas* datas = Datas()) datas->currentMissionPackNumber(value);
 }
 
+bool CurrentMissionPack::active() const {
+    const MissionsTable* table = m_missionsTable.get();
+    if (!table || !Datas() || packNumber() < 0 || packNumber() >= table->Count()) return false;
+    for (const auto& m : m_missions)
+        if (m) return true;
+    return false;
+}
+
 void CurrentMissionPack::Subscribe(int32_t index, Mission* mission) {
     auto& subs = m_subscriptions[static_cast<size_t>(index)];
     subs[0] = mission->onCompleted.Subscribe([this](Mission* m) { Mission_OnCompleted(m); });
@@ -124,6 +132,9 @@ void CurrentMissionPack::Claim() {
 }
 
 bool CurrentMissionPack::CheckCompleted(bool notify) {
+    // After the last pack the array still holds its missions, claimed: no
+    // reward waits any more (a collect would otherwise start pack after pack).
+    if (!active()) return false;
     bool any = false;
     for (const auto& m : m_missions) {
         const Mission* mission = m.get();
@@ -148,7 +159,9 @@ void CurrentMissionPack::UpdateClaim() {
     if (m_onClaimUpdate.Count() > 0) m_onClaimUpdate.Invoke(count);
 }
 
-void CurrentMissionPack::SaveMissions() {
+void CurrentMissionPack::SaveMissions() { SaveMissions(SaveNow::No); }
+
+void CurrentMissionPack::SaveMissions(SaveNow now) {
     GameDatas* datas = Datas();
     if (!datas) return;
     for (int32_t i = 0; i < kMissionCount; ++i) {
@@ -158,11 +171,23 @@ void CurrentMissionPack::SaveMissions() {
         // what differs is written, so an observation that changed nothing
         // saved (a frozen or scoped value) costs no file write.
         if (datas->GetMissionValue(i) != mission->savedValue()) datas->SetMissionValue(i, mission->savedValue());
-        if (datas->GetMissionCompletion(i) != mission->completed())
+        if (datas->GetMissionCompletion(i) != mission->completed()) {
             datas->SetMissionCompletion(i, mission->completed());
-        if (datas->GetMissionClaim(i) != mission->claimed()) datas->SetMissionClaim(i, mission->claimed());
+            now = SaveNow::Yes;
+        }
+        if (datas->GetMissionClaim(i) != mission->claimed()) {
+            datas->SetMissionClaim(i, mission->claimed());
+            now = SaveNow::Yes;
+        }
     }
-    datas->SaveDatas();
+    if (!datas->dirty) return;
+    // Progress arrives with every paying vehicle: it goes through the
+    // application's debounced save (at most one write a second, so a kill
+    // loses at most the last second). A completion or a claim is rare and
+    // worth a reward: it is written at once.
+    if (now == SaveNow::Yes) datas->SaveDatas();
+    else if (m_services.app) m_services.app->SaveGameDatas();
+    else datas->SaveDatas();
 }
 
 void CurrentMissionPack::Mission_OnCompleted(Mission* mission) {

@@ -38,6 +38,9 @@ public:
     int32_t packNumber() const;
     void packNumber(int32_t value);
 
+    // A pack is in progress (false before loading and after the last pack).
+    bool active() const;
+
     // The application services the pack saves and reports through.
     void Bind(const Services& services) { m_services = services; }
 
@@ -48,7 +51,12 @@ public:
     void Claim();
     bool CheckCompleted(bool notify);
     void UpdateClaim();
+    // Writes the missions' state into the player data and asks for a save:
+    // at once when `now` or when a completion or claim changed, otherwise
+    // through the application's debounced save.
+    enum class SaveNow { No, Yes };
     void SaveMissions();
+    void SaveMissions(SaveNow now);
 
     void Mission_OnCompleted(Mission* mission);
     void Mission_OnUpdated(Mission* mission);

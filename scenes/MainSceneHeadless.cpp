@@ -18,6 +18,7 @@
 #include "game/GameManager.h"
 #include "game/Upgrade.h"
 #include "scenes/MainScene.h"
+#include "missions/MissionsContent.h"
 #include "game/Camera2DResizer.h"
 #include "scenes/templates/Templates.h"
 
@@ -156,6 +157,8 @@ bool HeadlessPanel::UnlockNextFarm() {
     datas->coins(datas->coins() - config->GetFarmCost(next));
     datas->UnlockFarm(next);
     m_services.App().onCoinsChange().Invoke();
+    // A station bought counts for the missions, as the map's purchase does.
+    CountedEvent(GameEvents().city)->Invoke();
     SelectFarm(next);
     return true;
 }
@@ -174,6 +177,33 @@ void HeadlessPanel::Collect() {
     datas->coins(datas->coins() + datas->pendingCoins());
     datas->pendingCoins(core::BigInteger(0));
     m_services.App().onCoinsChange().Invoke();
+    CountedEvent(GameEvents().collect)->Invoke();
+}
+
+std::vector<HeadlessPanel::PackClaim> HeadlessPanel::ClaimMissions() {
+    std::vector<PackClaim> claims;
+    Game::Missions::CurrentMissionPack* pack = Game::Missions::MissionsContent::sharedCurrentPack();
+    // Bounded: a claim can complete missions of the next pack at once.
+    for (int round = 0; pack && pack->active() && round < 64; ++round) {
+        core::BigInteger missionRewards;
+        for (int32_t i = 0; i < Game::Missions::MissionPack::kMissionCount; ++i) {
+            Game::Missions::Mission* m = (*pack)[i];
+            if (!m || !m->completed() || m->claimed()) continue;
+            m->claimed(true);
+            if (m->claimed()) missionRewards += m->coinGain();
+        }
+        pendingMissionRewards += missionRewards;
+        if (!pack->CheckCompleted(false)) break;
+        PackClaim claim;
+        claim.pack = pack->packNumber() + 1;
+        claim.missionRewards = pendingMissionRewards;
+        claim.packReward = pack->coinGain();
+        pendingMissionRewards = core::BigInteger(0);
+        pack->Claim();
+        ++packsCompleted;
+        claims.push_back(claim);
+    }
+    return claims;
 }
 
 HeadlessPanel* BuildHeadlessMainScene(const Game::Services& services) {

@@ -6,6 +6,8 @@
 // station changes).
 #pragma once
 
+#include <vector>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +67,20 @@ public:
     void SelectFarm(int32_t index);
     // Moves the pending coins into the coins, as a plain collect does.
     void Collect();
+
+    // One pack reward collected by ClaimMissions.
+    struct PackClaim {
+        int32_t pack = 0;             // number of the pack, from 1
+        core::BigInteger missionRewards;
+        core::BigInteger packReward;
+    };
+    // Claims every completed mission and then the pack reward, as a player
+    // in the missions popup does. The rewards are reported, not credited, so
+    // the economy of a run stays the one of the game without missions.
+    std::vector<PackClaim> ClaimMissions();
+    int32_t packsCompleted = 0;
+    // Mission rewards claimed in the pack in progress.
+    core::BigInteger pendingMissionRewards;
 
     void UpdatePendingCoinsDisplay() override {}
     void UpdateLevel() override { ++levelUps; }

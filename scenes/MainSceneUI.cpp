@@ -24,6 +24,8 @@
 #include "data/GameDatas.h"
 #include "data/Language.h"
 #include "scenes/MainScene.h"
+#include "scenes/ui/MissionsUI.h"
+#include "ui/UIMissionsPopup.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/InformationPopup.h"
@@ -517,6 +519,7 @@ void BuildMainSceneUI(MainSceneContext& context) {
         engine::SceneManager::LoadScene(Game::Scene::ASceneManager::SceneName(Game::Scene::ASceneManager::Scene::MainScene));
     };
     ui::BuildGameSounds();
+    popups.emplace_back(BuildMissionsPopup(canvasGo, services));
 
     uiManager->m_panels = {panel, map, settings};
     uiManager->m_popups = popups;
@@ -524,6 +527,7 @@ void BuildMainSceneUI(MainSceneContext& context) {
     uiManager->m_jackpotEvent = CountedEvent(GameEvents().jackpot);
     uiManager->Initialize();
     if (context.popupTracker) context.popupTracker->Attach(uiManager);
+    BuildMissionsHud(canvasGo, panel, uiManager, services);
 
     GameObject* smGo = GameObject::Create("MainSceneManager");
     auto* sceneManager = smGo->AddComponent<MS::MainSceneManager>(services);

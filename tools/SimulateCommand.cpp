@@ -1,6 +1,7 @@
 // `tollway simulate`: plays the main scene headless, at a fixed frame time
 // and as fast as the machine allows, with a scripted player (taps on the
-// booths, collects, upgrades, station unlocks), and writes a timeline CSV.
+// booths, collects, upgrades, station unlocks, mission claims), and writes a
+// timeline CSV and, on request, when each mission pack was completed.
 // Designers use it to tune the content; it never writes the player's save.
 #include <algorithm>
 #include <cerrno>
@@ -46,6 +47,7 @@ constexpr const char* kUsage =
     "  --data-dir D        start from the player data in D (never written); default: a fresh player\n"
     "  --content-dir D     content folder (config.json and art)\n"
     "  --out FILE.csv      timeline file (default: standard output)\n"
+    "  --milestones FILE   when each mission pack was completed (CSV: pack, time, level, income, rewards)\n"
     "  --sample S          seconds of game time between timeline rows (default 60)\n"
     "  --fps N             simulated frames per second of game time (default 30)\n"
     "  --tap-rate R        player taps per second on the booths (default 3; 0: never taps)\n"
@@ -61,7 +63,7 @@ enum class UpgradePolicy { Cheapest, RoundRobin, None };
 
 struct SimOptions {
     double hours = 0;
-    std::optional<std::string> dataDir, contentDir, out, screenshot;
+    std::optional<std::string> dataDir, contentDir, out, screenshot, milestones;
     double sample = 60;
     int fps = 30;
     double tapRate = 3;
@@ -108,6 +110,8 @@ SimOptions Parse(int argc, char** argv) {
             o.contentDir = value();
         } else if (a == "--out") {
             o.out = value();
+        } else if (a == "--milestones") {
+            o.milestones = value();
         } else if (a == "--sample") {
             o.sample = ParseNumber(a, value(), 0.01, 1e7);
         } else if (a == "--fps") {
@@ -151,14 +155,25 @@ SimOptions Parse(int argc, char** argv) {
 }
 
 // The scripted player: taps the booths at a steady rate, collects on a
-// period, spends its coins on upgrades of the station it plays and moves to
-// the next station as soon as it can buy it.
+// period, claims its mission rewards when it collects (they are reported,
+// not spent: the timeline stays the one of the game without missions),
+// spends its coins on upgrades of the station it plays and moves to the next
+// station as soon as it can buy it.
 class ScriptedPlayer {
 public:
     ScriptedPlayer(const SimOptions& o, scenes::HeadlessPanel& panel, Game::GameDatas& datas)
         : m_o(o), m_panel(panel), m_datas(datas) {}
 
+    struct Milestone {
+        double time;
+        int32_t level;
+        int32_t stations;
+        core::BigInteger income;
+        scenes::HeadlessPanel::PackClaim claim;
+    };
+
     void Step(float dt) {
+        m_time += dt;
         m_tapDebt += m_o.tapRate * dt;
         while (m_tapDebt >= 1) {
             m_tapDebt -= 1;
@@ -170,11 +185,15 @@ public:
                 m_sinceCollect = 0;
                 m_panel.Collect();
                 Spend();
+                for (const auto& claim : m_panel.ClaimMissions())
+                    milestones.push_back({m_time, m_datas.level(), m_datas.UnlockedFarmCount(),
+                                          Game::Upgrade::GetOfflineEarning(), claim});
             }
         }
     }
 
     int64_t taps = 0;
+    std::vector<Milestone> milestones;
 
 private:
     // A tap on the tap area of the lane whose turn it is, through the same
@@ -247,13 +266,14 @@ private:
     Game::GameDatas& m_datas;
     double m_tapDebt = 0;
     double m_sinceCollect = 0;
+    double m_time = 0;
     size_t m_nextLane = 0;
     int m_rr = 0;
 };
 
 void WriteHeader(std::ostream& out) {
     out << "time,level,coins,pendingCoins,xp,incomePerSecond,upgradesBought,stationsUnlocked,selectedFarm,"
-           "lanes,vehiclesOnRoad,taps\n";
+           "lanes,vehiclesOnRoad,taps,packsCompleted\n";
 }
 
 void WriteRow(std::ostream& out, double time, const Game::GameDatas& datas, const scenes::HeadlessPanel& panel,
@@ -264,7 +284,29 @@ void WriteRow(std::ostream& out, double time, const Game::GameDatas& datas, cons
         << d->pendingCoins().ToString() << ',' << d->xp().ToString() << ','
         << Game::Upgrade::GetOfflineEarning().ToString() << ',' << panel.upgradesBought << ','
         << d->UnlockedFarmCount() << ',' << f << ',' << Game::Upgrade::GetUnlockedLanes(f) << ','
-        << engine::GameObject::FindObjectsOfType<Game::Vehicle>().size() << ',' << player.taps << '\n';
+        << engine::GameObject::FindObjectsOfType<Game::Vehicle>().size() << ',' << player.taps << ','
+        << panel.packsCompleted << '\n';
+}
+
+// The rewards of a pack in seconds of the income at its completion: how much
+// the pack is worth to the player when they get it.
+std::string SecondsOfIncome(const core::BigInteger& reward, const core::BigInteger& income) {
+    if (income <= core::BigInteger(0)) return "";
+    return (reward / income).ToString();
+}
+
+bool WriteMilestones(const std::string& path, const std::vector<ScriptedPlayer::Milestone>& rows) {
+    std::ofstream out(path, std::ios::out | std::ios::trunc);
+    if (!out) return false;
+    out << "pack,time,level,stationsUnlocked,incomePerSecond,missionRewards,packReward,rewardSecondsOfIncome\n";
+    for (const auto& m : rows) {
+        const core::BigInteger total = m.claim.missionRewards + m.claim.packReward;
+        out << m.claim.pack << ',' << static_cast<int64_t>(std::llround(m.time)) << ',' << m.level << ','
+            << m.stations << ',' << m.income.ToString() << ',' << m.claim.missionRewards.ToString() << ','
+            << m.claim.packReward.ToString() << ',' << SecondsOfIncome(total, m.income) << '\n';
+    }
+    out.flush();
+    return static_cast<bool>(out);
 }
 
 int Run(const SimOptions& o) {
@@ -333,6 +375,10 @@ int Run(const SimOptions& o) {
         out.flush();
         if (!out) {
             std::fprintf(stderr, "tollway simulate: writing the timeline failed\n");
+            rc = 1;
+        }
+        if (o.milestones && !WriteMilestones(*o.milestones, player.milestones)) {
+            std::fprintf(stderr, "tollway simulate: cannot write '%s': %s\n", o.milestones->c_str(), std::strerror(errno));
             rc = 1;
         }
 

@@ -66,6 +66,7 @@ void CollectPopup::OnCollectCoins() {
     m_services.Analytics().NewDesignEvent("money_collect", false, true, false, true);
     if (auto* s = sceneManager()) s->ShowInterstitial();
     if (GameDatas* d = &m_services.datas()) d->lifetimeCollect(d->lifetimeCollect() + 1);
+    if (auto* e = m_collectEvent.get()) e->Invoke();
 }
 
 bool CollectPopup::RequestVideo(void (CollectPopup::*handler)(RewardedVideoEvent)) {
@@ -109,6 +110,7 @@ void CollectPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
                 m->CloseProcessingPopup();
                 if (auto* ev = m->m_rvColect_Event.get()) ev->Invoke();
             }
+            if (auto* ev = m_collectEvent.get()) ev->Invoke();
             break;
         }
         case RewardedVideoEvent::Failed:

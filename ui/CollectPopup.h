@@ -8,6 +8,7 @@
 
 #include "ads/AdEvents.h"
 #include "core/BigInteger.h"
+#include "core/GameEvent.h"
 #include "engine/gfx/ui/Text.h"
 #include "ui/AClosablePopup.h"
 #include "ui/PushButton.h"
@@ -30,6 +31,8 @@ public:
     core::BigInteger m_coinGain;
     bool m_rewardedVideoRewarded = false;
     bool m_hasCollectCoins = false;
+    // Raised when the pending coins are collected, plainly or tripled.
+    engine::Ref<Events::GameEvent> m_collectEvent;
 
     bool IsClosable() override { return false; }
     void Start() override;

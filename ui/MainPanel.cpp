@@ -25,6 +25,7 @@
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/Localization.h"
 #include "ui/OfflineEarningPopup.h"
+#include "ui/UIMissionsPopup.h"
 #include "ui/UnlockPopup.h"
 #include "ui/UpgradeButton.h"
 #include "ui/LeaveGamePopup.h"
@@ -319,7 +320,6 @@ void MainPanel::MapButtonStopBouncing() {
 }
 
 void MainPanel::OnCollectCoins() {
-    if (auto* e = m_collectEvent.get()) e->Invoke();
     auto* m = UIManager.get();
     GameDatas* d = &m_services.datas();
     if (!m || !d) return;
@@ -331,8 +331,7 @@ void MainPanel::OnCollectCoins() {
 }
 
 void MainPanel::OnOpenMission() {
-    if (openMissions) openMissions();
-    else engine::log::Error("MainPanel: no missions screen in this scene");
+    if (auto* m = UIManager.get()) m->OpenPopup<::Game::UI::UIMissionsPopup>();
 }
 
 void MainPanel::OnOpenSettings() {

@@ -71,8 +71,7 @@ public:
     std::vector<engine::Ref<engine::ui::Image>> m_boosterIcons;
     engine::Ref<engine::ui::Image> m_boosterStrip;
     std::vector<engine::Sprite> m_boosterStripSprites;
-    engine::Ref<Events::GameEvent> m_bulldozerEvent, m_aliensEvent, m_goldenEvent, m_collectEvent, m_vipEvent,
-        m_stripEvent;
+    engine::Ref<Events::GameEvent> m_bulldozerEvent, m_aliensEvent, m_goldenEvent, m_vipEvent, m_stripEvent;
     engine::Ref<Game::Camera2DResizer> m_camera2DResizer;
 
     // ---- State ----
@@ -119,9 +118,6 @@ public:
     };
     static Framing FramingFor(int32_t farmIndex, int32_t laneCount);
 
-    // Set by the later missions screen; empty until then. A scene without
-    // one logs an error on the tap instead of doing nothing.
-    std::function<void()> openMissions;
     // Seconds the camera takes to travel to another station (0: a cut).
     float m_travelDuration = 0.6f;
 

@@ -403,7 +403,10 @@ TEST_F(AppManagerTest, EmptyGaugeTakesItsTargetFromTheIncome) {
     EXPECT_FLOAT_EQ(d.jackpotProgress(), 0.01f);
 }
 
-TEST_F(AppManagerTest, BurstOfSaveRequestsIsWrittenOnceASecondAfterTheLast) {
+// The countdown starts at the first request of a burst and later requests do
+// not push it back: a burst is one write a second after it began, and a
+// steady stream of changes is written once a second instead of never.
+TEST_F(AppManagerTest, SaveRequestsAreWrittenOnceASecondAfterTheFirst) {
     ApplicationManager* app = Create();
     const std::string save = engine::Paths::persistentDataPath() + "/product.sav";
     std::filesystem::remove(save);
@@ -412,8 +415,8 @@ TEST_F(AppManagerTest, BurstOfSaveRequestsIsWrittenOnceASecondAfterTheLast) {
     ApplicationManager::SaveGameDatas();
     engine::Engine::Get().StepFor(0.5f);
     ApplicationManager::SaveGameDatas();
-    engine::Engine::Get().StepFor(0.9f);
-    EXPECT_FALSE(std::filesystem::exists(save));  // 1.4 s after the first, 0.9 s after the second
+    engine::Engine::Get().StepFor(0.4f);
+    EXPECT_FALSE(std::filesystem::exists(save));  // 0.9 s after the first
     EXPECT_TRUE(d.dirty);
     engine::Engine::Get().StepFor(0.2f);
     EXPECT_TRUE(std::filesystem::exists(save));
@@ -423,6 +426,20 @@ TEST_F(AppManagerTest, BurstOfSaveRequestsIsWrittenOnceASecondAfterTheLast) {
     std::filesystem::remove(save);
     engine::Engine::Get().StepFor(2.0f);
     EXPECT_FALSE(std::filesystem::exists(save));
+
+    // A change every 0.2 s for 5 s: written every second, never starved.
+    int writes = 0;
+    for (int i = 0; i < 25; ++i) {
+        d.level(8 + i);
+        ApplicationManager::SaveGameDatas();
+        engine::Engine::Get().StepFor(0.2f);
+        if (std::filesystem::exists(save)) {
+            ++writes;
+            std::filesystem::remove(save);
+        }
+    }
+    EXPECT_GE(writes, 4);
+    EXPECT_LE(writes, 5);
 }
 
 TEST_F(AppManagerTest, SecondInstanceDestroysItselfAndTheFirstKeepsItsState) {

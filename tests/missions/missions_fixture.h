@@ -82,6 +82,13 @@ protected:
         for (int i = 0; i < times; ++i) Event(name).Invoke();
     }
 
+    // The record in the save file once the application's debounced save has
+    // run (what it writes a second after the requests).
+    MissionPackData SavedAfterTheDebounce() const {
+        if (standalone->saveRequests > 0) datas->SaveDatas();
+        return SavedOnDisk();
+    }
+
     // The record as it is in the save file now.
     MissionPackData SavedOnDisk() const {
         SavedDatas::s_dataLoaded = false;

@@ -9,6 +9,8 @@
 
 #include "engine/core/Paths.h"
 #include "missions/BasicMission.h"
+#include "missions/CityMission.h"
+#include "missions/LevelMission.h"
 #include "missions/UpgradeMission.h"
 #include "missions_fixture.h"
 
@@ -40,6 +42,42 @@ TEST_F(ContentTest, ShippedTableLoadsAndEveryPackIsPlayable) {
         }
     }
     EXPECT_EQ(used.size(), content->missions().size()) << "every mission belongs to a pack";
+}
+
+// The table teaches the whole game: every kind of mission, the update rules
+// that can complete with what the game observes, and an attempt bounded by a
+// scope. The first pack is played with what the game offers from the first
+// minute: payments, upgrades, levels, collects.
+TEST_F(ContentTest, ShippedTableUsesEveryKindAndRule) {
+    content = MissionsContent::FromFile(ShippedTable(), events);
+    std::set<std::string> kinds;
+    std::set<Mission::EUpdateType> rules;
+    bool scoped = false;
+    for (const auto& m : content->missions()) {
+        if (dynamic_cast<BasicMission*>(m.get())) kinds.insert("Basic");
+        if (dynamic_cast<LevelMission*>(m.get())) kinds.insert("Level");
+        if (dynamic_cast<UpgradeMission*>(m.get())) kinds.insert("Upgrade");
+        if (dynamic_cast<CityMission*>(m.get())) kinds.insert("City");
+        rules.insert(m->m_updateType);
+        scoped = scoped || m->hasScope();
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"Basic", "Level", "Upgrade", "City"}));
+    for (auto rule : {Mission::EUpdateType::Add, Mission::EUpdateType::Override, Mission::EUpdateType::Best})
+        EXPECT_TRUE(rules.count(rule)) << static_cast<int>(rule);
+    EXPECT_TRUE(scoped);
+    const std::set<std::string> firstMinute = {EventNames::kVehiclePay, EventNames::kUpgrade, EventNames::kLevelUp,
+                                               EventNames::kCollect};
+    for (int32_t p = 0; p < 2; ++p) {
+        for (int32_t i = 0; i < MissionPack::kMissionCount; ++i) {
+            const Mission* m = (*content->table()[p])[i];
+            const Events::GameEvent* e = nullptr;
+            if (auto* b = dynamic_cast<const BasicMission*>(m)) e = b->m_gameEventListener.gameEvent.get();
+            if (auto* l = dynamic_cast<const LevelMission*>(m)) e = l->m_gameEventListener.gameEvent.get();
+            if (auto* u = dynamic_cast<const UpgradeMission*>(m)) e = u->m_gameEventListener.gameEvent.get();
+            ASSERT_NE(e, nullptr) << m->missionName();
+            EXPECT_TRUE(firstMinute.count(e->name)) << m->missionName() << " counts " << e->name;
+        }
+    }
 }
 
 TEST_F(ContentTest, ShippedFirstPackCountsFromTheGame) {

@@ -124,13 +124,20 @@ TEST_F(PackTest, LoadsTheSavedPackWithItsStates) {
     EXPECT_EQ(claimUpdates.back(), 0);
 }
 
-TEST_F(PackTest, EveryObservationReachesTheSaveFile) {
+// Every observation asks for the application's debounced save (one write a
+// second at most, however busy the station); completions and claims are
+// written at once.
+TEST_F(PackTest, ObservationsAreSavedDebouncedCompletionsAndClaimsAtOnce) {
     CurrentMissionPack& pack = Build(CountingTable(2, 3));
     pack.Load();
+    const int requests = standalone->saveRequests;
     Raise(kPackEvents[0]);
-    EXPECT_EQ(SavedOnDisk().missions[0], (MissionData{1, false, false}));
+    EXPECT_EQ(standalone->saveRequests, requests + 1);
+    EXPECT_EQ(SavedOnDisk().missions[0], (MissionData{0, false, false}));   // not written yet
+    EXPECT_EQ(SavedAfterTheDebounce().missions[0], (MissionData{1, false, false}));
     Raise(kPackEvents[0], 2);
-    EXPECT_EQ(SavedOnDisk().missions[0], (MissionData{3, true, false}));
+    EXPECT_TRUE(SavedOnDisk().missions[0].completed);   // the completion did not wait
+    EXPECT_EQ(SavedAfterTheDebounce().missions[0], (MissionData{3, true, false}));
     M("p0m0").claimed(true);
     EXPECT_EQ(SavedOnDisk().missions[0], (MissionData{3, true, true}));
     EXPECT_FALSE(datas->dirty);
@@ -141,14 +148,17 @@ TEST_F(PackTest, ObservationsThatChangeNothingSavedWriteNothing) {
     table["missions"][1]["scopeEndEvent"] = EventNames::kStrip;
     Build(table).Load();
     Raise(kPackEvents[0], 2);  // completed: its value is frozen from now on
+    datas->SaveDatas();
     const std::string save = m_dir + "/product.sav";
     ASSERT_TRUE(std::filesystem::remove(save));
+    const int requests = standalone->saveRequests;
     Raise(kPackEvents[0], 3);
     Raise(kPackEvents[1]);  // a scoped attempt in progress is not saved until its end
+    EXPECT_EQ(standalone->saveRequests, requests);
     EXPECT_FALSE(std::filesystem::exists(save));
     Raise(EventNames::kStrip);
-    EXPECT_TRUE(std::filesystem::exists(save));
-    EXPECT_EQ(SavedOnDisk().missions[1], (MissionData{1, false, false}));
+    EXPECT_EQ(standalone->saveRequests, requests + 1);
+    EXPECT_EQ(SavedAfterTheDebounce().missions[1], (MissionData{1, false, false}));
 }
 
 TEST_F(PackTest, ProgressSurvivesARestart) {
@@ -158,6 +168,7 @@ TEST_F(PackTest, ProgressSurvivesARestart) {
         Raise(kPackEvents[0], 3);
         M("p0m0").claimed(true);
         Raise(kPackEvents[1], 2);
+        datas->SaveDatas();   // what quitting does
         pack.Discard();
     }
     // A new run: the player data and the missions come back from the files.
@@ -181,10 +192,10 @@ TEST_F(PackTest, ScopedMissionSavesItsBestAttempt) {
     pack.Load();
     Raise(kPackEvents[0], 3);
     Raise(EventNames::kStrip);
-    EXPECT_EQ(SavedOnDisk().missions[0], (MissionData{3, false, false}));
+    EXPECT_EQ(SavedAfterTheDebounce().missions[0], (MissionData{3, false, false}));
     Raise(kPackEvents[0], 5);
     Raise(EventNames::kStrip);
-    EXPECT_EQ(SavedOnDisk().missions[0], (MissionData{5, true, false}));
+    EXPECT_EQ(SavedAfterTheDebounce().missions[0], (MissionData{5, true, false}));
 }
 
 TEST_F(PackTest, AfterTheLastPackThereAreNoMissions) {
@@ -238,7 +249,8 @@ TEST_F(PackTest, NewPackTakesTheCurrentStateThroughTheClaimHandler) {
     EXPECT_TRUE(M("level_5").completed());  // completed inside the nested handler
     EXPECT_EQ(M("toll_2").currentValue(), 1);
     EXPECT_FALSE(M("city_1").completed());
-    EXPECT_EQ(SavedOnDisk().missions[0], (MissionData{7, true, false}));
+    EXPECT_TRUE(SavedOnDisk().missions[0].completed);
+    EXPECT_EQ(SavedAfterTheDebounce().missions[0], (MissionData{7, true, false}));
     datas->UnlockFarm(1);
     Raise(EventNames::kCity);
     EXPECT_TRUE(M("city_1").completed());
@@ -277,7 +289,7 @@ TEST_F(PackTest, LoadingTwiceKeepsTheSavedProgress) {
     EXPECT_EQ(M("p0m0").currentValue(), 2);
     Raise(kPackEvents[0]);
     EXPECT_EQ(M("p0m0").currentValue(), 3);  // bound once
-    EXPECT_EQ(SavedOnDisk().missions[0].value, 3);
+    EXPECT_EQ(SavedAfterTheDebounce().missions[0].value, 3);
 }
 
 TEST_F(PackTest, DestroyedPackLeavesItsMissions) {

@@ -77,7 +77,7 @@ protected:
 };
 
 TEST_F(SimulateCommand, TimelineHasTheColumnsAndGrowsAsThePlayerPlays) {
-    SimRun r = Simulate("--hours 0.1 --sample 60 --out " + P("t.csv"));
+    SimRun r = Simulate("--hours 0.1 --sample 60 --out " + P("t.csv") + " --milestones " + P("packs.csv"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto rows = Rows(Slurp(m_dir / "t.csv"));
     ASSERT_EQ(rows.size(), 7u);  // 0, 60, ... 300 and the final row at 360
@@ -101,6 +101,27 @@ TEST_F(SimulateCommand, TimelineHasTheColumnsAndGrowsAsThePlayerPlays) {
     EXPECT_GT(lastLevel, 2) << "six minutes of tapping and upgrading should gain levels";
     EXPECT_GT(lastUpgrades, 0);
     EXPECT_EQ(rows.back().at("time"), "360");
+
+    // The first packs are done within minutes, and the milestones say when.
+    long lastPacks = 0;
+    for (const auto& row : rows) {
+        EXPECT_GE(std::stol(row.at("packsCompleted")), lastPacks);
+        lastPacks = std::stol(row.at("packsCompleted"));
+    }
+    EXPECT_GE(lastPacks, 2) << "the first two packs should take less than six minutes";
+    const auto packs = Rows(Slurp(m_dir / "packs.csv"));
+    ASSERT_EQ(static_cast<long>(packs.size()), lastPacks);
+    long lastAt = 0;
+    for (size_t i = 0; i < packs.size(); ++i) {
+        EXPECT_EQ(packs[i].at("pack"), std::to_string(i + 1));
+        const long at = std::stol(packs[i].at("time"));
+        EXPECT_GE(at, lastAt);
+        EXPECT_LE(at, 360);
+        lastAt = at;
+        EXPECT_GT(std::stol(packs[i].at("packReward")), 0);
+        EXPECT_GT(std::stol(packs[i].at("missionRewards")), 0);
+        EXPECT_TRUE(packs[i].count("rewardSecondsOfIncome"));
+    }
 }
 
 TEST_F(SimulateCommand, SameSeedSameTimelineAndNoPolicyBuysNothing) {
