@@ -144,6 +144,7 @@ private:
                     Paint&& paint);
     void BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPart& part, int x0, int y0);
     void DropCachedDraw(CachedDraw& entry, int w, int h);
+    bool CutByClip(int x, int y, int w, int h) const;
 
     void ApplyClip();
     bool ClipIsEmpty() const;
