@@ -370,8 +370,8 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         if (src) srcRect = SDL_Rect{int(src->x), int(src->y), int(src->w), int(src->h)};
         const int w = int(dst.w), h = int(dst.h);   // the back-end's own truncation
         const bool plain = Packed(c) == 0xFFFFFFFFu && w == srcRect.w && h == srcRect.h;
-        if (!plain && m_cacheDraws && texture.isFlat() && m_frameSurface && !SDL_GetRenderTarget(m_sdl) &&
-            m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32) {
+        if (!plain && m_cacheDraws && texture.isFlat() && Packed(c) != 0xFFFFFFFFu && m_frameSurface &&
+            !SDL_GetRenderTarget(m_sdl) && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32) {
             // A see-through veil: the general blitter's arithmetic over the
             // rectangle, without reading a picture for every pixel.
             const uint8_t* f = texture.flatColor();
