@@ -251,11 +251,11 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
             entry.flatColor[2] = uint8_t(px[0]);
             entry.flatColor[3] = 0xFF;
         } else {
-            // Opaque pictures are copied as they are, without blending.
-            SDL_SetTextureBlendMode(target, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            entry.texture = target;
-            m_cachedPixels += pixels;
-            if (m_frameSurface) {
+            const bool byHand = m_frameSurface && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32 &&
+                                std::all_of(parts.begin(), parts.end(), [](const BlendPart& p) { return p.exact; });
+            if (byHand) {
+                // Only the blend by hand reads it: keep the pixels, not the texture.
+                SDL_DestroyTexture(target);
                 for (uint32_t& p : px) {
                     const uint32_t a = p >> 24;
                     if (a == 255) continue;
@@ -264,22 +264,19 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
                     p = a << 24 | r << 16 | g << 8 | b;
                 }
                 entry.premultiplied = std::move(px);
+            } else {
+                // Opaque pictures are copied as they are, without blending.
+                SDL_SetTextureBlendMode(target, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                entry.texture = target;
             }
+            m_cachedPixels += pixels;
         }
     }
-    if (!entry.flat && !entry.premultiplied.empty() && !SDL_GetRenderTarget(m_sdl) &&
-        m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32) {
+    if (!entry.flat && !entry.premultiplied.empty()) {
+        if (SDL_GetRenderTarget(m_sdl)) return false;   // drawing into a picture, not the frame
         const int x0 = int(x), y0 = int(y);   // the back-end truncates the same way
-        for (const BlendPart& part : parts) {
-            if (part.w <= 0 || part.h <= 0) continue;
-            if (part.exact) {
-                BlendIntoFrame(entry, key.w, part, x0, y0);
-            } else {
-                const SDL_Rect from{part.x, part.y, part.w, part.h};
-                const SDL_Rect to{x0 + part.x, y0 + part.y, part.w, part.h};
-                SDL_RenderCopy(m_sdl, entry.texture, &from, &to);
-            }
-        }
+        for (const BlendPart& part : parts)
+            if (part.w > 0 && part.h > 0) BlendIntoFrame(entry, key.w, part, x0, y0);
         ++m_drawCalls;
         return true;
     }
