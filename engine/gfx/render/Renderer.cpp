@@ -170,6 +170,15 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
     if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);
 }
 
+bool Renderer::CutByClip(int x, int y, int w, int h) const {
+    // A scaled copy cut by the clip is resampled from the cut, not the whole.
+    if (m_clips.empty()) return false;
+    const Rect& c = m_clips.back();
+    const int x0 = int(std::lround(c.x)), y0 = int(std::lround(c.y));
+    const int x1 = int(std::lround(c.x + c.w)), y1 = int(std::lround(c.y + c.h));
+    return x < x0 || y < y0 || x + w > x1 || y + h > y1;
+}
+
 void Renderer::BeginFrame() {
     ++m_frame;
     for (auto it = m_cache.begin(); it != m_cache.end();) {
@@ -242,11 +251,11 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
             entry.flatColor[2] = uint8_t(px[0]);
             entry.flatColor[3] = 0xFF;
         } else {
-            // Opaque pictures are copied as they are, without blending.
-            SDL_SetTextureBlendMode(target, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            entry.texture = target;
-            m_cachedPixels += pixels;
-            if (m_frameSurface) {
+            const bool byHand = m_frameSurface && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32 &&
+                                std::all_of(parts.begin(), parts.end(), [](const BlendPart& p) { return p.exact; });
+            if (byHand) {
+                // Only the blend by hand reads it: keep the pixels, not the texture.
+                SDL_DestroyTexture(target);
                 for (uint32_t& p : px) {
                     const uint32_t a = p >> 24;
                     if (a == 255) continue;
@@ -255,22 +264,19 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
                     p = a << 24 | r << 16 | g << 8 | b;
                 }
                 entry.premultiplied = std::move(px);
+            } else {
+                // Opaque pictures are copied as they are, without blending.
+                SDL_SetTextureBlendMode(target, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                entry.texture = target;
             }
+            m_cachedPixels += pixels;
         }
     }
-    if (!entry.flat && !entry.premultiplied.empty() && !SDL_GetRenderTarget(m_sdl) &&
-        m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32) {
+    if (!entry.flat && !entry.premultiplied.empty()) {
+        if (SDL_GetRenderTarget(m_sdl)) return false;   // drawing into a picture, not the frame
         const int x0 = int(x), y0 = int(y);   // the back-end truncates the same way
-        for (const BlendPart& part : parts) {
-            if (part.w <= 0 || part.h <= 0) continue;
-            if (part.exact) {
-                BlendIntoFrame(entry, key.w, part, x0, y0);
-            } else {
-                const SDL_Rect from{part.x, part.y, part.w, part.h};
-                const SDL_Rect to{x0 + part.x, y0 + part.y, part.w, part.h};
-                SDL_RenderCopy(m_sdl, entry.texture, &from, &to);
-            }
-        }
+        for (const BlendPart& part : parts)
+            if (part.w > 0 && part.h > 0) BlendIntoFrame(entry, key.w, part, x0, y0);
         ++m_drawCalls;
         return true;
     }
@@ -361,8 +367,8 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         if (src) srcRect = SDL_Rect{int(src->x), int(src->y), int(src->w), int(src->h)};
         const int w = int(dst.w), h = int(dst.h);   // the back-end's own truncation
         const bool plain = Packed(c) == 0xFFFFFFFFu && w == srcRect.w && h == srcRect.h;
-        if (!plain && m_cacheDraws && texture.isFlat() && m_frameSurface && !SDL_GetRenderTarget(m_sdl) &&
-            m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32) {
+        if (!plain && m_cacheDraws && texture.isFlat() && Packed(c) != 0xFFFFFFFFu && m_frameSurface &&
+            !SDL_GetRenderTarget(m_sdl) && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32) {
             // A see-through veil: the general blitter's arithmetic over the
             // rectangle, without reading a picture for every pixel.
             const uint8_t* f = texture.flatColor();
@@ -395,15 +401,14 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
             ++m_drawCalls;
             return;
         }
-        if (!plain) {
+        const bool scaled = w != srcRect.w || h != srcRect.h;
+        if (!plain && !(scaled && CutByClip(int(dst.x), int(dst.y), w, h))) {
             const DrawKey key{.serial = texture.serial(), .tint = Packed(c), .kind = 0, .w = w, .h = h,
                               .a = srcRect.x, .b = srcRect.y, .c = srcRect.w, .d = srcRect.h};
-            // Scaled without tint and reaching past the frame's edge, the
-            // back-end scales first and then takes the plain blended copy.
-            const int x0 = int(dst.x), y0 = int(dst.y);
-            const bool inside = x0 >= 0 && y0 >= 0 && x0 + w <= width() && y0 + h <= height();
-            const bool exact = Packed(c) != 0xFFFFFFFFu || inside;
-            const std::vector<BlendPart> parts{{0, 0, w, h, exact}};
+            // The back-end scales into a picture of its own first (smoothly),
+            // then copies that: with the plain blend when untinted, the
+            // general blitter's when modulated.
+            const std::vector<BlendPart> parts{{0, 0, w, h, Packed(c) != 0xFFFFFFFFu}};
             const bool cached = DrawCached(texture, key, dst.x, dst.y, parts, [&] {
                 SDL_SetTextureColorMod(texture.sdl(), c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(texture.sdl(), c.a);
@@ -544,25 +549,16 @@ void Renderer::DrawTextureSliced(const Texture& texture, const Rect& dst, const 
             for (int i = 0; i < 4; ++i) v.push_back(SDL_Vertex{{xs[i] - ox, ys[j] - oy}, c, {us[i], vs[j]}});
         return v;
     };
-    if (!ClipIsEmpty() && texture.valid()) {
+    if (!ClipIsEmpty() && texture.valid() &&
+        !CutByClip(int(xs[0]), int(ys[0]), int(xs[3] - xs[0]), int(ys[3] - ys[0]))) {
         // The pieces meet on whole pixels, so the panel moves as one picture.
         const DrawKey key{.serial = texture.serial(), .tint = Packed(c), .kind = 1,
                           .w = int(xs[3] - xs[0]), .h = int(ys[3] - ys[0]),
                           .a = int(xs[1] - xs[0]), .b = int(xs[2] - xs[0]), .c = int(ys[1] - ys[0]),
                           .d = int(ys[2] - ys[0]), .e = FloatBits(us[1]), .f = FloatBits(us[2]),
                           .g = FloatBits(vs[1]), .k = FloatBits(vs[2])};
-        // A piece drawn at its own size without tint takes the back-end's
-        // plain copy; the others its general blitter.
-        const float srcW[3] = {border.x, tw - border.x - border.w, border.w};
-        const float srcH[3] = {border.y, th - border.y - border.h, border.h};
-        std::vector<BlendPart> parts;
-        parts.reserve(9);
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) {
-                const int pw = int(xs[i + 1] - xs[i]), ph = int(ys[j + 1] - ys[j]);
-                const bool plain = Packed(c) == 0xFFFFFFFFu && float(pw) == srcW[i] && float(ph) == srcH[j];
-                parts.push_back({int(xs[i] - xs[0]), int(ys[j] - ys[0]), pw, ph, !plain});
-            }
+        // Every piece goes through the same two steps as a single picture.
+        const std::vector<BlendPart> parts{{0, 0, key.w, key.h, Packed(c) != 0xFFFFFFFFu}};
         const bool cached = DrawCached(texture, key, xs[0], ys[0], parts, [&] {
             const auto v = vertices(xs[0], ys[0]);
             SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);

@@ -133,8 +133,8 @@ private:
     // back-end that gains nothing). `paint` draws the picture at the origin of
     // a w x h target with blending off.
     // A region of a kept picture and how the direct draw would have blended
-    // it: `exact` when through the back-end's general (modulating or
-    // scaling) blitter, whose rounding its plain copy does not share.
+    // it: `exact` when through the back-end's general (modulating) blitter,
+    // whose rounding its plain copy does not share.
     struct BlendPart {
         int x = 0, y = 0, w = 0, h = 0;
         bool exact = true;
@@ -144,6 +144,7 @@ private:
                     Paint&& paint);
     void BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPart& part, int x0, int y0);
     void DropCachedDraw(CachedDraw& entry, int w, int h);
+    bool CutByClip(int x, int y, int w, int h) const;
 
     void ApplyClip();
     bool ClipIsEmpty() const;

@@ -2,8 +2,10 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "RenderFixture.h"
+#include "engine/gfx/Drawable.h"
 
 using namespace engine;
 using rendertest::Near;
@@ -126,6 +128,80 @@ TEST_F(RendererTest, ScreenshotRoundTripsThroughPng) {
 
     EXPECT_FALSE(renderer().SaveScreenshot("/nonexistent-dir/x/shot.png"));
     EXPECT_FALSE(logged.empty());
+}
+
+// Drawn by the frame, with the tint the test sets between frames.
+class Painter : public ScreenOverlay {
+public:
+    explicit Painter(std::function<void(Renderer&, Color)> draw) : m_draw(std::move(draw)) { RegisterOverlay(); }
+    void Draw(Renderer& r) override { m_draw(r, tint); }
+    Color tint{1, 1, 1, 1};
+
+private:
+    std::function<void(Renderer&, Color)> m_draw;
+};
+
+struct KeptCase {
+    const char* label;
+    std::function<void(Renderer&, const Texture&, Color)> draw;
+    Color tint, otherTint;
+};
+
+// Tinted, scaled and nine-slice pictures are kept finished from the second
+// frame on; what reaches the frame must not change by a single bit, and a
+// new tint must show at once.
+TEST_F(RendererTest, KeptPicturesLandExactlyAsDrawnDirectly) {
+    // 16x16, colour and opacity varying over the picture.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = uint8_t(x * 16);
+            p[1] = uint8_t(y * 16);
+            p[2] = uint8_t(255 - x * 8);
+            p[3] = uint8_t(x * 17);
+        }
+    const TexturePtr gradient = Texture::FromSurface(renderer().sdl(), s, "gradient");
+    SDL_FreeSurface(s);
+    ASSERT_NE(gradient, nullptr);
+    const Rect border{4, 4, 4, 4};
+    const KeptCase cases[] = {
+        {"scaled", [](Renderer& r, const Texture& t, Color c) { r.DrawTexture(t, nullptr, {10.3f, 12.6f, 45, 37}, c); },
+         {1, 1, 1, 1}, {1, 1, 1, 0.5f}},
+        {"tinted", [](Renderer& r, const Texture& t, Color c) { r.DrawTexture(t, nullptr, {20, 20, 16, 16}, c); },
+         {0.9f, 0.5f, 0.2f, 0.8f}, {0.2f, 0.9f, 0.5f, 1}},
+        {"past the edge", [](Renderer& r, const Texture& t, Color c) { r.DrawTexture(t, nullptr, {-7, 80, 40, 40}, c); },
+         {1, 1, 1, 1}, {0.5f, 0.5f, 1, 1}},
+        {"clipped", [](Renderer& r, const Texture& t, Color c) {
+             r.PushClip({15, 15, 30, 30});
+             r.DrawTexture(t, nullptr, {10, 10, 48, 48}, c);
+             r.PopClip();
+         }, {0.7f, 0.7f, 0.7f, 0.9f}, {1, 1, 1, 1}},
+        {"nine-slice", [&](Renderer& r, const Texture& t, Color c) { r.DrawTextureSliced(t, {5, 30, 70, 50}, border, 1.f, c); },
+         {1, 1, 1, 1}, {0.6f, 0.8f, 1, 0.7f}},
+        {"one colour", [this](Renderer& r, const Texture&, Color c) { r.DrawTexture(*Red(), nullptr, {30, 5, 50, 60}, c); },
+         {1, 1, 1, 0.5f}, {0.5f, 1, 1, 1}},
+    };
+    Camera* cam = MakeCamera();
+    cam->backgroundColor = Color{0.2f, 0.4f, 0.6f, 1};
+    bool keptAny = false;
+    for (const KeptCase& k : cases) {
+        SCOPED_TRACE(k.label);
+        Painter painter([&](Renderer& r, Color c) { k.draw(r, *gradient, c); });
+        painter.tint = k.tint;
+        const Image direct = Frame();
+        Frame();
+        const Image kept = Frame();
+        EXPECT_EQ(kept.rgba, direct.rgba);
+        keptAny = keptAny || renderer().cachedDrawCount() > 0;
+        painter.tint = k.otherTint;
+        const Image retinted = Frame();
+        EXPECT_NE(retinted.rgba, direct.rgba);
+        Frame();
+        EXPECT_EQ(Frame().rgba, retinted.rgba);
+    }
+    EXPECT_TRUE(keptAny) << "nothing was kept: the test compared direct draws only";
 }
 
 }  // namespace
