@@ -117,7 +117,7 @@ engine::Routine CPDemo::Run() {
                                   game->Ready(std::string(CPStandardPlacements::Homescreen), CPAdFormat::square) &&
                                   game->Ready(std::string(CPStandardPlacements::Homescreen), CPAdFormat::native));
     };
-    while (!allReady() || !FindButton(kMoreGamesButton)) {
+    while (!allReady() || !FindButton(kSettingsButton)) {
         if (late()) {
             engine::log::Warning("CP demo: the kit's creatives were not all ready within 60 s");
             co_return;
@@ -136,11 +136,16 @@ engine::Routine CPDemo::Run() {
     co_await engine::WaitSeconds{1.f};
     if (engine::ui::Button* close = FindButton(kInterCloseButton)) close->Press();
 
-    log("showing the square creative through More games");
+    log("showing the square creative through More games, in the settings");
+    co_await engine::WaitSeconds{0.5f};
+    if (engine::ui::Button* settings = FindButton(kSettingsButton)) settings->Press();
+    while (!FindButton(kMoreGamesButton) && !late()) co_await engine::NextFrame{};
     co_await engine::WaitSeconds{0.5f};
     if (engine::ui::Button* more = FindButton(kMoreGamesButton)) more->Press();
     co_await engine::WaitSeconds{3.f};
     if (engine::ui::Button* close = FindButton(kTileCloseButton)) close->Press();
+    co_await engine::WaitSeconds{0.5f};
+    if (engine::ui::Button* back = FindButton(kSettingsBackButton)) back->Press();
 
     log("showing the native creative");
     co_await engine::WaitSeconds{0.5f};

@@ -77,6 +77,10 @@ public:
 
     // Names of the objects the demo taps, as a player would.
     static constexpr const char* kMoreGamesButton = "MoreGames";
+    // The main panel's settings button and the settings panel's way back,
+    // pressed as a player would to reach the entry.
+    static constexpr const char* kSettingsButton = "Settings";
+    static constexpr const char* kSettingsBackButton = "Back";
     static constexpr const char* kTileCloseButton = "CPTileClose";
     static constexpr const char* kInterCloseButton = "CloseBtn";
 

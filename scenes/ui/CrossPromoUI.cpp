@@ -264,14 +264,14 @@ void CPLevelUpInterstitial::Update() {
 void BuildCrossPromoUI(MainSceneContext&) {
     CPKitGame* game = CPKitGame::Instance();
     if (!game) return;  // kit off: nothing is added, nothing asks the kit
-    // No settings panel yet: the entry stands on the main panel under the
-    // missions button.
-    // The panel stays hidden until the interface manager opens it.
+    // The entry sits in the settings panel, under the store button.
     GameObject* canvas = GameObject::Find("Main UI");
-    engine::Transform* panel = canvas ? canvas->transform().Find("MainPanel") : nullptr;
-    if (panel) {
-        Game::UI::PushButton* more = BuildMoreGamesButton(panel->gameObject());
-        RectTransform::Of(more->gameObject())->Place({1, 1}, {-30, -600}, {136, 136});
+    engine::Transform* body = canvas ? canvas->transform().Find("SettingsPanel/Body") : nullptr;
+    if (body) {
+        Game::UI::PushButton* more = BuildMoreGamesButton(body->gameObject());
+        RectTransform::Of(more->gameObject())->Place({0.5f, 1}, {0, -1500}, {136, 136});
+    } else {
+        engine::log::Error("Cross-promotion: no settings panel to hold the More games entry");
     }
     GameObject* host = GameObject::Create("CPCreativeHost");
     host->AddComponent<CPCreativeHost>();

@@ -81,6 +81,9 @@ TEST_F(CrossPromo, KitOffSendsNoRequestAndAddsNothing) {
 TEST_F(CrossPromo, MoreGamesAndOneLevelUpInterstitialThenCountsSaved) {
     settings.push_back("useCPKit=true");
     ASSERT_TRUE(BootToMainScene());
+    // The entry is in the settings panel.
+    ASSERT_TRUE(StepUntil([] { return Named(SDKBundle::CPDemo::kSettingsButton) != nullptr; }, 10));
+    Tap(Named(SDKBundle::CPDemo::kSettingsButton)->GetComponent<engine::ui::Graphic>());
     ASSERT_TRUE(StepUntil(MoreGamesShown, 10));
     ASSERT_EQ(server.HitsOn(testsupport::CampaignServer::kPlacementsPath).size(), 1u);
     EXPECT_EQ(server.HitsOn(testsupport::CampaignServer::kPlacementsPath)[0].gameId, "77");
