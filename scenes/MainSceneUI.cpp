@@ -141,18 +141,9 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
 }
 
 // The heads-up display. Returns the panel.
-MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& services) {
-    GameObject* root = kit::Child(canvas, "MainPanel");
-    kit::Stretch(root);
-    auto* panel = root->AddComponent<MS::UI::MainPanel>(services);
-
-    // ---- Top bar ----
-    GameObject* top = kit::Child(root, "TopUI");
-    RectTransform* topRect = kit::Band(top, Edge::Top, 384);
-    kit::Sliced(top, "art/ui/hud/topbar.svg", 44);
-    panel->topUI = topRect;
-
-    // Level badge and experience bar.
+// The bar across the top: level badge and experience, coins, settings and
+// the station ribbon.
+void BuildLevelAndExperience(GameObject* top, MS::UI::MainPanel* panel) {
     GameObject* badge = kit::Child(top, "LevelBadge");
     kit::At(badge, {0, 1}, {30, -18}, {134, 134});
     kit::Picture(badge, "art/ui/hud/badge.svg");
@@ -171,8 +162,9 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& serv
         kit::Label(top, "XpLabel", Tr("hud.level"),
                    Style().Sized(kType.caption).Colored(kColors.soft).Aligned(TextAnchor::LowerLeft).Bold());
     kit::At(xpLabel, {0, 1}, {198, -20}, {400, 38});
+}
 
-    // Coins counter.
+void BuildCoinsCounter(GameObject* top, MS::UI::MainPanel* panel) {
     GameObject* coins = kit::Child(top, "Coins");
     kit::At(coins, {0.5f, 1}, {20, -112}, {620, 96});
     kit::Sliced(coins, "art/ui/hud/chip.svg", 30);
@@ -185,12 +177,9 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& serv
     money->resizeTextForBestFit = true;
     money->resizeTextMinSize = 36;
     panel->moneyText = money;
+}
 
-    // Settings.
-    PushButton* settings = IconButton(top, "Settings", kColors.accentDark, {124, 124}, "art/ui/hud/gear.svg");
-    kit::At(settings, {1, 1}, {-30, -22}, {120, 120});
-    panel->m_settingsButton = settings;
-
+void BuildStationRibbon(GameObject* top, MS::UI::MainPanel* panel) {
     // Station ribbon at the bar's lower edge: the station's banner picture is
     // the face of the ribbon, framed by a thin line of the station's gradient
     // colour, with its tails in the station colour and the name on a dark
@@ -219,8 +208,27 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& serv
     stationName->resizeTextForBestFit = true;
     stationName->resizeTextMinSize = 28;
     panel->m_stationName = stationName;
+}
 
-    // ---- Side buttons under the top bar ----
+void BuildTopBar(GameObject* root, MS::UI::MainPanel* panel) {
+    GameObject* top = kit::Child(root, "TopUI");
+    RectTransform* topRect = kit::Band(top, Edge::Top, 384);
+    kit::Sliced(top, "art/ui/hud/topbar.svg", 44);
+    panel->topUI = topRect;
+
+    BuildLevelAndExperience(top, panel);
+    BuildCoinsCounter(top, panel);
+    // Settings.
+    PushButton* settings = IconButton(top, "Settings", kColors.accentDark, {124, 124}, "art/ui/hud/gear.svg");
+    kit::At(settings, {1, 1}, {-30, -22}, {120, 120});
+    panel->m_settingsButton = settings;
+
+    BuildStationRibbon(top, panel);
+}
+
+// The map and missions buttons under the top bar, and the arrows between
+// stations (shown instead of the map when the tuning asks for them).
+void BuildSideButtons(GameObject* root, MS::UI::MainPanel* panel) {
     PushButton* map = IconButton(root, "Map", kColors.accentDark, {136, 136}, "art/ui/hud/map.svg");
     kit::At(map, {0, 1}, {30, -412}, {136, 136});
     panel->m_mapButton = map;
@@ -234,8 +242,10 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& serv
     PushButton* next = IconButton(root, "NextStation", kColors.accentDark, {110, 150}, "art/ui/hud/nav.svg");
     kit::At(next, {1, 0.5f}, {-20, 120}, {110, 150});
     panel->m_worldNavButtons = {prev, next};
+}
 
-    // Running booster: icon and strip.
+// The strip that shows a running booster with its icon.
+void BuildBoosterStrip(GameObject* root, MS::UI::MainPanel* panel) {
     GameObject* strip = kit::Child(root, "BoosterStrip");
     kit::At(strip, {0.5f, 1}, {0, -412}, {520, 84});
     Image* stripImg = kit::Sliced(strip, "art/ui/pill.svg", 26, kColors.orange);
@@ -249,27 +259,9 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& serv
         panel->m_boosterIcons.emplace_back(kit::Picture(icon, "art/ui/coin.svg"));
         icon->SetActive(false);
     }
+}
 
-    // ---- Bottom sheet ----
-    GameObject* sheet = kit::Child(root, "BottomSheet");
-    kit::Band(sheet, Edge::Bottom, 900, 20, 20);
-    kit::Sliced(sheet, "art/ui/panel.svg", 36, kColors.sheet);
-
-    PushButton* collect = Button(root, "Collect", kColors.good, {700, 156}, "$0", 70);
-    kit::At(collect, {0.5f, 0}, {0, 860}, {700, 156});
-    collect->m_bounceOnClick = true;
-    collect->m_isShining = true;
-    collect->m_text->resizeTextForBestFit = true;
-    collect->m_text->resizeTextMinSize = 36;
-    AddShine(collect);
-    Text* collectHint = kit::Label(
-        collect->gameObject(), "Hint", Tr("hud.collect"),
-        Style().Sized(kType.caption).Colored(Color::White().WithAlpha(0.9f)).Aligned(TextAnchor::UpperCenter).Bold());
-    kit::Stretch(collectHint, 0, 0, 8, 100);
-    kit::Stretch(collect->m_text.get(), 20, 20, 34, 10);
-    panel->m_collectButton = collect;
-
-    // Tab headers.
+void BuildTabHeaders(GameObject* sheet, MS::UI::MainPanel* panel) {
     GameObject* headers = kit::Child(sheet, "TabHeaders");
     kit::Band(headers, Edge::Top, 104, 24, 44);
     auto* hl = headers->AddComponent<HorizontalLayoutGroup>();
@@ -293,8 +285,9 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& serv
         tb->SetActive(tab == Game::UI::TabButton::Tab::Upgrades);
         panel->m_tabButtons.emplace_back(tb);
     }
+}
 
-    // Upgrades tab.
+void BuildUpgradesTab(GameObject* sheet, MS::UI::MainPanel* panel, const Game::Services& services) {
     GameObject* upgrades = kit::Child(sheet, "UpgradesTab");
     kit::Stretch(upgrades, 24, 24, 164, 28);
     auto* vl = upgrades->AddComponent<VerticalLayoutGroup>();
@@ -305,8 +298,9 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& serv
         if (row.type == Game::UpgradeType::TollTier) panel->m_TollTierButton = up;
     }
     panel->m_tabs.emplace_back(upgrades);
+}
 
-    // Stations tab.
+void BuildStationsTab(GameObject* sheet, MS::UI::MainPanel* panel) {
     GameObject* stations = kit::Child(sheet, "StationsTab");
     kit::Stretch(stations, 24, 24, 164, 28);
     GameObject* info = kit::Child(stations, "Card");
@@ -320,7 +314,42 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& serv
     kit::Stretch(stationsHint, 60, 60, 150, 40);
     stations->SetActive(false);
     panel->m_tabs.emplace_back(stations);
+}
 
+// The sheet at the bottom with the collect button over it and the two tabs.
+void BuildBottomSheet(GameObject* root, MS::UI::MainPanel* panel, const Game::Services& services) {
+    GameObject* sheet = kit::Child(root, "BottomSheet");
+    kit::Band(sheet, Edge::Bottom, 900, 20, 20);
+    kit::Sliced(sheet, "art/ui/panel.svg", 36, kColors.sheet);
+
+    PushButton* collect = Button(root, "Collect", kColors.good, {700, 156}, "$0", 70);
+    kit::At(collect, {0.5f, 0}, {0, 860}, {700, 156});
+    collect->m_bounceOnClick = true;
+    collect->m_isShining = true;
+    collect->m_text->resizeTextForBestFit = true;
+    collect->m_text->resizeTextMinSize = 36;
+    AddShine(collect);
+    Text* collectHint = kit::Label(
+        collect->gameObject(), "Hint", Tr("hud.collect"),
+        Style().Sized(kType.caption).Colored(Color::White().WithAlpha(0.9f)).Aligned(TextAnchor::UpperCenter).Bold());
+    kit::Stretch(collectHint, 0, 0, 8, 100);
+    kit::Stretch(collect->m_text.get(), 20, 20, 34, 10);
+    panel->m_collectButton = collect;
+
+    BuildTabHeaders(sheet, panel);
+    BuildUpgradesTab(sheet, panel, services);
+    BuildStationsTab(sheet, panel);
+}
+
+MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& services) {
+    GameObject* root = kit::Child(canvas, "MainPanel");
+    kit::Stretch(root);
+    auto* panel = root->AddComponent<MS::UI::MainPanel>(services);
+
+    BuildTopBar(root, panel);
+    BuildSideButtons(root, panel);
+    BuildBoosterStrip(root, panel);
+    BuildBottomSheet(root, panel, services);
     return panel;
 }
 
