@@ -161,11 +161,6 @@ void PollWindowEvents() {
     }
 }
 
-int Fail(int code, const std::string& msg) {
-    std::fprintf(stderr, "tollway: %s\n", msg.c_str());
-    return code;
-}
-
 }  // namespace
 
 void Options::Register(std::string flag, std::string valueName, std::string help,
@@ -201,8 +196,26 @@ void Application::Minimize() {
     if (minimizeHook) minimizeHook();
 }
 
-int RunApplication(int argc, char** argv) {
-    AppOptions o;
+namespace {
+
+// One run of the executable in four steps: parse the options, start (data
+// folder, log, configuration, SDL, window, first scene), loop over frames,
+// stop. Every failure leaves through Fail, which reports it once and undoes
+// what the start had done so far.
+class Runner {
+public:
+    int Run(int argc, char** argv) {
+        if (std::optional<int> done = Parse(argc, argv)) return *done;
+        Opts() = m_o;
+        if (std::optional<int> failed = Start()) return *failed;
+        Loop();
+        return Stop(0);
+    }
+
+private:
+    // The exit code when the run ends here (help, or a bad option).
+    std::optional<int> Parse(int argc, char** argv) {
+        AppOptions& o = m_o;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -236,143 +249,164 @@ int RunApplication(int argc, char** argv) {
             return Fail(2, "invalid value '" + std::string(value) + "' for " + std::string(flag));
         }
     }
-    Opts() = o;
-
-    if (o.headless) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    if (!o.dataDir.empty()) Paths::SetPersistentDataPath(o.dataDir);
-    if (!o.contentDir.empty()) Paths::SetContentPath(o.contentDir);
-    std::string err;
-    if (!Paths::EnsurePersistentDataPath(&err)) return Fail(1, err);
-    const std::string logPath = Paths::Join(Paths::persistentDataPath(), "tollway.log");
-    if (!log::OpenFile(logPath)) return Fail(1, "cannot open log file '" + logPath + "'");
-    if (o.logLevel == "debug") log::SetLevel(log::Level::Debug);
-    else if (o.logLevel == "warning") log::SetLevel(log::Level::Warning);
-    else if (o.logLevel == "error") log::SetLevel(log::Level::Error);
-    else if (o.logLevel == "info") log::SetLevel(log::Level::Info);
-
-    log::Info(std::string("Tollway starting") + (o.headless ? " headless" : "") +
-              (o.fixedDt ? ", fixed frame time " + std::to_string(o.fixedStep) + " s" : "") + "; data folder '" +
-              Paths::persistentDataPath() + "', content folder '" + Paths::contentPath() + "'");
-
-    if (Application::configureHook) {
-        std::string cerr;
-        if (!Application::configureHook(o, &cerr)) {
-            log::Error(cerr);
-            std::fprintf(stderr, "tollway: %s\n", cerr.c_str());
-            log::CloseFile();
-            return 2;
-        }
+        return std::nullopt;
     }
 
-    auto& engine = Engine::Get();
-    engine.ClearQuitRequest();
-    engine.SetFixedStep(o.fixedDt ? o.fixedStep : 0.0f);
-
-    bool sdlUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
-    auto shutdown = [&](int code) {
-        if (Application::destroyWindowHook) Application::destroyWindowHook();
-        if (sdlUp) SDL_Quit();
-        log::Info("Tollway stopped (exit code " + std::to_string(code) + ")");
-        log::CloseFile();
-        return code;
-    };
-    if (!sdlUp) {
-        std::string why = SDL_GetError();
-        if (!o.headless) {
-            log::Error("cannot start SDL video: " + why);
-            std::fprintf(stderr, "tollway: cannot start SDL video: %s (try --headless)\n", why.c_str());
-            log::CloseFile();
-            return 1;
+    std::optional<int> Start() {
+        const AppOptions& o = m_o;
+        if (o.headless) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
         }
-        log::Warning("SDL video unavailable (" + why + "); running without it");
+        if (!o.dataDir.empty()) Paths::SetPersistentDataPath(o.dataDir);
+        if (!o.contentDir.empty()) Paths::SetContentPath(o.contentDir);
+        std::string err;
+        if (!Paths::EnsurePersistentDataPath(&err)) return Fail(1, err);
+        const std::string logPath = Paths::Join(Paths::persistentDataPath(), "tollway.log");
+        if (!log::OpenFile(logPath)) return Fail(1, "cannot open log file '" + logPath + "'");
+        m_logOpen = true;
+        if (o.logLevel == "debug") log::SetLevel(log::Level::Debug);
+        else if (o.logLevel == "warning") log::SetLevel(log::Level::Warning);
+        else if (o.logLevel == "error") log::SetLevel(log::Level::Error);
+        else if (o.logLevel == "info") log::SetLevel(log::Level::Info);
+
+        log::Info(std::string("Tollway starting") + (o.headless ? " headless" : "") +
+                  (o.fixedDt ? ", fixed frame time " + std::to_string(o.fixedStep) + " s" : "") + "; data folder '" +
+                  Paths::persistentDataPath() + "', content folder '" + Paths::contentPath() + "'");
+
+        if (Application::configureHook) {
+            std::string cerr;
+            if (!Application::configureHook(o, &cerr)) return Fail(2, cerr);
+        }
+
+        auto& engine = Engine::Get();
+        engine.ClearQuitRequest();
+        engine.SetFixedStep(o.fixedDt ? o.fixedStep : 0.0f);
+
+        m_sdlUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+        if (!m_sdlUp) {
+            std::string why = SDL_GetError();
+            if (!o.headless) return Fail(1, "cannot start SDL video: " + why + " (try --headless)");
+            log::Warning("SDL video unavailable (" + why + "); running without it");
+        }
+        if (std::optional<int> failed = OpenWindow()) return failed;
+
+        if (!o.scene.empty()) {
+            if (!SceneManager::LoadSceneImmediate(o.scene)) return Fail(2, "unknown scene '" + o.scene + "'");
+        } else if (SceneManager::sceneCountInBuildSettings() > 0) {
+            SceneManager::LoadSceneImmediate(SceneManager::GetSceneNameByBuildIndex(0));
+        } else {
+            log::Warning("no scenes registered; running an empty world");
+        }
+        return std::nullopt;
     }
 
-    PlainWindow plain;
-    if (Application::createWindowHook) {
-        std::string werr;
-        if (!Application::createWindowHook(o, &werr)) {
-            log::Error("cannot create the window: " + werr);
-            std::fprintf(stderr, "tollway: cannot create the window: %s\n", werr.c_str());
-            return shutdown(1);
+    std::optional<int> OpenWindow() {
+        const AppOptions& o = m_o;
+        auto& engine = Engine::Get();
+        if (Application::createWindowHook) {
+            std::string werr;
+            m_windowHookUsed = true;  // torn down again even after a failed creation
+            if (!Application::createWindowHook(o, &werr)) return Fail(1, "cannot create the window: " + werr);
+            Application::onWindowCreated.Invoke();
+            return std::nullopt;
         }
-        Application::onWindowCreated.Invoke();
-    } else {
-        if (!o.headless && sdlUp) {
-            plain.window = SDL_CreateWindow("Tollway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                            o.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-            if (!plain.window) {
-                std::string why = SDL_GetError();
-                log::Error("cannot create the window: " + why);
-                std::fprintf(stderr, "tollway: cannot create the window: %s\n", why.c_str());
-                return shutdown(1);
-            }
-            plain.renderer = SDL_CreateRenderer(plain.window, -1, 0);
-            if (plain.renderer) {
-                engine.AddSystem(Phase::Render, "engine.plainWindow", [&plain] {
-                    SDL_SetRenderDrawColor(plain.renderer, 24, 28, 36, 255);
-                    SDL_RenderClear(plain.renderer);
-                    SDL_RenderPresent(plain.renderer);
+        if (!o.headless && m_sdlUp) {
+            m_plain.window = SDL_CreateWindow("Tollway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                              o.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+            if (!m_plain.window) return Fail(1, std::string("cannot create the window: ") + SDL_GetError());
+            m_plain.renderer = SDL_CreateRenderer(m_plain.window, -1, 0);
+            if (m_plain.renderer) {
+                engine.AddSystem(Phase::Render, "engine.plainWindow", [this] {
+                    SDL_SetRenderDrawColor(m_plain.renderer, 24, 28, 36, 255);
+                    SDL_RenderClear(m_plain.renderer);
+                    SDL_RenderPresent(m_plain.renderer);
                 });
             }
             Application::onWindowCreated.Invoke();
         }
-        if (sdlUp) engine.AddSystem(Phase::Input, "engine.windowEvents", PollWindowEvents);
+        if (m_sdlUp) engine.AddSystem(Phase::Input, "engine.windowEvents", PollWindowEvents);
+        return std::nullopt;
     }
 
-    if (!o.scene.empty()) {
-        if (!SceneManager::LoadSceneImmediate(o.scene)) {
-            std::fprintf(stderr, "tollway: unknown scene '%s'\n", o.scene.c_str());
-            return shutdown(2);
+    void Loop() {
+        const AppOptions& o = m_o;
+        auto& engine = Engine::Get();
+        m_started = true;
+        using Clock = std::chrono::steady_clock;
+        const uint64_t startFrame = Time::frameCount();
+        const double startTime = Time::unscaledTimeAsDouble();
+        // The run's own figures: start-up and the scene load stay out of them.
+        FrameStats::Get().Reset();
+        auto nextStatsLine = Clock::now() + std::chrono::seconds(5);
+        while (!engine.quitRequested()) {
+            if (o.frames && Time::frameCount() - startFrame >= *o.frames) break;
+            if (o.seconds && Time::unscaledTimeAsDouble() - startTime + 1e-9 >= *o.seconds) break;
+            auto frameStart = Clock::now();
+            engine.Step();
+            if (o.stats && frameStart >= nextStatsLine) {
+                log::Info("stats: " + FrameStats::Format(FrameStats::Get().Recent()));
+                nextStatsLine = frameStart + std::chrono::seconds(5);
+            }
+            if (!o.fixedDt) {
+                int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+                std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+            }
         }
-    } else if (SceneManager::sceneCountInBuildSettings() > 0) {
-        SceneManager::LoadSceneImmediate(SceneManager::GetSceneNameByBuildIndex(0));
-    } else {
-        log::Warning("no scenes registered; running an empty world");
+
+        log::Info("quitting after " + std::to_string(Time::frameCount() - startFrame) + " frames");
+        if (o.stats) {
+            const FrameStats::Summary total = FrameStats::Get().Total();
+            char head[64];
+            std::snprintf(head, sizeof head, "%llu frames in %.2f s: ", static_cast<unsigned long long>(total.frames),
+                          total.seconds);
+            const std::string line = head + FrameStats::Format(total);
+            log::Info("stats: " + line);
+            std::printf("stats: %s\n", line.c_str());
+            std::fflush(stdout);
+        }
     }
 
-    using Clock = std::chrono::steady_clock;
-    const uint64_t startFrame = Time::frameCount();
-    const double startTime = Time::unscaledTimeAsDouble();
-    // The run's own figures: start-up and the scene load stay out of them.
-    FrameStats::Get().Reset();
-    auto nextStatsLine = Clock::now() + std::chrono::seconds(5);
-    while (!engine.quitRequested()) {
-        if (o.frames && Time::frameCount() - startFrame >= *o.frames) break;
-        if (o.seconds && Time::unscaledTimeAsDouble() - startTime + 1e-9 >= *o.seconds) break;
-        auto frameStart = Clock::now();
-        engine.Step();
-        if (o.stats && frameStart >= nextStatsLine) {
-            log::Info("stats: " + FrameStats::Format(FrameStats::Get().Recent()));
-            nextStatsLine = frameStart + std::chrono::seconds(5);
+    // Quit for every component, then everything the start opened, in
+    // reverse; `code` is the run's exit code.
+    int Stop(int code) {
+        auto& engine = Engine::Get();
+        if (m_started) {
+            engine.SendApplicationQuit();
+            detail::World::Get().DestroyAll(true);
+            if (!PlayerPrefs::Save()) log::Error("preferences were not saved");
         }
-        if (!o.fixedDt) {
-            int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-            std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+        engine.RemoveSystem("engine.plainWindow");
+        engine.RemoveSystem("engine.windowEvents");
+        if (m_plain.renderer) SDL_DestroyRenderer(m_plain.renderer);
+        if (m_plain.window) SDL_DestroyWindow(m_plain.window);
+        if (m_windowHookUsed && Application::destroyWindowHook) Application::destroyWindowHook();
+        if (m_sdlUp) SDL_Quit();
+        if (m_logOpen) {
+            log::Info("Tollway stopped (exit code " + std::to_string(code) + ")");
+            log::CloseFile();
         }
+        return code;
     }
 
-    log::Info("quitting after " + std::to_string(Time::frameCount() - startFrame) + " frames");
-    if (o.stats) {
-        const FrameStats::Summary total = FrameStats::Get().Total();
-        char head[64];
-        std::snprintf(head, sizeof head, "%llu frames in %.2f s: ", static_cast<unsigned long long>(total.frames),
-                      total.seconds);
-        const std::string line = head + FrameStats::Format(total);
-        log::Info("stats: " + line);
-        std::printf("stats: %s\n", line.c_str());
-        std::fflush(stdout);
+    // The one way out of a failed run: said on standard error and in the log
+    // (once it is open), then everything started is stopped again.
+    int Fail(int code, const std::string& message) {
+        if (m_logOpen) log::Error(message);
+        std::fprintf(stderr, "tollway: %s\n", message.c_str());
+        return Stop(code);
     }
-    engine.SendApplicationQuit();
-    detail::World::Get().DestroyAll(true);
-    if (!PlayerPrefs::Save()) log::Error("preferences were not saved");
-    engine.RemoveSystem("engine.plainWindow");
-    engine.RemoveSystem("engine.windowEvents");
-    if (plain.renderer) SDL_DestroyRenderer(plain.renderer);
-    if (plain.window) SDL_DestroyWindow(plain.window);
-    return shutdown(0);
-}
+
+    AppOptions m_o;
+    PlainWindow m_plain;
+    bool m_logOpen = false;
+    bool m_sdlUp = false;
+    bool m_windowHookUsed = false;
+    bool m_started = false;
+};
+
+}  // namespace
+
+int RunApplication(int argc, char** argv) { return Runner().Run(argc, argv); }
 
 }  // namespace engine
