@@ -23,14 +23,4 @@ std::string_view ToString(RewardedVideoEvent e) {
     return "Unknown";
 }
 
-std::string_view ToString(BannerEvent e) {
-    switch (e) {
-        case BannerEvent::Loaded: return "Loaded";
-        case BannerEvent::LoadFailed: return "LoadFailed";
-        case BannerEvent::Clicked: return "Clicked";
-        case BannerEvent::Dismissed: return "Dismissed";
-    }
-    return "Unknown";
-}
-
 }  // namespace AdsManagement

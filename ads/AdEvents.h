@@ -19,6 +19,5 @@ using BannerCallback = std::function<void(BannerEvent)>;
 
 std::string_view ToString(InterstitialEvent e);
 std::string_view ToString(RewardedVideoEvent e);
-std::string_view ToString(BannerEvent e);
 
 }  // namespace AdsManagement

@@ -45,8 +45,6 @@ uint64_t Time::frameCount() { return T().frameCount; }
 int Time::targetFrameRate() { return T().targetFrameRate; }
 void Time::SetTargetFrameRate(int fps) { T().targetFrameRate = fps; }
 float Time::fixedFrameTime() { return T().fixedStep; }
-float Time::maximumDeltaTime() { return T().maxDelta; }
-void Time::SetMaximumDeltaTime(float seconds) { T().maxDelta = seconds > 0 ? seconds : T().maxDelta; }
 double Time::timeAsDouble() { return T().time; }
 double Time::unscaledTimeAsDouble() { return T().unscaledTime; }
 

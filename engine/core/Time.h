@@ -21,10 +21,6 @@ public:
     static int targetFrameRate();      // <= 0: the runner's default pacing
     static void SetTargetFrameRate(int fps);
     static float fixedFrameTime();     // > 0 in the deterministic mode
-    // Longest frame the clocks accept in the real-time mode, so a stall (a
-    // debugger, a suspended laptop) does not jump the game forward.
-    static float maximumDeltaTime();
-    static void SetMaximumDeltaTime(float seconds);
 
     // Double-precision views used by the scheduler to avoid drift.
     static double timeAsDouble();

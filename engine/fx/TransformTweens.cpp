@@ -43,10 +43,6 @@ Tween Tween::ScaleY(Transform& t, float to, float duration) {
     return Targeted(To<float>([&t] { return t.localScale.y; }, [&t](float v) { t.localScale.y = v; }, to, duration),
                     t);
 }
-Tween Tween::Rotate(Transform& t, float toDegrees, float duration) {
-    return Targeted(To<float>([&t] { return t.rotation(); }, [&t](float r) { t.SetRotation(r); }, toDegrees, duration),
-                    t);
-}
 Tween Tween::LocalRotate(Transform& t, float toDegrees, float duration) {
     return Targeted(
         To<float>([&t] { return t.localRotation; }, [&t](float r) { t.localRotation = r; }, toDegrees, duration), t);
@@ -61,20 +57,9 @@ Tween Tween::PunchScale(Transform& t, Vec3 punch, float duration, int vibrato, f
                                 vibrato, elasticity),
                     t);
 }
-Tween Tween::PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
-    return Targeted(Punch<Vec3>([&t] { return t.localPosition; }, [&t](Vec3 v) { t.localPosition = v; }, punch,
-                                duration, vibrato, elasticity),
-                    t);
-}
 Tween Tween::ShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
     return Targeted(Shake([&t] { return t.localRotation; }, [&t](float r) { t.localRotation = r; }, duration,
                           strength.z, vibrato, randomness, fadeOut),
                     t);
 }
-Tween Tween::ShakePosition(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
-    return Targeted(Shake([&t] { return t.localPosition; }, [&t](Vec3 v) { t.localPosition = v; }, duration, strength,
-                          vibrato, randomness, fadeOut),
-                    t);
-}
-
 }  // namespace engine

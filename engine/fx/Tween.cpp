@@ -460,8 +460,6 @@ float Tween::Duration(bool includeLoops) const {
     if (!includeLoops) return m_core->duration;
     return m_core->Infinite() ? -1.0f : static_cast<float>(m_core->FullDuration());
 }
-const Object* Tween::target() const { return m_core ? m_core->target : nullptr; }
-
 // --- Sequence handle -------------------------------------------------------
 
 Sequence Sequence::Create() {

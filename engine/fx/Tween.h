@@ -309,17 +309,13 @@ public:
     static Tween Scale(Transform& t, Vec3 to, float duration);
     static Tween Scale(Transform& t, float to, float duration);      // all three axes
     static Tween ScaleY(Transform& t, float to, float duration);
-    static Tween Rotate(Transform& t, float toDegrees, float duration);       // world z
     static Tween LocalRotate(Transform& t, float toDegrees, float duration);  // local z
     // Adds `degrees` to the local rotation over `duration`, on top of whatever
     // else changes the rotation meanwhile; loops keep turning the same way.
     static Tween RotateBy(Transform& t, float degrees, float duration);
     static Tween PunchScale(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
-    static Tween PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
     // The transform only has a z rotation: strength.z is used.
     static Tween ShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato = 10,
-                               float randomness = 90, bool fadeOut = true);
-    static Tween ShakePosition(Transform& t, float duration, Vec3 strength, int vibrato = 10,
                                float randomness = 90, bool fadeOut = true);
 
     // --- Settings (chainable; ignored once the tween is killed) -------------
@@ -377,7 +373,6 @@ public:
     bool IsPlaying() const;  // active, not paused, not complete
     bool IsComplete() const;
     float Duration(bool includeLoops = true) const;  // -1 when looping forever with loops included
-    const Object* target() const;
 
     explicit operator bool() const { return IsActive(); }
     friend bool operator==(const Tween& a, const Tween& b) { return a.m_core == b.m_core; }

@@ -54,8 +54,6 @@ int SortingLayer::ValueOf(std::string_view name) {
     return int(it - names.begin()) - int(def - names.begin());
 }
 
-const std::vector<std::string>& SortingLayer::names() { return LayerNames(); }
-
 WorldDrawable::WorldDrawable() : m_serial(g_nextSerial++) {}
 WorldDrawable::~WorldDrawable() { UnregisterDrawable(); }
 

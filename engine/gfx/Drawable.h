@@ -22,7 +22,6 @@ public:
     // Replaces the list (each name once); "Default" is inserted first if absent.
     static void Define(const std::vector<std::string>& namesInDrawOrder);
     static int ValueOf(std::string_view name);        // draw rank of the layer
-    static const std::vector<std::string>& names();
 };
 
 // Something drawn in the world pass. Sorted by (sortingLayer, sortingOrder,

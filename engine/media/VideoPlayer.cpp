@@ -298,8 +298,6 @@ void VideoPlayer::EnableAudioTrack(uint16_t track, bool enabled) {
     m_audioEnabled = enabled;
 }
 
-bool VideoPlayer::IsAudioTrackEnabled(uint16_t track) const { return track == 0 && m_audioEnabled; }
-
 void VideoPlayer::SetTargetAudioSource(uint16_t track, AudioSource* source) {
     if (track != 0) return;
     m_targetSource = source;
@@ -317,14 +315,6 @@ void VideoPlayer::SetDirectAudioMute(uint16_t track, bool mute) {
 }
 
 bool VideoPlayer::GetDirectAudioMute(uint16_t track) const { return track == 0 && m_directMute; }
-
-void VideoPlayer::SetDirectAudioVolume(uint16_t track, float volume) {
-    if (track != 0) return;
-    m_directVolume = Clamp01(volume);
-    ApplyDirectVolume();
-}
-
-float VideoPlayer::GetDirectAudioVolume(uint16_t track) const { return track == 0 ? m_directVolume : 0.f; }
 
 void VideoPlayer::ApplyDirectVolume() {
     if (m_directChannel >= 0 && m_audio)

@@ -81,13 +81,10 @@ public:
     // Sound: only the first track of a file is played.
     uint16_t audioTrackCount() const;
     void EnableAudioTrack(uint16_t track, bool enabled);
-    bool IsAudioTrackEnabled(uint16_t track) const;
     void SetTargetAudioSource(uint16_t track, AudioSource* source);
     AudioSource* GetTargetAudioSource(uint16_t track) const;
     void SetDirectAudioMute(uint16_t track, bool mute);
     bool GetDirectAudioMute(uint16_t track) const;
-    void SetDirectAudioVolume(uint16_t track, float volume);
-    float GetDirectAudioVolume(uint16_t track) const;
     // The decoded sound track, once prepared (null without sound or device).
     std::shared_ptr<AudioClip> audioClip() const { return m_audio; }
 

@@ -193,8 +193,6 @@ void WebRequest::SetDefaultTimeouts(double connectSeconds, double totalSeconds) 
 }
 double WebRequest::defaultConnectTimeout() { return g_defaultConnectTimeout; }
 double WebRequest::defaultTotalTimeout() { return g_defaultTotalTimeout; }
-void WebRequest::SetDefaultRedirectLimit(int maxRedirects) { g_defaultRedirectLimit = std::max(0, maxRedirects); }
-
 std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
     // The last occurrence wins, as when a proxy appends a second copy.
     for (auto it = m_responseHeaders.rbegin(); it != m_responseHeaders.rend(); ++it) {

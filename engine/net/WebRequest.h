@@ -67,7 +67,6 @@ public:
     static void SetDefaultTimeouts(double connectSeconds, double totalSeconds);
     static double defaultConnectTimeout();
     static double defaultTotalTimeout();
-    static void SetDefaultRedirectLimit(int maxRedirects);
 
     // The largest response body kept, counted after decoding (the answer may
     // come gzip-compressed, or in any encoding libcurl decodes). A longer body

@@ -81,11 +81,4 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 worldPoint, int layerMa
     return out;
 }
 
-Collider2D* Physics2D::OverlapPoint(Vec2 worldPoint, int layerMask) {
-    auto all = OverlapPointAll(worldPoint, layerMask);
-    return all.empty() ? nullptr : all.front();
-}
-
-const std::vector<Collider2D*>& Physics2D::allColliders() { return Registry(); }
-
 }  // namespace engine

@@ -17,9 +17,6 @@ public:
     // (the order they were enabled). `layerMask` filters on GameObject::layer
     // (bit n = layer n).
     static std::vector<Collider2D*> OverlapPointAll(Vec2 worldPoint, int layerMask = ~0);
-    // The first of them, or nullptr.
-    static Collider2D* OverlapPoint(Vec2 worldPoint, int layerMask = ~0);
-    static const std::vector<Collider2D*>& allColliders();
 };
 
 }  // namespace engine

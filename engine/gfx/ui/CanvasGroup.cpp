@@ -5,18 +5,6 @@
 
 namespace engine::ui {
 
-float CanvasGroup::effectiveAlpha() const {
-    float a = 1.f;
-    for (const GameObject* g = gameObject(); g; g = g->parent()) {
-        for (CanvasGroup* cg : g->GetComponents<CanvasGroup>()) {
-            if (!cg->enabled()) continue;
-            a *= cg->alpha;
-            if (cg->ignoreParentGroups) return a;
-        }
-    }
-    return a;
-}
-
 namespace {
 template <class F>
 bool GroupsAllow(const GameObject* go, F&& flag) {
@@ -36,8 +24,4 @@ bool GroupsAllow(const GameObject* go, F&& flag) {
 bool GroupsAllowInteraction(const GameObject* go) {
     return GroupsAllow(go, [](const CanvasGroup& g) { return g.interactable; });
 }
-bool GroupsAllowRaycasts(const GameObject* go) {
-    return GroupsAllow(go, [](const CanvasGroup& g) { return g.blocksRaycasts; });
-}
-
 }  // namespace engine::ui

@@ -14,13 +14,9 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
-    // Product of this group's alpha and the enclosing ones (stopping at one
-    // that ignores its parents).
-    float effectiveAlpha() const;
 };
 
 // Whether groups above `go` (itself included) allow interaction / raycasts.
 bool GroupsAllowInteraction(const GameObject* go);
-bool GroupsAllowRaycasts(const GameObject* go);
 
 }  // namespace engine::ui

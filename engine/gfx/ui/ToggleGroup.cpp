@@ -40,15 +40,6 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     return out;
 }
 
-void ToggleGroup::SetAllTogglesOff(bool notify) {
-    bool old = allowSwitchOff;
-    allowSwitchOff = true;
-    std::vector<Ref<Toggle>> copy = m_toggles;
-    for (auto& r : copy)
-        if (Toggle* t = r.get()) notify ? t->SetIsOn(false) : t->SetIsOnWithoutNotify(false);
-    allowSwitchOff = old;
-}
-
 void ToggleGroup::OnDestroy() { m_toggles.clear(); }
 
 }  // namespace engine::ui

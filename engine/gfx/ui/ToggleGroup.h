@@ -19,7 +19,6 @@ public:
     void NotifyToggleOn(Toggle* t, bool notify = true);
     bool AnyTogglesOn() const;
     std::vector<Toggle*> ActiveToggles() const;
-    void SetAllTogglesOff(bool notify = true);
     const std::vector<Ref<Toggle>>& toggles() const { return m_toggles; }
 
     void OnDestroy() override;

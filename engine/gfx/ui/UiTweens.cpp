@@ -8,12 +8,6 @@
 
 namespace engine::ui {
 
-Tween UiTweens::Color(Graphic& g, engine::Color to, float duration) {
-    Graphic* p = &g;
-    return Tween::To<engine::Color>([p] { return p->color; }, [p](engine::Color c) { p->color = c; }, to, duration)
-        .SetTarget(p);
-}
-
 Tween UiTweens::Fade(Graphic& g, float toAlpha, float duration) {
     Graphic* p = &g;
     return Tween::To<float>([p] { return p->color.a; }, [p](float a) { p->color.a = a; }, toAlpha, duration)
@@ -33,13 +27,6 @@ Tween UiTweens::Fade(CanvasGroup& group, float toAlpha, float duration) {
         .SetTarget(p);
 }
 
-Tween UiTweens::AnchorPos(RectTransform& r, Vec2 to, float duration) {
-    RectTransform* p = &r;
-    return Tween::To<Vec2>([p] { return p->anchoredPosition; }, [p](Vec2 v) { p->anchoredPosition = v; }, to,
-                           duration)
-        .SetTarget(p);
-}
-
 Tween UiTweens::AnchorPosX(RectTransform& r, float to, float duration) {
     RectTransform* p = &r;
     return Tween::To<float>([p] { return p->anchoredPosition.x; }, [p](float v) { p->anchoredPosition.x = v; }, to,
@@ -51,19 +38,6 @@ Tween UiTweens::AnchorPosY(RectTransform& r, float to, float duration) {
     RectTransform* p = &r;
     return Tween::To<float>([p] { return p->anchoredPosition.y; }, [p](float v) { p->anchoredPosition.y = v; }, to,
                             duration)
-        .SetTarget(p);
-}
-
-Tween UiTweens::SizeDelta(RectTransform& r, Vec2 to, float duration) {
-    RectTransform* p = &r;
-    return Tween::To<Vec2>([p] { return p->sizeDelta; }, [p](Vec2 v) { p->sizeDelta = v; }, to, duration)
-        .SetTarget(p);
-}
-
-Tween UiTweens::PunchAnchorPos(RectTransform& r, Vec2 punch, float duration, int vibrato, float elasticity) {
-    RectTransform* p = &r;
-    return Tween::Punch<Vec2>([p] { return p->anchoredPosition; }, [p](Vec2 v) { p->anchoredPosition = v; }, punch,
-                              duration, vibrato, elasticity)
         .SetTarget(p);
 }
 

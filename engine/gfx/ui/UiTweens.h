@@ -16,16 +16,11 @@ class RectTransform;
 
 class UiTweens {
 public:
-    static Tween Color(Graphic& g, engine::Color to, float duration);
     static Tween Fade(Graphic& g, float toAlpha, float duration);
     static Tween Fill(Image& image, float toAmount, float duration);
     static Tween Fade(CanvasGroup& group, float toAlpha, float duration);
-    static Tween AnchorPos(RectTransform& r, Vec2 to, float duration);
     static Tween AnchorPosX(RectTransform& r, float to, float duration);
     static Tween AnchorPosY(RectTransform& r, float to, float duration);
-    static Tween SizeDelta(RectTransform& r, Vec2 to, float duration);
-    static Tween PunchAnchorPos(RectTransform& r, Vec2 punch, float duration, int vibrato = 10,
-                                float elasticity = 1);
 };
 
 }  // namespace engine::ui
