@@ -372,7 +372,7 @@ int RunApplication(int argc, char** argv) {
     engine.RemoveSystem("engine.windowEvents");
     if (plain.renderer) SDL_DestroyRenderer(plain.renderer);
     if (plain.window) SDL_DestroyWindow(plain.window);
-    return shutdown(0);
+    return shutdown(engine.exitCode());
 }
 
 }  // namespace engine
