@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "data/BoosterType.h"
+#include "data/SaveGraph.h"
 #include "data/UpgradeType.h"
 
 namespace Game {
@@ -64,8 +65,8 @@ std::vector<std::string> SaveDomain::Apply(SavedDatas& d) const {
     const int32_t stations = std::clamp(stationCount, 1, records);
 
     c.Int("level", d.level, 1, kMaxLevel);
-    c.Int("stage", d.stage, 1, kMaxLevel);
-    c.Int("world", d.world, 1, kMaxLevel);
+    c.Int("stage", d.stage, 0, kMaxLevel);
+    c.Int("world", d.world, 0, kMaxLevel);
     c.Int("rateboxShown", d.rateboxShown, 0, kMaxLevel);
     c.Int("upgradeNumberSinceRV", d.upgradeNumberSinceRV, 0, kMaxLevel);
     c.Money("coins", d.coins);
@@ -75,12 +76,14 @@ std::vector<std::string> SaveDomain::Apply(SavedDatas& d) const {
     c.Money("nextJacpot", d.nextJacpot);
     c.Float("jackpotProgress", d.jackpotProgress, 0.0f, 1.0f);
     c.Float("distance", d.distance, 0.0f, std::numeric_limits<float>::max());
-    c.Float("moneyMultiplierRemainingTime", d.moneyMultiplierRemainingTime, 0.0f, kMaxTimerSeconds);
+    // A timer that ran out is a little below zero, and that is fine: only the
+    // size and finiteness of a timer can hurt.
+    c.Float("moneyMultiplierRemainingTime", d.moneyMultiplierRemainingTime, -kMaxTimerSeconds, kMaxTimerSeconds);
 
     c.Size("bonusesTimers", d.bonusesTimers, static_cast<size_t>(Boosters::kBoosterTypeCount),
            static_cast<size_t>(Boosters::kBoosterTypeCount), 0.0f);
     for (size_t i = 0; i < d.bonusesTimers.size(); ++i)
-        c.Float("bonusesTimers[" + std::to_string(i) + "]", d.bonusesTimers[i], 0.0f, kMaxTimerSeconds);
+        c.Float("bonusesTimers[" + std::to_string(i) + "]", d.bonusesTimers[i], -kMaxTimerSeconds, kMaxTimerSeconds);
 
     if (d.currentMissionPack) {
         c.Int("currentMissionPack.index", d.currentMissionPack->index, 0, kMaxMissionPack);
@@ -118,7 +121,10 @@ std::vector<std::string> SaveDomain::Apply(SavedDatas& d) const {
         c.Int("unlockedLanes[" + std::to_string(l) + "]", d.unlockedLanes[l], 0, maxLaneLevel);
 
     if (d.Farms) {
-        c.Size("Farms", *d.Farms, static_cast<size_t>(records), static_cast<size_t>(records), Farm{});
+        // A file from a version with more stations keeps its extra records
+        // (as many as the reader takes); only the configured ones are played.
+        c.Size("Farms", *d.Farms, static_cast<size_t>(records),
+               std::max(static_cast<size_t>(records), SaveGraph::kMaxFarmsRead), Farm{});
         for (size_t s = 0; s < d.Farms->size(); ++s) {
             Farm& farm = (*d.Farms)[s];
             const std::string where = "Farms[" + std::to_string(s) + "]";
