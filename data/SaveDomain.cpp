@@ -38,14 +38,15 @@ public:
         value = fixed;
     }
 
-    void Money(const std::string& field, core::BigInteger& value) {
-        if (value.Sign() < 0) {
+    void Money(const std::string& field, core::BigInteger& value, bool mayBeNegative = false) {
+        if (value.Sign() < 0 && !mayBeNegative) {
             Note(field, std::string("a negative amount"), std::string("0"));
             value = core::BigInteger(0);
         } else if (mpz_sizeinbase(value.mpz().get_mpz_t(), 2) > SaveDomain::kMaxMoneyBits) {
             Note(field, "an amount of " + std::to_string(mpz_sizeinbase(value.mpz().get_mpz_t(), 2)) + " bits",
                  "2^" + std::to_string(SaveDomain::kMaxMoneyBits) + " - 1");
-            value = (core::BigInteger(1) << SaveDomain::kMaxMoneyBits) - core::BigInteger(1);
+            const core::BigInteger cap = (core::BigInteger(1) << SaveDomain::kMaxMoneyBits) - core::BigInteger(1);
+            value = value.Sign() < 0 ? core::BigInteger(0) - cap : cap;
         }
     }
 
@@ -71,7 +72,7 @@ std::vector<std::string> SaveDomain::Apply(SavedDatas& d) const {
     c.Int("upgradeNumberSinceRV", d.upgradeNumberSinceRV, 0, kMaxLevel);
     c.Money("coins", d.coins);
     c.Money("pendingCoins", d.pendingCoins);
-    c.Money("wool", d.wool);
+    c.Money("wool", d.wool, true);  // kept as read: nothing shows or spends it
     c.Money("xp", d.xp);
     c.Money("nextJacpot", d.nextJacpot);
     c.Float("jackpotProgress", d.jackpotProgress, 0.0f, 1.0f);
