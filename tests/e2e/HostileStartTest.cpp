@@ -101,7 +101,9 @@ TEST(HostileStart, ASaveWithAbsurdValuesStartsAndIsWrittenBackInRange) {
     ASSERT_GE(after.Farms->size(), d.Farms->size());
     for (size_t i = 0; i < after.Farms->size(); ++i) {
         const Game::Farm& f = (*after.Farms)[i];
-        if (i < d.Farms->size()) EXPECT_EQ(f.upgrades, (std::vector<int32_t>{7, 100, 100, 9, 100}));
+        if (i < d.Farms->size()) {
+            EXPECT_EQ(f.upgrades, (std::vector<int32_t>{7, 100, 100, 9, 100}));
+        }
         EXPECT_LE(f.unlockedLanes.size(), 10u);
         for (int32_t lane : f.unlockedLanes) EXPECT_LE(lane, 100);
     }
