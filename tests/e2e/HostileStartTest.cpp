@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/SaveGraph.h"
+#include "data/UpgradeType.h"
+#include "scenes/templates/Templates.h"
 #include "support/TestSupport.h"
 
 namespace e2e {
@@ -111,6 +113,12 @@ TEST(HostileStart, ASaveWithAbsurdValuesStartsAndIsWrittenBackInRange) {
     EXPECT_GE(after.coins.Sign(), 0);
     EXPECT_GE(after.pendingCoins.Sign(), 0);
     for (float t : after.bonusesTimers) EXPECT_TRUE(std::isfinite(t));
+}
+
+// The ranges a save is brought into are the content's: as many vehicle kinds
+// as are drawn.
+TEST(HostileStart, SaveRangesMatchTheContent) {
+    EXPECT_EQ(Game::MaxUpgradeLevel(Game::UpgradeType::UnlockedVehicle) + 1, scenes::templates::VehicleKindCount());
 }
 
 }  // namespace
