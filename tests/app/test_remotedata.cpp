@@ -7,12 +7,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include "data/GameConfig.h"
 #include "app/RatingPrompt.h"
@@ -391,3 +393,28 @@ TEST_F(RemoteDataTest, WithoutAServerTheShippedTuningPlaysAndIsWhatTheToolsUse) 
     EXPECT_EQ(config.game.jackpotMode, 0);
     EXPECT_TRUE(config.game.useMissions);
 }
+
+namespace {
+
+// Every input kept from fuzzing the tuning parser: the check answers, and
+// what it accepts goes through the game's own steps without an error.
+TEST(TuningParser, KeptRegressionInputs) {
+    const std::filesystem::path dir = std::filesystem::path(TOLLWAY_SOURCE_DIR) / "fuzz" / "regressions-tuning";
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!Game::Tuning::Problem(text).empty()) continue;
+        const nlohmann::json document = nlohmann::json::parse(text);
+        EXPECT_NO_THROW(Game::Tuning::ReadPacing(document));
+        Game::TuningValues values;
+        if (auto it = document.find("defaultValues"); it != document.end()) {
+            EXPECT_NO_THROW(values.Override(*it));
+        }
+    }
+    EXPECT_FALSE(Game::Tuning::Problem("<!DOCTYPE html><html></html>").empty());
+    EXPECT_TRUE(Game::Tuning::Problem(*VeltraneRemoteData::ShippedText()).empty()) << "the shipped document checks out";
+}
+
+}  // namespace
