@@ -3,8 +3,8 @@
 // no copy may have been moved aside as unreadable, progress must never go
 // back, and a run that played longer than the save interval must have a
 // save no older than that interval (plus the debounce) at the moment of the
-// kill. Rounds run in a few threads, each on its own data folder, with a
-// short fixed frame so a round covers many seconds of play.
+// kill. Each player has its own data folder; a short fixed frame makes a
+// round cover many seconds of play.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -42,7 +42,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameSeconds = 0.1;     // game seconds per frame
 constexpr double kSaveInterval = 30.0;    // game seconds between saves while data changed
 constexpr double kDebounceSeconds = 1.0;  // a requested save is written this much later
-constexpr int kThreads = 4;
+constexpr int kPlayers = 4;
 constexpr int kRoundsPerThread = 52;      // 208 kills in all
 
 struct Progress {
@@ -201,19 +201,22 @@ void RunThread(int index, const fs::path& root, Failures& failures, std::atomic<
                 last->Text().c_str());
 }
 
-TEST(KillDuringPlay, SaveAlwaysLoadsAndProgressNeverGoesBack) {
+// Four players of 52 kills each (208 in all), run as separate tests so the
+// test runner spreads them over the cores.
+class KillDuringPlay : public ::testing::TestWithParam<int> {};
+
+TEST_P(KillDuringPlay, SaveAlwaysLoadsAndProgressNeverGoesBack) {
     testsupport::TempDir root("kill");
     Failures failures;
     std::atomic<int> kills{0};
     std::atomic<int> checkedIntervals{0};
-    std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
-        threads.emplace_back(RunThread, i, root.path(), std::ref(failures), std::ref(kills), std::ref(checkedIntervals));
-    for (auto& t : threads) t.join();
+    RunThread(GetParam(), root.path(), failures, kills, checkedIntervals);
     for (const std::string& f : failures.lines) ADD_FAILURE() << f;
-    EXPECT_GE(kills.load(), 200);
+    EXPECT_EQ(kills.load(), kRoundsPerThread);
     EXPECT_GT(checkedIntervals.load(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Players, KillDuringPlay, ::testing::Range(0, kPlayers));
 
 }  // namespace
 }  // namespace e2e
