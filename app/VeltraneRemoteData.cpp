@@ -15,6 +15,7 @@
 #include "app/ApplicationManager.h"
 #include "data/GameConfig.h"
 #include "app/RatingPrompt.h"
+#include "data/SaveFile.h"
 #include "data/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -25,62 +26,6 @@
 #include "sdk/AnalyticsManager.h"
 
 namespace Game {
-
-namespace {
-
-template <class T>
-void OverrideField(const nlohmann::json& object, const char* key, T& field) {
-    auto it = object.find(key);
-    if (it == object.end()) return;
-    if constexpr (std::is_same_v<T, bool>) {
-        if (!it->is_boolean()) throw std::runtime_error(std::string("\"") + key + "\" is not a boolean");
-        field = it->get<bool>();
-    } else if constexpr (std::is_integral_v<T>) {
-        if (!it->is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" is not an integer");
-        // A value past the field's range would wrap into a different one.
-        const bool fits = it->is_number_unsigned()
-                              ? it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
-                              : it->get<int64_t>() >= std::numeric_limits<T>::min() &&
-                                    it->get<int64_t>() <= std::numeric_limits<T>::max();
-        if (!fits) throw std::runtime_error(std::string("\"") + key + "\" is out of range");
-        field = it->get<T>();
-    } else {
-        if (!it->is_number()) throw std::runtime_error(std::string("\"") + key + "\" is not a number");
-        const double value = it->get<double>();
-        if (!(std::fabs(value) <= std::numeric_limits<T>::max()))
-            throw std::runtime_error(std::string("\"") + key + "\" is out of range");
-        field = static_cast<T>(value);
-    }
-}
-
-// A number read from the "ratebox" object; absent keys read as 0.
-double Number(const nlohmann::json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return 0;
-    if (!it->is_number()) throw std::runtime_error(std::string("\"ratebox\" / \"") + key + "\" is not a number");
-    const double value = it->get<double>();
-    // The pacing is kept in floats; a larger value has no float to become.
-    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
-        throw std::runtime_error(std::string("\"ratebox\" / \"") + key + "\" is out of range");
-    return value;
-}
-
-}  // namespace
-
-void VeltraneRemoteData::DefaultValues::Override(const nlohmann::json& object) {
-    if (!object.is_object()) throw std::runtime_error("values are not a JSON object");
-    OverrideField(object, "interstitials_lifetime_collect", interstitials_lifetime_collect);
-    OverrideField(object, "interstitials_frequecy", interstitials_frequecy);
-    OverrideField(object, "interstitials_time_after_start", interstitials_time_after_start);
-    OverrideField(object, "InABTestsFilter", InABTestsFilter);
-    OverrideField(object, "timeBetweenVips", timeBetweenVips);
-    OverrideField(object, "navigationButtons", navigationButtons);
-    OverrideField(object, "furyMode", furyMode);
-    OverrideField(object, "useMissions", useMissions);
-    OverrideField(object, "jackpotMode", jackpotMode);
-    OverrideField(object, "upgradeViaRewardedMinDelay", upgradeViaRewardedMinDelay);
-    OverrideField(object, "upgradeViaRewardedPercentage", upgradeViaRewardedPercentage);
-}
 
 std::string VeltraneRemoteData::CachePath() {
     return engine::Paths::persistentDataPath() + "/" + std::string(FILENAME);
@@ -127,21 +72,25 @@ bool VeltraneRemoteData::WriteCache(const std::string& text) {
 
 std::optional<std::string> VeltraneRemoteData::ReadCache() {
     const std::string path = CachePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    // Read like the save: at most one byte past what the reader would take,
+    // so an oversized file costs nothing and counts as a broken cache.
+    const SaveFile::ReadResult file = SaveFile::Read(path);
+    if (file.status == SaveFile::ReadStatus::Missing) return std::nullopt;
+    if (file.status == SaveFile::ReadStatus::Error) {
+        engine::log::Error("VeltraneRemoteData : cache cannot be read, left as it is: " + file.error);
+        return std::nullopt;
+    }
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot open the file");
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        const nrbf::ObjectPtr root = nrbf::Read(bytes);
+        if (file.status == SaveFile::ReadStatus::TooLarge) throw std::runtime_error(file.error);
+        const nrbf::ObjectPtr root = nrbf::Read(file.bytes);
         const auto* text = root && root->kind() == nrbf::ObjectKind::String
                                ? static_cast<const nrbf::StringObject*>(root.get())
                                : nullptr;
         if (!text) throw std::runtime_error("the file does not hold a string");
         return text->value;
     } catch (const std::exception& e) {
-        engine::log::Error(std::string("VeltraneRemoteData : cache unreadable, deleted: ") + e.what());
+        engine::log::Error("VeltraneRemoteData : cache unreadable, deleted: " + engine::log::Untrusted(e.what()));
+        std::error_code ec;
         std::filesystem::remove(path, ec);
         return std::nullopt;
     }
@@ -193,11 +142,22 @@ engine::Routine VeltraneRemoteData::RetrieveRoutine() {
         if (Settings::IsRegistered("webConnectTimeoutSeconds")) connect = Settings::GetFloat("webConnectTimeoutSeconds");
         if (Settings::IsRegistered("webTimeoutSeconds")) total = Settings::GetFloat("webTimeoutSeconds");
         request->SetTimeouts(connect, total);
+        if (Settings::IsRegistered(kMaxBytesSetting))
+            request->SetMaxBodyBytes(static_cast<size_t>(Settings::GetInt(kMaxBytesSetting)));
         request->Send();
         co_await *request;
         if (request->result() == engine::WebRequestResult::Success && request->responseCode() < 400) {
-            text = request->text();
-            WriteCache(*text);
+            // A captive portal or a half-deployed server answers 200 with
+            // something else: only a document the game can apply in full may
+            // replace the copy the next offline start depends on.
+            const std::string problem = Tuning::Problem(request->text());
+            if (problem.empty()) {
+                text = request->text();
+                WriteCache(*text);
+            } else {
+                error = "the downloaded tuning is not usable (" + engine::log::Untrusted(problem) +
+                        "); the cache is kept";
+            }
         } else if (request->result() == engine::WebRequestResult::Success) {
             error = "HTTP/1.1 " + std::to_string(request->responseCode());
         } else {
@@ -224,19 +184,8 @@ void VeltraneRemoteData::HandleText(const std::string& text, DefaultValues& valu
         const nlohmann::json document = nlohmann::json::parse(text);
         if (!document.is_object()) throw std::runtime_error("the tuning file is not a JSON object");
 
-        nlohmann::json ratebox = nlohmann::json::object();
-        if (auto it = document.find("ratebox"); it != document.end()) {
-            if (!it->is_object()) throw std::runtime_error("\"ratebox\" is not an object");
-            ratebox = *it;
-        }
-        const double levelCount = Number(ratebox, "level_count");
-        // Converting a count beyond the integer range is undefined; refuse it.
-        if (!(levelCount >= std::numeric_limits<int32_t>::min() && levelCount <= std::numeric_limits<int32_t>::max()))
-            throw std::runtime_error("\"ratebox\" / \"level_count\" is out of range");
-        const double between = Number(ratebox, "time_between_show");
-        const double before = Number(ratebox, "time_before_show");
-        TargetRatebox().SetPacing(static_cast<int32_t>(levelCount), static_cast<float>(between),
-                                  static_cast<float>(before / 60.0));
+        const TuningPacing pacing = Tuning::ReadPacing(document);
+        TargetRatebox().SetPacing(pacing.levelCount, pacing.timeBetweenShow, pacing.timeBeforeShowMinutes);
 
         if (auto it = document.find("defaultValues"); it != document.end()) values.Override(*it);
 
@@ -277,7 +226,7 @@ void VeltraneRemoteData::HandleText(const std::string& text, DefaultValues& valu
             }
         }
     } catch (const std::exception& e) {
-        engine::log::Error(std::string("VeltraneRemoteData : ") + e.what());
+        engine::log::Error("VeltraneRemoteData : " + engine::log::Untrusted(e.what()));
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/VeltraneRemoteDataParse.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Routine.h"
@@ -26,29 +27,14 @@ class RatingPrompt;
 class VeltraneRemoteData : public engine::Component {
 public:
     // The values the file may override; the field names are its JSON keys.
-    struct DefaultValues {
-        int32_t interstitials_lifetime_collect = 3;
-        int32_t interstitials_frequecy = 100;
-        int32_t interstitials_time_after_start = 60;
-        int32_t InABTestsFilter = 100;
-        float timeBetweenVips = 45;
-        bool navigationButtons = false;
-        bool furyMode = false;
-        bool useMissions = true;   // the missions interface ships with the game
-        int32_t jackpotMode = 0;
-        int32_t upgradeViaRewardedMinDelay = 5;
-        int32_t upgradeViaRewardedPercentage = 10;
-
-        // Overwrites the fields named in `object`; a value of the wrong type
-        // throws (nlohmann::json::exception) after the earlier fields were set.
-        void Override(const nlohmann::json& object);
-        bool operator==(const DefaultValues&) const = default;
-    };
+    using DefaultValues = TuningValues;
 
     static constexpr std::string_view FILENAME = "hetv0^wdbn053zya0vj.4.knm";
     static constexpr std::string_view kABTestsKey = "InABTests";
     // Name of the setting holding the remote tuning address.
     static constexpr std::string_view kUrlSetting = "remoteTuningUrl";
+    // Name of the setting bounding the tuning answer (bytes, after decompression).
+    static constexpr std::string_view kMaxBytesSetting = "tuningMaxBytes";
 
     RatingPrompt* ratebox = nullptr;  // the rating prompt layer when unset
     GameConfig* config = nullptr;     // the application manager's when unset
@@ -90,7 +76,9 @@ public:
     void HandleText(const std::string& text, DefaultValues& values);
 
     // The cache file: one MS-NRBF string. Reading returns nothing for a
-    // missing file; a file that cannot be read as a string is deleted.
+    // missing file; a file that cannot be read as a string (or is larger than
+    // any cache we write) is deleted. The cache is only ever written with a
+    // document that passed Tuning::Problem, so what it holds is usable.
     static bool WriteCache(const std::string& text);
     static std::optional<std::string> ReadCache();
 

@@ -167,7 +167,7 @@ void ReadAds(ObjectReader& r, AdsSettings& a) {
 
 void ReadGame(ObjectReader& r, GameSettings& g, std::string_view file) {
     r.Int("baseXpToLevelUp", g.baseXpToLevelUp, false, 1);
-    r.Int("maxFarmCount", g.maxFarmCount, false, 1);
+    r.Int("maxFarmCount", g.maxFarmCount, false, 1, GameSettings::kMaxFarmCountLimit);
 
     const json& farms = r.Array("farmConfigs", 1);
     g.farmConfigs.clear();
@@ -294,6 +294,10 @@ void GameConfig::Validate(std::string_view fileName) const {
     const GameSettings& g = game;
     if (g.baseXpToLevelUp < 1) fail("game.baseXpToLevelUp", "must be at least 1");
     if (g.farmConfigs.empty()) fail("game.farmConfigs", "needs at least one station");
+    if (g.maxFarmCount < 1 || g.maxFarmCount > GameSettings::kMaxFarmCountLimit) {
+        fail("game.maxFarmCount", std::to_string(g.maxFarmCount) + " is outside 1.." +
+                                      std::to_string(GameSettings::kMaxFarmCountLimit));
+    }
     // Stations without a save record could be unlocked but not stored.
     if (g.maxFarmCount < static_cast<int32_t>(g.farmConfigs.size())) {
         fail("game.maxFarmCount", std::to_string(g.maxFarmCount) + " is below the " +

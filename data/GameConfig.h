@@ -61,6 +61,10 @@ struct JackpotGain {
 };
 
 struct GameSettings {
+    // Every station gets a record in the save at each load, so the count is
+    // bounded well above any map the game draws.
+    static constexpr int32_t kMaxFarmCountLimit = 100;
+
     int32_t baseXpToLevelUp = 1000;
     int32_t maxFarmCount = 2;
     std::vector<FarmConfig> farmConfigs;

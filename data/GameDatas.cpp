@@ -316,7 +316,7 @@ void GameDatas::LoadDatas() {
             // save of this run would ever reach the file.
             SavedDatas::s_dataLoaded = true;
         } else {
-            m_savedDatas = SavedDatas::LoadDatas(MaxFarmCount());
+            m_savedDatas = SavedDatas::LoadDatas(MaxFarmCount(), m_services.getMaxFarmCount ? m_services.getMaxFarmCount() : 0);
         }
     });
     onLoadComplete.Invoke();

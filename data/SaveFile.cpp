@@ -77,7 +77,10 @@ SaveFile::ReadResult SaveFile::Read(const std::string& path) {
     result.bytes.reserve(static_cast<size_t>(st.st_size));
     uint8_t buffer[16384];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        // Never more than one byte past the limit: enough to tell a file that
+        // grew while being read from one that is exactly at it.
+        const size_t room = static_cast<size_t>(kMaxReadSize + 1 - result.bytes.size());
+        const ssize_t n = ::read(fd.get(), buffer, std::min(sizeof buffer, room));
         if (n < 0) {
             if (errno == EINTR) continue;
             result.status = ReadStatus::Error;

@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "nrbf/Reader.h"
+
 namespace Game {
 
 class SaveFile {
 public:
-    // Files larger than this are not save files of ours; they are refused
-    // like a corrupt file instead of being pulled into memory.
-    static constexpr uint64_t kMaxReadSize = 64ull << 20;
+    // Files larger than the reader takes are not save files of ours; they
+    // are refused like a corrupt file after reading one byte past the limit
+    // at most, instead of being pulled into memory.
+    static constexpr uint64_t kMaxReadSize = nrbf::ReadLimits{}.maxInputBytes;
 
     // Error: the file is there but could not be read (permission, I/O, not a
     // regular file); its content is unknown, so it must be left alone.

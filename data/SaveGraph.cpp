@@ -5,7 +5,9 @@
 #include <bit>
 #include <limits>
 
+#include "data/GameConfig.h"
 #include "data/save/SaveSchemas.h"
+#include "engine/core/Log.h"
 #include "nrbf/FormatError.h"
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
@@ -192,9 +194,11 @@ public:
     }
 
     template <class T>
-    std::optional<std::vector<T>> PrimitiveList(std::string_view name) const {
+    std::optional<std::vector<T>> PrimitiveList(std::string_view name,
+                                                size_t maxItems = std::numeric_limits<size_t>::max()) const {
         auto items = List(name);
         if (!items) return std::nullopt;
+        if (items->size() > maxItems) items->resize(maxItems);
         std::vector<T> out;
         out.reserve(items->size());
         for (const Value& v : *items) {
@@ -217,8 +221,9 @@ private:
 Farm ReadFarm(const nrbf::ClassObject& c, const std::string& where) {
     RecordReader r(c, where);
     Farm farm;
-    farm.unlockedLanes = r.PrimitiveList<int32_t>("unlockedLanes").value_or(std::vector<int32_t>{});
-    farm.upgrades = r.PrimitiveList<int32_t>("upgrades").value_or(std::vector<int32_t>{});
+    farm.unlockedLanes =
+        r.PrimitiveList<int32_t>("unlockedLanes", SaveGraph::kMaxFarmListRead).value_or(std::vector<int32_t>{});
+    farm.upgrades = r.PrimitiveList<int32_t>("upgrades", SaveGraph::kMaxFarmListRead).value_or(std::vector<int32_t>{});
     farm.nextFarmShown = r.Primitive<bool>("nextFarmShown");
     return farm;
 }
@@ -247,6 +252,9 @@ MissionPackData ReadMissionPack(const nrbf::ClassObject& c) {
 
 }  // namespace
 
+static_assert(SaveGraph::kMaxFarmsRead >= static_cast<size_t>(GameSettings::kMaxFarmCountLimit),
+              "every station a configuration may have must be read from the save");
+
 int32_t SaveGraph::ListCapacity(size_t size) {
     if (size == 0) return 0;
     if (size <= 4) return 4;
@@ -262,7 +270,8 @@ SavedDatas SaveGraph::FromGraph(const nrbf::ObjectPtr& root) {
     const nrbf::ClassObject* c = root ? nrbf::AsClass(Value(root)) : nullptr;
     if (!c) throw SaveGraphError("the root object is not a record");
     if (c->className != SaveSchemas::kSavedDatas)
-        throw SaveGraphError("the root record is " + c->className + ", not " + std::string(SaveSchemas::kSavedDatas));
+        throw SaveGraphError("the root record is " + engine::log::Untrusted(c->className) + ", not " +
+                             std::string(SaveSchemas::kSavedDatas));
 
     // Start from "nothing read" rather than from the record's defaults: an
     // older file's missing members must look missing to the migration.
@@ -304,6 +313,11 @@ SavedDatas SaveGraph::FromGraph(const nrbf::ObjectPtr& root) {
     d.bonusesTimers = r.PrimitiveList<float>("bonusesTimers").value_or(std::vector<float>{});
     d.moneyMultiplierRemainingTime = r.Primitive<float>("moneyMultiplierRemainingTime");
     if (auto farms = r.List("Farms")) {
+        if (farms->size() > kMaxFarmsRead) {
+            engine::log::Warning("Save file: " + std::to_string(farms->size()) + " station records, only the first " +
+                                 std::to_string(kMaxFarmsRead) + " are read");
+            farms->resize(kMaxFarmsRead);
+        }
         d.Farms.emplace();
         d.Farms->reserve(farms->size());
         for (size_t i = 0; i < farms->size(); ++i) {

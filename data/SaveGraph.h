@@ -39,6 +39,13 @@ public:
                                         std::string_view library = nrbf::kDefaultGameLibrary);
     static SavedDatas FromBytes(std::span<const uint8_t> bytes);
 
+    // A station list can name the same station record from every slot, and
+    // each slot is copied out; reading stops after this many stations (no
+    // configuration may have more) and this many entries of a station's
+    // lists, so the copying is bounded by the game, not by the file.
+    static constexpr size_t kMaxFarmsRead = 100;
+    static constexpr size_t kMaxFarmListRead = 1024;
+
     // Capacity the platform list reaches when its entries are added one by
     // one from empty (0, 4, 8, 16, ...), so written lists look like the ones
     // the game has always written.

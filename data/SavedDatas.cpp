@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "data/BoosterType.h"
+#include "data/SaveDomain.h"
 #include "data/SaveFile.h"
 #include "data/SaveGraph.h"
 #include "data/Settings.h"
@@ -19,7 +20,7 @@ std::string SavedDatas::FilePath() {
     return engine::Paths::persistentDataPath() + "/" + std::string(FILENAME);
 }
 
-void SavedDatas::UpdateSaveDatas(SavedDatas& data, int32_t maxFarmCount) {
+void SavedDatas::UpdateSaveDatas(SavedDatas& data, int32_t maxFarmCount, int32_t stationCount) {
     if (!data.Farms) data.Farms.emplace();
     while (static_cast<int64_t>(data.Farms->size()) < maxFarmCount) data.Farms->emplace_back();
 
@@ -40,9 +41,18 @@ void SavedDatas::UpdateSaveDatas(SavedDatas& data, int32_t maxFarmCount) {
     }
     if (data.unlockedFarms->empty()) data.unlockedFarms->push_back(0);
     if (!data.currentMissionPack) data.currentMissionPack.emplace();
+
+    const SaveDomain domain{maxFarmCount, stationCount > 0 ? stationCount : maxFarmCount};
+    const std::vector<std::string> corrections = domain.Apply(data);
+    // A hostile file can need a correction per list entry; a few lines say enough.
+    constexpr size_t kLogged = 12;
+    for (size_t i = 0; i < corrections.size() && i < kLogged; ++i)
+        engine::log::Warning("Save file: " + corrections[i]);
+    if (corrections.size() > kLogged)
+        engine::log::Warning("Save file: " + std::to_string(corrections.size() - kLogged) + " more values corrected");
 }
 
-SavedDatas SavedDatas::LoadDatas(int32_t maxFarmCount) {
+SavedDatas SavedDatas::LoadDatas(int32_t maxFarmCount, int32_t stationCount) {
     SavedDatas data;
     const std::string path = FilePath();
     // A temporary file left by a save that was cut short is never the
@@ -73,7 +83,8 @@ SavedDatas SavedDatas::LoadDatas(int32_t maxFarmCount) {
     if (!problem.empty()) {
         // The player's bytes are kept for support instead of being deleted;
         // the game goes on from a fresh record.
-        engine::log::Error("Save file " + path + " cannot be read (" + problem + "); starting from a new game");
+        engine::log::Error("Save file " + path + " cannot be read (" + engine::log::Untrusted(problem) +
+                           "); starting from a new game");
         std::string moveError;
         const std::string aside =
             SaveFile::MoveAside(path, static_cast<uint32_t>(std::time(nullptr)), moveError);
@@ -84,7 +95,7 @@ SavedDatas SavedDatas::LoadDatas(int32_t maxFarmCount) {
         }
         data = SavedDatas{};
     }
-    UpdateSaveDatas(data, maxFarmCount);
+    UpdateSaveDatas(data, maxFarmCount, stationCount);
     SaveDatas(data);  // nothing is written yet: the first load is not finished
     s_dataLoaded = true;
     return data;

@@ -74,7 +74,8 @@ struct SavedDatas {
     // Reads the save file (or starts from defaults), applies the migration and
     // marks the data loaded. A corrupt file is moved aside, never deleted; a
     // file that cannot be read at all is left alone and the run saves nothing.
-    static SavedDatas LoadDatas(int32_t maxFarmCount);
+    // `stationCount` is the number of configured stations (0: maxFarmCount).
+    static SavedDatas LoadDatas(int32_t maxFarmCount, int32_t stationCount = 0);
 
     // Writes the record to the save file once the first load has finished.
     // Returns false (after logging why) when the write failed; the previous
@@ -82,8 +83,10 @@ struct SavedDatas {
     static bool SaveDatas(const SavedDatas& data);
 
     // Repairs a loaded or new record: station list, legacy single-station
-    // upgrades, booster timers, level, unlocked stations, mission pack.
-    static void UpdateSaveDatas(SavedDatas& data, int32_t maxFarmCount);
+    // upgrades, booster timers, level, unlocked stations, mission pack; then
+    // brings every value into the game's ranges (SaveDomain), logging each
+    // correction.
+    static void UpdateSaveDatas(SavedDatas& data, int32_t maxFarmCount, int32_t stationCount = 0);
 
     // Cloud-save hooks. No cloud store exists: loading answers at once with
     // no record, saving does nothing.

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Paths.h"
+#include "engine/net/WebRequest.h"
 
 namespace Game {
 
@@ -41,9 +42,26 @@ std::string CheckHexId(const SettingValue& v) {
     return ok ? std::string() : "expected 32 hexadecimal digits";
 }
 
-std::string CheckPositive(const SettingValue& v) {
+// Under a millisecond the transfer library reads "no limit"; past an hour
+// the conversion to milliseconds is not worth trusting: the request itself
+// refuses both, so the setting does too, with the range.
+std::string CheckTimeout(const SettingValue& v) {
     const double d = std::get<double>(v);
-    return d > 0 ? std::string() : "must be greater than 0";
+    if (engine::WebRequest::IsValidTimeout(d)) return {};
+    std::ostringstream text;
+    text << "must be between " << engine::WebRequest::kMinTimeoutSeconds << " and "
+         << engine::WebRequest::kMaxTimeoutSeconds << " seconds";
+    return text.str();
+}
+
+// Download size limits, counted after decompression. Zero or less would
+// mean "no limit" to the request; past 1 GiB the limit protects nothing.
+constexpr int64_t kMaxBodyLimitBytes = int64_t{1} << 30;
+
+std::string CheckBodyLimit(const SettingValue& v) {
+    const int64_t n = std::get<int64_t>(v);
+    if (n >= 1 && n <= kMaxBodyLimitBytes) return {};
+    return "must be between 1 and " + std::to_string(kMaxBodyLimitBytes) + " bytes";
 }
 
 void RegisterBuiltins(std::map<std::string, Entry, std::less<>>& entries);
@@ -91,8 +109,15 @@ void RegisterBuiltins(std::map<std::string, Entry, std::less<>>& e) {
             const int64_t id = std::get<int64_t>(v);
             return id >= 0 && id <= INT32_MAX ? std::string() : std::string("expected an integer from 0 to 2147483647");
         });
-    def("webTimeoutSeconds", T::Float, 10.0, "time limit of one web request, seconds", CheckPositive);
-    def("webConnectTimeoutSeconds", T::Float, 5.0, "time limit to connect to a server, seconds", CheckPositive);
+    def("webTimeoutSeconds", T::Float, 10.0, "time limit of one web request, seconds", CheckTimeout);
+    def("webConnectTimeoutSeconds", T::Float, 5.0, "time limit to connect to a server, seconds", CheckTimeout);
+    def("tuningMaxBytes", T::Int, int64_t{1} << 20,
+        "largest remote tuning answer accepted, bytes after decompression; a larger one fails like a network error",
+        CheckBodyLimit);
+    def("campaignMaxBytes", T::Int, int64_t{1} << 20,
+        "largest cross-promotion campaign answer accepted, bytes after decompression", CheckBodyLimit);
+    def("mediaMaxBytes", T::Int, int64_t{32} << 20,
+        "largest cross-promotion picture or video accepted, bytes after decompression", CheckBodyLimit);
     def("interstitialAdUnitId", T::String, std::string("0000000000000000000000000000000a"),
         "interstitial ad unit id (32 hex digits)", CheckHexId);
     def("rewardedAdUnitId", T::String, std::string("0000000000000000000000000000000b"),

@@ -24,6 +24,16 @@ inline constexpr std::array<UpgradeType, kUpgradeTypeCount> kAllUpgradeTypes = {
     UpgradeType::UnlockedLanes, UpgradeType::CashRate,
 };
 
+// Highest level of each kind the game can use: the vehicle kinds drawn (8),
+// the lanes a station has room for (10), and the upgrade buttons' last step
+// for the others. A save holding more is brought down to these at load.
+inline constexpr std::array<int32_t, kUpgradeTypeCount> kMaxUpgradeLevels = {7, 100, 100, 9, 100};
+
+constexpr int32_t MaxUpgradeLevel(UpgradeType type) {
+    const auto t = static_cast<int32_t>(type);
+    return t >= 0 && t < kUpgradeTypeCount ? kMaxUpgradeLevels[static_cast<size_t>(t)] : 0;
+}
+
 constexpr std::string_view UpgradeTypeName(UpgradeType type) {
     switch (type) {
         case UpgradeType::UnlockedVehicle: return "UnlockedVehicle";

@@ -196,7 +196,7 @@ void BuildInitScene() {
         } catch (const std::exception& e) {
             // Never run on half a configuration.
             engine::log::Error(std::string("The game cannot start: ") + e.what());
-            Engine::Get().RequestQuit();
+            Engine::Get().RequestQuit(1);
             return;
         }
         appObject->AddComponent<Game::VeltraneRemoteData>();

@@ -209,7 +209,7 @@ public:
         Opts() = m_o;
         if (std::optional<int> failed = Start()) return *failed;
         Loop();
-        return Stop(0);
+        return Stop(Engine::Get().exitCode());
     }
 
 private:

@@ -201,6 +201,7 @@ void Engine::ResetForTests(EngineOptions opts) {
     e.m_timings.clear();
     FrameStats::Get().Reset();
     e.m_quit = false;
+    e.m_exitCode = 0;
     detail::ResetScenes();
     Application::onWindowCreated.Clear();
     detail::TimeReset(opts.fixedStep);

@@ -51,8 +51,18 @@ public:
     void SetFixedStep(float seconds);
 
     void RequestQuit() { m_quit = true; }
+    // A quit because the game cannot go on: the process ends with
+    // `exitCode` (non-zero) so scripts and launchers see the failure.
+    void RequestQuit(int exitCode) {
+        m_quit = true;
+        if (exitCode != 0) m_exitCode = exitCode;
+    }
     bool quitRequested() const { return m_quit; }
-    void ClearQuitRequest() { m_quit = false; }
+    int exitCode() const { return m_exitCode; }
+    void ClearQuitRequest() {
+        m_quit = false;
+        m_exitCode = 0;
+    }
 
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
@@ -70,6 +80,7 @@ private:
     std::unique_ptr<Systems> m_systems;
     std::map<std::string, double> m_timings;
     bool m_quit = false;
+    int m_exitCode = 0;
     bool m_inFrame = false;
 };
 

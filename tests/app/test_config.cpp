@@ -158,6 +158,9 @@ TEST(GameConfigErrors, BrokenFilesNameFileAndField) {
         {"bad colour", [](json& j) { j["game"]["farmConfigs"][1]["stationBGColor"] = "#12"; }, "game.farmConfigs[1].stationBGColor"},
         {"station field missing", [](json& j) { j["game"]["farmConfigs"][0].erase("unlockLevel"); }, "game.farmConfigs[0].unlockLevel"},
         {"fewer save records than stations", [](json& j) { j["game"]["maxFarmCount"] = 1; }, "game.maxFarmCount"},
+        // Every station gets a save record at each load: 2^31-1 of them would be gigabytes.
+        {"save records past the bound", [](json& j) { j["game"]["maxFarmCount"] = 2147483647; }, "game.maxFarmCount"},
+        {"one save record too many", [](json& j) { j["game"]["maxFarmCount"] = 101; }, "game.maxFarmCount"},
         {"unknown field", [](json& j) { j["game"]["timeBetweenVip"] = 30; }, "game.timeBetweenVip"},
         {"percentage above 100", [](json& j) { j["game"]["upgradeViaRewardedPercentage"] = 150; }, "game.upgradeViaRewardedPercentage"},
         {"root not an object", [](json& j) { j = json::array(); }, "test.json"},

@@ -86,6 +86,37 @@ TEST_F(SettingsTest, RefusalsNameTheSetting) {
     EXPECT_THROW(Settings::GetInt("GDPR"), SettingError);  // wrong type asked
 }
 
+// Timeouts the request would not take (under a millisecond reads as "no
+// limit", huge ones overflow) and size limits that protect nothing are
+// refused by name, the message giving the range; the edges are accepted.
+TEST_F(SettingsTest, TimeoutsAndSizeLimitsStayInTheirRanges) {
+    struct Case { const char* assignment; bool accepted; const char* range; };
+    const Case cases[] = {
+        {"webTimeoutSeconds=0.0004", false, "0.001 and 3600"},
+        {"webTimeoutSeconds=1e17", false, "0.001 and 3600"},
+        {"webTimeoutSeconds=nan", false, ""},  // not a number at all
+        {"webConnectTimeoutSeconds=-1", false, "0.001 and 3600"},
+        {"webConnectTimeoutSeconds=3601", false, "0.001 and 3600"},
+        {"webTimeoutSeconds=0.001", true, ""},
+        {"webConnectTimeoutSeconds=3600", true, ""},
+        {"tuningMaxBytes=0", false, "1 and 1073741824"},
+        {"campaignMaxBytes=-5", false, "1 and 1073741824"},
+        {"mediaMaxBytes=1073741825", false, "1 and 1073741824"},
+        {"tuningMaxBytes=1", true, ""},
+        {"mediaMaxBytes=1073741824", true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(Settings::TryApply(c.assignment, &error), c.accepted) << c.assignment << ": " << error;
+        if (c.accepted) continue;
+        const std::string name = std::string(c.assignment).substr(0, std::string(c.assignment).find('='));
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+        EXPECT_NE(error.find(c.range), std::string::npos) << error;
+    }
+    for (const char* name : {"tuningMaxBytes", "campaignMaxBytes", "mediaMaxBytes"})
+        EXPECT_NE(Settings::HelpText().find(name), std::string::npos) << name;
+}
+
 TEST_F(SettingsTest, FileOverridesAndBadFilesChangeNothing) {
     Settings::LoadFile(WriteFile(R"({"useCPKit": true, "webTimeoutSeconds": 3})"));
     EXPECT_TRUE(Settings::GetBool("useCPKit"));

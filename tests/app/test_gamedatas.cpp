@@ -304,7 +304,9 @@ TEST_F(GameDatasTest, ProgressAndSettingsSurviveARestart) {
     SavedDatas::s_dataLoaded = false;
     engine::PlayerPrefs::ReloadForTests();
     other.LoadDatas();
-    EXPECT_EQ(other.savedDatas(), before);
+    SavedDatas expected = before;
+    expected.pendingCoins = core::BigInteger(0);  // a negative amount is never loaded
+    EXPECT_EQ(other.savedDatas(), expected);
     EXPECT_FALSE(other.isSoundActive());
     EXPECT_EQ(other.musicVolume(), 0.25f);
     EXPECT_FALSE(other.isVibrationActive());

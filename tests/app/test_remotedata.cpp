@@ -7,12 +7,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include "data/GameConfig.h"
 #include "app/RatingPrompt.h"
@@ -24,6 +26,7 @@
 #include "engine/net/WebRequest.h"
 #include "nrbf/Nrbf.h"
 #include "support/LocalHttpServer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -151,48 +154,41 @@ TEST_F(RemoteDataTest, DefaultValuesOverridingOneFieldKeepTheOthers) {
     EXPECT_EQ(rating.levelCount, 0);  // absent "ratebox" reads as 0
 }
 
-TEST_F(RemoteDataTest, BrokenTextsApplyWhatWasReadBeforeTheFault) {
+// A download that does not check out in full (broken JSON, a wrong type, a
+// value past its field's range) is not applied at all: the shipped values
+// and pacing stay, exactly as when the server cannot be reached.
+TEST_F(RemoteDataTest, BrokenDownloadsApplyNothing) {
     struct Case {
         const char* name;
         const char* body;
-        int expectedFrequency;  // interstitials_frequecy applied
-        int expectedEventCount;  // rating prompt pacing afterwards
     };
-    // A text that fails before its rating prompt pacing leaves the shipped
-    // pacing; one without "ratebox" sets zeros (absent keys read as 0).
     const int S = kShippedEventCount;
     const Case cases[] = {
-        {"not json", "{ this is not json", 100, S},
-        {"not an object", "[1, 2, 3]", 100, S},
-        {"wrong type after a good field", R"({"defaultValues": {"interstitials_frequecy": 80, "furyMode": "yes"}})",
-         80, 0},
-        {"ratebox of the wrong type", R"({"ratebox": 3, "defaultValues": {"interstitials_frequecy": 80}})", 100, S},
-        // Values past a field's range are refused rather than wrapped.
+        {"not json", "{ this is not json"},
+        {"not an object", "[1, 2, 3]"},
+        {"wrong type after a good field", R"({"defaultValues": {"interstitials_frequecy": 80, "furyMode": "yes"}})"},
+        {"ratebox of the wrong type", R"({"ratebox": 3, "defaultValues": {"interstitials_frequecy": 80}})"},
         {"integer past int32 after a good field",
-         R"({"defaultValues": {"interstitials_frequecy": 80, "jackpotMode": 4294967297}})", 80, 0},
-        {"negative integer past int32", R"({"defaultValues": {"interstitials_frequecy": -3000000000}})", 100, 0},
-        {"number past float", R"({"defaultValues": {"interstitials_frequecy": 80, "timeBetweenVips": 1e300}})", 80, 0},
-        {"event count past int32", R"({"ratebox": {"level_count": 1e12}, "defaultValues": {"interstitials_frequecy": 80}})",
-         100, S},
-        {"pacing hours past float", R"({"ratebox": {"time_between_show": 1e39}})", 100, S},
+         R"({"defaultValues": {"interstitials_frequecy": 80, "jackpotMode": 4294967297}})"},
+        {"negative integer past int32", R"({"defaultValues": {"interstitials_frequecy": -3000000000}})"},
+        {"number past float", R"({"defaultValues": {"interstitials_frequecy": 80, "timeBetweenVips": 1e300}})"},
+        {"event count past int32", R"({"ratebox": {"level_count": 1e12}, "defaultValues": {"interstitials_frequecy": 80}})"},
+        {"pacing hours past float", R"({"ratebox": {"time_between_show": 1e39}})"},
+        {"a group's override of the wrong type",
+         R"({"defaultValues": {"interstitials_frequecy": 80}, "ABTests": {"A": {"furyMode": 1}}})"},
     };
     TuningServer server;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.body = c.body;
-        // Zero pacing before the launch, so a broken ratebox that applied
-        // anything would show.
         rating.SetPacing(0, 0, 0);
         VeltraneRemoteData& remote = Launch(server.url());
         ASSERT_TRUE(remote.done());
         EXPECT_EQ(loadedCount, 1);
-        EXPECT_EQ(remote.appliedValues().interstitials_frequecy, c.expectedFrequency);
-        EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, static_cast<float>(c.expectedFrequency));
-        // What the broken text did not reach keeps the shipped values.
-        EXPECT_EQ(remote.appliedValues().furyMode, Shipped().furyMode);
-        EXPECT_EQ(remote.appliedValues().jackpotMode, Shipped().jackpotMode);
-        EXPECT_FLOAT_EQ(remote.appliedValues().timeBetweenVips, 45);
-        EXPECT_EQ(rating.levelCount, c.expectedEventCount);
+        EXPECT_EQ(remote.appliedValues(), Shipped());
+        EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, static_cast<float>(Shipped().interstitials_frequecy));
+        EXPECT_EQ(rating.levelCount, S);
+        EXPECT_FALSE(VeltraneRemoteData::ReadCache().has_value()) << "nothing usable was cached";
     }
 }
 
@@ -263,6 +259,61 @@ TEST_F(RemoteDataTest, FailedDownloadsFallBackToCacheOrDefaults) {
     EXPECT_EQ(remote.appliedValues(), Shipped());
     EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 100);
     EXPECT_EQ(loadedCount, 1);
+}
+
+// A captive portal answers 200 with its sign-in page: the good cache stays,
+// this start plays with it, and so does the next start without a network.
+TEST_F(RemoteDataTest, PageThatIsNoTuningNeverReplacesAGoodCache) {
+    TuningServer server;
+    const std::string good = R"({"defaultValues": {"interstitials_frequecy": 140}})";
+    server.body = good;
+    Launch(server.url());
+    ASSERT_EQ(VeltraneRemoteData::ReadCache(), good);
+
+    const std::string portal = "<!DOCTYPE html><html><body>Sign in to the network</body></html>";
+    for (const std::string& body : {portal, std::string(R"({"defaultValues": {"furyMode": "yes"}})")}) {
+        SCOPED_TRACE(body);
+        server.body = body;
+        config.ads.delayBetweenInterstitials = -1;
+        VeltraneRemoteData& remote = Launch(server.url());
+        ASSERT_TRUE(remote.done());
+        EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 140) << "the cached tuning applies";
+        EXPECT_EQ(VeltraneRemoteData::ReadCache(), good);
+    }
+
+    testsupport::ClosedPort offline;
+    config.ads.delayBetweenInterstitials = -1;
+    Launch("http://127.0.0.1:" + std::to_string(offline.port()) + "/tuning.json");
+    EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 140);
+}
+
+// "tuningMaxBytes" bounds the answer: a larger one fails like a network
+// error (cache or shipped values apply, nothing is cached).
+TEST_F(RemoteDataTest, AnswerOverTheSizeSettingFailsLikeANetworkError) {
+    TuningServer server;
+    server.body = R"({"defaultValues": {"interstitials_frequecy": 140}, "json_info": {"json_id": ")" +
+                  std::string(4000, 'x') + R"("}})";
+    Game::Settings::Set("tuningMaxBytes", "1000");
+    VeltraneRemoteData& remote = Launch(server.url());
+    ASSERT_TRUE(remote.done());
+    EXPECT_EQ(remote.appliedValues(), Shipped());
+    EXPECT_FALSE(CacheExists());
+
+    Game::Settings::Set("tuningMaxBytes", "5000");
+    Launch(server.url());
+    EXPECT_EQ(VeltraneRemoteData::ReadCache(), server.body);
+}
+
+// A cache file past what the reader takes is refused unread, like a corrupt one.
+TEST_F(RemoteDataTest, OversizedCacheIsDeletedWithoutBeingRead) {
+    std::vector<uint8_t> bytes = nrbf::Write(nrbf::MakeString(R"({"defaultValues":{"furyMode":true}})"));
+    bytes.resize(nrbf::ReadLimits{}.maxInputBytes + 1, 0);
+    {
+        std::ofstream out(VeltraneRemoteData::CachePath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    EXPECT_FALSE(VeltraneRemoteData::ReadCache().has_value());
+    EXPECT_FALSE(CacheExists());
 }
 
 TEST_F(RemoteDataTest, ServerThatNeverAnswersTimesOutAndDefaultsApply) {
@@ -342,3 +393,28 @@ TEST_F(RemoteDataTest, WithoutAServerTheShippedTuningPlaysAndIsWhatTheToolsUse) 
     EXPECT_EQ(config.game.jackpotMode, 0);
     EXPECT_TRUE(config.game.useMissions);
 }
+
+namespace {
+
+// Every input kept from fuzzing the tuning parser: the check answers, and
+// what it accepts goes through the game's own steps without an error.
+TEST(TuningParser, KeptRegressionInputs) {
+    const std::filesystem::path dir = std::filesystem::path(TOLLWAY_SOURCE_DIR) / "fuzz" / "regressions-tuning";
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!Game::Tuning::Problem(text).empty()) continue;
+        const nlohmann::json document = nlohmann::json::parse(text);
+        EXPECT_NO_THROW(Game::Tuning::ReadPacing(document));
+        Game::TuningValues values;
+        if (auto it = document.find("defaultValues"); it != document.end()) {
+            EXPECT_NO_THROW(values.Override(*it));
+        }
+    }
+    EXPECT_FALSE(Game::Tuning::Problem("<!DOCTYPE html><html></html>").empty());
+    EXPECT_TRUE(Game::Tuning::Problem(*VeltraneRemoteData::ShippedText()).empty()) << "the shipped document checks out";
+}
+
+}  // namespace
