@@ -223,6 +223,8 @@ void Graphics::SetFullscreen(bool on) {
         log::Warning(std::string("fullscreen: ") + SDL_GetError());
         return;
     }
+    // Back at the size it had before, whether or not the driver keeps it.
+    if (!on && m_windowed.known) SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
     log::Info(on ? "window: fullscreen" : "window: windowed");
     PlayerPrefs::SetInt(kPrefFullscreen, on ? 1 : 0);
     if (m_renderer) Screen::SetResolution(m_renderer->width(), m_renderer->height());
@@ -239,6 +241,14 @@ void Graphics::TrackWindowGeometry() {
         return;
     SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
     SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+    // A position asked for at creation places the frame (title bar and
+    // borders), while this one is the inside's: without the frame the
+    // window would creep down by a title bar at every start.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr) == 0) {
+        m_windowed.x -= left;
+        m_windowed.y -= top;
+    }
     m_windowed.known = m_windowed.w > 0 && m_windowed.h > 0;
 }
 
@@ -254,7 +264,10 @@ void Graphics::RememberWindowGeometry() {
     if (!PlayerPrefs::Save()) log::Warning("window size and position were not saved");
 }
 
+void Graphics::OnWindowMoved() { TrackWindowGeometry(); }
+
 void Graphics::OnWindowResized(int, int) {
+    TrackWindowGeometry();
     // The output size is what matters (it differs from the window size on
     // high-density displays).
     if (m_renderer) Screen::SetResolution(m_renderer->width(), m_renderer->height());
@@ -287,7 +300,6 @@ void Graphics::RenderFrame() {
     // Catch size changes even if no resize event was forwarded.
     const int w = m_renderer->width(), h = m_renderer->height();
     if (w != Screen::width() || h != Screen::height()) Screen::SetResolution(w, h);
-    if (m_window) TrackWindowGeometry();
     m_renderer->BeginFrame();
     DrawScene(*m_renderer);
     if (m_showStats) DrawStatsOverlay();

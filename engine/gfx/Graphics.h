@@ -57,6 +57,8 @@ public:
     bool SaveScreenshot(const std::string& path);
     // The window changed size (the input system forwards SDL resize events).
     void OnWindowResized(int width, int height);
+    // The window moved (forwarded like the resize): kept for the next start.
+    void OnWindowMoved();
 
     uint64_t framesRendered() const { return m_frames; }
 

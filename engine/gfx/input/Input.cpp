@@ -144,6 +144,9 @@ void HandleEvent(const SDL_Event& e) {
                     else
                         Screen::SetResolution(e.window.data1, e.window.data2);
                     break;
+                case SDL_WINDOWEVENT_MOVED:
+                    if (Graphics::initialized()) Graphics::Get().OnWindowMoved();
+                    break;
                 // A window in the background is the desktop's version of an
                 // app sent to the background on a phone.
                 case SDL_WINDOWEVENT_MINIMIZED:
