@@ -5,6 +5,11 @@
 #include <SDL.h>
 
 #include "GameRun.h"
+#include "data/GameDatas.h"
+#include "data/SaveGraph.h"
+#include "data/SaveFile.h"
+#include "data/SavedDatas.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/fx/AudioMixer.h"
 
@@ -57,6 +62,22 @@ TEST_F(WindowFocus, BackgroundWindowPausesAndMutesTheGameUntilItComesBack) {
         EXPECT_EQ(pauses, 1);
         EXPECT_EQ(resumes, 1);
     }
+}
+
+// The window's close button ends the run the way quitting does: the quit
+// request stops the frame loop, and the quit hooks write the save.
+TEST_F(WindowFocus, CloseButtonSavesLikeQuit) {
+    ASSERT_TRUE(BootToMainScene());
+    StepSeconds(3);
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    Step(1);
+    EXPECT_TRUE(engine::Engine::Get().quitRequested());
+    QuitProcess();
+    const auto file = Game::SaveFile::Read(Game::SavedDatas::FilePath());
+    ASSERT_EQ(file.status, Game::SaveFile::ReadStatus::Ok);
+    EXPECT_NE(Game::SaveGraph::FromBytes(file.bytes).lastApplicationQuitTime, 0u) << "the quit was not saved";
 }
 
 }  // namespace
