@@ -12,7 +12,8 @@ packages=(
   libavcodec-dev libavformat-dev libswscale-dev libswresample-dev libavutil-dev
   fonts-dejavu-core fonts-noto-cjk
   ca-certificates xdg-utils
-  librsvg2-bin dpkg-dev file xvfb x11-apps
+  # the icon export, cpack's dependency list, a display for looking at the window
+  librsvg2-bin dpkg-dev file xvfb
 )
 
 missing=()

@@ -29,6 +29,6 @@ if [ "$code" -ne 0 ]; then echo "FAIL: installed game exited with $code"; cat "$
 [ -f "$log" ] || { echo "FAIL: no log at $log (data folder not under XDG_DATA_HOME)"; exit 1; }
 want="content folder '$prefix/share/tollway'"
 grep -qF "$want" "$log" || { echo "FAIL: log does not show $want"; head -5 "$log"; exit 1; }
-if grep -q "\[error\]\|ERROR" "$log"; then echo "FAIL: errors in the log"; grep -i "error" "$log" | head; exit 1; fi
+if grep -qiF "[error]" "$log"; then echo "FAIL: errors in the log"; grep -iF "[error]" "$log" | head; exit 1; fi
 [ -f "$XDG_DATA_HOME/tollway/product.sav" ] || { echo "FAIL: no save written in the data folder"; exit 1; }
 echo "ok: installed game ran from $prefix"

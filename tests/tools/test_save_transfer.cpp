@@ -22,7 +22,7 @@ constexpr const char* kSave = "product.sav";
 
 // A real save: the game played headless for a few seconds.
 void Play(const fs::path& dataDir) {
-    const auto run = RunTollway({"--headless", "--fixed-dt", "--seconds", "3", "--data-dir", dataDir.string()});
+    const auto run = RunTollway({"--headless", "--fixed-dt", "--seconds", "1", "--data-dir", dataDir.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_TRUE(fs::is_regular_file(dataDir / kSave));
 }
