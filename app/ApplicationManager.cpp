@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "ads/AdsManager.h"
@@ -458,9 +459,26 @@ void ApplicationManager::Update() {
     }
 }
 
+namespace {
+// The time scale the game ran at before the window went to the background;
+// empty while it runs.
+std::optional<float> g_scaleBeforePause;
+}  // namespace
+
 void ApplicationManager::OnApplicationPause(bool paused) {
     if (m_duplicate) return;
     engine::log::Info(std::string("OnApplicationPause : ") + (paused ? "True" : "False"));
+    // A window minimised or left for another keeps quiet and still: the time
+    // away is paid as offline earnings on return, as on a phone.
+    if (paused) {
+        if (!g_scaleBeforePause) g_scaleBeforePause = engine::Time::timeScale();
+        engine::Time::SetTimeScale(0);
+        MuteSound();
+    } else {
+        if (g_scaleBeforePause) engine::Time::SetTimeScale(*g_scaleBeforePause);
+        g_scaleBeforePause.reset();
+        UnMuteSound();
+    }
     if (paused) {
         AnalyticsManager::NewDesignEvent("game_end", 1, 1, 0, 1);
         if (!oeNeedToBeClaimed) SetupOffineEarningValues();
@@ -493,6 +511,7 @@ void ApplicationManager::OnDestroy() {
 
 void ApplicationManager::ResetForTests() {
     s_singleton.reset();
+    g_scaleBeforePause.reset();
     isMapPanelOpen = false;
     canTakeOfflineEarning = true;
     oeNeedToBeClaimed = false;

@@ -13,6 +13,8 @@ packages=(
   fonts-dejavu-core fonts-noto-cjk
   ca-certificates xdg-utils
   ffmpeg
+  # the icon export, cpack's dependency list, a display for looking at the window
+  librsvg2-bin dpkg-dev file xvfb
 )
 
 missing=()
@@ -31,5 +33,33 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another package manager (an update running in the background, a second
+# terminal) may hold the lock: wait for it, up to TOLLWAY_APT_LOCK_WAIT
+# seconds (default 300), instead of failing at once.
+lock_wait=${TOLLWAY_APT_LOCK_WAIT:-300}
+deadline=$(( $(date +%s) + lock_wait ))
+apt_retry() {
+  local out said=0
+  while true; do
+    if out=$($SUDO apt-get -o "DPkg::Lock::Timeout=10" "$@" 2>&1); then
+      [ -n "$out" ] && printf '%s\n' "$out"
+      return 0
+    fi
+    if ! grep -qiE "could not get lock|unable to (acquire|lock)|is another process using it" <<<"$out"; then
+      printf '%s\n' "$out" >&2
+      return 1
+    fi
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      echo "setup: the package manager stayed locked for ${lock_wait}s; try again once it has finished" >&2
+      printf '%s\n' "$out" >&2
+      return 1
+    fi
+    if [ "$said" -eq 0 ]; then
+      echo "setup: another package manager holds the lock; waiting for it (up to ${lock_wait}s)"
+      said=1
+    fi
+    sleep 5
+  done
+}
+apt_retry update -qq
+apt_retry install -y -qq --no-install-recommends "${missing[@]}"

@@ -3,6 +3,11 @@
 //   tollway save dump FILE                 decoded root object as JSON on stdout
 //   tollway save write JSON OUT [--library NAME]
 //                                          the binary file described by JSON
+//   tollway save export FILE [--data-dir DIR]
+//                                          copy of the player's save
+//   tollway save import FILE [--data-dir DIR]
+//                                          a copy becomes the player's save;
+//                                          the replaced one is kept aside
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,7 +19,16 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "data/SaveFile.h"
+#include "data/SaveGraph.h"
+#include "data/SavedDatas.h"
 #include "data/save/SaveSchemas.h"
+#include "engine/core/Paths.h"
 #include "crosspromo/CPSaveSchema.h"
 #include "nrbf/Nrbf.h"
 #include "tools/Commands.h"
@@ -28,7 +42,9 @@ constexpr int kFailure = 2;
 void Usage() {
     std::fprintf(stderr,
                  "usage: tollway save dump FILE\n"
-                 "       tollway save write JSON OUT [--library NAME]\n");
+                 "       tollway save write JSON OUT [--library NAME]\n"
+                 "       tollway save export FILE [--data-dir DIR]\n"
+                 "       tollway save import FILE [--data-dir DIR]\n");
 }
 
 nrbf::Schema AllSchemas() {
@@ -113,9 +129,113 @@ int Write(const std::string& jsonPath, const std::string& outPath, const std::st
     return 0;
 }
 
+// Reads a player save and checks the game can load it. Empty on success,
+// else why not.
+std::string ReadLoadable(const std::string& path, std::vector<uint8_t>& bytes) {
+    Game::SaveFile::ReadResult file = Game::SaveFile::Read(path);
+    if (file.status == Game::SaveFile::ReadStatus::Missing) return "no such file";
+    if (file.status != Game::SaveFile::ReadStatus::Ok) return file.error;
+    try {
+        (void)Game::SaveGraph::FromBytes(file.bytes);
+    } catch (const std::exception& e) {
+        return std::string("not a save the game can load: ") + e.what();
+    }
+    bytes = std::move(file.bytes);
+    return {};
+}
+
+int Export(const std::string& out) {
+    const std::string save = Game::SavedDatas::FilePath();
+    std::vector<uint8_t> bytes;
+    if (std::string why = ReadLoadable(save, bytes); !why.empty()) {
+        std::fprintf(stderr, "tollway save: cannot export %s: %s\n", save.c_str(), why.c_str());
+        return kFailure;
+    }
+    std::string error;
+    if (!Game::SaveFile::WriteAtomically(out, bytes, error) && !error.empty()) {
+        std::fprintf(stderr, "tollway save: cannot write %s: %s\n", out.c_str(), error.c_str());
+        return kFailure;
+    }
+    std::printf("exported %s to %s\n", save.c_str(), out.c_str());
+    return 0;
+}
+
+// The current save stays under "<save>.replaced-<UTC time>" (numbered when
+// that name is taken): an import is a step a player may want to undo, and
+// no copy kept earlier is ever overwritten.
+std::string KeepAside(const std::string& save, std::string& error) {
+    const std::string stem = save + ".replaced-" + Game::SaveFile::UtcStamp(static_cast<uint32_t>(std::time(nullptr)));
+    for (int n = 0; n < 1000; ++n) {
+        const std::string target = n == 0 ? stem : stem + "-" + std::to_string(n);
+        // A hard link fails instead of replacing a name that exists.
+        if (::link(save.c_str(), target.c_str()) == 0) return target;
+        if (errno == EEXIST) continue;
+        std::error_code ec;
+        std::filesystem::copy_file(save, target, std::filesystem::copy_options::none, ec);
+        if (!ec) return target;
+        if (ec == std::errc::file_exists) continue;
+        error = ec.message();
+        return {};
+    }
+    error = "too many copies kept aside";
+    return {};
+}
+
+int Import(const std::string& in) {
+    std::vector<uint8_t> bytes;
+    if (std::string why = ReadLoadable(in, bytes); !why.empty()) {
+        std::fprintf(stderr, "tollway save: %s refused: %s; the current save is unchanged\n", in.c_str(), why.c_str());
+        return kFailure;
+    }
+    std::string error;
+    if (!engine::Paths::EnsurePersistentDataPath(&error)) {
+        std::fprintf(stderr, "tollway save: %s\n", error.c_str());
+        return kFailure;
+    }
+    const std::string save = Game::SavedDatas::FilePath();
+    std::error_code ec;
+    std::string aside;
+    if (std::filesystem::exists(std::filesystem::symlink_status(save, ec))) {
+        aside = KeepAside(save, error);
+        if (aside.empty()) {
+            std::fprintf(stderr, "tollway save: cannot keep %s aside (%s); nothing imported\n", save.c_str(),
+                         error.c_str());
+            return kFailure;
+        }
+    }
+    if (!Game::SaveFile::WriteAtomically(save, bytes, error) && !error.empty()) {
+        std::fprintf(stderr, "tollway save: cannot write %s: %s\n", save.c_str(), error.c_str());
+        return kFailure;
+    }
+    std::printf("imported %s into %s\n", in.c_str(), save.c_str());
+    if (!aside.empty()) std::printf("the previous save is kept as %s\n", aside.c_str());
+    return 0;
+}
+
+// FILE [--data-dir DIR]
+bool TransferArgs(int argc, char** argv, std::string& file) {
+    if (argc == 3) {
+        file = argv[2];
+    } else if (argc == 5 && std::strcmp(argv[3], "--data-dir") == 0 && argv[4][0] != '\0') {
+        file = argv[2];
+        engine::Paths::SetPersistentDataPath(argv[4]);
+    } else {
+        return false;
+    }
+    return !file.empty();
+}
+
 }  // namespace
 
 int RunSaveCommand(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "export") == 0 || std::strcmp(argv[1], "import") == 0)) {
+        std::string file;
+        if (!TransferArgs(argc, argv, file)) {
+            Usage();
+            return kFailure;
+        }
+        return std::strcmp(argv[1], "export") == 0 ? Export(file) : Import(file);
+    }
     if (argc >= 3 && std::strcmp(argv[1], "dump") == 0 && argc == 3) return Dump(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], "write") == 0) {
         std::string library(nrbf::kDefaultGameLibrary);

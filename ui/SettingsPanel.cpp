@@ -5,6 +5,7 @@
 #include "data/Settings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/Graphics.h"
 #include "engine/net/UrlOpener.h"
 #include "game/VibrationManager.h"
 #include "ui/Localization.h"
@@ -92,6 +93,33 @@ void VibrateButton::ShowState() {
     const bool on = m_services.datas().isVibrationActive();
     if (auto* img = m_image.get()) img->sprite = on ? m_vibration : m_noVibration;
     if (PushButton* b = m_pushButton.get()) b->text(Tr(on ? "settings.vibrationOn" : "settings.vibrationOff"));
+}
+
+// ---- Fullscreen ----
+
+namespace {
+bool WindowFullscreen() { return engine::Graphics::initialized() && engine::Graphics::Get().fullscreen(); }
+}  // namespace
+
+void FullscreenButton::Start() {
+    if (PushButton* b = m_pushButton.get()) {
+        m_click = b->onClick.Subscribe([] {
+            if (engine::Graphics::initialized()) engine::Graphics::Get().SetFullscreen(!WindowFullscreen());
+        });
+    }
+    ShowState(WindowFullscreen());
+}
+
+void FullscreenButton::Update() {
+    const bool on = WindowFullscreen();
+    if (m_shown != int(on)) ShowState(on);
+}
+
+void FullscreenButton::OnDestroy() { m_click.Reset(); }
+
+void FullscreenButton::ShowState(bool on) {
+    m_shown = int(on);
+    if (PushButton* b = m_pushButton.get()) b->text(Tr(on ? "settings.fullscreenOn" : "settings.fullscreenOff"));
 }
 
 // ---- Two-state button ----

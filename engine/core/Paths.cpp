@@ -36,8 +36,33 @@ std::string EnvOr(const char* name) {
     return (v && *v) ? std::string(v) : std::string();
 }
 
+// Earlier versions kept their files in "<data home>/Tollway/Tollway". A
+// player who had one and starts this version for the first time keeps the
+// save: the folder is moved (one rename, same file system) rather than left
+// behind for a new game to start beside it.
+void AdoptEarlierFolder(const std::string& earlier, const std::string& folder) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(folder, ec)) || !fs::is_directory(earlier, ec)) return;
+    fs::rename(earlier, folder, ec);
+    if (ec)
+        log::Warning("the earlier data folder '" + earlier + "' could not be moved to '" + folder + "': " +
+                     ec.message() + "; its save stays there");
+    else
+        log::Info("data folder moved from '" + earlier + "' to '" + folder + "'");
+}
+
 std::string ResolveDataPath() {
     if (auto env = EnvOr("TOLLWAY_DATA_DIR"); !env.empty()) return StripSlash(env);
+    // The desktop's per-user data folder; a relative XDG_DATA_HOME is invalid
+    // and ignored like an unset one.
+    std::string base;
+    if (auto xdg = EnvOr("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/') base = StripSlash(xdg);
+    else if (auto home = EnvOr("HOME"); !home.empty() && home.front() == '/') base = StripSlash(home) + "/.local/share";
+    if (!base.empty()) {
+        const std::string folder = base + "/tollway";
+        AdoptEarlierFolder(base + "/Tollway/Tollway", folder);
+        return folder;
+    }
     if (char* pref = SDL_GetPrefPath("Tollway", "Tollway")) {
         std::string p = pref;
         SDL_free(pref);
@@ -51,14 +76,22 @@ std::string ResolveDataPath() {
 
 std::string ResolveContentPath() {
     if (auto env = EnvOr("TOLLWAY_CONTENT_DIR"); !env.empty()) return StripSlash(env);
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    // An installed game (<prefix>/bin/tollway) reads <prefix>/share/tollway.
+    // It comes before the build's folder so a package installed on a machine
+    // that also holds the sources runs its own content.
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "tollway";
+        std::error_code dec;
+        if (fs::is_regular_file(installed / "config.json", dec)) return installed.lexically_normal().string();
+    }
 #ifdef TOLLWAY_DEFAULT_CONTENT_DIR
     {
-        std::error_code ec;
-        if (fs::is_directory(TOLLWAY_DEFAULT_CONTENT_DIR, ec)) return TOLLWAY_DEFAULT_CONTENT_DIR;
+        std::error_code dec;
+        if (fs::is_directory(TOLLWAY_DEFAULT_CONTENT_DIR, dec)) return TOLLWAY_DEFAULT_CONTENT_DIR;
     }
 #endif
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) return (exe.parent_path() / "content").string();
     return "content";
 }

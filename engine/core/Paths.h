@@ -1,8 +1,9 @@
 // Where the game keeps its files. Data folder: --data-dir, else the
-// TOLLWAY_DATA_DIR environment variable, else SDL's per-user folder
-// ("Tollway"/"Tollway"). Content folder: --content-dir, else
-// TOLLWAY_CONTENT_DIR in the environment, else the build's content folder,
-// else "<exe dir>/content".
+// TOLLWAY_DATA_DIR environment variable, else "$XDG_DATA_HOME/tollway", else
+// "$HOME/.local/share/tollway", else SDL's per-user folder. Content folder:
+// --content-dir, else TOLLWAY_CONTENT_DIR in the environment, else
+// "<exe dir>/../share/tollway" when it holds the game's config.json (an
+// installed game), else the build's content folder, else "<exe dir>/content".
 #pragma once
 
 #include <string>

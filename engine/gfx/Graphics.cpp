@@ -14,6 +14,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
 #include "engine/gfx/Drawable.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/input/Input.h"
@@ -77,6 +79,7 @@ bool Graphics::Init(const GraphicsOptions& options) {
     });
     Engine::Get().AddSystem(Phase::Update, "graphics.statsKey", [] {
         if (initialized() && Input::GetKeyDown(SDLK_F3)) Get().SetStatsOverlay(!Get().statsOverlay());
+        if (initialized() && Input::GetKeyDown(SDLK_F11)) Get().SetFullscreen(!Get().fullscreen());
     });
     return true;
 }
@@ -120,12 +123,38 @@ bool Graphics::Create(const GraphicsOptions& options) {
         }
         m_sdlRenderer = SDL_CreateSoftwareRenderer(m_surface);
     } else {
-        m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = options.width, h = options.height;
+        bool full = false;
+        if (options.restoreGeometry) {
+            const int pw = PlayerPrefs::GetInt(kPrefWidth), ph = PlayerPrefs::GetInt(kPrefHeight);
+            if (pw >= 16 && ph >= 16 && pw <= 16384 && ph <= 16384) {
+                w = pw;
+                h = ph;
+            }
+            // Reopened where it was only while that spot is still on a
+            // display: a monitor unplugged since must not hide the window.
+            if (PlayerPrefs::HasKey(kPrefX) && PlayerPrefs::HasKey(kPrefY)) {
+                const SDL_Rect want{PlayerPrefs::GetInt(kPrefX), PlayerPrefs::GetInt(kPrefY), w, h};
+                for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+                    SDL_Rect bounds, overlap;
+                    if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&want, &bounds, &overlap) &&
+                        overlap.w >= 64 && overlap.h >= 64) {
+                        x = want.x;
+                        y = want.y;
+                        break;
+                    }
+                }
+            }
+            full = PlayerPrefs::GetInt(kPrefFullscreen) != 0;
+        }
+        m_window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!m_window) {
             log::Error(std::string("Could not open the window: ") + SDL_GetError());
             return false;
         }
+        SetWindowIcon();
+        TrackWindowGeometry();
+        if (full) SetFullscreen(true);
         m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!m_sdlRenderer) {
             log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); using software");
@@ -151,6 +180,7 @@ bool Graphics::Create(const GraphicsOptions& options) {
 }
 
 void Graphics::Destroy() {
+    if (m_window) RememberWindowGeometry();
     m_renderer.reset();
     if (m_sdlRenderer) {
         Texture::InvalidateAll();
@@ -171,7 +201,73 @@ void Graphics::Destroy() {
     }
 }
 
+void Graphics::SetWindowIcon() {
+    // The same drawing as the desktop's icon, drawn at the size window
+    // managers show best.
+    const std::string path = Paths::Join(Paths::contentPath(), "art/icon/tollway.svg");
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 64, 64) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!icon) {
+        log::Warning("no window icon (" + path + "): " + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void Graphics::SetFullscreen(bool on) {
+    if (!m_window || on == fullscreen()) return;
+    if (on) TrackWindowGeometry();
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::Warning(std::string("fullscreen: ") + SDL_GetError());
+        return;
+    }
+    // Back at the size it had before, whether or not the driver keeps it.
+    if (!on && m_windowed.known) SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+    log::Info(on ? "window: fullscreen" : "window: windowed");
+    PlayerPrefs::SetInt(kPrefFullscreen, on ? 1 : 0);
+    if (m_renderer) Screen::SetResolution(m_renderer->width(), m_renderer->height());
+}
+
+bool Graphics::fullscreen() const {
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Graphics::TrackWindowGeometry() {
+    if (!m_window) return;
+    const uint32_t flags = SDL_GetWindowFlags(m_window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+    SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+    // A position asked for at creation places the frame (title bar and
+    // borders), while this one is the inside's: without the frame the
+    // window would creep down by a title bar at every start.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr) == 0) {
+        m_windowed.x -= left;
+        m_windowed.y -= top;
+    }
+    m_windowed.known = m_windowed.w > 0 && m_windowed.h > 0;
+}
+
+void Graphics::RememberWindowGeometry() {
+    TrackWindowGeometry();
+    if (!m_windowed.known) return;
+    PlayerPrefs::SetInt(kPrefWidth, m_windowed.w);
+    PlayerPrefs::SetInt(kPrefHeight, m_windowed.h);
+    PlayerPrefs::SetInt(kPrefX, m_windowed.x);
+    PlayerPrefs::SetInt(kPrefY, m_windowed.y);
+    PlayerPrefs::SetInt(kPrefFullscreen, fullscreen() ? 1 : 0);
+    // The runner saved the preferences before closing the window.
+    if (!PlayerPrefs::Save()) log::Warning("window size and position were not saved");
+}
+
+void Graphics::OnWindowMoved() { TrackWindowGeometry(); }
+
 void Graphics::OnWindowResized(int, int) {
+    TrackWindowGeometry();
     // The output size is what matters (it differs from the window size on
     // high-density displays).
     if (m_renderer) Screen::SetResolution(m_renderer->width(), m_renderer->height());
@@ -279,6 +375,9 @@ void Graphics::RegisterApplicationHooks() {
         o.width = app.width;
         o.height = app.height;
         o.screenshot = app.screenshot;
+        // A size asked for on the command line wins over the remembered one.
+        const AppOptions defaults;
+        o.restoreGeometry = !g_sizeOverride && app.width == defaults.width && app.height == defaults.height;
         if (g_sizeOverride) std::tie(o.width, o.height) = *g_sizeOverride;
         if (g_screenshotOverride) o.screenshot = g_screenshotOverride;
         if (!Init(o)) {

@@ -24,6 +24,9 @@ struct GraphicsOptions {
     int width = 540;      // window size, or the offscreen surface when headless
     int height = 960;
     std::string title = "Tollway";
+    // Windowed: reopen at the size, position and fullscreen state stored in
+    // the preferences (an explicit size on the command line turns it off).
+    bool restoreGeometry = false;
     std::optional<std::string> screenshot;   // PNG written at Shutdown
 };
 
@@ -54,8 +57,21 @@ public:
     bool SaveScreenshot(const std::string& path);
     // The window changed size (the input system forwards SDL resize events).
     void OnWindowResized(int width, int height);
+    // The window moved (forwarded like the resize): kept for the next start.
+    void OnWindowMoved();
 
     uint64_t framesRendered() const { return m_frames; }
+
+    // Desktop fullscreen (the display's own resolution) or back to the
+    // window; F11 toggles it in a running game. Remembered in the
+    // preferences with the window's size and position. No-op headless.
+    void SetFullscreen(bool on);
+    bool fullscreen() const;
+    static constexpr const char* kPrefWidth = "window.width";
+    static constexpr const char* kPrefHeight = "window.height";
+    static constexpr const char* kPrefX = "window.x";
+    static constexpr const char* kPrefY = "window.y";
+    static constexpr const char* kPrefFullscreen = "window.fullscreen";
 
     // The debug panel over the frame: frames per second and each phase's
     // time over the last second. F3 toggles it in a running game.
@@ -66,6 +82,9 @@ private:
     Graphics() = default;
     bool Create(const GraphicsOptions& options);
     void Destroy();
+    void SetWindowIcon();
+    void TrackWindowGeometry();
+    void RememberWindowGeometry();
 
     GraphicsOptions m_options;
     SDL_Window* m_window = nullptr;
@@ -76,6 +95,9 @@ private:
     uint64_t m_frames = 0;
     bool m_sdlVideoStarted = false;
     bool m_showStats = false;
+    // The last size and position of the window while neither fullscreen,
+    // maximised nor minimised: what the next start reopens.
+    struct { int x = 0, y = 0, w = 0, h = 0; bool known = false; } m_windowed;
     std::unique_ptr<TextTexture> m_statsText;
     uint64_t m_statsSerial = ~uint64_t(0);
     void DrawStatsOverlay();

@@ -1,4 +1,4 @@
-// The settings panel: sound and vibration, the two volumes, the language and
+// The settings panel: sound, vibration and fullscreen, the two volumes, the language and
 // the store page.
 #include <string>
 
@@ -82,7 +82,7 @@ Game::UI::SettingsPanel* BuildSettingsPanel(GameObject* canvas, const Game::Serv
     panel->m_backButton = back;
 
     // Switches.
-    GameObject* switches = Card(body, "Switches", 40, 250);
+    GameObject* switches = Card(body, "Switches", 40, 420);
     PushButton* sound = SwitchButton(switches, "Sound", {40, -50}, "art/ui/settings/sound_on.svg");
     auto* soundState = sound->gameObject()->AddComponent<Game::UI::UISettingsButton>();
     soundState->m_button = sound;
@@ -97,9 +97,11 @@ Game::UI::SettingsPanel* BuildSettingsPanel(GameObject* canvas, const Game::Serv
     vib->m_image = vibrate->m_icon;
     vib->m_vibration = Sprite("art/ui/settings/vibrate_on.svg");
     vib->m_noVibration = Sprite("art/ui/settings/vibrate_off.svg");
+    PushButton* fullscreen = SwitchButton(switches, "Fullscreen", {40, -220}, "art/ui/settings/fullscreen.svg");
+    fullscreen->gameObject()->AddComponent<Game::UI::FullscreenButton>()->m_pushButton = fullscreen;
 
     // Volumes.
-    GameObject* volumes = Card(body, "Volumes", 320, 300);
+    GameObject* volumes = Card(body, "Volumes", 490, 300);
     CardTitle(volumes, Tr("settings.volumes"));
     Text* music = kit::Label(volumes, "MusicLabel", Tr("settings.music"), Style().Sized(42).Colored(kColors.muted).Aligned(TextAnchor::MiddleLeft).Bold());
     RectTransform::Of(music->gameObject())->Place({0, 1}, {40, -110}, {250, 70});
@@ -113,7 +115,7 @@ Game::UI::SettingsPanel* BuildSettingsPanel(GameObject* canvas, const Game::Serv
     }
 
     // Languages: two columns of buttons under their names.
-    GameObject* languages = Card(body, "Languages", 650, 640);
+    GameObject* languages = Card(body, "Languages", 820, 640);
     CardTitle(languages, Tr("settings.language"));
     for (size_t i = 0; i < Game::Types::kLanguageNames.size(); ++i) {
         const std::string name(Game::Types::kLanguageNames[i]);
@@ -131,7 +133,7 @@ Game::UI::SettingsPanel* BuildSettingsPanel(GameObject* canvas, const Game::Serv
 
     // Store page.
     PushButton* store = Button(body, "RateButton", kColors.orange, {640, 140}, Tr("settings.rate"), 50);
-    RectTransform::Of(store->gameObject())->Place({0.5f, 1}, {0, -1330}, {640, 140});
+    RectTransform::Of(store->gameObject())->Place({0.5f, 1}, {0, -1500}, {640, 140});
     store->m_bounceOnClick = true;
     GameObject* storeIcon = CreateUIObject("Icon", store->gameObject());
     RectTransform::Of(storeIcon)->Place({0, 0.5f}, {30, 4}, {90, 90});

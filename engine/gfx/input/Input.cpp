@@ -144,8 +144,15 @@ void HandleEvent(const SDL_Event& e) {
                     else
                         Screen::SetResolution(e.window.data1, e.window.data2);
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
-                case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+                case SDL_WINDOWEVENT_MOVED:
+                    if (Graphics::initialized()) Graphics::Get().OnWindowMoved();
+                    break;
+                // A window in the background is the desktop's version of an
+                // app sent to the background on a phone.
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
                 default: break;
             }
             break;
