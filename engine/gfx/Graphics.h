@@ -52,7 +52,9 @@ public:
     void RenderFrame();
     // Writes the last presented frame (headless: the surface) to a PNG.
     bool SaveScreenshot(const std::string& path);
-    // The window changed size (the input system forwards SDL resize events).
+    // The window changed size (the input system forwards SDL resize events):
+    // the screen follows the renderer's output. Headless, the offscreen
+    // frame itself becomes width x height pixels, as a window's would.
     void OnWindowResized(int width, int height);
 
     uint64_t framesRendered() const { return m_frames; }
@@ -66,6 +68,10 @@ private:
     Graphics() = default;
     bool Create(const GraphicsOptions& options);
     void Destroy();
+    bool ResizeHeadlessFrame(int width, int height);
+    // The scene in the game area, then the bands beside it when framed.
+    void DrawFrame();
+    void DrawFrameBands(Color ground);
 
     GraphicsOptions m_options;
     SDL_Window* m_window = nullptr;
