@@ -1,6 +1,7 @@
 // The scenes the executable knows, in build order: the start-up scene first,
 // then the main scene (the stations' world with the interface over it).
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/Screen.h"
 #include "engine/gfx/input/Input.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/InitScene.h"
@@ -12,6 +13,9 @@
 namespace tools {
 
 void RegisterScenes() {
+    // Every screen is laid out for a portrait phone: a wider window shows
+    // the game at full height between two bands.
+    engine::Screen::SetDesignSize(1080, 1920);
     scenes::RegisterInitScene();
     scenes::RegisterMainScene();
     scenes::ClearMainSceneLayers();

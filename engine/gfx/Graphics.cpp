@@ -174,8 +174,33 @@ bool Graphics::Create(const GraphicsOptions& options) {
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_window), &ddpi, &hdpi, &vdpi) == 0 && ddpi > 0) dpi = ddpi;
     }
     Screen::SetDpi(dpi);
-    Screen::SetResolution(m_renderer->width(), m_renderer->height());
+    Screen::SetResolution(m_renderer->outputWidth(), m_renderer->outputHeight());
     m_frames = 0;
+    return true;
+}
+
+bool Graphics::ResizeHeadlessFrame(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (m_surface && m_surface->w == width && m_surface->h == height) return true;
+    // A software renderer is bound to its surface: both are made anew, as a
+    // window's back buffer is on a resize. Textures reload on their next draw.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) {
+        log::Error(std::string("Could not resize the offscreen frame: ") + SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    m_renderer.reset();
+    Texture::InvalidateAll();
+    SDL_DestroyRenderer(m_sdlRenderer);
+    SDL_FreeSurface(m_surface);
+    m_surface = surface;
+    m_sdlRenderer = sdl;
+    m_renderer = std::make_unique<Renderer>(m_sdlRenderer);
+    m_renderer->SetFrameSurface(m_surface);
+    m_options.width = width;
+    m_options.height = height;
     return true;
 }
 
@@ -227,7 +252,7 @@ void Graphics::SetFullscreen(bool on) {
     if (!on && m_windowed.known) SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
     log::Info(on ? "window: fullscreen" : "window: windowed");
     PlayerPrefs::SetInt(kPrefFullscreen, on ? 1 : 0);
-    if (m_renderer) Screen::SetResolution(m_renderer->width(), m_renderer->height());
+    if (m_renderer) Screen::SetResolution(m_renderer->outputWidth(), m_renderer->outputHeight());
 }
 
 bool Graphics::fullscreen() const {
@@ -266,16 +291,18 @@ void Graphics::RememberWindowGeometry() {
 
 void Graphics::OnWindowMoved() { TrackWindowGeometry(); }
 
-void Graphics::OnWindowResized(int, int) {
+void Graphics::OnWindowResized(int width, int height) {
     TrackWindowGeometry();
+    if (m_surface && !ResizeHeadlessFrame(width, height)) return;
     // The output size is what matters (it differs from the window size on
     // high-density displays).
-    if (m_renderer) Screen::SetResolution(m_renderer->width(), m_renderer->height());
+    if (m_renderer) Screen::SetResolution(m_renderer->outputWidth(), m_renderer->outputHeight());
 }
 
 namespace {
 
-void DrawScene(Renderer& r) {
+// Returns the colour the frame was cleared with.
+Color DrawScene(Renderer& r) {
     std::vector<Camera*> cameras;
     for (Camera* c : Camera::allCameras())
         if (c->isActiveAndEnabled()) cameras.push_back(c);
@@ -291,17 +318,54 @@ void DrawScene(Renderer& r) {
         }
     }
     for (ScreenOverlay* o : SortedScreenOverlays()) o->Draw(r);
+    return background;
 }
 
 }  // namespace
 
+void Graphics::DrawFrame() {
+    Renderer& r = *m_renderer;
+    if (Screen::framed() && Screen::frameWidth() == r.outputWidth() && Screen::frameHeight() == r.outputHeight()) {
+        r.SetViewport(Screen::gameArea());
+        const Color ground = DrawScene(r);
+        r.ResetViewport();
+        DrawFrameBands(ground);
+    } else {
+        r.ResetViewport();
+        DrawScene(r);
+    }
+}
+
+void Graphics::DrawFrameBands(Color ground) {
+    // The world's own colour, dimmed, so the bands sit back and the game
+    // stays the only thing that reads as the game; a soft shade at the
+    // game's edges sets it off without a hard line.
+    Renderer& r = *m_renderer;
+    const Rect area = Screen::gameArea();
+    const float fw = float(r.outputWidth()), fh = float(r.outputHeight());
+    const Color band{ground.r * 0.55f, ground.g * 0.55f, ground.b * 0.55f, 1.f};
+    const Rect left{0, 0, area.x, fh};
+    const Rect right{area.x + area.w, 0, fw - area.x - area.w, fh};
+    const Rect top{area.x, 0, area.w, area.y};
+    const Rect bottom{area.x, area.y + area.h, area.w, fh - area.y - area.h};
+    for (const Rect& b : {left, right, top, bottom}) r.FillRect(b, band);
+    const int shade = std::max(4, int(std::lround(fh / 90.f)));
+    for (int i = 0; i < shade; ++i) {
+        const float k = 1.f - float(i) / float(shade);
+        const Color c{0, 0, 0, 0.28f * k * k};
+        const float x = float(i);
+        if (left.w > x) r.FillRect(Rect{area.x - x - 1, area.y, 1, area.h}, c);
+        if (right.w > x) r.FillRect(Rect{area.x + area.w + x, area.y, 1, area.h}, c);
+    }
+}
+
 void Graphics::RenderFrame() {
     if (!m_renderer) return;
     // Catch size changes even if no resize event was forwarded.
-    const int w = m_renderer->width(), h = m_renderer->height();
-    if (w != Screen::width() || h != Screen::height()) Screen::SetResolution(w, h);
+    const int w = m_renderer->outputWidth(), h = m_renderer->outputHeight();
+    if (w != Screen::frameWidth() || h != Screen::frameHeight()) Screen::SetResolution(w, h);
     m_renderer->BeginFrame();
-    DrawScene(*m_renderer);
+    DrawFrame();
     if (m_showStats) DrawStatsOverlay();
     // A window's back buffer is undefined after present and the scene is torn
     // down before the screenshot is written, so keep the frame while asked to.
@@ -343,7 +407,7 @@ bool Graphics::SaveScreenshot(const std::string& path) {
     if (!m_renderer) return false;
     if (m_window && m_lastFrame.width > 0) return m_lastFrame.SavePNG(path);
     // Nothing presented yet: draw the current state.
-    if (m_frames == 0) DrawScene(*m_renderer);
+    if (m_frames == 0) DrawFrame();
     return m_renderer->SaveScreenshot(path);
 }
 

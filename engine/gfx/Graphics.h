@@ -55,7 +55,9 @@ public:
     void RenderFrame();
     // Writes the last presented frame (headless: the surface) to a PNG.
     bool SaveScreenshot(const std::string& path);
-    // The window changed size (the input system forwards SDL resize events).
+    // The window changed size (the input system forwards SDL resize events):
+    // the screen follows the renderer's output. Headless, the offscreen
+    // frame itself becomes width x height pixels, as a window's would.
     void OnWindowResized(int width, int height);
     // The window moved (forwarded like the resize): kept for the next start.
     void OnWindowMoved();
@@ -85,6 +87,10 @@ private:
     void SetWindowIcon();
     void TrackWindowGeometry();
     void RememberWindowGeometry();
+    bool ResizeHeadlessFrame(int width, int height);
+    // The scene in the game area, then the bands beside it when framed.
+    void DrawFrame();
+    void DrawFrameBands(Color ground);
 
     GraphicsOptions m_options;
     SDL_Window* m_window = nullptr;

@@ -1,6 +1,8 @@
 // The in-process game runner shared by the whole-game tests.
 #include "GameRun.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -53,6 +55,13 @@ std::string MakeDataDir() {
 }  // namespace
 
 void GameRun::SetUp() {
+    if (const char* size = std::getenv("TOLLWAY_E2E_SIZE")) {
+        int w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(size, "%dx%d", &w, &h), 2) << "TOLLWAY_E2E_SIZE=" << size;
+        ASSERT_TRUE(w >= 16 && h >= 16) << "TOLLWAY_E2E_SIZE=" << size;
+        frameWidth = w;
+        frameHeight = h;
+    }
     dataDir = MakeDataDir();
     engine::Clock::SetForTests(kStartUtc);
     engine::Reachability::SetOverrideForTests(true);
@@ -116,12 +125,12 @@ void GameRun::Boot(const std::string& region) {
     // frame would dominate the run time.
     engine::GraphicsOptions graphics;
     graphics.headless = true;
-    graphics.width = kWidth;
-    graphics.height = kHeight;
+    graphics.width = frameWidth;
+    graphics.height = frameHeight;
     ASSERT_TRUE(engine::Graphics::Init(graphics));
     m_graphics = true;
     engine::Engine::Get().RemoveSystem("graphics");
-    engine::Screen::SetResolution(kWidth, kHeight);
+    engine::Screen::SetResolution(frameWidth, frameHeight);
 
     tools::RegisterScenes();
     ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(engine::SceneManager::GetSceneNameByBuildIndex(0)));
@@ -194,6 +203,11 @@ std::string GameRun::Screenshot(const std::string& name) {
     engine::Graphics::Get().RenderFrame();
     EXPECT_TRUE(engine::Graphics::Get().SaveScreenshot(path)) << path;
     return path;
+}
+
+void GameRun::ResizeWindow(int width, int height) {
+    engine::Input::InjectWindowResize(width, height);
+    Step();
 }
 
 size_t GameRun::IndexOf(std::string_view needle) const {

@@ -47,6 +47,9 @@ protected:
 
     // Draws the current frame and writes it to <data folder>/shots/<name>.png.
     std::string Screenshot(const std::string& name);
+    // The window is resized (its size-changed event through the input
+    // layer; headless, the frame takes the new size), then a frame runs.
+    static void ResizeWindow(int width, int height);
 
     bool Logged(std::string_view needle) const;
     // Index of the first log line holding `needle`, or logs.size().
@@ -57,8 +60,11 @@ protected:
     std::vector<std::pair<engine::log::Level, std::string>> logs;
     // Settings applied over the content's settings file at each boot.
     std::vector<std::string> settings;
-    static constexpr int kWidth = 540;
-    static constexpr int kHeight = 960;
+    // The window each boot opens: 540x960, or TOLLWAY_E2E_SIZE ("WxH") when
+    // set; ctest runs the whole-game suite a second time in a landscape
+    // window that way.
+    int frameWidth = 540;
+    int frameHeight = 960;
 
 private:
     void ResetProcessState();

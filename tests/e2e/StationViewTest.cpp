@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/Screen.h"
 #include "engine/gfx/render/Camera.h"
 #include "engine/gfx/ui/EventSystem.h"
 #include "engine/gfx/ui/Graphic.h"
@@ -99,9 +100,10 @@ TEST_F(StationView, VehiclesQueueAtTheBoothOnScreen) {
         for (float along : {0.25f, 0.5f, 0.75f}) {
             const engine::Vec3 at = v->transform().position() + engine::Vec3{0, v->SizeY() * along, 0};
             const engine::Vec2 p = OnScreen(at);
-            const int x = static_cast<int>(p.x), y = kHeight - 1 - static_cast<int>(p.y);
-            if (x < 0 || x >= kWidth || y < 0 || y >= kHeight || CoveredByInterface(p)) continue;
-            const engine::Color c = frame.At(x, y);
+            if (!engine::Screen::ContainsScreenPoint(p) || CoveredByInterface(p)) continue;
+            // The frame's pixels: the game area may sit between two bands.
+            const engine::Vec2 f = engine::Screen::ScreenToFramePoint(p);
+            const engine::Color c = frame.At(static_cast<int>(f.x), static_cast<int>(f.y));
             painted = painted || std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.15f;
         }
         if (painted) ++shown;
@@ -115,7 +117,7 @@ TEST_F(StationView, VehiclesQueueAtTheBoothOnScreen) {
 TEST_F(StationView, TheBoothIsNotUnderTheInterface) {
     BusyStation();
     const engine::Vec2 booth = OnScreen(toll->m_payingPoint->position());
-    EXPECT_TRUE(booth.x > 0 && booth.x < kWidth && booth.y > 0 && booth.y < kHeight)
+    EXPECT_TRUE(booth.x > 0 && booth.x < engine::Screen::width() && booth.y > 0 && booth.y < engine::Screen::height())
         << "booth at " << booth.x << "," << booth.y;
     EXPECT_FALSE(CoveredByInterface(booth)) << "booth hidden under the interface at " << booth.x << "," << booth.y;
 }

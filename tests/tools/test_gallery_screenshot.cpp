@@ -1,6 +1,6 @@
 // `tollway --scene gallery --screenshot FILE`: a headless fixed-step run
 // exits cleanly and leaves a PNG of the window's size with the gallery drawn
-// on it (not a blank or single-colour frame).
+// on it (not a blank or single-colour frame), framed in a landscape window.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <utility>
 #include <string>
 #include "support/TestSupport.h"
 
@@ -87,9 +88,18 @@ TEST_P(GalleryScreenshotTest, WritesALegibleFrameOfTheWindowSize) {
     const double stddev = std::sqrt(std::max(0.0, sumSq / n - mean * mean));
     EXPECT_GT(colours.size(), 50u);
     EXPECT_GT(stddev, 10.0);
+    // The portrait page at full height, centred: in a wider window plain
+    // bands of one colour fill both sides.
+    const int pageW = std::min(s->w, int(std::lround(s->h * 1080.0 / 1920.0)));
+    const int x0 = (s->w - pageW) / 2;
     // The blue header across the top and the page background beneath it.
-    EXPECT_LE(Distance(PixelAt(s, 4, 4), 0x5B, 0x8D, 0xEF), 12);
-    EXPECT_LE(Distance(PixelAt(s, 4, s->h / 2), 0xDC, 0xE8, 0xF6), 12);
+    EXPECT_LE(Distance(PixelAt(s, x0 + 4, 4), 0x5B, 0x8D, 0xEF), 12);
+    EXPECT_LE(Distance(PixelAt(s, x0 + 4, s->h / 2), 0xDC, 0xE8, 0xF6), 12);
+    if (x0 > 0) {
+        const SDL_Color band = PixelAt(s, 2, 2);
+        for (const auto& [x, y] : {std::pair{2, s->h - 3}, {s->w - 3, 2}, {s->w - 3, s->h / 2}})
+            EXPECT_EQ(Distance(PixelAt(s, x, y), band.r, band.g, band.b), 0) << x << "," << y;
+    }
     SDL_FreeSurface(s);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -69,18 +70,19 @@ int ButtonIndex(uint8_t sdlButton) {
     }
 }
 
-// Window coordinates (top-left origin, window points) to screen points.
-Vec2 FromWindow(uint32_t windowId, float x, float y) {
+// Window coordinates (top-left origin, window points) to frame points: the
+// same on most displays, more pixels than points on high-density ones.
+Vec2 FrameOfWindow(uint32_t windowId, float x, float y) {
     float sx = 1.f, sy = 1.f;
     if (SDL_Window* w = windowId ? SDL_GetWindowFromID(windowId) : nullptr) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w, &ww, &wh);
         if (ww > 0 && wh > 0) {
-            sx = float(Screen::width()) / float(ww);
-            sy = float(Screen::height()) / float(wh);
+            sx = float(Screen::frameWidth()) / float(ww);
+            sy = float(Screen::frameHeight()) / float(wh);
         }
     }
-    return {x * sx, float(Screen::height()) - y * sy};
+    return {x * sx, y * sy};
 }
 
 int AllocateFingerId() {
@@ -161,7 +163,7 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             s.mouseSeen = true;
-            s.mouse = FromWindow(e.motion.windowID, float(e.motion.x), float(e.motion.y));
+            s.mouse = Screen::FrameToScreenPoint(FrameOfWindow(e.motion.windowID, float(e.motion.x), float(e.motion.y)));
             if (Finger* f = FindFinger(kMouseFinger)) MoveFinger(*f, s.mouse);
             s.steps.push_back({Input::PointerStep::Kind::Move, kMousePointerId, s.mouse});
             break;
@@ -172,10 +174,14 @@ void HandleEvent(const SDL_Event& e) {
             int b = ButtonIndex(e.button.button);
             if (b < 0) break;
             s.mouseSeen = true;
-            s.mouse = FromWindow(e.button.windowID, float(e.button.x), float(e.button.y));
+            const Vec2 frame = FrameOfWindow(e.button.windowID, float(e.button.x), float(e.button.y));
+            s.mouse = Screen::FrameToScreenPoint(frame);
             bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
             if (pressed) {
                 if (s.held[b]) break;   // a lost release; keep the press we have
+                // The bands beside the game are not part of it: a click
+                // there is no press at all (its release then finds none).
+                if (!Screen::InGameArea(frame)) break;
                 s.held[b] = true;
                 s.down[b] = true;
                 if (b == 0) {
@@ -209,12 +215,17 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            Vec2 pos{e.tfinger.x * float(Screen::width()), float(Screen::height()) * (1.f - e.tfinger.y)};
+            // Finger positions are fractions of the whole window.
+            const Vec2 frame{e.tfinger.x * float(Screen::frameWidth()), e.tfinger.y * float(Screen::frameHeight())};
+            const Vec2 pos = Screen::FrameToScreenPoint(frame);
             int64_t key = int64_t(e.tfinger.fingerId);
             if (key == kMouseFinger) key = kMouseFinger + 1;
             Finger* f = FindFinger(key);
             if (e.type == SDL_FINGERDOWN) {
                 if (f) EndFinger(*f, f->touch.position, true);   // the old contact was never released
+                // A touch that starts beside the game is not tracked, so
+                // neither its moves nor its lifting reach anything.
+                if (!Screen::InGameArea(frame)) break;
                 Finger& nf = BeginFinger(key, pos);
                 s.steps.push_back({Input::PointerStep::Kind::Down, nf.touch.fingerId, pos});
             } else if (f) {
@@ -427,26 +438,29 @@ std::vector<Input::PointerState> Input::pointers() {
 // --- injection: real SDL events so the whole path runs in tests ---
 
 namespace {
+// Injected events carry no window, so their coordinates are frame points.
 void PushMouseButton(Vec2 pos, bool down) {
     EnsureSdlEvents();
+    const Vec2 frame = Screen::ScreenToFramePoint(pos);
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    e.button.x = int(pos.x + 0.5f);
-    e.button.y = int(float(Screen::height()) - pos.y + 0.5f);
+    e.button.x = int(std::floor(frame.x + 0.5f));
+    e.button.y = int(std::floor(frame.y + 0.5f));
     SDL_PushEvent(&e);
 }
 
 void PushFinger(uint32_t type, Vec2 pos, int id) {
     EnsureSdlEvents();
+    const Vec2 frame = Screen::ScreenToFramePoint(pos);
     SDL_Event e{};
     e.type = type;
     e.tfinger.touchId = kInjectedTouchDevice;
     e.tfinger.fingerId = id;
-    e.tfinger.x = Screen::width() > 0 ? pos.x / float(Screen::width()) : 0.f;
-    e.tfinger.y = Screen::height() > 0 ? 1.f - pos.y / float(Screen::height()) : 0.f;
+    e.tfinger.x = Screen::frameWidth() > 0 ? frame.x / float(Screen::frameWidth()) : 0.f;
+    e.tfinger.y = Screen::frameHeight() > 0 ? frame.y / float(Screen::frameHeight()) : 0.f;
     e.tfinger.pressure = type == SDL_FINGERUP ? 0.f : 1.f;
     SDL_PushEvent(&e);
 }
@@ -476,10 +490,21 @@ void Input::InjectPointerMove(Vec2 pos, int id) {
         return;
     }
     EnsureSdlEvents();
+    const Vec2 frame = Screen::ScreenToFramePoint(pos);
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
-    e.motion.x = int(pos.x + 0.5f);
-    e.motion.y = int(float(Screen::height()) - pos.y + 0.5f);
+    e.motion.x = int(std::floor(frame.x + 0.5f));
+    e.motion.y = int(std::floor(frame.y + 0.5f));
+    SDL_PushEvent(&e);
+}
+
+void Input::InjectWindowResize(int width, int height) {
+    EnsureSdlEvents();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = width;
+    e.window.data2 = height;
     SDL_PushEvent(&e);
 }
 

@@ -3,8 +3,10 @@
 // engine's Input phase; tests feed the same path by pushing real SDL events
 // through the Inject* helpers.
 //
-// Positions are in window pixels with the origin at the bottom-left corner and
-// y pointing up, the same space the camera and the interface canvases use.
+// Positions are screen points: pixels of the game area (see Screen) with the
+// origin at its bottom-left corner and y pointing up, the same space the
+// camera and the interface canvases use. Presses and touches that begin
+// outside the game area (on the bands of a framed window) are dropped.
 #pragma once
 
 #include <SDL.h>
@@ -77,6 +79,8 @@ public:
     static void InjectPointerMove(Vec2 pos, int id = kMousePointerId);
     static void InjectKey(SDL_Keycode key, bool down);
     static void InjectMouseWheel(Vec2 delta);
+    // The window's size-changed event; headless, the frame takes this size.
+    static void InjectWindowResize(int width, int height);
 
     // Registers the per-frame polling system with the engine (idempotent per
     // engine reset). Called by the event system and by the window set-up.

@@ -130,7 +130,13 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
     // Whatever is queued lands first, as it would in the back-end's order.
     SDL_RenderFlush(m_sdl);
     SDL_Surface* f = m_frameSurface;
+    // Positions and the clip are the viewport's; the surface is the output's.
+    const int ox = m_hasViewport ? int(m_viewport.x) : 0, oy = m_hasViewport ? int(m_viewport.y) : 0;
     int cx0 = 0, cy0 = 0, cx1 = f->w, cy1 = f->h;
+    if (m_hasViewport) {
+        cx1 = std::min(int(m_viewport.w), f->w - ox);
+        cy1 = std::min(int(m_viewport.h), f->h - oy);
+    }
     if (SDL_RenderIsClipEnabled(m_sdl)) {
         SDL_Rect clip{};
         SDL_RenderGetClipRect(m_sdl, &clip);
@@ -148,7 +154,7 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
     if (SDL_MUSTLOCK(f) && SDL_LockSurface(f) != 0) return;
     for (int yy = vy0; yy < vy1; ++yy) {
         const uint32_t* src = entry.premultiplied.data() + size_t(yy - y0) * size_t(stride) + size_t(vx0 - x0);
-        uint8_t* d = static_cast<uint8_t*>(f->pixels) + size_t(yy) * size_t(f->pitch) + size_t(vx0) * 4;
+        uint8_t* d = static_cast<uint8_t*>(f->pixels) + size_t(yy + oy) * size_t(f->pitch) + size_t(vx0 + ox) * 4;
         for (int xx = vx0; xx < vx1; ++xx, ++src, d += 4) {
             const uint32_t p = *src, a = p >> 24;
             if (a == 0) continue;
@@ -231,6 +237,10 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
         std::vector<uint32_t> px(pixels);
         const bool read = SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), key.w * 4) == 0;
         SDL_SetRenderTarget(m_sdl, previous);
+        if (!previous && m_hasViewport) {
+            const SDL_Rect v{int(m_viewport.x), int(m_viewport.y), int(m_viewport.w), int(m_viewport.h)};
+            SDL_RenderSetViewport(m_sdl, &v);
+        }
         ApplyClip();
         if (!read) {
             SDL_DestroyTexture(target);
@@ -293,16 +303,47 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
     return true;
 }
 
-int Renderer::width() const {
+int Renderer::width() const { return m_hasViewport ? int(m_viewport.w) : outputWidth(); }
+
+int Renderer::height() const { return m_hasViewport ? int(m_viewport.h) : outputHeight(); }
+
+int Renderer::outputWidth() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_sdl, &w, &h);
     return w;
 }
 
-int Renderer::height() const {
+int Renderer::outputHeight() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_sdl, &w, &h);
     return h;
+}
+
+void Renderer::SetViewport(const Rect& area) {
+    const SDL_Rect v{int(std::lround(area.x)), int(std::lround(area.y)), int(std::lround(area.w)),
+                     int(std::lround(area.h))};
+    if (v.w <= 0 || v.h <= 0) return;
+    if (v.x == 0 && v.y == 0 && v.w == outputWidth() && v.h == outputHeight()) {
+        ResetViewport();
+        return;
+    }
+    m_hasViewport = true;
+    m_viewport = Rect{float(v.x), float(v.y), float(v.w), float(v.h)};
+    SDL_RenderSetViewport(m_sdl, &v);
+    ApplyClip();
+}
+
+void Renderer::ResetViewport() {
+    if (!m_hasViewport) return;
+    m_hasViewport = false;
+    m_viewport = Rect{};
+    SDL_RenderSetViewport(m_sdl, nullptr);
+    ApplyClip();
+}
+
+Rect Renderer::viewport() const {
+    if (m_hasViewport) return m_viewport;
+    return Rect{0, 0, float(outputWidth()), float(outputHeight())};
 }
 
 void Renderer::Clear(Color color) {
@@ -631,17 +672,24 @@ void Renderer::ApplyClip() {
     SDL_RenderSetClipRect(m_sdl, &r);
 }
 
-Image Renderer::ReadPixels() const { return ReadPixels(Rect{0, 0, float(width()), float(height())}); }
+Image Renderer::ReadPixels() const { return ReadPixels(Rect{0, 0, float(outputWidth()), float(outputHeight())}); }
 
 Image Renderer::ReadPixels(const Rect& area) const {
     Image img;
-    const Rect a = Intersect(area, Rect{0, 0, float(width()), float(height())});
+    const Rect a = Intersect(area, Rect{0, 0, float(outputWidth()), float(outputHeight())});
     const SDL_Rect r{int(a.x), int(a.y), int(a.w), int(a.h)};
     if (r.w <= 0 || r.h <= 0) return img;
     img.width = r.w;
     img.height = r.h;
     img.rgba.resize(size_t(r.w) * size_t(r.h) * 4);
-    if (SDL_RenderReadPixels(m_sdl, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), r.w * 4) != 0) {
+    // Reading is limited to the viewport: lift it for the read.
+    if (m_hasViewport) SDL_RenderSetViewport(m_sdl, nullptr);
+    const bool ok = SDL_RenderReadPixels(m_sdl, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), r.w * 4) == 0;
+    if (m_hasViewport) {
+        const SDL_Rect v{int(m_viewport.x), int(m_viewport.y), int(m_viewport.w), int(m_viewport.h)};
+        SDL_RenderSetViewport(m_sdl, &v);
+    }
+    if (!ok) {
         log::Error(std::string("Reading the frame failed: ") + SDL_GetError());
         return Image{};
     }

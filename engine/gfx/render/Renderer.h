@@ -48,9 +48,22 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return m_sdl; }
-    int width() const;     // output size in pixels
+    // Size of the area drawn in: the viewport when one is set, else the
+    // whole output.
+    int width() const;
     int height() const;
     Vec2 targetSize() const { return {float(width()), float(height())}; }
+    int outputWidth() const;    // the whole output in pixels
+    int outputHeight() const;
+
+    // Draws go to this part of the output (whole pixels): render points and
+    // clips are relative to its top-left corner, and nothing lands outside
+    // it. Clear still clears the whole output. ResetViewport draws on the
+    // whole output again.
+    void SetViewport(const Rect& area);
+    void ResetViewport();
+    bool hasViewport() const { return m_hasViewport; }
+    Rect viewport() const;   // the whole output when none
 
     TextureCache& textures() { return *m_textures; }
 
@@ -97,6 +110,7 @@ public:
     bool hasClip() const { return !m_clips.empty(); }
     Rect currentClip() const;   // whole target when none
 
+    // Reads what the output shows, viewport or not: `area` in output pixels.
     Image ReadPixels() const;
     Image ReadPixels(const Rect& area) const;
     bool SaveScreenshot(const std::string& path) const;
@@ -156,6 +170,8 @@ private:
     uint64_t m_drawCalls = 0;
     SDL_Surface* m_frameSurface = nullptr;
     bool m_cacheDraws = false;   // software back-end with render targets
+    bool m_hasViewport = false;
+    Rect m_viewport;
     uint64_t m_frame = 0;
     size_t m_cachedPixels = 0;
     std::unordered_map<DrawKey, CachedDraw, DrawKeyHash> m_cache;

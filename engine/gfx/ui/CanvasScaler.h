@@ -1,5 +1,6 @@
-// Decides the scale of a screen canvas from the window size, so one layout
-// made for a 1080x1920 portrait phone also fits tablets and desktop windows.
+// Decides the scale of a screen canvas from the game area's size (see
+// Screen), so one layout made for a 1080x1920 portrait phone also fits
+// tablets and desktop windows.
 #pragma once
 
 #include "engine/core/Component.h"

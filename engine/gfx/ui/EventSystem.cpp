@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/Screen.h"
 #include "engine/gfx/input/Input.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "engine/gfx/ui/Canvas.h"
@@ -21,6 +22,9 @@ std::vector<EventSystem*>& Registry() {
 
 void RaycastNoLayout(Vec2 pos, std::vector<RaycastResult>& results) {
     results.clear();
+    // Beside the game area (a pointer dragged onto a framed window's bands)
+    // there is nothing to hit: the world goes on past the view, unseen.
+    if (!Screen::ContainsScreenPoint(pos)) return;
     // Screen canvases: topmost canvas first, topmost element first.
     auto screens = Canvas::ScreenCanvasesInDrawOrder();
     for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
