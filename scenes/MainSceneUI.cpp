@@ -151,11 +151,9 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& serv
     GameObject* badge = kit::Child(top, "LevelBadge");
     kit::At(badge, {0, 1}, {30, -18}, {134, 134});
     kit::Picture(badge, "art/ui/hud/badge.svg");
-    Text* lv = kit::Label(badge, "Level", "LV1", Style(kOnColour).Sized(kType.heading));
-    kit::Stretch(lv, 8, 8, 8, 8);
-    lv->resizeTextForBestFit = true;
-    lv->resizeTextMinSize = 24;
-    lv->horizontalOverflow = HorizontalWrapMode::Overflow;   // "LV12" shrinks rather than wraps
+    // One line inside the coin's face: "LV9999" shrinks rather than wraps.
+    Text* lv = kit::Label(badge, "Level", "LV1", Style(kOnColour).Sized(kType.heading).OneLine().ShrinkTo(18));
+    kit::Stretch(lv, 20, 20, 30, 30);
     panel->m_leftLevelText = lv;
 
     GameObject* track = kit::Child(top, "XpBar");
