@@ -104,7 +104,9 @@ std::vector<Screen> Table() {
         {"collect", "Collect popup", [](ScreenStage& s) { OpenCollect(s, 4321987); }},
         {"collect_jackpot", "Collect popup, jackpot variant",
          Popup<Game::UI::CollectPopupJackpot1>([](ScreenStage&, Game::UI::CollectPopupJackpot1* p) {
+             // A spin is ready: the button takes the gauge's place.
              if (p->m_jackpotButton) p->m_jackpotButton->gameObject()->SetActive(true);
+             if (p->m_jackpotProgressFrame) p->m_jackpotProgressFrame->SetActive(false);
          })},
         {"offline", "Offline earnings popup", Popup<Game::UI::OfflineEarningPopup>()},
         {"vip", "VIP popup", Popup<Game::UI::VipPopup>()},
