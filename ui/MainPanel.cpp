@@ -238,7 +238,15 @@ void MainPanel::UpdateQueueUI() {
     // The top bar lives on a screen canvas: its corners are screen points,
     // and the queue labels stand in the world.
     float y = corners[0].y;
-    if (engine::Camera* cam = engine::Camera::main()) y = cam->ScreenToWorldPoint({corners[0].x, corners[0].y, 0}).y;
+    // The side buttons under the bar belong to the same band: the labels of
+    // the outer lanes would hide under them.
+    for (PushButton* side : {m_mapButton.get(), m_missionButton.get()}) {
+        if (!side || !side->gameObject()->activeInHierarchy()) continue;
+        if (auto* rt = engine::ui::RectTransform::Of(side->gameObject())) {
+            for (engine::Vec2 c : rt->GetWorldCorners()) y = std::min(y, c.y);
+        }
+    }
+    if (engine::Camera* cam = engine::Camera::main()) y = cam->ScreenToWorldPoint({corners[0].x, y, 0}).y;
     gm->UpdateQueuePositions(y + 0.02f);
     gm->uiInitialized = true;
 }

@@ -26,6 +26,7 @@
 #include "scenes/MainSceneUI.h"
 #include "scenes/StandaloneServices.h"
 #include "sdk/GDPRCanvas.h"
+#include "game/Toll.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/InformationPopup.h"
@@ -80,6 +81,24 @@ std::function<void(ScreenStage&)> Panel() {
     };
 }
 
+// Every booth of the station in fury mode with a queue waiting: the world's
+// own labels over the road.
+void BusyRoad(ScreenStage& s, int level, int stations) {
+    Hud(level, stations, 1234567, 45678)(s);
+    const std::string selected = "Farm " + std::to_string(s.datas().selectedFarm());
+    for (Game::Toll* toll : engine::GameObject::FindObjectsOfType<Game::Toll>()) {
+        engine::Transform* farm = toll->transform().parent();
+        while (farm && farm->gameObject()->name().rfind("Farm ", 0) != 0) farm = farm->parent();
+        if (!farm || farm->gameObject()->name() != selected) continue;
+        toll->fever = true;
+        toll->m_feverMeter = 1;
+        toll->m_feverTimer = 60;
+        if (toll->m_feverText) toll->m_feverText->SetText("FURY");
+        if (toll->m_queueText) toll->m_queueText->SetText("+12");
+        if (toll->m_queueUI) toll->m_queueUI->SetActive(true);
+    }
+}
+
 void OpenCollect(ScreenStage& s, int64_t pending) {
     s.SetPlayer(17, 2);
     s.datas().pendingCoins(BigInteger(pending));
@@ -93,6 +112,13 @@ std::vector<Screen> Table() {
         {"hud_level17", "Heads-up display: level 17, two stations", Hud(17, 2, 1234567, 45678)},
         {"hud_level1234", "Heads-up display: level 1234, every station", Hud(1234, 99, 987654321987654321, 123456789123456)},
         {"hud_level9999", "Heads-up display: level 9999", Hud(9999, 99, 0, 0)},
+        {"road_busy", "Road: fury mode and a queue, one lane", [](ScreenStage& s) { BusyRoad(s, 3, 1); }},
+        {"road_busy_lanes", "Road: fury mode and queues, every lane",
+         [](ScreenStage& s) {
+             s.SetPlayer(40, 2);
+             for (int i = 1; i < 4; ++i) s.datas().UnlockLane(i);
+             BusyRoad(s, 40, 2);
+         }},
         {"hud_stations_tab", "Heads-up display: stations tab",
          [](ScreenStage& s) {
              Hud(17, 2, 1234567, 0)(s);
@@ -197,7 +223,8 @@ void ScreenStage::SetPlayer(int level, int stations) {
 void ScreenStage::BuildMainScene() {
     MainSceneContext context = BuildMainSceneWorld(m_session->services());
     BuildMainSceneUI(context);
-    Step(2);
+    // Half a second: the camera eases to the station's framing.
+    Step(30);
     m_ui = engine::GameObject::FindObjectOfType<Game::UI::MainSceneUIManager>();
     m_panel = m_ui ? m_ui->GetPanel<Game::Scene::MainScene::UI::MainPanel>() : nullptr;
 }

@@ -126,7 +126,6 @@ std::vector<std::string> Faults(const scenes::screens::Screen& screen, const std
     for (size_t i = first; i < order.size(); ++i) {
         auto* text = dynamic_cast<Text*>(order[i]);
         if (!text || text->text().empty() || text->color.a * GroupAlpha(text->gameObject()) < 0.05f) continue;
-        if (std::getenv("FIT_DEBUG")) std::fprintf(stderr, "%s %s %.0fx%.0f\n", screen.name.c_str(), PathOf(text->gameObject()).c_str(), TextBlock(text).w, TextBlock(text).h);
         std::ostringstream where;
         where << screen.name << " / " << language << " / " << PathOf(text->gameObject()) << " \"" << text->text()
               << "\": ";
@@ -138,6 +137,10 @@ std::vector<std::string> Faults(const scenes::screens::Screen& screen, const std
         if (UnderMask(text->gameObject())) continue;   // scrolled content is clipped by design
         const Rect block = TextBlock(text);
         if (block.w <= 0 || block.h <= 0) continue;
+        // World labels of other stations stand off screen by design; one the
+        // screen cuts is a fault.
+        const bool world = text->canvas() && text->canvas()->rootCanvas()->renderMode != engine::ui::RenderMode::ScreenSpaceOverlay;
+        if (world && OverlapArea(block, display) <= 0) continue;
         if (!Inside(block, display, 2.f)) {
             std::ostringstream o;
             o << "lies outside the screen (at " << int(block.x) << "," << int(block.y) << " size " << int(block.w) << "x"
