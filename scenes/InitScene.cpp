@@ -28,8 +28,6 @@
 #include "engine/net/UrlOpener.h"
 #include "sdk/SDKBundleManager.h"
 #include "app/LoadingScreen.h"
-#include "data/GameDatas.h"
-#include "data/Language.h"
 #include "sdk/GDPRCanvas.h"
 #include "ui/Localization.h"
 #include "ui/PushButton.h"
@@ -69,15 +67,12 @@ Image* FullScreenImage(GameObject* parent, const std::string& name, Color color)
     return kit::Flat(go, color);
 }
 
-// The start-up screens speak the player's language: the stored one once the
-// player data is loaded, the device's before.
+// The start-up screens speak the player's language: the device's until the
+// player data is loaded, which then applies the stored choice to the tables.
 void EnsureLocalization() {
-    if (!Game::UI::Localization::loaded()) {
-        Game::UI::Localization::Load();
-        Game::UI::Localization::SetCurrentLanguage(Game::UI::SystemLanguage());
-    }
-    if (Game::GameDatas* datas = Game::ApplicationManager::datas())
-        Game::UI::Localization::SetCurrentLanguage(Game::Types::LanguageName(datas->language()));
+    if (Game::UI::Localization::loaded()) return;
+    Game::UI::Localization::Load();
+    Game::UI::Localization::SetCurrentLanguage(Game::UI::SystemLanguage());
 }
 
 // A button of one flat colour; the caption keeps 10 units clear of its edges.

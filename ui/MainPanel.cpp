@@ -1,5 +1,6 @@
 // The heads-up display of the main scene.
 #include "ui/MainPanel.h"
+#include "ui/MoneyText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,7 +140,7 @@ void MainPanel::UpdateCoinsDisplay() {
     GameDatas* d = &m_services.datas();
     engine::ui::Text* t = moneyText.get();
     if (!d || !t) return;
-    t->SetText("$" + MathHelper::ConvertToEngineeringNotation(d->coins(), 4, 3));
+    t->SetText(::Game::UI::MoneyText(d->coins(), 4, 3));
     m_bounceSequence.Kill();
     m_bounceSequence = engine::Sequence::Create().SetTarget(t);
     m_bounceSequence.Append(engine::Tween::Scale(t->transform(), 0.85f, 0.1f).SetEase(Ease::OutCubic))
@@ -164,7 +165,7 @@ void MainPanel::UpdateXpBar() {
 void MainPanel::UpdatePendingCoinsDisplay() {
     GameDatas* d = &m_services.datas();
     if (!d) return;
-    if (auto* b = m_collectButton.get()) b->text("$" + MathHelper::ConvertToEngineeringNotation(d->pendingCoins(), 3, 3));
+    if (auto* b = m_collectButton.get()) b->text(::Game::UI::MoneyText(d->pendingCoins(), 3, 3));
     UpdateXpBar();
     if (auto* b = m_collectButton.get()) b->isInteractable(d->pendingCoins() > core::BigInteger(0));
 }

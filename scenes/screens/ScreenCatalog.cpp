@@ -112,6 +112,11 @@ std::vector<Screen> Table() {
         {"hud_level17", "Heads-up display: level 17, two stations", Hud(17, 2, 1234567, 45678)},
         {"hud_level1234", "Heads-up display: level 1234, every station", Hud(1234, 99, 987654321987654321, 123456789123456)},
         {"hud_level9999", "Heads-up display: level 9999", Hud(9999, 99, 0, 0)},
+        {"tutorial", "First start: the tutorial's hint",
+         [](ScreenStage& s) {
+             s.datas().haveCompleteTutorial(false);
+             Hud(1, 1, 0, 0)(s);
+         }},
         {"road_busy", "Road: fury mode and a queue, one lane", [](ScreenStage& s) { BusyRoad(s, 3, 1); }},
         {"road_busy_lanes", "Road: fury mode and queues, every lane",
          [](ScreenStage& s) {
