@@ -139,14 +139,16 @@ int RunScreensCommand(int argc, char** argv) {
         languages.push_back(l);
     }
     if (languages.empty()) {
-        std::fprintf(stderr, "tollway screens: unknown language '%s'\n", language.c_str());
+        std::fprintf(stderr, "tollway screens: unknown language '%s'\n%s", language.c_str(), kUsage);
         return 2;
     }
     std::vector<const scenes::screens::Screen*> screens;
     for (const auto& s : scenes::screens::Screens())
         if (!only || *only == s.name) screens.push_back(&s);
     if (screens.empty()) {
-        std::fprintf(stderr, "tollway screens: no screen named '%s'\n", only->c_str());
+        std::fprintf(stderr, "tollway screens: no screen named '%s'; the screens are:", only->c_str());
+        for (const auto& sc : scenes::screens::Screens()) std::fprintf(stderr, " %s", sc.name.c_str());
+        std::fprintf(stderr, "\n%s", kUsage);
         return 2;
     }
 
