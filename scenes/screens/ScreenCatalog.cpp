@@ -65,6 +65,8 @@ std::function<void(ScreenStage&)> Popup(std::function<void(ScreenStage&, P*)> fi
     return [fill](ScreenStage& s) {
         s.SetPlayer(17, 2);
         s.datas().coins(BigInteger(98765432));
+        s.datas().pendingCoins(BigInteger(4321987));
+        s.standalone().rewardedVideoAvailable = true;
         s.BuildMainScene();
         P* p = s.ui() ? s.ui()->template OpenPopup<P>() : nullptr;
         if (p && fill) fill(s, p);
