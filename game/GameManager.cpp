@@ -112,7 +112,8 @@ std::string GainWords(const core::BigInteger& amount) {
     return "+ " + MathHelper::ConvertToEngineeringNotation(amount, 3, 2);
 }
 
-// The drawn words of a gain text in world units.
+// The box of a gain text in world units. Its words fit inside (the label
+// shrinks to fit), so no font is needed to know where they are.
 engine::Rect GainBox(engine::GameObject* go) {
     auto* label = go->GetComponentInChildren<engine::ui::Text>(true);
     auto* rt = label ? engine::ui::RectTransform::Of(label->gameObject()) : nullptr;
@@ -123,12 +124,7 @@ engine::Rect GainBox(engine::GameObject* go) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
-    const engine::Vec2 local = rt->size();
-    const engine::Vec2 block = label->DisplayedSize();
-    const float w = local.x > 0 ? block.x * (x1 - x0) / local.x : 0.f;
-    const float h = local.y > 0 ? block.y * (y1 - y0) / local.y : 0.f;
-    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
-    return {cx - w * 0.5f, cy - h * 0.5f, w, h};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/gfx/render/Font.h"
 #include "scenes/templates/Templates.h"
 
 namespace simtest {
@@ -183,12 +184,12 @@ std::vector<ShownGain> ShownGains() {
     for (engine::ui::Text* t : engine::GameObject::FindObjectsOfType<engine::ui::Text>()) {
         engine::Transform* root = t->transform().parent();
         if (!root || root->gameObject()->name() != "Gain") continue;
+        // The words stay inside the label's box.
+        EXPECT_TRUE(t->FitsRect()) << t->text();
         const auto c = engine::ui::RectTransform::Of(t->gameObject())->GetWorldCorners();
         const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
         const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-        const engine::Vec2 local = engine::ui::RectTransform::Of(t->gameObject())->size();
-        const float w = t->DisplayedSize().x * (x1 - x0) / local.x, h = t->DisplayedSize().y * (y1 - y0) / local.y;
-        out.push_back({t->text(), {(x0 + x1 - w) / 2, (y0 + y1 - h) / 2, w, h}});
+        out.push_back({t->text(), {x0, y0, x1 - x0, y1 - y0}});
     }
     return out;
 }
@@ -205,11 +206,13 @@ TEST_F(SimTest, GainTextsOfQuickPaymentsNeverCoverEachOther) {
     std::vector<ShownGain> gains = ShownGains();
     ASSERT_EQ(gains.size(), 1u);
     EXPECT_NE(gains[0].words.find("25"), std::string::npos) << gains[0].words;
-    // The next lane's booth pays at once: its text starts clear of the first.
-    gm->CashIn(BigInteger(10), engine::Vec3{0.8f, 0, 0});
-    gm->CashIn(BigInteger(10), engine::Vec3{-0.8f, 0.1f, 0});
+    // The next lanes' booths pay at once (lanes are 2 units apart), and an
+    // alien drops a payment close to the first: none covers another.
+    gm->CashIn(BigInteger(1234567), engine::Vec3{2, 0, 0});
+    gm->CashIn(BigInteger(10), engine::Vec3{-2, 0, 0});
+    gm->CashIn(BigInteger(10), engine::Vec3{0.5f, 0.2f, 0});
     gains = ShownGains();
-    ASSERT_EQ(gains.size(), 3u);
+    ASSERT_EQ(gains.size(), 4u);
     for (size_t i = 0; i < gains.size(); ++i)
         for (size_t j = i + 1; j < gains.size(); ++j) {
             const engine::Rect& a = gains[i].box;
@@ -220,7 +223,9 @@ TEST_F(SimTest, GainTextsOfQuickPaymentsNeverCoverEachOther) {
     // Once a text has risen away, the same booth gets a new one.
     StepFor(0.8f);
     gm->CashIn(BigInteger(10), engine::Vec3{0, 0, 0});
-    EXPECT_EQ(ShownGains().size(), 4u);
+    EXPECT_EQ(ShownGains().size(), 5u);
+    engine::Engine::ResetForTests();
+    engine::FontLibrary::CloseAll();   // measured without a renderer, nothing else closes them
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/gfx/Screen.h"
+#include "engine/gfx/render/Font.h"
 #include "engine/gfx/ui/Canvas.h"
 #include "engine/gfx/ui/CanvasGroup.h"
 #include "engine/gfx/ui/Image.h"
@@ -168,7 +169,10 @@ protected:
         Game::UI::Localization::ResetForTests();
         Game::UI::Localization::Load();
     }
-    void TearDown() override { Game::UI::Localization::ResetForTests(); }
+    void TearDown() override {
+        Game::UI::Localization::ResetForTests();
+        engine::FontLibrary::CloseAll();   // measured without a renderer, nothing else closes them
+    }
 };
 
 TEST_P(ScreenFit, EveryLabelFitsOnScreenAndUncovered) {

@@ -38,7 +38,10 @@ protected:
         canvas->AddComponent<Canvas>();
         if (!FontLibrary::Get(FontFamily::Latin, 20, false)) GTEST_SKIP() << "no system font";
     }
-    void TearDown() override { Engine::ResetForTests(); }
+    void TearDown() override {
+        Engine::ResetForTests();
+        FontLibrary::CloseAll();   // measured without a renderer, nothing else closes them
+    }
 
     Text* Make(const std::string& text, kit::TextStyle style, Vec2 box) {
         Text* t = kit::Label(canvas, "Label", text, style);
