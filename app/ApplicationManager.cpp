@@ -24,6 +24,7 @@
 #include "sdk/SDKBundleManager.h"
 #include "app/LoadingScreen.h"
 #include "ui/Localization.h"
+#include "ui/SystemLanguage.h"
 
 namespace Game {
 
@@ -75,16 +76,23 @@ ApplicationManager::ApplicationManager(GameConfig config) : m_gameConfig(std::mo
     };
     // The stored language is applied while the start-up scene loads, long
     // before the main interface exists, so the tables load on first use.
+    // Until a stored choice replaces it, the tables speak the device's
+    // language, which is what a first start keeps.
+    static constexpr auto ensureTables = [] {
+        if (UI::Localization::loaded()) return;
+        UI::Localization::Load();
+        UI::Localization::SetCurrentLanguage(UI::SystemLanguage());
+    };
     services.currentLanguage = [] {
-        if (!UI::Localization::loaded()) UI::Localization::Load();
+        ensureTables();
         return UI::Localization::CurrentLanguage();
     };
     services.hasLanguage = [](std::string_view name) {
-        if (!UI::Localization::loaded()) UI::Localization::Load();
+        ensureTables();
         return UI::Localization::HasLanguage(name);
     };
     services.setCurrentLanguage = [](std::string_view name) {
-        if (!UI::Localization::loaded()) UI::Localization::Load();
+        ensureTables();
         UI::Localization::SetCurrentLanguage(name);
     };
     m_gameDatas = std::make_unique<GameDatas>(std::move(services));

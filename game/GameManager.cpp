@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/MathHelper.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/gfx/input/Input.h"
+#include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
 #include "game/Economy.h"
 #include "game/Farm.h"
@@ -99,17 +102,74 @@ void GameManager::CashIn(const core::BigInteger& _value, engine::Vec3 _position)
     const core::BigInteger amount =
         Economy::CashInAmount(_value, m_gainMultiplier, datas->level(), datas->moneyMultiplierRemainingTime());
 
-    if (m_money) {
-        if (engine::GameObject* text = engine::Instantiate(m_money, nullptr, _position)) {
-            if (auto* label = text->GetComponentInChildren<engine::ui::Text>(true))
-                label->SetText("+ " + MathHelper::ConvertToEngineeringNotation(amount, 3, 2));
-            if (speedMultiplier > 1) {
-                if (auto* ps = text->GetComponentInChildren<engine::ParticleSystem>(true)) ps->Play();
-            }
-            engine::Destroy(text, 1.1f);
+    ShowGain(amount, _position);
+    AddCurrency(amount);
+}
+
+namespace {
+
+std::string GainWords(const core::BigInteger& amount) {
+    return "+ " + MathHelper::ConvertToEngineeringNotation(amount, 3, 2);
+}
+
+// The box of a gain text in world units. Its words fit inside (the label
+// shrinks to fit), so no font is needed to know where they are.
+engine::Rect GainBox(engine::GameObject* go) {
+    auto* label = go->GetComponentInChildren<engine::ui::Text>(true);
+    auto* rt = label ? engine::ui::RectTransform::Of(label->gameObject()) : nullptr;
+    if (!rt) return {};
+    const auto c = rt->GetWorldCorners();
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const engine::Vec2 p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+void GameManager::ShowGain(const core::BigInteger& amount, engine::Vec3 position) {
+    if (!m_money) return;
+    std::erase_if(m_gainTexts, [](const GainText& g) { return !g.go; });
+    // The same booth paying again before its last text has left: one text.
+    for (GainText& g : m_gainTexts) {
+        const engine::Rect box = GainBox(g.go.get());
+        const engine::Vec3 at = g.go->transform().position();
+        if (std::abs(g.start.x - position.x) < 0.05f && std::abs(g.start.y - position.y) < 0.05f &&
+            at.y - g.start.y < box.h) {
+            g.amount = g.amount + amount;
+            if (auto* label = g.go->GetComponentInChildren<engine::ui::Text>(true)) label->SetText(GainWords(g.amount));
+            return;
         }
     }
-    AddCurrency(amount);
+    engine::GameObject* text = engine::Instantiate(m_money, nullptr, position);
+    if (!text) return;
+    if (auto* label = text->GetComponentInChildren<engine::ui::Text>(true)) label->SetText(GainWords(amount));
+    if (speedMultiplier > 1) {
+        if (auto* ps = text->GetComponentInChildren<engine::ParticleSystem>(true)) ps->Play();
+    }
+    // A neighbouring booth's text in the way: start just above it.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool moved = false;
+        const engine::Rect mine = GainBox(text);
+        for (const GainText& g : m_gainTexts) {
+            const engine::Rect other = GainBox(g.go.get());
+            if (!Overlap(mine, other)) continue;
+            engine::Vec3 p = text->transform().position();
+            p.y += other.y + other.h - mine.y + 0.02f;
+            text->transform().SetPosition(p);
+            moved = true;
+            break;
+        }
+        if (!moved) break;
+    }
+    m_gainTexts.push_back({engine::Ref<engine::GameObject>(text), amount, position});
+    engine::Destroy(text, 1.1f);
 }
 
 void GameManager::AddCurrency(const core::BigInteger& currencyToAdd) {

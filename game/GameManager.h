@@ -98,6 +98,16 @@ private:
     engine::Subscription m_claimSubscription;
     engine::Tween m_veilTween;
     bool m_started = false;
+
+    // Gain texts still rising: a payment that lands on one near its start
+    // adds to it, and one that would cover another rises above it.
+    struct GainText {
+        engine::Ref<engine::GameObject> go;
+        core::BigInteger amount;
+        engine::Vec3 start;
+    };
+    std::vector<GainText> m_gainTexts;
+    void ShowGain(const core::BigInteger& amount, engine::Vec3 position);
 };
 
 }  // namespace Game

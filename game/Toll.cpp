@@ -479,7 +479,15 @@ void Toll::EndBuldozerEvent() {
 void Toll::UpdateQueueUIPosition(float _yPos) {
     if (!m_queueUI) return;
     engine::Vec3 p = m_queueUI->transform().position();
-    p.y = _yPos;
+    // `_yPos` is the lower edge of the interface's top bar: the label hangs
+    // just under it, whole, whatever its pivot and the station's scale.
+    float above = 0;
+    if (auto* rt = engine::ui::RectTransform::Of(m_queueUI.get())) {
+        const auto corners = rt->GetWorldCorners();
+        above = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y}) - p.y;
+    }
+    constexpr float kGap = 0.08f;
+    p.y = _yPos - std::max(0.f, above) - kGap;
     m_queueUI->transform().SetPosition(p);
     if (m_screenTop) m_screenTop->SetPosition(engine::Vec3{p.x, p.y - 0.6f, p.z});
 }

@@ -45,10 +45,10 @@ void TutoScript::Display() {
     }
     if (m_actualTutorialStep == 0) {
         if (m_animator) m_animator->SetBool("tap", true);
-        SetHint(kTapHint);
+        SetHint(m_tapHint.c_str());
     } else if (m_actualTutorialStep == 1) {
         if (m_animator) m_animator->SetBool("collect", true);
-        SetHint(kCollectHint);
+        SetHint(m_collectHint.c_str());
     }
 }
 

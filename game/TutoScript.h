@@ -3,6 +3,8 @@
 // once, hides while a popup is open, and saves its completion.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -24,6 +26,9 @@ public:
     engine::Ref<engine::GameObject> m_fingerImage;
     engine::Ref<engine::GameObject> m_text;  // holds an engine::ui::Text
     engine::Ref<engine::Animator> m_animator;
+    // The hints in the player's language (the scene sets them from its tables).
+    std::string m_tapHint = kTapHint;
+    std::string m_collectHint = kCollectHint;
 
     // ---- State ----
     bool onPause = false;

@@ -28,7 +28,10 @@
 #include "engine/net/UrlOpener.h"
 #include "sdk/SDKBundleManager.h"
 #include "app/LoadingScreen.h"
+#include "sdk/GDPRCanvas.h"
+#include "ui/Localization.h"
 #include "ui/PushButton.h"
+#include "ui/SystemLanguage.h"
 
 namespace scenes {
 
@@ -64,6 +67,14 @@ Image* FullScreenImage(GameObject* parent, const std::string& name, Color color)
     return kit::Flat(go, color);
 }
 
+// The start-up screens speak the player's language: the device's until the
+// player data is loaded, which then applies the stored choice to the tables.
+void EnsureLocalization() {
+    if (Game::UI::Localization::loaded()) return;
+    Game::UI::Localization::Load();
+    Game::UI::Localization::SetCurrentLanguage(Game::UI::SystemLanguage());
+}
+
 // A button of one flat colour; the caption keeps 10 units clear of its edges.
 Game::UI::PushButton* FlatButton(GameObject* parent, const char* name, const std::string& caption, float size,
                                  Color color) {
@@ -85,15 +96,19 @@ public:
     }
 };
 
+using Game::UI::Tr;
+
 void SplashWords(Image* splash) {
     Text* title = kit::Label(splash->gameObject(), "Label", "TOLLWAY", kit::TextStyle(kWords).Sized(kType.display));
     kit::At(title, {0.5f, 0.5f}, {0, 314}, {1000, 200});
-    Text* tagline = kit::Label(splash->gameObject(), "Label", "idle toll tycoon",
-                               kit::TextStyle(kWords).Sized(kType.title).Colored(kColors.ink).Bold(false));
+    Text* tagline = kit::Label(splash->gameObject(), "Label", Tr("splash.tagline"),
+                               kit::TextStyle(kWords).Sized(kType.title).Colored(kColors.ink).Bold(false).OneLine().ShrinkTo(32));
     kit::At(tagline, {0.5f, 0.5f}, {0, 180}, {1000, 90});
     for (Text* label : {title, tagline})
         label->gameObject()->AddComponent<FadeWithPicture>()->picture = Ref<Image>(splash);
 }
+
+}  // namespace
 
 void BuildLoadingScreen() {
     GameObject* root = ScreenCanvas("LoadingScreen", kLoadingSortingOrder);
@@ -127,16 +142,17 @@ void BuildLoadingScreen() {
 }
 
 Game::GDPRPanel* BuildConsentPanel() {
+    EnsureLocalization();
     GameObject* root = ScreenCanvas("GDPRPanel", kLoadingSortingOrder + 10);
     FullScreenImage(root, "Dim", kColors.scrim);
     GameObject* card = kit::Child(root, "Card");
     kit::At(card, {0.5f, 0.5f}, {0, 0}, {900, 700});
     kit::Sliced(card, "art/ui/panel.svg", 36);
-    Text* message = kit::Label(card, "Label", "We use your data to show ads and improve the game.",
-                               kit::TextStyle(kWords).Sized(kType.body).Colored(kColors.ink));
+    Text* message = kit::Label(card, "Label", Tr("consent.short"),
+                               kit::TextStyle(kWords).Sized(kType.body).Colored(kColors.ink).ShrinkTo(30));
     kit::At(message, {0.5f, 0.5f}, {0, 120}, {800, 240});
 
-    Game::UI::PushButton* button = FlatButton(card, "AcceptButton", "Accept", 48, kColors.goodLight);
+    Game::UI::PushButton* button = FlatButton(card, "AcceptButton", Tr("consent.accept"), 48, kColors.goodLight);
     kit::At(button, {0.5f, 0.5f}, {0, -200}, {420, 140});
 
     auto* panel = root->AddComponent<Game::GDPRPanel>();
@@ -147,6 +163,8 @@ Game::GDPRPanel* BuildConsentPanel() {
     return panel;
 }
 
+namespace {
+
 // The rating dialog our rating-prompt layer instantiates in the scene of the
 // moment when its pacing allows it, until a scene hands it a popup of its own.
 GameObject* BuildRatingDialog(GameObject* parent) {
@@ -156,14 +174,15 @@ GameObject* BuildRatingDialog(GameObject* parent) {
     GameObject* card = kit::Child(root, "Card");
     kit::At(card, {0.5f, 0.5f}, {0, 0}, {900, 620});
     kit::Sliced(card, "art/ui/panel.svg", 36);
-    Text* message = kit::Label(card, "Label", "Enjoying the game? Tell us in a rating!",
-                               kit::TextStyle(kWords).Sized(kType.heading).Colored(kColors.ink));
+    EnsureLocalization();
+    Text* message = kit::Label(card, "Label", Tr("rating.prompt"),
+                               kit::TextStyle(kWords).Sized(kType.heading).Colored(kColors.ink).ShrinkTo(30));
     kit::At(message, {0.5f, 0.5f}, {0, 120}, {800, 220});
 
     Ref<GameObject> self(root);
-    Game::UI::PushButton* rate = FlatButton(card, "RateButton", "Rate", 46, kColors.goodLight);
+    Game::UI::PushButton* rate = FlatButton(card, "RateButton", Tr("rating.rateNow"), 46, kColors.goodLight);
     kit::At(rate, {0.5f, 0.5f}, {200, -170}, {360, 130});
-    Game::UI::PushButton* later = FlatButton(card, "LaterButton", "Later", 46, kColors.neutral);
+    Game::UI::PushButton* later = FlatButton(card, "LaterButton", Tr("rating.later"), 46, kColors.neutral);
     kit::At(later, {0.5f, 0.5f}, {-200, -170}, {360, 130});
     // The subscriptions live in the buttons' own events, which go with the dialog.
     rate->onClick.Subscribe([self] {
@@ -183,6 +202,19 @@ GameObject* BuildRatingDialog(GameObject* parent) {
 }
 
 }  // namespace
+
+SDKBundle::ConsentTexts ConsentTexts() {
+    EnsureLocalization();
+    SDKBundle::ConsentTexts t;
+    t.title = Tr("consent.title");
+    t.body = Tr("consent.body");
+    t.confirmAge = Tr("consent.age");
+    t.consent = Tr("consent.agree");
+    t.warning = Tr("consent.warning");
+    t.privacyLink = Tr("consent.privacy");
+    t.ok = Tr("info.ok");
+    return t;
+}
 
 void BuildInitScene() {
     BuildLoadingScreen();
@@ -211,7 +243,7 @@ void BuildInitScene() {
     // hands to the kit when useCPKit is on.
     GameObject* bundle = GameObject::Create("SDKBundleManager");
     SDKBundle::CrossPromotionKit::CreateKitObject(bundle);
-    bundle->AddComponent<SDKBundle::SDKBundleManager>();
+    bundle->AddComponent<SDKBundle::SDKBundleManager>()->consentTexts = ConsentTexts;
 
     Game::GDPRPanel* panel = BuildConsentPanel();
     Game::ApplicationManager* app = Game::ApplicationManager::singleton();

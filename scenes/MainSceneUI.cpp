@@ -100,7 +100,7 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
                             Style().Sized(kType.heading).Aligned(TextAnchor::LowerLeft).Bold().OneLine().ShrinkTo(28));
     kit::At(name, {0, 0.5f}, {156, 4}, {420, 56})->pivot = {0, 0};
     Text* level = kit::Label(card, "Level", "LV.0",
-                             Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold());
+                             Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold().OneLine().ShrinkTo(22));
     kit::At(level, {0, 0.5f}, {156, -2}, {420, 48})->pivot = {0, 1};
 
     PushButton* buy = Button(card, "Buy", kColors.good, {330, 104}, "", 46);
@@ -147,11 +147,9 @@ void BuildLevelAndExperience(GameObject* top, MS::UI::MainPanel* panel) {
     GameObject* badge = kit::Child(top, "LevelBadge");
     kit::At(badge, {0, 1}, {30, -18}, {134, 134});
     kit::Picture(badge, "art/ui/hud/badge.svg");
-    Text* lv = kit::Label(badge, "Level", "LV1", Style(kOnColour).Sized(kType.heading));
-    kit::Stretch(lv, 8, 8, 8, 8);
-    lv->resizeTextForBestFit = true;
-    lv->resizeTextMinSize = 24;
-    lv->horizontalOverflow = HorizontalWrapMode::Overflow;   // "LV12" shrinks rather than wraps
+    // One line inside the coin's face: "LV9999" shrinks rather than wraps.
+    Text* lv = kit::Label(badge, "Level", "LV1", Style(kOnColour).Sized(kType.heading).OneLine().ShrinkTo(18));
+    kit::Stretch(lv, 20, 20, 30, 30);
     panel->m_leftLevelText = lv;
 
     GameObject* track = kit::Child(top, "XpBar");
@@ -160,7 +158,7 @@ void BuildLevelAndExperience(GameObject* top, MS::UI::MainPanel* panel) {
     panel->m_fillBar = PillBar(track, kColors.xp, 7);
     Text* xpLabel =
         kit::Label(top, "XpLabel", Tr("hud.level"),
-                   Style().Sized(kType.caption).Colored(kColors.soft).Aligned(TextAnchor::LowerLeft).Bold());
+                   Style().Sized(kType.caption).Colored(kColors.soft).Aligned(TextAnchor::LowerLeft).Bold().OneLine().ShrinkTo(20));
     kit::At(xpLabel, {0, 1}, {198, -20}, {400, 38});
 }
 
@@ -366,7 +364,7 @@ GameObject* PopupFrame(GameObject* popup, float height, const std::string& title
     // Straddles the card's top edge.
     kit::Anchor(head, {0, 1}, {1, 1}, {0.5f, 0.5f}, {-120, 124}, {0, 0});
     kit::Sliced(head, "art/ui/hud/ribbon.svg", Image::Border{60, 0, 60, 0}, kColors.accentDark);
-    Text* t = kit::Label(head, "Title", title, Style(kOnColour).Sized(kType.title));
+    Text* t = kit::Label(head, "Title", title, Style(kOnColour).Sized(kType.title).OneLine().ShrinkTo(34));
     kit::Stretch(t, 70, 70, 10, 26);
     return card;
 }
@@ -424,7 +422,7 @@ void BuildJackpotParts(Game::UI::CollectPopupJackpot1* popup, const Game::Servic
     GameObject* frame = kit::Child(card, "JackpotFrame");
     kit::At(frame, {0.5f, 0}, {0, 250}, {720, 110});
     Text* label = kit::Label(frame, "Label", Tr("collect.jackpotGauge"),
-                             Style().Sized(kType.label).Aligned(TextAnchor::UpperLeft).Bold());
+                             Style().Sized(kType.label).Aligned(TextAnchor::UpperLeft).Bold().OneLine().ShrinkTo(22));
     kit::Stretch(label, 10, 10, 0, 60);
     GameObject* track = kit::Child(frame, "Track");
     kit::Stretch(track, 0, 0, 54, 0);
@@ -455,9 +453,11 @@ Game::UI::VipPopup* BuildVipPopup(GameObject* canvas, const Game::Services& serv
 Game::UI::LeaveGamePopup* BuildLeavePopup(GameObject* canvas, const Game::Services& services) {
     GameObject* go = kit::Child(canvas, "LeaveGamePopup");
     auto* popup = go->AddComponent<Game::UI::LeaveGamePopup>(services);
-    GameObject* card = PopupFrame(go, 620, Tr("leave.title"));
-    Text* msg = kit::Label(card, "Message", Tr("leave.message"), Style(kMessage).Sized(kType.heading));
-    kit::At(msg, {0.5f, 1}, {0, -220}, {760, 160});
+    // The message fills the room between the ribbon and the buttons, so no
+    // empty band opens under the title.
+    GameObject* card = PopupFrame(go, 540, Tr("leave.title"));
+    Text* msg = kit::Label(card, "Message", Tr("leave.message"), Style(kMessage).Sized(kType.heading).Lines(3).ShrinkTo(30));
+    kit::At(msg, {0.5f, 1}, {0, -80}, {760, 240});
     PushButton* stay = Button(card, "Stay", kColors.good, {360, 140}, Tr("leave.no"), kType.button);
     kit::At(stay, {0.5f, 0}, {-200, 70}, {360, 140});
     PushButton* leave = Button(card, "Leave", kColors.danger, {360, 140}, Tr("leave.yes"), kType.button);
@@ -474,8 +474,8 @@ Game::UI::InformationPopup* BuildInformationPopup(GameObject* canvas) {
     auto* popup = go->AddComponent<Game::UI::InformationPopup>();
     GameObject* card = PopupFrame(go, 620, "");
     popup->m_title = card->transform().Find("Header/Title")->gameObject()->GetComponent<Text>();
-    Text* msg = kit::Label(card, "Message", "", Style(kMessage).Sized(kType.heading));
-    kit::At(msg, {0.5f, 1}, {0, -220}, {760, 200});
+    Text* msg = kit::Label(card, "Message", "", Style(kMessage).Sized(kType.heading).ShrinkTo(30));
+    kit::At(msg, {0.5f, 1}, {0, -90}, {760, 310});
     popup->m_message = msg;
     PushButton* ok = Button(card, "Ok", kColors.good, {420, 140}, Tr("info.ok"), kType.button);
     kit::At(ok, {0.5f, 0}, {0, 70}, {420, 140});

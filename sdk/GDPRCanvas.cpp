@@ -2,6 +2,7 @@
 // bundle's templates by resource name.
 #include "sdk/GDPRCanvas.h"
 
+#include "data/Settings.h"
 #include "engine/gfx/ui/Button.h"
 #include "engine/gfx/ui/Canvas.h"
 #include "engine/gfx/ui/CanvasScaler.h"
@@ -84,7 +85,7 @@ Switch MakeSwitch(GameObject* row, const char* name, GDPRController* controller)
     return {slider, fill};
 }
 
-GameObject* Build(GameObject* parent) {
+GameObject* Build(GameObject* parent, const ConsentTexts& texts) {
     GameObject* root = CreateUIObject("GDPRCanvas", parent);
     auto* canvas = root->AddComponent<Canvas>();
     canvas->sortingOrder = kGDPRSortingOrder;
@@ -106,40 +107,39 @@ GameObject* Build(GameObject* parent) {
     kit::At(frame, {0.5f, 0.5f}, {0, 0}, {1025, 1500});
     kit::Sliced(frame, "art/gdpr/panel.svg", 40);
 
-    const auto line = Style().Sized(kType.label);
-    kit::TopLeft(kit::Label(frame, "Title", "Your privacy",
+    const auto line = Style().Sized(kType.label).ShrinkTo(24);
+    kit::TopLeft(kit::Label(frame, "Title", texts.title,
                             Style().Sized(kType.headline).Aligned(TextAnchor::MiddleCenter).Bold()),
                  60, 60, 905, 100);
-    kit::TopLeft(kit::Label(frame, "Body",
-                            "We use your data to measure how the game is played, to improve it and to show you ads "
-                            "that fit you. You can read how we handle your data in our privacy policy.",
-                            Style().Sized(38).Colored(kColors.mutedDark).Aligned(TextAnchor::UpperLeft)),
+    kit::TopLeft(kit::Label(frame, "Body", texts.body,
+                            Style().Sized(38).ShrinkTo(28).Colored(kColors.mutedDark).Aligned(TextAnchor::UpperLeft)),
                  70, 190, 885, 300);
 
     GameObject* confirmRow = kit::Child(frame, "ConfirmRow");
     kit::TopLeft(confirmRow, 70, 520, 885, 170);
     Switch confirm = MakeSwitch(confirmRow, "ConfirmSlider", controller);
-    kit::TopLeft(kit::Label(confirmRow, "Label", "I confirm that I am 16 years of age or older.", line), 200, 0, 685,
+    kit::TopLeft(kit::Label(confirmRow, "Label", texts.confirmAge, line), 200, 0, 685,
                  100);
 
     GameObject* consentRow = kit::Child(frame, "ConsentRow");
     kit::TopLeft(consentRow, 70, 710, 885, 170);
     Switch consent = MakeSwitch(consentRow, "ConsentSlider", controller);
-    kit::TopLeft(kit::Label(consentRow, "Label",
-                            "I agree to the processing of my data for analytics and personalised ads.", line),
+    kit::TopLeft(kit::Label(consentRow, "Label", texts.consent, line),
                  200, 0, 685, 130);
 
     const auto warningStyle =
         Style().Sized(kType.label).Colored(kColors.warning).Aligned(TextAnchor::MiddleCenter).Bold();
-    Text* warning = kit::Label(frame, "Warning", "Please turn on both switches to continue.", warningStyle);
+    Text* warning = kit::Label(frame, "Warning", texts.warning, kit::TextStyle(warningStyle).ShrinkTo(24));
     kit::TopLeft(warning, 60, 920, 905, 80);
 
     GameObject* link = kit::Child(frame, "PrivacyLink");
     kit::TopLeft(link, 262, 1030, 500, 90);
     kit::Flat(link, Color::White().WithAlpha(0));
     auto* linkButton = link->AddComponent<Button>();
-    kit::Stretch(kit::Label(link, "Label", "Privacy policy",
-                            Style().Sized(kType.body).Colored(kColors.link).Aligned(TextAnchor::MiddleCenter).Bold()));
+    kit::Stretch(kit::Label(link, "Label", texts.privacyLink,
+                            Style().Sized(kType.body).Colored(kColors.link).Aligned(TextAnchor::MiddleCenter).Bold().OneLine().ShrinkTo(24)));
+    // A link to nowhere would only log a warning when tapped.
+    link->SetActive(!Game::Settings::GetString("privacyPolicyUrl").empty());
 
     GameObject* validate = kit::Child(frame, "ValidateButton");
     kit::TopLeft(validate, 252, 1170, 520, 150);
@@ -147,8 +147,8 @@ GameObject* Build(GameObject* parent) {
     validateImage->preserveAspect = true;
     auto* validateButton = validate->AddComponent<Button>();
     validateButton->targetGraphic = validateImage;
-    kit::Stretch(kit::Label(validate, "Label", "OK",
-                            Style().Sized(56).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold()),
+    kit::Stretch(kit::Label(validate, "Label", texts.ok,
+                            Style().Sized(56).OneLine().ShrinkTo(28).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold()),
                  0, 0, 0, 10);
 
     controller->confirmSlider = confirm.slider;
@@ -163,10 +163,12 @@ GameObject* Build(GameObject* parent) {
 
 }  // namespace
 
-engine::Template GDPRCanvasTemplate() { return Build; }
+engine::Template GDPRCanvasTemplate(ConsentTexts texts) {
+    return [texts = std::move(texts)](GameObject* parent) { return Build(parent, texts); };
+}
 
-engine::Template LoadSdkTemplate(std::string_view resource) {
-    if (resource == GDPRController::kTemplate) return GDPRCanvasTemplate();
+engine::Template LoadSdkTemplate(std::string_view resource, const ConsentTexts& texts) {
+    if (resource == GDPRController::kTemplate) return GDPRCanvasTemplate(texts);
     return {};
 }
 

@@ -3,6 +3,7 @@
 // warning, the privacy link and the validate button.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/Template.h"
@@ -12,8 +13,21 @@ namespace SDKBundle {
 // Sorting order of the popup's canvas: above every game canvas.
 inline constexpr int kGDPRSortingOrder = 30000;
 
-engine::Template GDPRCanvasTemplate();
+// The popup's words; the game hands them in its player's language.
+struct ConsentTexts {
+    std::string title = "Your privacy";
+    std::string body =
+        "We use your data to measure how the game is played, to improve it and to show you ads that fit you.";
+    std::string confirmAge = "I confirm that I am 16 years of age or older.";
+    std::string consent = "I agree to the processing of my data for analytics and personalised ads.";
+    std::string warning = "Please turn on both switches to continue.";
+    std::string privacyLink = "Privacy policy";
+    std::string ok = "OK";
+};
+
+// The privacy link shows only when a privacy policy address is set.
+engine::Template GDPRCanvasTemplate(ConsentTexts texts = {});
 // The bundle's templates by resource name; empty when unknown.
-engine::Template LoadSdkTemplate(std::string_view resource);
+engine::Template LoadSdkTemplate(std::string_view resource, const ConsentTexts& texts = {});
 
 }  // namespace SDKBundle

@@ -17,6 +17,7 @@
 #include "sdk/DebugConsoleManager.h"
 #include "sdk/FBAManager.h"
 #include "sdk/FirebaseHandler.h"
+#include "sdk/GDPRCanvas.h"
 #include "sdk/GDPRHandler.h"
 #include "sdk/GDPRManager.h"
 #include "sdk/PopupManager.h"
@@ -45,6 +46,9 @@ public:
     bool useCPKit = false;
     bool GDPR = true;
     bool shouldShowGDPR = false;
+    // Words of the consent popup in the player's language, asked for when
+    // the popup opens (the player data is loaded by then); none: English.
+    std::function<ConsentTexts()> consentTexts;
 
     // A protocol that is an engine object is not called once it is destroyed.
     void SetProtocol(SDKBundleProtocol* nProtocol);

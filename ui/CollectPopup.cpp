@@ -1,5 +1,6 @@
 // Plain and tripled collect of the pending coins.
 #include "ui/CollectPopup.h"
+#include "ui/MoneyText.h"
 
 #include "core/MathHelper.h"
 #include "engine/core/GameObject.h"
@@ -43,7 +44,7 @@ void CollectPopup::SetValue(const core::BigInteger& value) {
     m_rewardedVideoRewarded = false;
     m_hasCollectCoins = false;
     m_coinGain = value;
-    if (m_coinGainText) m_coinGainText->SetText("$" + MathHelper::ConvertToEngineeringNotation(value, 3, 3));
+    if (m_coinGainText) m_coinGainText->SetText(MoneyText(value, 3, 3));
     ToggleCollectButtons(true);
 }
 

@@ -1,5 +1,6 @@
 // The heads-up display of the main scene.
 #include "ui/MainPanel.h"
+#include "ui/MoneyText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,7 +142,7 @@ void MainPanel::UpdateCoinsDisplay() {
     GameDatas* d = &m_services.datas();
     engine::ui::Text* t = moneyText.get();
     if (!d || !t) return;
-    t->SetText("$" + MathHelper::ConvertToEngineeringNotation(d->coins(), 4, 3));
+    t->SetText(::Game::UI::MoneyText(d->coins(), 4, 3));
     m_bounceSequence.Kill();
     m_bounceSequence = engine::Sequence::Create().SetTarget(t);
     m_bounceSequence.Append(engine::Tween::Scale(t->transform(), 0.85f, 0.1f).SetEase(Ease::OutCubic))
@@ -166,7 +167,7 @@ void MainPanel::UpdateXpBar() {
 void MainPanel::UpdatePendingCoinsDisplay() {
     GameDatas* d = &m_services.datas();
     if (!d) return;
-    if (auto* b = m_collectButton.get()) b->text("$" + MathHelper::ConvertToEngineeringNotation(d->pendingCoins(), 3, 3));
+    if (auto* b = m_collectButton.get()) b->text(::Game::UI::MoneyText(d->pendingCoins(), 3, 3));
     UpdateXpBar();
     if (auto* b = m_collectButton.get()) b->isInteractable(d->pendingCoins() > core::BigInteger(0));
 }
@@ -240,7 +241,15 @@ void MainPanel::UpdateQueueUI() {
     // The top bar lives on a screen canvas: its corners are screen points,
     // and the queue labels stand in the world.
     float y = corners[0].y;
-    if (engine::Camera* cam = engine::Camera::main()) y = cam->ScreenToWorldPoint({corners[0].x, corners[0].y, 0}).y;
+    // The side buttons under the bar belong to the same band: the labels of
+    // the outer lanes would hide under them.
+    for (PushButton* side : {m_mapButton.get(), m_missionButton.get()}) {
+        if (!side || !side->gameObject()->activeInHierarchy()) continue;
+        if (auto* rt = engine::ui::RectTransform::Of(side->gameObject())) {
+            for (engine::Vec2 c : rt->GetWorldCorners()) y = std::min(y, c.y);
+        }
+    }
+    if (engine::Camera* cam = engine::Camera::main()) y = cam->ScreenToWorldPoint({corners[0].x, y, 0}).y;
     gm->UpdateQueuePositions(y + 0.02f);
     gm->uiInitialized = true;
 }

@@ -6,13 +6,15 @@
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Services.h"
+#include "ui/Localization.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
 
 namespace Game::Scene::MainScene {
 
 namespace {
-constexpr const char* kLoadingAd = "Loading ad";
+// The words of the processing popup while an ad loads.
+std::string LoadingAdText() { return ::Game::UI::Tr("processing.loadingAd"); }
 }
 
 Game::UI::MainSceneUIManager* MainSceneManager::UI() const {
@@ -27,7 +29,7 @@ void MainSceneManager::Start() {
 
 void MainSceneManager::ShowInterstitial() {
     if (m_services.App().canWatchInterstitial()) {
-        if (auto* ui = UI()) ui->OpenProcessingPopup(kLoadingAd);
+        if (auto* ui = UI()) ui->OpenProcessingPopup(LoadingAdText());
         engine::Ref<MainSceneManager> self(this);
         auto cb = [self](AdsManagement::InterstitialEvent e) {
             if (MainSceneManager* m = self.get()) m->OnInterstitialEvent(e);
@@ -52,7 +54,7 @@ void MainSceneManager::OnInterstitialEvent(AdsManagement::InterstitialEvent e) {
 
 bool MainSceneManager::ShowRewardedVideo(std::function<void(AdsManagement::RewardedVideoEvent)> adEvent) {
     if (!m_services.App().canWatchRewardedVideo()) return false;
-    if (auto* ui = UI()) ui->OpenProcessingPopup(kLoadingAd);
+    if (auto* ui = UI()) ui->OpenProcessingPopup(LoadingAdText());
     showRewardedVideoAd(std::move(adEvent));
     return true;
 }

@@ -1,5 +1,6 @@
 // The world map panel and the station banner.
 #include "ui/MapPanel.h"
+#include "ui/MoneyText.h"
 
 #include "core/MathHelper.h"
 #include "data/GameConfig.h"
@@ -57,7 +58,7 @@ void MapPanel::Update() {
 }
 
 void MapPanel::UpdateCoinsDisplay() {
-    if (auto* t = moneyText.get()) t->SetText("$" + MathHelper::ConvertToEngineeringNotation(m_services.datas().coins(), 4, 3));
+    if (auto* t = moneyText.get()) t->SetText(MoneyText(m_services.datas().coins(), 4, 3));
 }
 
 void MapPanel::OnFarmButtonClick(int32_t) {

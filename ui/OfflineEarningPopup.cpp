@@ -1,5 +1,6 @@
 // Offline earnings collect, plain and tripled.
 #include "ui/OfflineEarningPopup.h"
+#include "ui/MoneyText.h"
 
 #include "core/MathHelper.h"
 #include "engine/core/Log.h"
@@ -41,7 +42,7 @@ void OfflineEarningPopup::SetValue(const core::BigInteger& value) {
     m_rewardedVideoRewarded = false;
     m_hasCollectCoins = false;
     m_coinGain = value;
-    if (m_coinGainText) m_coinGainText->SetText("$" + MathHelper::ConvertToEngineeringNotation(value, 3, 3));
+    if (m_coinGainText) m_coinGainText->SetText(MoneyText(value, 3, 3));
     ToggleButtons(true);
 }
 

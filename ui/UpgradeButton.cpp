@@ -62,7 +62,7 @@ void UpgradeButton::UpdateState() {
     bool interactable, arrow;
     if (m_level >= m_max) {
         if (b) b->text("");
-        if (m_levelText) m_levelText->SetText("Max");
+        if (m_levelText) m_levelText->SetText(::Game::UI::Tr("upgrade.max"));
         interactable = m_RVReady;
         arrow = m_RVReady;
     } else {

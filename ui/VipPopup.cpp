@@ -1,5 +1,6 @@
 // VIP reward collect.
 #include "ui/VipPopup.h"
+#include "ui/MoneyText.h"
 
 #include "core/MathHelper.h"
 #include "game/FXManager.h"
@@ -23,7 +24,7 @@ void VipPopup::OnDestroy() {
 
 void VipPopup::SetValue(const core::BigInteger& value) {
     m_coinGain = value;
-    if (m_coinGainText) m_coinGainText->SetText("$ " + MathHelper::ConvertToEngineeringNotation(value, 3, 3));
+    if (m_coinGainText) m_coinGainText->SetText(MoneyText(value, 3, 3, "$ "));
     if (auto* b = m_collectCoinsButton.get()) b->isInteractable(true);
     m_hasCollectCoins = false;
 }

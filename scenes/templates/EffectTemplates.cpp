@@ -106,7 +106,9 @@ GameObject* BuildGainText(GameObject* parent) {
     auto* canvas = root->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
     canvas->sortingOrder = order::kGainText;
-    root->GetComponent<RectTransform>()->sizeDelta = {300, 80};
+    // Narrower than a lane (2 units): texts of neighbouring booths never
+    // meet, and a long amount shrinks rather than spills into the next lane.
+    root->GetComponent<RectTransform>()->sizeDelta = {190, 70};
     root->transform().localScale = {0.01f, 0.01f, 1};
     GameObject* label = kit::Child(root, "Text");
     kit::Stretch(label);
@@ -116,7 +118,8 @@ GameObject* BuildGainText(GameObject* parent) {
                       .Colored(Theme::Standard().palette.gain)
                       .Aligned(TextAnchor::MiddleCenter)
                       .Bold()
-                      .OneLine());
+                      .OneLine()
+                      .ShrinkTo(24));
     // Played by the game manager while golden vehicles double the pace.
     ParticleSystem* ps = parts::Emitter(root, "Particles", {0, 0, 0}, "art/world/coin.svg", order::kGainText);
     ps->transform().localScale = {100, 100, 1};

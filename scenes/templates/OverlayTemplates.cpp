@@ -17,6 +17,7 @@
 #include "game/FastForwardCanvas.h"
 #include "game/TutoScript.h"
 #include "scenes/templates/Templates.h"
+#include "ui/Localization.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -24,6 +25,12 @@ using namespace engine::ui;
 namespace scenes::templates {
 
 namespace {
+
+// A hint in the player's language; a world built without the interface's
+// tables (the simulate tool) keeps the English words.
+std::string Hint(const char* term, const char* english) {
+    return Game::UI::Localization::loaded() ? Game::UI::Tr(term) : std::string(english);
+}
 
 using UiImage = engine::ui::Image;
 
@@ -134,7 +141,7 @@ GameObject* BuildTutorial(GameObject* canvas, const Game::Services& services) {
     bubble->raycastTarget = false;
     GameObject* hint = kit::Child(root, "Hint");
     kit::At(hint, {0.5f, 0.5f}, {0, 500}, {780, 100});
-    kit::AddLabel(hint, Game::TutoScript::kTapHint,
+    kit::AddLabel(hint, Hint("tutorial.tap", Game::TutoScript::kTapHint),
                   kit::TextStyle().Sized(44).Aligned(TextAnchor::MiddleCenter).Bold().ShrinkTo(24));
 
     auto* animator = root->AddComponent<Animator>();
@@ -152,6 +159,8 @@ GameObject* BuildTutorial(GameObject* canvas, const Game::Services& services) {
     tuto->m_fingerImage = finger;
     tuto->m_text = hint;
     tuto->m_animator = animator;
+    tuto->m_tapHint = Hint("tutorial.tap", Game::TutoScript::kTapHint);
+    tuto->m_collectHint = Hint("tutorial.collect", Game::TutoScript::kCollectHint);
     return root;
 }
 

@@ -147,9 +147,10 @@ GameObject* BuildToll(GameObject* parent, const Game::Services& services) {
     flame->sortingOrder = order::kLabels + 1;
     fever->gameObject()->SetActive(false);
 
-    // Over the booth's roof, between this lane's vehicles and the next lane's.
+    // Over the booth's roof, leaning into its own lane: the outer lane's
+    // booth stands at the screen's edge, and the word must not.
     GameObject* feverTextGo = kit::Child(ui, "Fever Text");
-    kit::At(feverTextGo, {0.5f, 0.5f}, {-100, 158}, {200, 44});
+    kit::At(feverTextGo, {0.5f, 0.5f}, {-30, 158}, {200, 44});
     Text* feverText = kit::AddLabel(feverTextGo, "", kit::TextStyle(kLaneWords).Sized(34).Colored(kColors.fever));
 
     // Queue label: its own canvas so the interface can move it under the top bar.

@@ -185,7 +185,8 @@ Game::UI::UnlockPopup* BuildUnlockPopup(GameObject* canvas, const Game::Services
     const int32_t count = services.config().GetMaxFarmCount();
     for (int32_t station = 1; station < count; ++station) {
         Game::UI::MapFarm* farm = BuildStationEntry(go, station, services, {1000, 300}, true);
-        RectTransform::Of(farm->gameObject())->Place({0.5f, 0.5f}, {0, 360}, {1000, 300});
+        // Between the side buttons and the collect button, covering neither.
+        RectTransform::Of(farm->gameObject())->Place({0.5f, 0.5f}, {0, 220}, {1000, 300});
         popup->mapFarms.emplace_back(farm->gameObject());
         farm->gameObject()->SetActive(false);
     }

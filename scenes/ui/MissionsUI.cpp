@@ -86,6 +86,10 @@ GameObject* BuildMissionWidget(GameObject* parent, const Game::Services& service
 
     const float buttonH = compact ? 100.f : 130.f;
     PushButton* claim = Button(go, "ClaimButton", kColors.good, {buttonW, buttonH}, Tr("missions.claim"), 42);
+    // "Réclamer", "Abholen", "受け取る": the caption shrinks to its button.
+    claim->m_text->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+    claim->m_text->resizeTextForBestFit = true;
+    claim->m_text->resizeTextMinSize = 22;
     RectTransform::Of(claim->gameObject())->Place({1, 0.5f}, {-24, 0}, {buttonW, buttonH});
     claim->m_bounceOnClick = true;
     widget->m_claimButton = claim;
@@ -111,7 +115,8 @@ GameObject* Ribbon(GameObject* card, const std::string& title, Text** titleOut) 
     headRect->sizeDelta = {-120, 124};
     headRect->anchoredPosition = {0, 0};
     kit::Sliced(head, "art/ui/hud/ribbon.svg", 0, kColors.purple)->border = {60, 0, 60, 0};
-    Text* t = kit::Label(head, "Title", title, Style().Sized(56).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* t = kit::Label(head, "Title", title,
+                         Style().Sized(56).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold().OneLine().ShrinkTo(30));
     RectTransform::Of(t->gameObject())->Stretch(70, 70, 10, 26);
     if (titleOut) *titleOut = t;
     return head;

@@ -224,6 +224,7 @@ TEST_F(MissionsPlay, PackOnePlayedClaimedAndKeptAcrossARestart) {
     Screenshot("missions_badge");
 
     // ---- The popup from the mission button; each mission claimed. ----
+    DismissInterruptions();
     Tap(Panel()->m_missionButton.get());
     ASSERT_TRUE(StepUntil([] { return ActivePopup<Game::UI::UIMissionsPopup>() != nullptr; }, 1.f));
     auto* popup = ActivePopup<Game::UI::UIMissionsPopup>();

@@ -2,6 +2,11 @@
 // stations' income, booster effects, VIP countdown and the offer schedule.
 #include "sim_fixture.h"
 
+#include <algorithm>
+
+#include "engine/gfx/render/Font.h"
+#include "scenes/templates/Templates.h"
+
 namespace simtest {
 namespace {
 
@@ -161,6 +166,66 @@ TEST_F(SimTest, EndBuldozerEventTwiceEndsOnce) {
     gm->EndBuldozerEvent();
     gm->EndBuldozerEvent();
     EXPECT_EQ(panel->ended.size(), 1u);
+}
+
+}  // namespace
+}  // namespace simtest
+
+namespace simtest {
+namespace {
+
+// Gain texts on the road, each with the world box of its drawn words.
+struct ShownGain {
+    std::string words;
+    engine::Rect box;
+};
+std::vector<ShownGain> ShownGains() {
+    std::vector<ShownGain> out;
+    for (engine::ui::Text* t : engine::GameObject::FindObjectsOfType<engine::ui::Text>()) {
+        engine::Transform* root = t->transform().parent();
+        if (!root || root->gameObject()->name() != "Gain") continue;
+        // The words stay inside the label's box.
+        EXPECT_TRUE(t->FitsRect()) << t->text();
+        const auto c = engine::ui::RectTransform::Of(t->gameObject())->GetWorldCorners();
+        const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+        const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+        out.push_back({t->text(), {x0, y0, x1 - x0, y1 - y0}});
+    }
+    return out;
+}
+
+TEST_F(SimTest, GainTextsOfQuickPaymentsNeverCoverEachOther) {
+    BuildWorld(1, false);
+    gm->m_money = scenes::templates::GainTextTemplate();   // as the main scene sets it
+    datas->level(2);
+    gm->ComputeNeededXP();
+    standalone->xpMax() = BigInteger(1000000);
+    // Two payments of one booth in a row: one text with their sum.
+    gm->CashIn(BigInteger(10), engine::Vec3{0, 0, 0});
+    gm->CashIn(BigInteger(15), engine::Vec3{0, 0, 0});
+    std::vector<ShownGain> gains = ShownGains();
+    ASSERT_EQ(gains.size(), 1u);
+    EXPECT_NE(gains[0].words.find("25"), std::string::npos) << gains[0].words;
+    // The next lanes' booths pay at once (lanes are 2 units apart), and an
+    // alien drops a payment close to the first: none covers another.
+    gm->CashIn(BigInteger(1234567), engine::Vec3{2, 0, 0});
+    gm->CashIn(BigInteger(10), engine::Vec3{-2, 0, 0});
+    gm->CashIn(BigInteger(10), engine::Vec3{0.5f, 0.2f, 0});
+    gains = ShownGains();
+    ASSERT_EQ(gains.size(), 4u);
+    for (size_t i = 0; i < gains.size(); ++i)
+        for (size_t j = i + 1; j < gains.size(); ++j) {
+            const engine::Rect& a = gains[i].box;
+            const engine::Rect& b = gains[j].box;
+            const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+            EXPECT_FALSE(overlap) << gains[i].words << " and " << gains[j].words;
+        }
+    // Once a text has risen away, the same booth gets a new one.
+    StepFor(0.8f);
+    gm->CashIn(BigInteger(10), engine::Vec3{0, 0, 0});
+    EXPECT_EQ(ShownGains().size(), 5u);
+    engine::Engine::ResetForTests();
+    engine::FontLibrary::CloseAll();   // measured without a renderer, nothing else closes them
 }
 
 }  // namespace

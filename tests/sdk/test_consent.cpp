@@ -9,6 +9,7 @@
 #include "engine/gfx/ui/Canvas.h"
 #include "engine/gfx/ui/CanvasScaler.h"
 #include "engine/gfx/ui/RectTransform.h"
+#include "engine/gfx/ui/Text.h"
 #include "sdk/GDPRCanvas.h"
 #include "sdk/SDKBundleManager.h"
 #include "SdkTestSupport.h"
@@ -214,6 +215,36 @@ TEST_F(PopupTest, PrivacyLinkOpensTheSetting) {
     Game::Settings::Set("privacyPolicyUrl", "");
     c->privatePolicyLink->Press();
     EXPECT_EQ(opened.size(), 1u) << "no address, nothing opened";
+}
+
+TEST_F(PopupTest, PrivacyLinkShowsOnlyWithAnAddress) {
+    for (const char* url : {"", "https://privacy.example.invalid/tollway"}) {
+        SCOPED_TRACE(url);
+        Game::Settings::Set("privacyPolicyUrl", url);
+        GDPRController* c = Open();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->privatePolicyLink->gameObject()->activeInHierarchy(), *url != '\0');
+        engine::Destroy(c->gameObject());
+        engine::Engine::Get().Step();
+    }
+}
+
+TEST_F(PopupTest, WordsHandedInAreTheOnesShown) {
+    ConsentTexts words;
+    words.title = "Deine Privatsph\xC3\xA4re";
+    words.warning = "Aktiviere beide Schalter.";
+    words.ok = "Los";
+    GameObject* root = engine::Instantiate(GDPRCanvasTemplate(words));
+    ASSERT_NE(root, nullptr);
+    engine::Engine::Get().Step();
+    auto text = [&](const char* path) {
+        engine::Transform* t = root->transform().Find(path);
+        return t ? t->gameObject()->GetComponent<engine::ui::Text>()->text() : std::string("(missing)");
+    };
+    EXPECT_EQ(text("Popup/Frame/Title"), words.title);
+    EXPECT_EQ(text("Popup/Frame/Warning"), words.warning);
+    EXPECT_EQ(text("Popup/Frame/ValidateButton/Label"), words.ok);
+    EXPECT_EQ(text("Popup/Frame/ConfirmRow/Label"), ConsentTexts{}.confirmAge);
 }
 
 TEST_F(PopupTest, MissingPartsSkipTheirSteps) {

@@ -5,6 +5,18 @@
 
 namespace engine::ui {
 
+float CanvasGroup::effectiveAlpha() const {
+    float a = 1.f;
+    for (const GameObject* g = gameObject(); g; g = g->parent()) {
+        for (CanvasGroup* cg : g->GetComponents<CanvasGroup>()) {
+            if (!cg->enabled()) continue;
+            a *= cg->alpha;
+            if (cg->ignoreParentGroups) return a;
+        }
+    }
+    return a;
+}
+
 namespace {
 template <class F>
 bool GroupsAllow(const GameObject* go, F&& flag) {

@@ -14,6 +14,10 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
+    // Product of this group's alpha and the enclosing ones (stopping at one
+    // that ignores its parents).
+    float effectiveAlpha() const;
+
 };
 
 // Whether groups above `go` (itself included) allow interaction / raycasts.

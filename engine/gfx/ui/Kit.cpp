@@ -59,6 +59,8 @@ Text* AddLabel(GameObject* go, std::string text, const TextStyle& style, const T
     t->alignment = style.align;
     t->fontStyle = style.bold ? FontStyle::Bold : FontStyle::Normal;
     t->horizontalOverflow = style.wrap ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
+    t->maxLines = style.wrap ? style.lines : 1;
+    t->ellipsis = style.ellipsis;
     if (style.minSize > 0) {
         t->resizeTextForBestFit = true;
         t->resizeTextMinSize = style.minSize;

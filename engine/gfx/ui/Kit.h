@@ -57,15 +57,20 @@ struct TextStyle {
     std::optional<Color> color;      // none: the theme's ink
     TextAnchor align = TextAnchor::MiddleLeft;
     bool bold = false;
-    bool wrap = true;                // false: one line that may run past the rectangle
+    bool wrap = true;                // false: one line (shrinks with ShrinkTo, else may run past)
     float minSize = 0;               // > 0: shrinks down to this size to fit
+    int lines = 0;                   // > 0: at most this many wrapped lines
+    bool ellipsis = false;           // cut with "…" what does not fit at the smallest size
 
     TextStyle& Sized(float s) { size = s; return *this; }
     TextStyle& Colored(Color c) { color = c; return *this; }
     TextStyle& Aligned(TextAnchor a) { align = a; return *this; }
     TextStyle& Bold(bool b = true) { bold = b; return *this; }
-    TextStyle& OneLine() { wrap = false; return *this; }
+    TextStyle& OneLine() { wrap = false; lines = 1; return *this; }
+    TextStyle& Lines(int most) { wrap = most != 1; lines = most; return *this; }
     TextStyle& ShrinkTo(float smallest) { minSize = smallest; return *this; }
+    // Only for texts a player can read cut (names); never amounts or instructions.
+    TextStyle& Ellipsis(bool allow = true) { ellipsis = allow; return *this; }
 };
 
 // A child holding a label. Labels never catch taps.

@@ -31,35 +31,94 @@ float Text::preferredHeight() const {
     s.size = fontSize;
     s.bold = fontStyle == FontStyle::Bold;
     s.align = AlignOf(alignment);
-    if (horizontalOverflow == HorizontalWrapMode::Wrap)
+    if (Wraps())
         if (auto* rt = rectTransform()) s.wrapWidth = std::max(1.f, rt->size().x);
     return MeasureText(m_text, s).y;
 }
 
-float Text::EffectiveFontSize() const {
-    if (!resizeTextForBestFit) return fontSize;
-    auto* rt = rectTransform();
-    if (!rt) return fontSize;
-    Vec2 box = rt->size();
-    auto fits = [&](float size) {
-        TextStyle s;
-        s.size = size;
-        s.bold = fontStyle == FontStyle::Bold;
-        if (horizontalOverflow == HorizontalWrapMode::Wrap) s.wrapWidth = std::max(1.f, box.x);
-        Vec2 m = MeasureText(m_text, s);
-        return m.x <= box.x + 0.5f && m.y <= box.y + 0.5f;
-    };
-    int lo = int(std::max(1.f, resizeTextMinSize)), hi = int(fontSize);
-    if (hi <= lo || fits(float(hi))) return float(std::max(hi, lo));
-    while (lo < hi) {
-        int mid = (lo + hi + 1) / 2;
-        if (fits(float(mid)))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return float(lo);
+namespace {
+// Start of the code point before byte `end` in a UTF-8 string.
+size_t PreviousCodePoint(std::string_view s, size_t end) {
+    if (end == 0) return 0;
+    size_t i = end - 1;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    return i;
 }
+}  // namespace
+
+bool Text::FitsAt(std::string_view text, float size, Vec2 box, Vec2* block) const {
+    TextStyle s;
+    s.size = size;
+    s.bold = fontStyle == FontStyle::Bold;
+    s.align = AlignOf(alignment);
+    if (Wraps()) s.wrapWidth = std::max(1.f, box.x);
+    const Vec2 m = MeasureText(text, s);
+    if (block) *block = m;
+    if (m.x > box.x + 0.5f || m.y > box.y + 0.5f) return false;
+    if (maxLines > 1 && Wraps()) {
+        TextStyle one = s;
+        one.wrapWidth = 0;
+        const float lineHeight = MeasureText(text, one).y;
+        if (lineHeight > 0 && std::lround(m.y / lineHeight) > maxLines) return false;
+    }
+    return true;
+}
+
+const Text::Fit& Text::CurrentFit() const {
+    auto* rt = rectTransform();
+    const Vec2 box = rt ? rt->size() : Vec2{0, 0};
+    const auto key = std::make_tuple(box.x, box.y, fontSize, resizeTextMinSize, resizeTextForBestFit, ellipsis,
+                                     maxLines, fontStyle == FontStyle::Bold, int(horizontalOverflow));
+    if (m_fitValid && key == m_fitKey && m_fitKeyText == m_text) return m_fit;
+    m_fitValid = true;
+    m_fitKey = key;
+    m_fitKeyText = m_text;
+    m_fit = Fit{m_text, fontSize, true, {0, 0}};
+    if (!rt || m_text.empty()) return m_fit;
+
+    if (FitsAt(m_text, fontSize, box, &m_fit.block)) return m_fit;
+    const int smallest = int(std::max(1.f, resizeTextMinSize));
+    if (resizeTextForBestFit && int(fontSize) > smallest) {
+        // The largest whole size that fits, between the minimum and the designed size.
+        int lo = smallest, hi = int(fontSize);
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (FitsAt(m_text, float(mid), box, nullptr))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        m_fit.size = float(lo);
+        m_fit.fits = FitsAt(m_text, m_fit.size, box, &m_fit.block);
+        if (m_fit.fits) return m_fit;
+    } else {
+        m_fit.fits = false;
+    }
+    if (!ellipsis) return m_fit;
+    // The longest start of the text that fits with the ellipsis after it.
+    static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";   // …
+    std::string_view text(m_text);
+    size_t end = PreviousCodePoint(text, text.size());
+    while (end > 0) {
+        std::string cut(text.substr(0, end));
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        cut += kEllipsis;
+        Vec2 block;
+        if (FitsAt(cut, m_fit.size, box, &block)) {
+            m_fit.text = std::move(cut);
+            m_fit.block = block;
+            m_fit.fits = true;
+            return m_fit;
+        }
+        end = PreviousCodePoint(text, end);
+    }
+    return m_fit;
+}
+
+float Text::EffectiveFontSize() const { return CurrentFit().size; }
+const std::string& Text::DisplayedText() const { return CurrentFit().text; }
+bool Text::FitsRect() const { return CurrentFit().fits; }
+Vec2 Text::DisplayedSize() const { return CurrentFit().block; }
 
 void Text::DrawUi(const UiDrawContext& ctx) {
     RectTransform* rt = rectTransform();
@@ -72,13 +131,14 @@ void Text::DrawUi(const UiDrawContext& ctx) {
     // Raster at the canvas scale, not the element's own animated scale, so a
     // bouncing button does not re-render its caption every frame.
     TextStyle style;
-    style.size = std::round(EffectiveFontSize() * ctx.pixelsPerUnit);
+    const Fit& fit = CurrentFit();
+    style.size = std::round(fit.size * ctx.pixelsPerUnit);
     style.bold = fontStyle == FontStyle::Bold;
     style.align = AlignOf(alignment);
     style.color = c;
-    if (horizontalOverflow == HorizontalWrapMode::Wrap) style.wrapWidth = std::max(1.f, std::floor(r.w * ctx.pixelsPerUnit));
+    if (Wraps()) style.wrapWidth = std::max(1.f, std::floor(r.w * ctx.pixelsPerUnit));
     if (style.size < 1) return;
-    m_raster.SetText(m_text);
+    m_raster.SetText(fit.text);
     m_raster.SetStyle(style);
     const Texture* tex = m_raster.Get(*ctx.renderer);
     if (!tex) return;
