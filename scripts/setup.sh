@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core fonts-noto-cjk
   ca-certificates xdg-utils
   ffmpeg
+  chromium
 )
 
 missing=()
