@@ -68,11 +68,13 @@ bool Usable(const engine::ui::Button* b) {
 
 // A press is a tap's click: refused by the button itself when it is hidden
 // or disabled.
+// Presses that may bring up an ad (a video asked for, a collect that an
+// interstitial can follow); an upgrade row's plain press never does.
 int64_t g_presses = 0;
-bool Press(engine::ui::Button* b) {
+bool Press(engine::ui::Button* b, bool mayShowAd = true) {
     if (!Usable(b)) return false;
     b->Press();
-    ++g_presses;
+    if (mayShowAd) ++g_presses;
     return true;
 }
 
@@ -352,12 +354,33 @@ bool Player::TravelToNextStation() {
 }
 
 bool Player::TakeOffers(double time) {
-    if (!ApplicationManager::canWatchRewardedVideo()) return false;
+    // A player watches an offer's video now and then, not back to back.
+    if (time < m_nextOffer || !ApplicationManager::canWatchRewardedVideo()) return false;
+    if (TakeOneOffer(time)) {
+        m_nextOffer = time + m_policy.offerEvery;
+        return true;
+    }
+    return false;
+}
+
+bool Player::TakeOneOffer(double time) {
     MainPanel* panel = Ui()->GetPanel<MainPanel>();
     if (!panel || panel->m_rewardedVideoStarted) return false;
     if (m_policy.boosters || m_policy.limited) {
-        for (Game::UI::BoosterButton* b : engine::GameObject::FindObjectsOfType<Game::UI::BoosterButton>()) {
+        if (time >= m_nextOfferLook) {
+            // Limited offers come and go: looked up again now and then.
+            m_boosterButtons.clear();
+            for (Game::UI::BoosterButton* b : engine::GameObject::FindObjectsOfType<Game::UI::BoosterButton>())
+                m_boosterButtons.emplace_back(b);
+            m_strip = engine::GameObject::FindObjectOfType<Strip>();
+            m_nextOfferLook = time + 5;
+        }
+        for (const auto& ref : m_boosterButtons) {
+            Game::UI::BoosterButton* b = ref.get();
+            if (!b) continue;
             if (b->m_limitedBonus ? !m_policy.limited : !m_policy.boosters) continue;
+            // A player takes a booster when it is not running already.
+            if (!b->m_limitedBonus && ApplicationManager::datas()->IsBoosterActive(b->upgradeType)) continue;
             if (Press(b->button.get())) {
                 if (panel->m_rewardedVideoStarted) ++counters.boostersTaken;
                 return true;
@@ -365,8 +388,7 @@ bool Player::TakeOffers(double time) {
         }
     }
     if (m_policy.strip) {
-        if (Strip* strip = engine::GameObject::FindObjectOfType<Strip>(); strip && Press(strip->m_button.get()))
-            return true;
+        if (Strip* strip = m_strip.get(); strip && Press(strip->m_button.get())) return true;
     }
     if (m_policy.vip && time >= m_nextVipLook) {
         m_nextVipLook = time + kVipLookPeriod;
@@ -386,7 +408,12 @@ bool Player::BuyUpgrades() {
     if (m_policy.upgrade == UpgradePick::None && m_policy.prefer.empty()) return false;
     Game::GameDatas* datas = ApplicationManager::datas();
     if (!datas) return false;
-    std::vector<UpgradeButton*> rows = engine::GameObject::FindObjectsOfType<UpgradeButton>();
+    // The rows are built with the panel and stay for the run.
+    if (m_rows.empty())
+        for (UpgradeButton* row : engine::GameObject::FindObjectsOfType<UpgradeButton>()) m_rows.emplace_back(row);
+    std::vector<UpgradeButton*> rows;
+    for (const auto& row : m_rows)
+        if (row) rows.push_back(row.get());
     auto capped = [&](const UpgradeButton* row) {
         return row->m_upgradeType == Game::UpgradeType::UnlockedLanes && row->m_level + 1 >= m_policy.maxLanes;
     };
@@ -419,7 +446,7 @@ bool Player::BuyUpgrades() {
         }
         if (!pick) break;
         const bool video = pick->m_RVmode;
-        if (!Press(pick->m_upgradeButton.get())) break;
+        if (!Press(pick->m_upgradeButton.get(), video)) break;
         bought = true;
         if (video) break;  // the video plays; its reward comes later
     }

@@ -13,6 +13,15 @@
 #include "core/BigInteger.h"
 #include "data/UpgradeType.h"
 #include "engine/core/Events.h"
+#include "engine/core/Object.h"
+
+namespace Game::Scene::MainScene::UI {
+class UpgradeButton;
+class Strip;
+}  // namespace Game::Scene::MainScene::UI
+namespace Game::UI {
+class BoosterButton;
+}
 
 namespace tools::sim {
 
@@ -36,6 +45,7 @@ struct Policy {
     bool strip = true;
     bool upgradeVideos = true;
     bool missions = true;
+    double offerEvery = 120;  // seconds between two offers taken at most
 
     // The named policies; nullopt for an unknown name.
     static std::optional<Policy> Named(const std::string& name);
@@ -94,6 +104,7 @@ private:
     bool ClaimMissions();
     bool TravelToNextStation();
     bool TakeOffers(double time);
+    bool TakeOneOffer(double time);
     bool BuyUpgrades();
     void Observe(double time);
     void Mark(const char* kind, int32_t index, double time);
@@ -108,11 +119,16 @@ private:
     bool m_interstitialUp = false;
     bool m_videoUp = false;
     double m_adWatchUntil = 0;
+    double m_nextOffer = 0;
     bool m_wantMap = false;
     int32_t m_lastLevel = 0;
     int32_t m_lastStations = 0;
     int32_t m_lastPack = 0;
     engine::SubscriptionBag m_subscriptions;
+    std::vector<engine::Ref<Game::Scene::MainScene::UI::UpgradeButton>> m_rows;
+    std::vector<engine::Ref<Game::UI::BoosterButton>> m_boosterButtons;
+    engine::Ref<Game::Scene::MainScene::UI::Strip> m_strip;
+    double m_nextOfferLook = 0;
 };
 
 }  // namespace tools::sim

@@ -85,7 +85,7 @@ constexpr const char* kUsage =
     "  --out FILE.csv      timeline file (default: standard output)\n"
     "  --milestones FILE   time of each level, station unlock and mission pack (CSV)\n"
     "  --sample S          seconds of game time between timeline rows (default 60)\n"
-    "  --fps N             simulated frames per second of game time (default 10)\n"
+    "  --fps N             simulated frames per second of game time (default 5)\n"
     "  --seed N            random seed (default 12345)\n"
     "  --progress          progress lines on standard error (for tollway report)\n"
     "  --screenshot FILE   write a PNG of the scene at the end of the run\n"
@@ -101,7 +101,9 @@ struct SimOptions {
     std::optional<std::string> dataDir, contentDir, out, screenshot, milestones, config, tuning;
     std::vector<std::string> sets;
     double sample = 60;
-    int fps = 10;
+    // Five frames a second: the steps the whole-game tests play traffic at,
+    // and what keeps a day of game time under a minute and a half.
+    int fps = 5;
     uint32_t seed = 12345;
     bool progress = false;
     int width = 540, height = 960;
