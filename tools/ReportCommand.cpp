@@ -266,7 +266,8 @@ std::string SvgChart(const Chart& c, const std::vector<Result>& results,
     s << "<text x=\"" << kL << "\" y=\"20\" font-size=\"15\" font-weight=\"bold\" fill=\"#222\">" << Esc(c.title)
       << "</text>\n";
     // Grid and axis labels.
-    const int yTicks = c.logScale ? static_cast<int>(ymax - ymin) : 5;
+    if (!c.logScale && ymax > 5) ymax = std::ceil(ymax / 5) * 5;
+    const int yTicks = c.logScale ? static_cast<int>(ymax - ymin) : static_cast<int>(std::min(5.0, ymax));
     const int yStep = c.logScale ? std::max(1, yTicks / 8) : 1;
     for (int i = 0; i <= yTicks; i += yStep) {
         const double v = ymin + (ymax - ymin) * i / std::max(1, yTicks);
@@ -276,13 +277,19 @@ std::string SvgChart(const Chart& c, const std::vector<Result>& results,
         s << "<text x=\"" << kL - 6 << "\" y=\"" << Fmt(y + 4, 1) << "\" font-size=\"11\" text-anchor=\"end\" fill=\"#555\">"
           << (c.logScale ? Short(v) : Fmt(v)) << "</text>\n";
     }
-    const double hourStep = hours <= 2 ? 0.25 : hours <= 6 ? 1 : hours <= 24 ? 2 : std::ceil(hours / 12);
-    for (double h = 0; h <= hours + 1e-9; h += hourStep) {
+    // About six ticks on round numbers of minutes or hours.
+    double hourStep = std::ceil(std::max(hours, 1e-6) / 6);
+    for (double m : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0})
+        if (hours / (m / 60) <= 8) {
+            hourStep = m / 60;
+            break;
+        }
+    for (double h = 0; h <= std::max(hours, 1e-9) + 1e-9; h += hourStep) {
         const double x = X(h * 3600);
         s << "<line x1=\"" << Fmt(x, 1) << "\" x2=\"" << Fmt(x, 1) << "\" y1=\"" << kT << "\" y2=\"" << kH - kB
           << "\" stroke=\"#f0f0f0\"/>\n";
         s << "<text x=\"" << Fmt(x, 1) << "\" y=\"" << kH - kB + 16 << "\" font-size=\"11\" text-anchor=\"middle\" fill=\"#555\">"
-          << Fmt(h, hourStep < 1 ? 2 : 0) << "h</text>\n";
+          << (hourStep < 1 ? Fmt(h * 60) + "m" : Fmt(h) + "h") << "</text>\n";
     }
     s << "<rect x=\"" << kL << "\" y=\"" << kT << "\" width=\"" << kW - kL - kR << "\" height=\"" << kH - kT - kB
       << "\" fill=\"none\" stroke=\"#999\"/>\n";
