@@ -16,6 +16,7 @@
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "engine/core/GameObject.h"
+#include "engine/gfx/ui/Canvas.h"
 #include "engine/gfx/ui/EventHandlers.h"
 #include "game/Farm.h"
 #include "game/GameManager.h"
@@ -224,9 +225,14 @@ void Player::Decide(double time) {
     // Ads come up only after a press (a video asked for, an interstitial
     // after a collect): the look for one is paid only for a while after.
     if (time < m_adWatchUntil) {
-        const bool interstitial =
-            engine::GameObject::FindObjectOfType<AdsManagement::EditorAgentInterstitial>() != nullptr;
-        const bool video = engine::GameObject::FindObjectOfType<AdsManagement::EditorAgentRewardedVideo>() != nullptr;
+        // The agent's ads are full-screen canvases: the few canvases are
+        // looked at, not every object of the scene.
+        bool interstitial = false, video = false;
+        for (engine::ui::Canvas* c : engine::ui::Canvas::allCanvases()) {
+            if (!c->isActiveAndEnabled()) continue;
+            interstitial = interstitial || c->gameObject()->GetComponent<AdsManagement::EditorAgentInterstitial>();
+            video = video || c->gameObject()->GetComponent<AdsManagement::EditorAgentRewardedVideo>();
+        }
         if (interstitial && !m_interstitialUp) ++counters.interstitials;
         if (video && !m_videoUp) ++counters.videosWatched;
         m_interstitialUp = interstitial;
