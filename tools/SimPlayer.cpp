@@ -267,12 +267,14 @@ bool Player::HandlePopup() {
     if (!popup) return false;
     if (auto* collect = dynamic_cast<Game::UI::CollectPopup*>(popup)) {
         if (collect->m_hasCollectCoins || collect->m_rewardedVideoRewarded) return true;  // closing
-        if (m_policy.tripleCollect && Press(collect->m_collectCoinsRewardButton.get())) {
+        // With both on, every other collect spins the jackpot instead of the x3.
+        auto* jackpotCollect = dynamic_cast<Game::UI::CollectPopupJackpot1*>(popup);
+        const bool spin = m_policy.jackpot && (!m_policy.tripleCollect || counters.collects % 2 == 1);
+        if (spin && jackpotCollect && Press(jackpotCollect->m_jackpotButton.get())) {
             ++counters.collects;
             return true;
         }
-        auto* jackpotCollect = dynamic_cast<Game::UI::CollectPopupJackpot1*>(popup);
-        if (jackpotCollect && m_policy.jackpot && Press(jackpotCollect->m_jackpotButton.get())) {
+        if (m_policy.tripleCollect && Press(collect->m_collectCoinsRewardButton.get())) {
             ++counters.collects;
             return true;
         }
@@ -360,42 +362,18 @@ bool Player::TravelToNextStation() {
 }
 
 bool Player::TakeOffers(double time) {
-    // A player watches an offer's video now and then, not back to back.
-    if (time < m_nextOffer || !ApplicationManager::canWatchRewardedVideo()) return false;
-    if (TakeOneOffer(time)) {
-        m_nextOffer = time + m_policy.offerEvery;
-        return true;
-    }
-    return false;
-}
-
-bool Player::TakeOneOffer(double time) {
+    if (!ApplicationManager::canWatchRewardedVideo()) return false;
     MainPanel* panel = Ui()->GetPanel<MainPanel>();
     if (!panel || panel->m_rewardedVideoStarted) return false;
-    if (m_policy.boosters || m_policy.limited) {
-        if (time >= m_nextOfferLook) {
-            // Limited offers come and go: looked up again now and then.
-            m_boosterButtons.clear();
-            for (Game::UI::BoosterButton* b : engine::GameObject::FindObjectsOfType<Game::UI::BoosterButton>())
-                m_boosterButtons.emplace_back(b);
-            m_strip = engine::GameObject::FindObjectOfType<Strip>();
-            m_nextOfferLook = time + 5;
-        }
-        for (const auto& ref : m_boosterButtons) {
-            Game::UI::BoosterButton* b = ref.get();
-            if (!b) continue;
-            if (b->m_limitedBonus ? !m_policy.limited : !m_policy.boosters) continue;
-            // A player takes a booster when it is not running already.
-            if (!b->m_limitedBonus && ApplicationManager::datas()->IsBoosterActive(b->upgradeType)) continue;
-            if (Press(b->button.get())) {
-                if (panel->m_rewardedVideoStarted) ++counters.boostersTaken;
-                return true;
-            }
-        }
+    if (time >= m_nextOfferLook) {
+        // Limited offers come and go: looked up again now and then.
+        m_boosterButtons.clear();
+        for (Game::UI::BoosterButton* b : engine::GameObject::FindObjectsOfType<Game::UI::BoosterButton>())
+            m_boosterButtons.emplace_back(b);
+        m_strip = engine::GameObject::FindObjectOfType<Strip>();
+        m_nextOfferLook = time + 5;
     }
-    if (m_policy.strip) {
-        if (Strip* strip = m_strip.get(); strip && Press(strip->m_button.get())) return true;
-    }
+    // A limousine is tapped when seen: it drives by only once.
     if (m_policy.vip && time >= m_nextVipLook) {
         m_nextVipLook = time + kVipLookPeriod;
         for (Game::Vehicle* v : engine::GameObject::FindObjectsOfType<Game::Vehicle>()) {
@@ -407,7 +385,38 @@ bool Player::TakeOneOffer(double time) {
             if (panel->m_rewardedVideoStarted) return true;
         }
     }
+    // The other offers now and then, not back to back, each kind in turn.
+    if (time < m_nextOffer) return false;
+    for (int k = 0; k < 3; ++k) {
+        const int kind = (m_offerTurn + k) % 3;
+        if (TakeOffer(kind, *panel)) {
+            m_offerTurn = kind + 1;
+            m_nextOffer = time + m_policy.offerEvery;
+            return true;
+        }
+    }
     return false;
+}
+
+bool Player::TakeOffer(int kind, MainPanel& panel) {
+    if (kind == 0 || kind == 1) {
+        const bool limited = kind == 1;
+        if (limited ? !m_policy.limited : !m_policy.boosters) return false;
+        for (const auto& ref : m_boosterButtons) {
+            Game::UI::BoosterButton* b = ref.get();
+            if (!b || b->m_limitedBonus != limited) continue;
+            // A player takes a booster when it is not running already.
+            if (!limited && ApplicationManager::datas()->IsBoosterActive(b->upgradeType)) continue;
+            if (Press(b->button.get())) {
+                if (panel.m_rewardedVideoStarted) ++counters.boostersTaken;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (!m_policy.strip) return false;
+    Strip* strip = m_strip.get();
+    return strip && Press(strip->m_button.get());
 }
 
 bool Player::BuyUpgrades() {

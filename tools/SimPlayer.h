@@ -18,6 +18,7 @@
 namespace Game::Scene::MainScene::UI {
 class UpgradeButton;
 class Strip;
+class MainPanel;
 }  // namespace Game::Scene::MainScene::UI
 namespace Game::UI {
 class BoosterButton;
@@ -104,7 +105,7 @@ private:
     bool ClaimMissions();
     bool TravelToNextStation();
     bool TakeOffers(double time);
-    bool TakeOneOffer(double time);
+    bool TakeOffer(int kind, Game::Scene::MainScene::UI::MainPanel& panel);
     bool BuyUpgrades();
     void Observe(double time);
     void Mark(const char* kind, int32_t index, double time);
@@ -120,6 +121,7 @@ private:
     bool m_videoUp = false;
     double m_adWatchUntil = 0;
     double m_nextOffer = 0;
+    int m_offerTurn = 0;
     bool m_wantMap = false;
     int32_t m_lastLevel = 0;
     int32_t m_lastStations = 0;
