@@ -374,7 +374,9 @@ bool Player::TakeOffers(double time) {
         m_nextOfferLook = time + 5;
     }
     // A limousine is tapped when seen: it drives by only once.
-    if (m_policy.vip && time >= m_nextVipLook) {
+    // The road is searched only while the game says a limousine drives.
+    Game::GameManager* gm = Game::GameManager::Instance();
+    if (m_policy.vip && gm && gm->vipRunning && time >= m_nextVipLook) {
         m_nextVipLook = time + kVipLookPeriod;
         for (Game::Vehicle* v : engine::GameObject::FindObjectsOfType<Game::Vehicle>()) {
             if (!v->m_vip || v->m_hasPaid || !v->gameObject()->activeInHierarchy()) continue;
