@@ -15,6 +15,7 @@ packages=(
   ffmpeg
   # the icon export, cpack's dependency list, a display for looking at the window
   librsvg2-bin dpkg-dev file xvfb
+  chromium
 )
 
 missing=()

@@ -1,8 +1,10 @@
-// `tollway simulate`: plays the main scene headless, at a fixed frame time
-// and as fast as the machine allows, with a scripted player (taps on the
-// booths, collects, upgrades, station unlocks, mission claims), and writes a
-// timeline CSV and, on request, when each mission pack was completed.
-// Designers use it to tune the content; it never writes the player's save.
+// `tollway simulate`: plays the real game (the executable's scenes, the
+// start-up scene's application manager, the shipped configuration and
+// tuning) at a fixed frame time and as fast as the machine allows, with a
+// scripted player that only presses what a finger reaches, and writes a
+// timeline CSV and, on request, the time of each level, station and mission
+// pack. Nothing is drawn unless a screenshot is asked for. Designers use it
+// to tune the content; it never writes the player's save.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -18,60 +20,92 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/AdsManager.h"
+#include "ads/management/AdsManager.h"
+#include "app/ApplicationManager.h"
+#include "app/LoadingScreen.h"
+#include "app/RatingPrompt.h"
 #include "app/VeltraneRemoteData.h"
 #include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Math.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/gfx/Graphics.h"
-#include "engine/gfx/ui/EventHandlers.h"
-#include "game/Farm.h"
-#include "game/GameManager.h"
-#include "game/NextStepButton.h"
-#include "game/Toll.h"
+#include "engine/gfx/Screen.h"
+#include "engine/gfx/input/Input.h"
+#include "engine/net/Clock.h"
+#include "engine/net/Reachability.h"
+#include "engine/net/Region.h"
 #include "game/Upgrade.h"
 #include "game/Vehicle.h"
-#include "scenes/MainSceneHeadless.h"
+#include "scenes/MainScene.h"
+#include "sdk/GDPRController.h"
+#include "sdk/GDPRManager.h"
+#include "sdk/sim/SimAnalyticsService.h"
+#include "sdk/sim/SimAttribution.h"
+#include "sdk/sim/SimSocialAnalytics.h"
 #include "tools/Commands.h"
+#include "tools/SimPlayer.h"
+#include "ui/Localization.h"
 
 namespace tools {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kUsage =
     "usage: tollway simulate --hours H [options]\n"
-    "  --hours H           game time to simulate, in hours (required, > 0)\n"
-    "  --data-dir D        start from the player data in D (never written); default: a fresh player\n"
-    "  --content-dir D     content folder (config.json and art)\n"
-    "  --out FILE.csv      timeline file (default: standard output)\n"
-    "  --milestones FILE   when each mission pack was completed (CSV: pack, time, level, income, rewards)\n"
-    "  --sample S          seconds of game time between timeline rows (default 60)\n"
-    "  --fps N             simulated frames per second of game time (default 30)\n"
-    "  --tap-rate R        player taps per second on the booths (default 3; 0: never taps)\n"
-    "  --collect-every S   seconds between collects of the pending coins (default 20; 0: never)\n"
-    "  --upgrade P         upgrade policy: cheapest (default), round-robin or none\n"
+    "  --hours H           game time to simulate, in hours (required, >= 0)\n"
+    "  --policy P          the player: player (default), no-ads, idle, lanes-first, hoarder\n"
+    "  --offers LIST       offers taken, comma separated: x3, jackpot, boosters, limited, vip, strip,\n"
+    "                      upgrade-videos, missions; or all, none (default: the policy's)\n"
+    "  --tap-rate R        player taps per second on the booths (0: never taps)\n"
+    "  --collect-every S   seconds between collects of the pending coins (0: never)\n"
+    "  --upgrade P         upgrade choice: cheapest, round-robin or none\n"
+    "  --prefer LIST       upgrades bought first when affordable, comma separated\n"
+    "                      (UnlockedVehicle, SpawnRate, TollTier, UnlockedLanes, CashRate)\n"
     "  --max-lanes N       lanes the player buys at most per station (default 6)\n"
-    "  --no-unlock         never unlock further stations\n"
+    "  --no-unlock         never buy further stations\n"
+    "  --config FILE       play with this configuration instead of the content's config.json\n"
+    "  --tuning FILE       play with this tuning document instead of the content's tuning.json\n"
+    "  --data-dir D        start from the player data in D (never written); default: a fresh player\n"
+    "  --content-dir D     content folder (config.json, tuning.json and art)\n"
+    "  --set NAME=VALUE    a game setting on top of the content's settings.json\n"
+    "  --out FILE.csv      timeline file (default: standard output)\n"
+    "  --milestones FILE   time of each level, station unlock and mission pack (CSV)\n"
+    "  --sample S          seconds of game time between timeline rows (default 60)\n"
+    "  --fps N             simulated frames per second of game time (default 5)\n"
     "  --seed N            random seed (default 12345)\n"
+    "  --progress          progress lines on standard error (for tollway report)\n"
     "  --screenshot FILE   write a PNG of the scene at the end of the run\n"
     "  --size WxH          screenshot size (default 540x960)\n";
 
-enum class UpgradePolicy { Cheapest, RoundRobin, None };
+// A fixed start so the day changes and the ad pacing fall on the same game
+// time in every run.
+constexpr int64_t kStartUtc = 1767261600;  // 2026-01-01 10:00:00 UTC
 
 struct SimOptions {
-    double hours = 0;
-    std::optional<std::string> dataDir, contentDir, out, screenshot, milestones;
+    double hours = -1;
+    sim::Policy policy;
+    std::optional<std::string> dataDir, contentDir, out, screenshot, milestones, config, tuning;
+    std::vector<std::string> sets;
     double sample = 60;
-    int fps = 30;
-    double tapRate = 3;
-    double collectEvery = 20;
-    UpgradePolicy upgrade = UpgradePolicy::Cheapest;
-    int maxLanes = 6;
-    bool unlock = true;
+    // Five frames a second: the steps the whole-game tests play traffic at,
+    // and what keeps a day of game time under a minute and a half.
+    int fps = 5;
     uint32_t seed = 12345;
+    bool progress = false;
     int width = 540, height = 960;
 };
 
@@ -91,9 +125,29 @@ double ParseNumber(std::string_view flag, const std::string& v, double min, doub
     return d;
 }
 
+std::vector<Game::UpgradeType> ParseUpgrades(const std::string& list) {
+    std::vector<Game::UpgradeType> out;
+    std::stringstream in(list);
+    std::string word;
+    while (std::getline(in, word, ',')) {
+        if (word.empty()) continue;
+        const auto t = Game::UpgradeTypeFromName(word);
+        if (!t) throw UsageError{"--prefer: '" + word + "' is not an upgrade"};
+        out.push_back(*t);
+    }
+    return out;
+}
+
 SimOptions Parse(int argc, char** argv) {
     SimOptions o;
-    bool haveHours = false;
+    // The policy first, so the single options refine it whatever their order.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) != "--policy") continue;
+        const std::string name = argv[i + 1];
+        const auto p = sim::Policy::Named(name);
+        if (!p) throw UsageError{"--policy: '" + name + "' is not one of " + sim::Policy::Names()};
+        o.policy = *p;
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -102,12 +156,23 @@ SimOptions Parse(int argc, char** argv) {
         };
         if (a == "--hours") {
             o.hours = ParseNumber(a, value(), 0, 24 * 365);
-            if (o.hours <= 0) throw UsageError{"--hours: must be greater than 0"};
-            haveHours = true;
+        } else if (a == "--policy") {
+            value();
+        } else if (a == "--offers") {
+            std::string bad;
+            if (!o.policy.SetOffers(value(), &bad)) throw UsageError{"--offers: '" + bad + "' is not an offer"};
         } else if (a == "--data-dir") {
             o.dataDir = value();
         } else if (a == "--content-dir") {
             o.contentDir = value();
+        } else if (a == "--config") {
+            o.config = value();
+        } else if (a == "--tuning") {
+            o.tuning = value();
+        } else if (a == "--set") {
+            const std::string s = value();
+            if (s.find('=') == std::string::npos) throw UsageError{"--set: '" + s + "' is not NAME=VALUE"};
+            o.sets.push_back(s);
         } else if (a == "--out") {
             o.out = value();
         } else if (a == "--milestones") {
@@ -117,21 +182,25 @@ SimOptions Parse(int argc, char** argv) {
         } else if (a == "--fps") {
             o.fps = static_cast<int>(ParseNumber(a, value(), 1, 1000));
         } else if (a == "--tap-rate") {
-            o.tapRate = ParseNumber(a, value(), 0, 60);
+            o.policy.tapRate = ParseNumber(a, value(), 0, 60);
         } else if (a == "--collect-every") {
-            o.collectEvery = ParseNumber(a, value(), 0, 1e7);
+            o.policy.collectEvery = ParseNumber(a, value(), 0, 1e7);
         } else if (a == "--upgrade") {
             const std::string p = value();
-            if (p == "cheapest") o.upgrade = UpgradePolicy::Cheapest;
-            else if (p == "round-robin") o.upgrade = UpgradePolicy::RoundRobin;
-            else if (p == "none") o.upgrade = UpgradePolicy::None;
+            if (p == "cheapest") o.policy.upgrade = sim::UpgradePick::Cheapest;
+            else if (p == "round-robin") o.policy.upgrade = sim::UpgradePick::RoundRobin;
+            else if (p == "none") o.policy.upgrade = sim::UpgradePick::None;
             else throw UsageError{"--upgrade: '" + p + "' is not one of cheapest, round-robin, none"};
+        } else if (a == "--prefer") {
+            o.policy.prefer = ParseUpgrades(value());
         } else if (a == "--max-lanes") {
-            o.maxLanes = static_cast<int>(ParseNumber(a, value(), 1, 64));
+            o.policy.maxLanes = static_cast<int>(ParseNumber(a, value(), 1, 64));
         } else if (a == "--no-unlock") {
-            o.unlock = false;
+            o.policy.unlock = false;
         } else if (a == "--seed") {
             o.seed = static_cast<uint32_t>(ParseNumber(a, value(), 0, 4294967295.0));
+        } else if (a == "--progress") {
+            o.progress = true;
         } else if (a == "--screenshot") {
             o.screenshot = value();
         } else if (a == "--size") {
@@ -150,187 +219,164 @@ SimOptions Parse(int argc, char** argv) {
             throw UsageError{"unknown option '" + a + "'"};
         }
     }
-    if (!haveHours) throw UsageError{"--hours is required"};
+    if (o.hours < 0) throw UsageError{"--hours is required"};
     return o;
 }
 
-// The scripted player: taps the booths at a steady rate, collects on a
-// period, claims its mission rewards when it collects (they are reported,
-// not spent: the timeline stays the one of the game without missions),
-// spends its coins on upgrades of the station it plays and moves to the next
-// station as soon as it can buy it.
-class ScriptedPlayer {
-public:
-    ScriptedPlayer(const SimOptions& o, scenes::HeadlessPanel& panel, Game::GameDatas& datas)
-        : m_o(o), m_panel(panel), m_datas(datas) {}
-
-    struct Milestone {
-        double time;
-        int32_t level;
-        int32_t stations;
-        core::BigInteger income;
-        scenes::HeadlessPanel::PackClaim claim;
-    };
-
-    void Step(float dt) {
-        m_time += dt;
-        m_tapDebt += m_o.tapRate * dt;
-        while (m_tapDebt >= 1) {
-            m_tapDebt -= 1;
-            Tap();
-        }
-        if (m_o.collectEvery > 0) {
-            m_sinceCollect += dt;
-            if (m_sinceCollect >= m_o.collectEvery) {
-                m_sinceCollect = 0;
-                m_panel.Collect();
-                Spend();
-                for (const auto& claim : m_panel.ClaimMissions())
-                    milestones.push_back({m_time, m_datas.level(), m_datas.UnlockedFarmCount(),
-                                          Game::Upgrade::GetOfflineEarning(), claim});
-            }
-        }
-    }
-
-    int64_t taps = 0;
-    std::vector<Milestone> milestones;
-
-private:
-    // A tap on the tap area of the lane whose turn it is, through the same
-    // call the touch dispatch makes.
-    void Tap() {
-        Game::GameDatas* datas = &m_datas;
-        Game::GameManager* gm = Game::GameManager::Instance();
-        if (!datas || !gm) return;
-        const int32_t f = datas->selectedFarm();
-        if (f < 0 || f >= static_cast<int32_t>(gm->m_farms.size()) || !gm->m_farms[static_cast<size_t>(f)]) return;
-        const auto& tolls = gm->m_farms[static_cast<size_t>(f)]->m_tollPosts;
-        if (tolls.empty()) return;
-        Game::Toll* toll = tolls[static_cast<size_t>(m_nextLane++ % tolls.size())].get();
-        if (!toll || !toll->m_nextStepButton) return;
-        auto* button = toll->m_nextStepButton->GetComponent<Game::NextStepButton>();
-        if (!button) return;
-        engine::ui::PointerEventData e;
-        button->OnPointerClick(e);
-        ++taps;
-    }
-
-    void Spend() {
-        if (m_o.unlock) {
-            while (m_panel.UnlockNextFarm()) {
-            }
-        }
-        // Bounded so one collect never spins on a degenerate price table.
-        for (int i = 0; i < 200; ++i) {
-            std::optional<Game::UpgradeType> pick = Pick();
-            if (!pick || !m_panel.BuyUpgrade(*pick)) break;
-        }
-    }
-
-    bool Buyable(Game::UpgradeType t) const {
-        const Game::GameDatas* datas = &m_datas;
-        return datas->GetUpgradeLevel(datas->selectedFarm(), t) < scenes::HeadlessPanel::MaxUpgradeLevel(t, m_o.maxLanes);
-    }
-
-    std::optional<Game::UpgradeType> Pick() {
-        const Game::GameDatas* datas = &m_datas;
-        if (!datas) return std::nullopt;
-        if (m_o.upgrade == UpgradePolicy::None) return std::nullopt;
-        if (m_o.upgrade == UpgradePolicy::RoundRobin) {
-            for (int k = 0; k < Game::kUpgradeTypeCount; ++k) {
-                const auto t = Game::kAllUpgradeTypes[static_cast<size_t>((m_rr + k) % Game::kUpgradeTypeCount)];
-                if (Buyable(t)) {
-                    if (datas->coins() < m_panel.UpgradeCost(t)) return std::nullopt;  // save up for it
-                    m_rr = (m_rr + k + 1) % Game::kUpgradeTypeCount;
-                    return t;
-                }
-            }
-            return std::nullopt;
-        }
-        std::optional<Game::UpgradeType> best;
-        core::BigInteger bestCost;
-        for (Game::UpgradeType t : Game::kAllUpgradeTypes) {
-            if (!Buyable(t)) continue;
-            core::BigInteger c = m_panel.UpgradeCost(t);
-            if (!best || c < bestCost) {
-                best = t;
-                bestCost = c;
-            }
-        }
-        if (!best || datas->coins() < bestCost) return std::nullopt;
-        return best;
-    }
-
-    const SimOptions& m_o;
-    scenes::HeadlessPanel& m_panel;
-    Game::GameDatas& m_datas;
-    double m_tapDebt = 0;
-    double m_sinceCollect = 0;
-    double m_time = 0;
-    size_t m_nextLane = 0;
-    int m_rr = 0;
-};
-
-void WriteHeader(std::ostream& out) {
-    out << "time,level,coins,pendingCoins,xp,incomePerSecond,upgradesBought,stationsUnlocked,selectedFarm,"
-           "lanes,vehiclesOnRoad,taps,packsCompleted\n";
+std::string MakeTempDir(const char* what) {
+    // In memory when the system offers it: the game saves about once a
+    // second of game time, and each save waits for the disk.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                              ? fs::path("/dev/shm")
+                              : fs::temp_directory_path();
+    std::string pattern = (base / (std::string("tollway-") + what + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
 }
 
-void WriteRow(std::ostream& out, double time, const Game::GameDatas& datas, const scenes::HeadlessPanel& panel,
-              const ScriptedPlayer& player) {
-    const Game::GameDatas* d = &datas;
+std::string BaseContentDir(const SimOptions& o) {
+    if (o.contentDir) return *o.contentDir;
+    if (const char* env = std::getenv("TOLLWAY_CONTENT_DIR"); env && *env) return env;
+#ifdef TOLLWAY_CONTENT_DIR
+    return TOLLWAY_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+struct RunError {
+    std::string message;
+};
+
+// A broken document stops the run with its own name in the message: a run on
+// half a configuration answers the wrong question.
+void CheckConfig(const std::string& path) {
+    try {
+        (void)Game::GameConfig::LoadFromFile(path);
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        throw RunError{what.find(path) == std::string::npos ? path + ": " + what : what};
+    }
+}
+
+void CheckTuning(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw RunError{path + ": cannot open the tuning document"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded()) throw RunError{path + ": the tuning document is not JSON"};
+    if (!doc.is_object()) throw RunError{path + ": the tuning document is not a JSON object"};
+    if (auto it = doc.find("defaultValues"); it != doc.end() && !it->is_object())
+        throw RunError{path + ": \"defaultValues\" is not an object"};
+}
+
+// The content folder the run plays: the real one, or a scratch copy of its
+// entries (links) with the configuration or tuning document replaced.
+std::string PrepareContent(const SimOptions& o, const std::string& scratch) {
+    const std::string base = BaseContentDir(o);
+    std::error_code ec;
+    if (!fs::is_directory(base, ec)) throw RunError{base + ": no content folder there"};
+    if (o.config) CheckConfig(*o.config);
+    if (o.tuning) CheckTuning(*o.tuning);
+    if (!o.config && !o.tuning) return base;
+    const fs::path dir = fs::path(scratch) / "content";
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(base)) {
+        const std::string name = entry.path().filename().string();
+        if ((o.config && name == Game::GameConfig::kFileName) || (o.tuning && name == "tuning.json")) continue;
+        fs::create_symlink(fs::absolute(entry.path()), dir / name);
+    }
+    if (o.config) fs::copy_file(*o.config, dir / std::string(Game::GameConfig::kFileName));
+    if (o.tuning) fs::copy_file(*o.tuning, dir / "tuning.json");
+    return dir.string();
+}
+
+// Everything the game keeps in the process, back to a fresh start.
+void ResetProcessState() {
+    engine::EngineOptions options;
+    options.isolatedDataFolder = false;
+    engine::Engine::ResetForTests(options);
+    engine::Input::ResetForTests();
+    Game::ApplicationManager::ResetForTests();
+    Game::UI::Localization::ResetForTests();
+    Game::AdsManager::ResetForTests();
+    AdsManagement::AdsManager::ResetForTests();
+    Game::RatingPrompt::Main().ResetForTests();
+    Game::Upgrade::ClearVehicleGains();
+    Game::Upgrade::SetLevelSource(nullptr);
+    SDKBundle::sim::SimSocialAnalytics::ResetForTests();
+    SDKBundle::sim::SimAnalyticsService::ResetForTests();
+    SDKBundle::sim::SimAttribution::ResetForTests();
+    SDKBundle::GDPRController::callback = nullptr;
+}
+
+const char* const kColumns =
+    "time,level,coins,pendingCoins,xp,incomePerSecond,upgradesBought,stationsUnlocked,selectedFarm,lanes,"
+    "vehiclesOnRoad,taps,collects,packsCompleted,fevers,boostersTaken,vipTaken,stripVideos,jackpots,"
+    "videosWatched,interstitials\n";
+
+void WriteRow(std::ostream& out, double time, const sim::Counters& c) {
+    const Game::GameDatas* d = Game::ApplicationManager::datas();
     const int32_t f = d->selectedFarm();
     out << static_cast<int64_t>(std::llround(time)) << ',' << d->level() << ',' << d->coins().ToString() << ','
         << d->pendingCoins().ToString() << ',' << d->xp().ToString() << ','
-        << Game::Upgrade::GetOfflineEarning().ToString() << ',' << panel.upgradesBought << ','
+        << Game::Upgrade::GetOfflineEarning().ToString() << ',' << c.upgradesBought << ','
         << d->UnlockedFarmCount() << ',' << f << ',' << Game::Upgrade::GetUnlockedLanes(f) << ','
-        << engine::GameObject::FindObjectsOfType<Game::Vehicle>().size() << ',' << player.taps << ','
-        << panel.packsCompleted << '\n';
+        << engine::GameObject::FindObjectsOfType<Game::Vehicle>().size() << ',' << c.taps << ',' << c.collects
+        << ',' << c.packsCompleted << ',' << c.fevers << ',' << c.boostersTaken << ',' << c.vipTaken << ','
+        << c.stripVideos << ',' << c.jackpots << ',' << c.videosWatched << ',' << c.interstitials << '\n';
 }
 
-// The rewards of a pack in seconds of the income at its completion: how much
-// the pack is worth to the player when they get it.
-std::string SecondsOfIncome(const core::BigInteger& reward, const core::BigInteger& income) {
-    if (income <= core::BigInteger(0)) return "";
-    return (reward / income).ToString();
-}
-
-bool WriteMilestones(const std::string& path, const std::vector<ScriptedPlayer::Milestone>& rows) {
+bool WriteMilestones(const std::string& path, const std::vector<sim::Milestone>& rows) {
     std::ofstream out(path, std::ios::out | std::ios::trunc);
     if (!out) return false;
-    out << "pack,time,level,stationsUnlocked,incomePerSecond,missionRewards,packReward,rewardSecondsOfIncome\n";
+    out << "kind,index,time,level,stationsUnlocked,incomePerSecond,coins\n";
     for (const auto& m : rows) {
-        const core::BigInteger total = m.claim.missionRewards + m.claim.packReward;
-        out << m.claim.pack << ',' << static_cast<int64_t>(std::llround(m.time)) << ',' << m.level << ','
-            << m.stations << ',' << m.income.ToString() << ',' << m.claim.missionRewards.ToString() << ','
-            << m.claim.packReward.ToString() << ',' << SecondsOfIncome(total, m.income) << '\n';
+        out << m.kind << ',' << m.index << ',' << static_cast<int64_t>(std::llround(m.time)) << ',' << m.level << ','
+            << m.stations << ',' << m.income.ToString() << ',' << m.coins.ToString() << '\n';
     }
     out.flush();
     return static_cast<bool>(out);
 }
 
+void CopyTree(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    if (!fs::is_directory(from, ec)) throw RunError{from + ": no data folder there"};
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) throw RunError{from + ": cannot read the data folder: " + ec.message()};
+}
+
+class ScratchDir {
+public:
+    explicit ScratchDir(std::string path) : path(std::move(path)) {}
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
 int Run(const SimOptions& o) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    engine::EngineOptions eo;
-    eo.fixedStep = 1.f / static_cast<float>(o.fps);
-    eo.seed = o.seed;
-    eo.isolatedDataFolder = false;
-    engine::Engine::ResetForTests(eo);
-    engine::log::SetLevel(engine::log::Level::Warning);
-    if (o.contentDir) {
-        engine::Paths::SetContentPath(*o.contentDir);
-    } else if (!std::getenv("TOLLWAY_CONTENT_DIR")) {
-#ifdef TOLLWAY_CONTENT_DIR
-        std::error_code ec;
-        if (std::filesystem::is_directory(TOLLWAY_CONTENT_DIR, ec)) engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
-#endif
+    ScratchDir scratch(MakeTempDir("sim"));
+    if (scratch.path.empty()) {
+        std::fprintf(stderr, "tollway simulate: cannot create a temporary folder\n");
+        return 1;
     }
-
-    Game::GameConfig config;
+    const std::string dataDir = scratch.path + "/data";
+    std::string content;
     try {
-        config = Game::VeltraneRemoteData::LoadShippedConfig();
+        content = PrepareContent(o, scratch.path);
+        fs::create_directories(dataDir);
+        // The player's folder is read once, copied: the game saves into the copy.
+        if (o.dataDir) CopyTree(*o.dataDir, dataDir);
+    } catch (const RunError& e) {
+        std::fprintf(stderr, "tollway simulate: %s\n", e.message.c_str());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tollway simulate: %s\n", e.what());
         return 1;
@@ -346,58 +392,125 @@ int Run(const SimOptions& o) {
     }
     std::ostream& out = o.out ? static_cast<std::ostream&>(file) : std::cout;
 
-    int rc = 0;
-    {
-        std::optional<scenes::MainSceneSession> session;
-        try {
-            session.emplace(std::move(config), o.dataDir);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "tollway simulate: %s\n", e.what());
+    engine::EngineOptions eo;
+    eo.fixedStep = 1.f / static_cast<float>(o.fps);
+    eo.seed = o.seed;
+    eo.isolatedDataFolder = false;
+    engine::Engine::ResetForTests(eo);
+    engine::log::SetLevel(engine::log::Level::Warning);
+    engine::Paths::SetPersistentDataPath(dataDir);
+    engine::Paths::SetContentPath(content);
+    engine::PlayerPrefs::ReloadForTests();
+    engine::Clock::SetForTests(kStartUtc);
+    engine::Reachability::SetOverrideForTests(true);
+    engine::Region::SetOverrideForTests("US");
+    SDKBundle::GDPRManager::ResetRegionForTests();
+
+    // The same check the start-up scene makes, with the message on the
+    // command line instead of the log.
+    try {
+        (void)Game::VeltraneRemoteData::LoadShippedConfig();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tollway simulate: %s\n", e.what());
+        return 1;
+    }
+    try {
+        Game::Settings::ResetValues();
+        Game::Settings::LoadFromContent();
+        // Rewarded videos and interstitials close by themselves, watched.
+        Game::Settings::Apply("adAutoCloseSeconds=1");
+        for (const std::string& s : o.sets) Game::Settings::Apply(s);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tollway simulate: settings: %s\n", e.what());
+        return 1;
+    }
+
+    bool graphics = false;
+    if (o.screenshot) {
+        engine::GraphicsOptions go;
+        go.headless = true;
+        go.width = o.width;
+        go.height = o.height;
+        if (!engine::Graphics::Init(go)) {
+            std::fprintf(stderr, "tollway simulate: cannot start headless rendering\n");
             return 1;
         }
-        scenes::HeadlessPanel* panel = scenes::BuildHeadlessMainScene(session->services());
-        ScriptedPlayer player(o, *panel, session->datas());
-        engine::Engine& engine = engine::Engine::Get();
+        graphics = true;
+        // Drawn once at the end, not every frame.
+        engine::Engine::Get().RemoveSystem("graphics");
+    }
+    engine::Screen::SetResolution(o.width, o.height);
 
-        WriteHeader(out);
-        engine.Step();  // first frame: every component starts
+    int rc = 0;
+    engine::Engine& engine = engine::Engine::Get();
+    RegisterScenes();
+    if (!engine::SceneManager::LoadSceneImmediate(engine::SceneManager::GetSceneNameByBuildIndex(0))) {
+        std::fprintf(stderr, "tollway simulate: the start-up scene did not load\n");
+        rc = 1;
+    }
+    // The start-up scene hands over to the main scene within seconds.
+    const float bootLimit = engine::Time::unscaledTime() + 60.f;
+    while (rc == 0 && !(engine::SceneManager::activeSceneName() == scenes::kMainSceneName &&
+                        !Game::UI::LoadingScreen::isShown())) {
+        if (engine.quitRequested() || engine::Time::unscaledTime() >= bootLimit) {
+            std::fprintf(stderr, "tollway simulate: the game did not reach the main scene\n");
+            rc = 1;
+            break;
+        }
+        engine.Step();
+    }
+
+    sim::Player player(o.policy);
+    if (rc == 0 && !player.Attach()) {
+        std::fprintf(stderr, "tollway simulate: the main scene has no interface\n");
+        rc = 1;
+    }
+    if (rc == 0) {
+        out << kColumns;
         // Whole frames, so the rows fall on exact times whatever the step.
-        const int64_t frames = std::max<int64_t>(1, std::llround(o.hours * 3600.0 * o.fps));
+        const int64_t frames = std::llround(o.hours * 3600.0 * o.fps);
         const int64_t sampleFrames = std::max<int64_t>(1, std::llround(o.sample * o.fps));
         const float dt = 1.f / static_cast<float>(o.fps);
+        const int64_t progressEvery = std::max<int64_t>(1, frames / 100);
         for (int64_t frame = 0; frame < frames; ++frame) {
-            if (frame % sampleFrames == 0) WriteRow(out, static_cast<double>(frame) / o.fps, session->datas(), *panel, player);
-            player.Step(dt);
+            const double time = static_cast<double>(frame) / o.fps;
+            if (frame % sampleFrames == 0) WriteRow(out, time, player.counters);
+            if (o.progress && frame % progressEvery == 0) std::fprintf(stderr, "progress %lld %lld\n",
+                                                                         static_cast<long long>(frame),
+                                                                         static_cast<long long>(frames));
+            player.Step(time, dt);
             engine.Step();
+            // The wall clock follows the game clock, a second at a time.
+            if ((frame + 1) % o.fps == 0) engine::Clock::AdvanceForTests(1);
         }
-        const double time = static_cast<double>(frames) / o.fps;
-        WriteRow(out, time, session->datas(), *panel, player);
+        const double end = static_cast<double>(frames) / o.fps;
+        player.Step(end, 0);
+        WriteRow(out, end, player.counters);
+        if (o.progress) std::fprintf(stderr, "progress %lld %lld\n", static_cast<long long>(frames),
+                                     static_cast<long long>(frames));
         out.flush();
         if (!out) {
             std::fprintf(stderr, "tollway simulate: writing the timeline failed\n");
             rc = 1;
         }
         if (o.milestones && !WriteMilestones(*o.milestones, player.milestones)) {
-            std::fprintf(stderr, "tollway simulate: cannot write '%s': %s\n", o.milestones->c_str(), std::strerror(errno));
+            std::fprintf(stderr, "tollway simulate: cannot write '%s': %s\n", o.milestones->c_str(),
+                         std::strerror(errno));
             rc = 1;
         }
-
         if (o.screenshot) {
-            engine::GraphicsOptions go;
-            go.headless = true;
-            go.width = o.width;
-            go.height = o.height;
-            go.screenshot = *o.screenshot;
-            if (!engine::Graphics::Init(go)) {
-                std::fprintf(stderr, "tollway simulate: cannot start headless rendering\n");
+            // A few frames of normal length so the last effects settle.
+            engine.StepFrames(3);
+            engine::Graphics::Get().RenderFrame();
+            if (!engine::Graphics::Get().SaveScreenshot(*o.screenshot)) {
+                std::fprintf(stderr, "tollway simulate: cannot write '%s'\n", o.screenshot->c_str());
                 rc = 1;
-            } else {
-                engine.StepFrames(3);
-                engine::Graphics::Shutdown();
             }
         }
-        engine::Engine::ResetForTests(eo);  // tears the scene down before the session goes
     }
+    if (graphics) engine::Graphics::Shutdown();
+    ResetProcessState();
+    engine::Clock::SetForTests(std::nullopt);
     return rc;
 }
 

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "economy") == 0) return tools::RunEconomyCommand(argc - 1, argv + 1);
     if (argc > 1 && std::strcmp(argv[1], "simulate") == 0) return tools::RunSimulateCommand(argc - 1, argv + 1);
     if (argc > 1 && std::strcmp(argv[1], "screens") == 0) return tools::RunScreensCommand(argc - 1, argv + 1);
+    if (argc > 1 && std::strcmp(argv[1], "report") == 0) return tools::RunReportCommand(argc - 1, argv + 1);
     engine::RegisterNetOptions();
     tools::RegisterScenes();
     engine::Application::configureHook = ConfigureSettings;

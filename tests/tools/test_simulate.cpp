@@ -1,6 +1,8 @@
-// `tollway simulate`: runs the executable for short stretches of game time and
-// checks the timeline, its determinism, the screenshot, that the player's
-// data folder is never written, and the refusal of bad options.
+// `tollway simulate`: runs the executable (the real game, its interface
+// pressed by the scripted player) for short stretches of game time and
+// checks the timeline and milestones, their determinism, the policies, the
+// screenshot, that the player's data folder is never written, broken
+// documents named in the error, and the refusal of bad options.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -76,74 +78,87 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(SimulateCommand, TimelineHasTheColumnsAndGrowsAsThePlayerPlays) {
-    SimRun r = Simulate("--hours 0.1 --sample 60 --out " + P("t.csv") + " --milestones " + P("packs.csv"));
+TEST_F(SimulateCommand, TimelineAndMilestonesGrowAsThePlayerPlays) {
+    SimRun r = Simulate("--hours 0.1 --sample 60 --out " + P("t.csv") + " --milestones " + P("m.csv"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto rows = Rows(Slurp(m_dir / "t.csv"));
     ASSERT_EQ(rows.size(), 7u);  // 0, 60, ... 300 and the final row at 360
     for (const char* col : {"time", "level", "coins", "pendingCoins", "incomePerSecond", "upgradesBought",
-                            "stationsUnlocked"}) {
+                            "stationsUnlocked", "collects", "packsCompleted", "fevers", "boostersTaken", "vipTaken",
+                            "stripVideos", "jackpots", "videosWatched", "interstitials"}) {
         EXPECT_TRUE(rows[0].count(col)) << col;
     }
-    long lastTime = -1, lastLevel = 0, lastUpgrades = 0;
+    long lastTime = -1, lastLevel = 0, lastUpgrades = 0, lastCollects = 0;
     for (const auto& row : rows) {
         const long t = std::stol(row.at("time"));
         EXPECT_GT(t, lastTime);
         EXPECT_GE(std::stol(row.at("level")), lastLevel);
         EXPECT_GE(std::stol(row.at("upgradesBought")), lastUpgrades);
+        EXPECT_GE(std::stol(row.at("collects")), lastCollects);
         EXPECT_NE(row.at("pendingCoins").front(), '-');
         EXPECT_NE(row.at("coins").front(), '-');
         lastTime = t;
         lastLevel = std::stol(row.at("level"));
         lastUpgrades = std::stol(row.at("upgradesBought"));
+        lastCollects = std::stol(row.at("collects"));
     }
     EXPECT_EQ(rows.front().at("level"), "1");
     EXPECT_GT(lastLevel, 2) << "six minutes of tapping and upgrading should gain levels";
-    EXPECT_GT(lastUpgrades, 0);
+    EXPECT_GT(lastUpgrades, 0) << "the upgrade rows were never pressed";
+    EXPECT_GT(lastCollects, 5) << "the collect button was never pressed";
+    EXPECT_GT(std::stol(rows.back().at("videosWatched")), 0) << "no x3 collect was watched";
     EXPECT_EQ(rows.back().at("time"), "360");
 
-    // The first packs are done within minutes, and the milestones say when.
-    long lastPacks = 0;
-    for (const auto& row : rows) {
-        EXPECT_GE(std::stol(row.at("packsCompleted")), lastPacks);
-        lastPacks = std::stol(row.at("packsCompleted"));
-    }
-    EXPECT_GE(lastPacks, 2) << "the first two packs should take less than six minutes";
-    const auto packs = Rows(Slurp(m_dir / "packs.csv"));
-    ASSERT_EQ(static_cast<long>(packs.size()), lastPacks);
-    long lastAt = 0;
-    for (size_t i = 0; i < packs.size(); ++i) {
-        EXPECT_EQ(packs[i].at("pack"), std::to_string(i + 1));
-        const long at = std::stol(packs[i].at("time"));
+    // One milestone per level reached, in time order, at the times the
+    // timeline shows.
+    const auto marks = Rows(Slurp(m_dir / "m.csv"));
+    long levels = 0, lastAt = 0;
+    for (const auto& m : marks) {
+        const long at = std::stol(m.at("time"));
         EXPECT_GE(at, lastAt);
         EXPECT_LE(at, 360);
         lastAt = at;
-        EXPECT_GT(std::stol(packs[i].at("packReward")), 0);
-        EXPECT_GT(std::stol(packs[i].at("missionRewards")), 0);
-        EXPECT_TRUE(packs[i].count("rewardSecondsOfIncome"));
+        if (m.at("kind") == "level") EXPECT_EQ(std::stol(m.at("index")), ++levels + 1);
+        else EXPECT_TRUE(m.at("kind") == "station" || m.at("kind") == "pack") << m.at("kind");
     }
+    EXPECT_EQ(levels + 1, lastLevel);
 }
 
-TEST_F(SimulateCommand, SameSeedSameTimelineAndNoPolicyBuysNothing) {
-    ASSERT_EQ(Simulate("--hours 0.02 --sample 10 --seed 7 --out " + P("a.csv")).exitCode, 0);
-    const SimRun toStdout = Simulate("--hours 0.02 --sample 10 --seed 7");
+TEST_F(SimulateCommand, SameSeedSameTimelineAndAnIdlePlayerBuysNothing) {
+    const std::string args = "--hours 0.03 --sample 10 --seed 7 --milestones ";
+    ASSERT_EQ(Simulate(args + P("ma.csv") + " --out " + P("a.csv")).exitCode, 0);
+    ASSERT_EQ(Simulate(args + P("mb.csv") + " --out " + P("b.csv")).exitCode, 0);
+    EXPECT_EQ(Slurp(m_dir / "a.csv"), Slurp(m_dir / "b.csv"));
+    EXPECT_EQ(Slurp(m_dir / "ma.csv"), Slurp(m_dir / "mb.csv"));
+    const SimRun toStdout = Simulate("--hours 0.03 --sample 10 --seed 7");
     ASSERT_EQ(toStdout.exitCode, 0);
     EXPECT_EQ(Slurp(m_dir / "a.csv"), toStdout.out);  // the timeline goes to stdout without --out
 
-    SimRun idle = Simulate("--hours 0.02 --sample 30 --tap-rate 0 --upgrade none --collect-every 0");
+    SimRun idle = Simulate("--hours 0.03 --sample 30 --policy idle --collect-every 0");
     ASSERT_EQ(idle.exitCode, 0) << idle.err;
     const auto rows = Rows(idle.out);
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.back().at("upgradesBought"), "0");
-    EXPECT_EQ(rows.back().at("taps"), "0");
-    EXPECT_EQ(rows.back().at("coins"), "0");  // never collected
+    for (const char* col : {"upgradesBought", "taps", "coins", "videosWatched", "boostersTaken", "collects"})
+        EXPECT_EQ(rows.back().at(col), "0") << col;
+    EXPECT_EQ(rows.back().at("stationsUnlocked"), "1");
+    EXPECT_NE(rows.back().at("pendingCoins"), "0") << "the traffic earns even when the player does nothing";
+}
+
+TEST_F(SimulateCommand, ZeroHoursWritesTheStartOnly) {
+    SimRun r = Simulate("--hours 0 --milestones " + P("m.csv"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rows = Rows(r.out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("time"), "0");
+    EXPECT_EQ(rows[0].at("level"), "1");
+    EXPECT_TRUE(Rows(Slurp(m_dir / "m.csv")).empty());
 }
 
 TEST_F(SimulateCommand, ReadsButNeverWritesTheDataFolderAndTakesAScreenshot) {
     const fs::path data = m_dir / "data";
     fs::create_directories(data);
     SimRun r = Simulate("--hours 0.01 --data-dir '" + data.string() + "' --screenshot " + P("shot.png") +
-                     " --size 270x480 --out " + P("t.csv"));
+                        " --size 270x480 --out " + P("t.csv"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(fs::is_empty(data)) << "the simulation wrote into the player's folder";
     const std::string png = Slurp(m_dir / "shot.png");
@@ -151,14 +166,35 @@ TEST_F(SimulateCommand, ReadsButNeverWritesTheDataFolderAndTakesAScreenshot) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+TEST_F(SimulateCommand, BrokenDocumentsAreNamedInTheError) {
+    {
+        std::ofstream(m_dir / "bad-config.json") << "{ \"game\": [1, 2";
+        std::ofstream(m_dir / "bad-tuning.json") << "[1, 2, 3]";
+    }
+    struct Case { std::string args; std::string name; };
+    const Case cases[] = {
+        {"--config " + P("bad-config.json"), "bad-config.json"},
+        {"--tuning " + P("bad-tuning.json"), "bad-tuning.json"},
+        {"--config " + P("missing.json"), "missing.json"},
+    };
+    for (const Case& c : cases) {
+        SimRun r = Simulate("--hours 0.01 " + c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args;
+        EXPECT_NE(r.err.find(c.name), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << "a timeline was written for a broken run";
+    }
+}
+
 TEST_F(SimulateCommand, BadOptionsAreRefused) {
     struct Case { std::string args; int code; const char* message; };
     const Case cases[] = {
         {"", 2, "--hours is required"},
-        {"--hours 0", 2, "--hours"},
         {"--hours -1", 2, "--hours"},
         {"--hours two", 2, "--hours"},
         {"--hours 1 --upgrade richest", 2, "--upgrade"},
+        {"--hours 1 --policy lucky", 2, "--policy"},
+        {"--hours 1 --offers x3,free", 2, "'free' is not an offer"},
+        {"--hours 1 --prefer Speed", 2, "--prefer"},
         {"--hours 1 --size 12", 2, "--size"},
         {"--hours 1 --fps 0", 2, "--fps"},
         {"--hours 1 --bogus", 2, "unknown option '--bogus'"},
@@ -172,7 +208,7 @@ TEST_F(SimulateCommand, BadOptionsAreRefused) {
     }
     SimRun help = Simulate("--help");
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("--tap-rate"), std::string::npos);
+    EXPECT_NE(help.out.find("--policy"), std::string::npos);
 }
 
 }  // namespace

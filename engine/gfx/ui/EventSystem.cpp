@@ -146,8 +146,15 @@ void EventSystem::Process() {
     for (Canvas* c : Canvas::allCanvases())
         if (c->isActiveAndEnabled()) live.push_back(c);
     if (live != m_laidOutCanvases) {
-        Canvas::ForceUpdateCanvases();
-        m_laidOutThisFrame = true;
+        // Only the canvases that appeared: the others kept their layout, and
+        // laying out every canvas whenever a small one pops up (a gain label)
+        // costs more than the rest of the frame.
+        for (const Canvas* c : live) {
+            if (std::find(m_laidOutCanvases.begin(), m_laidOutCanvases.end(), c) != m_laidOutCanvases.end()) continue;
+            Canvas* canvas = const_cast<Canvas*>(c);
+            Canvas* owner = canvas->drawsSeparately() ? canvas : canvas->rootCanvas();
+            if (owner) owner->UpdateLayout();
+        }
         m_laidOutCanvases = std::move(live);
     }
     const auto steps = Input::pointerSteps();   // copy: handlers may poll nothing, but stay safe
