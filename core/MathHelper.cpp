@@ -59,6 +59,23 @@ void AppendNotation(std::string& out, std::string_view digits, size_t leading, i
         text[leading] = '.';
         std::memcpy(text + leading + 1, digits.data() + leading, take);
     }
+    if (leading <= 3 && leading + take <= 7) {
+        // At most three digits before the point and seven in all: the
+        // nearest float is closer than half a unit of the seventh digit, so
+        // the float's 7-digit text is this text without its trailing zeros
+        // and separator. Written directly; the round trip is for the rest.
+        size_t end = length;
+        if (point) {
+            while (end > leading + 1 && text[end - 1] == '0') --end;
+            if (end == leading + 1) end = leading;
+        }
+        out.append(text, leading);
+        if (end > leading) {
+            out += Culture::Current().decimalSeparator();
+            out.append(text + leading + 1, end - leading - 1);
+        }
+        return;
+    }
     AppendMantissa(out, std::string_view(text, length));
 }
 
