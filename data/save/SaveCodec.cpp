@@ -726,7 +726,7 @@ private:
         if (size > length) throw Unexpected{};
         Charge(static_cast<size_t>(size) * sizeof(T));
         dest.resize(static_cast<size_t>(size));
-        std::memcpy(dest.data(), m_bytes.data() + data, static_cast<size_t>(size) * sizeof(T));
+        if (size) std::memcpy(dest.data(), m_bytes.data() + data, static_cast<size_t>(size) * sizeof(T));
     }
 
     template <class T>
