@@ -126,8 +126,21 @@ core::BigInteger Upgrade::IncomeFromGainTotals(float spawnRate, float tollSpeedR
     }
     const auto kinds = static_cast<unsigned long>(static_cast<int32_t>(totals.size()));
     thread_local mpz_class total;
+    const mpz_srcptr sum = totals.back().mpz().get_mpz_t();
+    const uint64_t divisor = kinds * 1000ul;
+    if (mpz_sgn(sum) >= 0 && mpz_size(sum) <= 1 && sizeof(unsigned long) == 8) {
+        // Totals below 2^64, as at most stations: the same truncated
+        // quotient in machine words while it fits one.
+        const unsigned __int128 product = static_cast<unsigned __int128>(mpz_get_ui(sum)) * static_cast<uint64_t>(r);
+        if (static_cast<uint64_t>(product >> 64) < divisor) {
+            const uint64_t quotient = (product >> 64) == 0 ? static_cast<uint64_t>(product) / divisor
+                                                           : static_cast<uint64_t>(product / divisor);
+            mpz_set_ui(total.get_mpz_t(), static_cast<unsigned long>(quotient));
+            return core::BigInteger(total);
+        }
+    }
     mpz_mul_ui(total.get_mpz_t(), totals.back().mpz().get_mpz_t(), static_cast<unsigned long>(r));
-    mpz_tdiv_q_ui(total.get_mpz_t(), total.get_mpz_t(), kinds * 1000ul);
+    mpz_tdiv_q_ui(total.get_mpz_t(), total.get_mpz_t(), divisor);
     return core::BigInteger(total);
 }
 
