@@ -23,6 +23,7 @@
 #include "core/BigInteger.h"
 #include "core/MathHelper.h"
 #include "game/Economy.h"
+#include "game/Upgrade.h"
 
 namespace {
 
@@ -163,6 +164,8 @@ struct IncomeStates {
     std::vector<int32_t> stations;
     std::vector<const std::vector<BigInteger>*> tables;   // gain row of each state
     std::vector<std::vector<BigInteger>> rows;            // by station and cash level
+    std::vector<const std::vector<BigInteger>*> totals;   // running totals of each state's row
+    std::vector<std::vector<BigInteger>> totalRows;
 
     IncomeStates() {
         const int kStations[] = {0, 4, 9}, kCash[] = {0, 10, 20, 30}, kTiers[] = {0, 5, 10, 20},
@@ -171,7 +174,10 @@ struct IncomeStates {
             for (int c : kCash) {
                 std::vector<BigInteger> row;
                 for (int v = 0; v < 13; ++v) row.push_back(Game::Economy::VehicleGain(v, c, s));
+                std::vector<BigInteger> running;
+                for (const BigInteger& g : row) running.push_back(running.empty() ? g : running.back() + g);
                 rows.push_back(std::move(row));
+                totalRows.push_back(std::move(running));
             }
         size_t rowIndex = 0;
         for (int s : kStations)
@@ -183,6 +189,7 @@ struct IncomeStates {
                                 farms.push_back(Station(u, k, t, lanes, c));
                                 stations.push_back(s);
                                 tables.push_back(&rows[rowIndex]);
+                                totals.push_back(&totalRows[rowIndex]);
                             }
                 ++rowIndex;
             }
@@ -211,13 +218,17 @@ void FarmIncomeUncached(benchmark::State& state) {
     state.counters["states"] = double(states.farms.size());
 }
 
+// The game's table keeps each station's running gain totals beside the
+// gains (Upgrade::GetFarmIncome reads them the same way).
 void FarmIncomeCached(benchmark::State& state) {
     const IncomeStates states;
     size_t j = 0;
     for (auto _ : state) {
         const Game::Farm& f = states.farms[j];
-        const std::span<const BigInteger> gains(states.tables[j]->data(), size_t(f.upgrades[0] + 1));
-        BigInteger income = Income(f, gains);
+        const std::span<const BigInteger> totals(states.totals[j]->data(), size_t(f.upgrades[0] + 1));
+        BigInteger income = Game::Upgrade::IncomeFromGainTotals(Game::Economy::SpawnRate(f.upgrades[1]),
+                                                                Game::Economy::TollSpeedRate(f.upgrades[2]),
+                                                                static_cast<int32_t>(f.unlockedLanes.size()), totals);
         benchmark::DoNotOptimize(income);
         if (++j == states.farms.size()) j = 0;
     }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <string_view>
 
 #include "core/Culture.h"
 
@@ -20,50 +22,104 @@ const std::array<std::string, MathHelper::kEndLetterCount>& EndLetters() {
 
 // Reads the mantissa text as a single-precision float and writes it back in
 // the general format with 7 significant digits, as the interface always did;
-// this drops trailing zeros and a trailing separator.
-std::string FormatMantissa(const std::string& mantissa) {
+// this drops trailing zeros and a trailing separator. Appends to out.
+void AppendMantissa(std::string& out, std::string_view mantissa) {
     float f = 0.0f;
     std::from_chars(mantissa.data(), mantissa.data() + mantissa.size(), f);
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 7);
-    std::string text(buf, res.ptr);
+    const auto res = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 7);
     const char sep = Culture::Current().decimalSeparator();
-    std::replace(text.begin(), text.end(), '.', sep);
-    return text;
+    for (char* c = buf; c != res.ptr; ++c)
+        if (*c == '.') *c = sep;
+    out.append(buf, res.ptr);
 }
 
-// The leading digits plus "." and the cut decimals.
-std::string Mantissa(const std::string& digits, size_t leading, int32_t significantNumbers, int32_t decimalCount) {
-    std::string text = digits.substr(0, leading);
+// The leading digits plus "." and the cut decimals, formatted, then the
+// suffix. The text is built in place: this runs for every money label.
+void AppendNotation(std::string& out, std::string_view digits, size_t leading, int32_t significantNumbers,
+                    int32_t decimalCount) {
+    size_t take = 0;
+    bool point = false;
     const int64_t r = static_cast<int64_t>(significantNumbers) - static_cast<int64_t>(leading);
     if (r >= 1) {
-        const int64_t take = std::max<int64_t>(0, std::min<int64_t>(r, decimalCount));
-        text += '.';
-        text += digits.substr(leading, static_cast<size_t>(take));
+        point = true;
+        take = static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(r, decimalCount)));
+        take = std::min(take, digits.size() - leading);
     }
-    return text;
+    char small[48];
+    const size_t length = leading + (point ? 1 + take : 0);
+    std::string large;
+    char* text = small;
+    if (length > sizeof small) {
+        large.resize(length);
+        text = large.data();
+    }
+    std::memcpy(text, digits.data(), leading);
+    if (point) {
+        text[leading] = '.';
+        std::memcpy(text + leading + 1, digits.data() + leading, take);
+    }
+    if (leading <= 3 && leading + take <= 7) {
+        // At most three digits before the point and seven in all: the
+        // nearest float is closer than half a unit of the seventh digit, so
+        // the float's 7-digit text is this text without its trailing zeros
+        // and separator. Written directly; the round trip is for the rest.
+        size_t end = length;
+        if (point) {
+            while (end > leading + 1 && text[end - 1] == '0') --end;
+            if (end == leading + 1) end = leading;
+        }
+        out.append(text, leading);
+        if (end > leading) {
+            out += Culture::Current().decimalSeparator();
+            out.append(text + leading + 1, end - leading - 1);
+        }
+        return;
+    }
+    AppendMantissa(out, std::string_view(text, length));
 }
 
 }  // namespace
 
 std::string MathHelper::ConvertToEngineeringNotation(const core::BigInteger& value, int32_t significantNumbers,
                                                      int32_t decimalCount) {
-    if (value.Sign() < 0) {
-        return Culture::Current().negativeSign() + ConvertToEngineeringNotation(-value, significantNumbers, decimalCount);
+    // The decimal digits straight from the integer, on the stack for any
+    // amount the game shows.
+    const mpz_srcptr z = value.mpz().get_mpz_t();
+    const size_t room = mpz_sizeinbase(z, 10) + 2;
+    char small[96];
+    std::string large;
+    char* buf = small;
+    if (room > sizeof small) {
+        large.resize(room);
+        buf = large.data();
     }
-    const std::string s = value.ToString();
-    const size_t n = s.size();
+    mpz_get_str(buf, 10, z);
+    const bool negative = buf[0] == '-';
+    const std::string_view digits(buf + (negative ? 1 : 0));
+    const size_t n = digits.size();
+
+    std::string out;
+    if (negative) out += Culture::Current().negativeSign();
     if (static_cast<int64_t>(n) <= significantNumbers) {
         // The digit string is already the integer without group separators;
         // no narrowing to 32 bits, so wide significant counts are safe.
-        return s;
+        out += digits;
+        return out;
     }
     const size_t group = (n - 1) / 3;
     if (group >= kEndLetterCount) {
-        return FormatMantissa(Mantissa(s, 1, significantNumbers, decimalCount)) + "e" + std::to_string(n - 1);
+        AppendNotation(out, digits, 1, significantNumbers, decimalCount);
+        out += 'e';
+        char exponent[24];
+        const auto res = std::to_chars(exponent, exponent + sizeof exponent, n - 1);
+        out.append(exponent, res.ptr);
+        return out;
     }
     const size_t leading = n % 3 == 0 ? 3 : n % 3;
-    return FormatMantissa(Mantissa(s, leading, significantNumbers, decimalCount)) + EndLetters()[group];
+    AppendNotation(out, digits, leading, significantNumbers, decimalCount);
+    out += EndLetters()[group];
+    return out;
 }
 
 core::BigInteger MathHelper::Fibonnaci(int32_t lv) {

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <map>
 
 #include "data/GameConfig.h"
+#include "data/save/SaveCodec.h"
 #include "data/save/SaveSchemas.h"
 #include "engine/core/Log.h"
 #include "nrbf/FormatError.h"
@@ -25,6 +27,21 @@ using nrbf::Value;
 
 struct Builder {
     std::string library;
+    // The platform gives every list created empty one shared zero-length
+    // array per element type; the files say so with a second reference.
+    mutable std::map<std::string, std::shared_ptr<nrbf::ArrayObject>> emptyItems;
+
+    std::shared_ptr<nrbf::ArrayObject> EmptyItems(const TypeRef& element) const {
+        auto& slot = emptyItems[element.Name()];
+        if (!slot) slot = nrbf::MakeTypedArray(element, {});
+        return slot;
+    }
+
+    nrbf::ObjectPtr NewList(const TypeRef& element, std::vector<Value> items) const {
+        const size_t n = items.size();
+        if (n == 0) return nrbf::MakeListWithItems(element, EmptyItems(element), 0, 0);
+        return nrbf::MakeList(element, std::move(items), SaveGraph::ListCapacity(n));
+    }
 
     TypeRef FarmType() const { return TypeRef::Class(std::string(SaveSchemas::kFarm), library); }
     TypeRef MissionType() const { return TypeRef::Class(std::string(SaveSchemas::kMissionData), library); }
@@ -34,14 +51,14 @@ struct Builder {
     }
 
     template <class T>
-    static Value PrimitiveList(PrimitiveType p, const std::vector<T>& values) {
+    Value PrimitiveList(PrimitiveType p, const std::vector<T>& values) const {
         std::vector<Value> items;
         items.reserve(values.size());
         for (T v : values) items.emplace_back(v);
-        return nrbf::ObjectPtr(nrbf::MakeList(TypeRef::Of(p), std::move(items), SaveGraph::ListCapacity(values.size())));
+        return NewList(TypeRef::Of(p), std::move(items));
     }
 
-    static void AddIntList(nrbf::ClassObject& c, std::string name, const std::vector<int32_t>& values) {
+    void AddIntList(nrbf::ClassObject& c, std::string name, const std::vector<int32_t>& values) const {
         c.Add(std::move(name), ListMember(TypeRef::Of(PrimitiveType::Int32)), PrimitiveList(PrimitiveType::Int32, values));
     }
 
@@ -128,7 +145,7 @@ struct Builder {
             std::vector<Value> items;
             items.reserve(d.Farms->size());
             for (const Game::Farm& f : *d.Farms) items.emplace_back(Farm(f));
-            farms = nrbf::ObjectPtr(nrbf::MakeList(FarmType(), std::move(items), SaveGraph::ListCapacity(d.Farms->size())));
+            farms = NewList(FarmType(), std::move(items));
         }
         c->Add("Farms", ListMember(FarmType()), farms);
         c->Add("rvCount48sent", boolean, d.rvCount48sent);
@@ -263,7 +280,7 @@ int32_t SaveGraph::ListCapacity(size_t size) {
 }
 
 nrbf::ObjectPtr SaveGraph::ToGraph(const SavedDatas& data, std::string_view library) {
-    return Builder{std::string(library)}.Saved(data);
+    return Builder{std::string(library), {}}.Saved(data);
 }
 
 SavedDatas SaveGraph::FromGraph(const nrbf::ObjectPtr& root) {
@@ -340,9 +357,37 @@ SavedDatas SaveGraph::FromGraph(const nrbf::ObjectPtr& root) {
 }
 
 std::vector<uint8_t> SaveGraph::ToBytes(const SavedDatas& data, std::string_view library) {
+    if (auto bytes = SaveCodec::Encode(data, library)) return std::move(*bytes);
     return nrbf::Write(ToGraph(data, library));
 }
 
-SavedDatas SaveGraph::FromBytes(std::span<const uint8_t> bytes) { return FromGraph(nrbf::Read(bytes)); }
+namespace {
+
+// The bounds FromGraph applies while copying, applied to a record the direct
+// decoder read, so both ways of reading give the game the same record.
+void BoundAsFromGraph(SavedDatas& d) {
+    if (!d.Farms) return;
+    if (d.Farms->size() > SaveGraph::kMaxFarmsRead) {
+        engine::log::Warning("Save file: " + std::to_string(d.Farms->size()) + " station records, only the first " +
+                             std::to_string(SaveGraph::kMaxFarmsRead) + " are read");
+        d.Farms->resize(SaveGraph::kMaxFarmsRead);
+    }
+    for (Farm& f : *d.Farms) {
+        if (f.unlockedLanes.size() > SaveGraph::kMaxFarmListRead) f.unlockedLanes.resize(SaveGraph::kMaxFarmListRead);
+        if (f.upgrades.size() > SaveGraph::kMaxFarmListRead) f.upgrades.resize(SaveGraph::kMaxFarmListRead);
+    }
+}
+
+}  // namespace
+
+SavedDatas SaveGraph::FromBytes(std::span<const uint8_t> bytes) {
+    // Files in the game's own layout are read directly; older layouts and
+    // anything unusual go through the general reader and its checks.
+    if (auto direct = SaveCodec::TryDecode(bytes)) {
+        BoundAsFromGraph(*direct);
+        return std::move(*direct);
+    }
+    return FromGraph(nrbf::Read(bytes));
+}
 
 }  // namespace Game

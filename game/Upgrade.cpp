@@ -2,6 +2,7 @@
 // per-station vehicle gain table.
 #include "game/Upgrade.h"
 
+#include <algorithm>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,17 @@ const UpgradeLevelTable& FreshPlayer() {
 }
 
 const IUpgradeLevels* g_source = nullptr;
+
+// Running totals of each station's gain table (entry k: kinds 0..k), kept in
+// step with the table by the functions that change it.
+std::vector<std::vector<core::BigInteger>> g_gainTotals;
+
+void RebuildTotals(size_t station, const std::vector<core::BigInteger>& gains) {
+    if (g_gainTotals.size() <= station) g_gainTotals.resize(station + 1);
+    auto& totals = g_gainTotals[station];
+    totals.resize(gains.size());
+    for (size_t v = 0; v < gains.size(); ++v) totals[v] = v == 0 ? gains[0] : totals[v - 1] + gains[v];
+}
 
 }  // namespace
 
@@ -74,6 +86,7 @@ void Upgrade::AddVehicleGains() {
         for (auto v = static_cast<int32_t>(gains[s].size()); v < kinds; ++v) {
             gains[s].push_back(CalculateVehicleGain(v, farmIndex));
         }
+        RebuildTotals(s, gains[s]);
     }
 }
 
@@ -82,15 +95,53 @@ void Upgrade::UpdateVehiculeGains(int32_t farmIndex) {
     if (farmIndex < 0 || static_cast<size_t>(farmIndex) >= gains.size()) return;
     auto& station = gains[static_cast<size_t>(farmIndex)];
     for (size_t v = 0; v < station.size(); ++v) station[v] = CalculateVehicleGain(static_cast<int32_t>(v), farmIndex);
+    RebuildTotals(static_cast<size_t>(farmIndex), station);
 }
 
 core::BigInteger Upgrade::GetFarmIncome(int32_t farmIndex) {
     const int32_t kinds = GetUnlockedVehicle(farmIndex);
-    // The table's own entries, read in place (the last one checks the range).
-    std::span<const core::BigInteger> unlocked;
-    if (kinds > 0) unlocked = {&GetVehicleGain(0, farmIndex), &GetVehicleGain(kinds - 1, farmIndex) + 1};
-    return Economy::FarmIncome(GetSpawnRate(farmIndex), GetTollSpeedRate(farmIndex), GetUnlockedLanes(farmIndex),
-                               unlocked);
+    if (kinds <= 0) return core::BigInteger(0);
+    // The range check of the table itself (throws for a kind it does not hold).
+    GetVehicleGain(kinds - 1, farmIndex);
+    const auto station = static_cast<size_t>(farmIndex);
+    if (station >= g_gainTotals.size() || g_gainTotals[station].size() != m_vehicleGains[station].size())
+        RebuildTotals(station, m_vehicleGains[station]);
+    return IncomeFromGainTotals(GetSpawnRate(farmIndex), GetTollSpeedRate(farmIndex), GetUnlockedLanes(farmIndex),
+                                std::span<const core::BigInteger>(g_gainTotals[station].data(), static_cast<size_t>(kinds)));
+}
+
+core::BigInteger Upgrade::IncomeFromGainTotals(float spawnRate, float tollSpeedRate, int32_t laneCount,
+                                               std::span<const core::BigInteger> totals) {
+    if (totals.empty()) return core::BigInteger(0);
+    // Economy::FarmIncome's rate, in the same float steps: served vehicles
+    // per second, capped by arrivals, in thousandths truncated toward zero.
+    const float served = tollSpeedRate * static_cast<float>(laneCount);
+    const float rate = std::min(spawnRate, served);
+    const float perThousand = rate * 1000.0f;
+    int32_t r = 0;
+    if (perThousand >= 2147483647.0f) {
+        r = 2147483647;
+    } else if (perThousand > 0.0f) {
+        r = static_cast<int32_t>(perThousand);
+    }
+    const auto kinds = static_cast<unsigned long>(static_cast<int32_t>(totals.size()));
+    thread_local mpz_class total;
+    const mpz_srcptr sum = totals.back().mpz().get_mpz_t();
+    const uint64_t divisor = kinds * 1000ul;
+    if (mpz_sgn(sum) >= 0 && mpz_size(sum) <= 1 && sizeof(unsigned long) == 8) {
+        // Totals below 2^64, as at most stations: the same truncated
+        // quotient in machine words while it fits one.
+        const unsigned __int128 product = static_cast<unsigned __int128>(mpz_get_ui(sum)) * static_cast<uint64_t>(r);
+        if (static_cast<uint64_t>(product >> 64) < divisor) {
+            const uint64_t quotient = (product >> 64) == 0 ? static_cast<uint64_t>(product) / divisor
+                                                           : static_cast<uint64_t>(product / divisor);
+            mpz_set_ui(total.get_mpz_t(), static_cast<unsigned long>(quotient));
+            return core::BigInteger(total);
+        }
+    }
+    mpz_mul_ui(total.get_mpz_t(), totals.back().mpz().get_mpz_t(), static_cast<unsigned long>(r));
+    mpz_tdiv_q_ui(total.get_mpz_t(), total.get_mpz_t(), divisor);
+    return core::BigInteger(total);
 }
 
 core::BigInteger Upgrade::GetOfflineEarning() {
@@ -102,6 +153,9 @@ core::BigInteger Upgrade::GetOfflineEarning() {
 
 const std::vector<std::vector<core::BigInteger>>& Upgrade::vehicleGains() { return m_vehicleGains; }
 
-void Upgrade::ClearVehicleGains() { m_vehicleGains.clear(); }
+void Upgrade::ClearVehicleGains() {
+    m_vehicleGains.clear();
+    g_gainTotals.clear();
+}
 
 }  // namespace Game

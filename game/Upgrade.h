@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/BigInteger.h"
@@ -44,7 +45,12 @@ public:
     // Recomputes every cached gain of one station (after a cash-rate upgrade).
     static void UpdateVehiculeGains(int32_t farmIndex);
 
-    static core::BigInteger GetFarmIncome(int32_t farmIndex);  // money per second
+    static core::BigInteger GetFarmIncome(int32_t farmIndex);
+    // Economy::FarmIncome of the first totals.size() kinds, from the running
+    // totals of their gains (entry k: kinds 0..k summed): the same value,
+    // without adding the gains up again on every call.
+    static core::BigInteger IncomeFromGainTotals(float spawnRate, float tollSpeedRate, int32_t laneCount,
+                                                 std::span<const core::BigInteger> totals);  // money per second
     static core::BigInteger GetOfflineEarning();                // all unlocked stations, per second
 
     static const std::vector<std::vector<core::BigInteger>>& vehicleGains();

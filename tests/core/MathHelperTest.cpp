@@ -2,7 +2,10 @@
 // money × float product and the linear remap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "core/Culture.h"
 #include "core/MathHelper.h"
@@ -93,6 +96,64 @@ TEST(MathHelper, EngineeringNotationCoversEveryMagnitude) {
         } else {
             EXPECT_EQ(text, "7e" + std::to_string(n - 1));
         }
+    }
+}
+
+// The notation as first written (digit string, substrings, float round
+// trip), kept as the reference the in-place version must agree with.
+std::string ReferenceNotation(const BigInteger& value, int32_t significantNumbers, int32_t decimalCount) {
+    if (value.Sign() < 0) return Culture::Current().negativeSign() + ReferenceNotation(-value, significantNumbers, decimalCount);
+    static const char* const letters[] = {"", "K", "M", "B", "T", "Qa", "Qi", "Sx", "Sp", "Oc", "No", "Dc", "Un", "Du"};
+    const auto mantissa = [&](const std::string& digits, size_t leading) {
+        std::string text = digits.substr(0, leading);
+        const int64_t r = static_cast<int64_t>(significantNumbers) - static_cast<int64_t>(leading);
+        if (r >= 1) {
+            const int64_t take = std::max<int64_t>(0, std::min<int64_t>(r, decimalCount));
+            text += '.';
+            text += digits.substr(leading, static_cast<size_t>(take));
+        }
+        float f = 0.0f;
+        std::from_chars(text.data(), text.data() + text.size(), f);
+        char buf[32];
+        auto res = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 7);
+        std::string out(buf, res.ptr);
+        std::replace(out.begin(), out.end(), '.', Culture::Current().decimalSeparator());
+        return out;
+    };
+    const std::string s = value.ToString();
+    const size_t n = s.size();
+    if (static_cast<int64_t>(n) <= significantNumbers) return s;
+    const size_t group = (n - 1) / 3;
+    if (group >= 14) return mantissa(s, 1) + "e" + std::to_string(n - 1);
+    return mantissa(s, n % 3 == 0 ? 3 : n % 3) + letters[group];
+}
+
+TEST(MathHelper, EngineeringNotationAgreesWithTheReferenceOverManyValues) {
+    // The benchmark's 1,000 values (every length up to 42 digits, every
+    // leading digit), their negatives, values around each power of ten, and
+    // digit strings up to 130 long; every significant/decimal pair in use
+    // and wide ones, in both separator cultures.
+    std::vector<BigInteger> values;
+    for (int i = 0; i < 1000; ++i) {
+        std::string digits(size_t(1 + 41 * i / 999), '0');
+        digits[0] = char('1' + i % 9);
+        for (size_t j = 1; j < digits.size(); ++j) digits[j] = char('0' + (i + 7 * int(j)) % 10);
+        values.push_back(BigInteger::Parse(digits));
+        values.push_back(-values.back());
+    }
+    for (uint32_t e = 0; e <= 130; ++e) {
+        const BigInteger p = BigInteger::Pow(10, e);
+        for (int d : {-1, 0, 1}) values.push_back(p + BigInteger(d));
+        values.push_back(p * 9999 / 10);
+    }
+    values.push_back(BigInteger(0));
+    for (const char* culture : {"en-US", "fr-FR"}) {
+        CultureGuard guard(culture);
+        for (const BigInteger& v : values)
+            for (int32_t sig : {-1, 0, 1, 2, 3, 4, 5, 7, 12, 60})
+                for (int32_t dec : {-2, 0, 1, 3, 5, 50})
+                    ASSERT_EQ(MathHelper::ConvertToEngineeringNotation(v, sig, dec), ReferenceNotation(v, sig, dec))
+                        << culture << " " << v.ToString() << " " << sig << "," << dec;
     }
 }
 

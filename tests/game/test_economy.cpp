@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "game/Economy.h"
@@ -220,6 +221,50 @@ TEST_F(UpgradeTableTest, UnlockingAndUpgradesExtendOrRefreshOnlyWhatTheyShould) 
     ASSERT_EQ(Upgrade::vehicleGains().size(), 3u);
     EXPECT_EQ(Upgrade::GetVehicleGain(0, 2), BigInteger(250000000));
     EXPECT_EQ(Upgrade::GetVehicleGain(0, 1), BigInteger(65000));
+}
+
+// The running totals give exactly Economy::FarmIncome of the gains, over
+// the benchmark's upgrade states, and the table keeps them in step with a
+// cash-rate refresh and new vehicle kinds.
+TEST_F(UpgradeTableTest, IncomeFromRunningTotalsIsTheIncomeOfTheGains) {
+    for (int station : {0, 4, 9})
+        for (int cash : {0, 10, 20, 30}) {
+            std::vector<BigInteger> gains, totals;
+            for (int v = 0; v < 13; ++v) {
+                gains.push_back(Economy::VehicleGain(v, cash, station));
+                totals.push_back(totals.empty() ? gains.back() : totals.back() + gains.back());
+            }
+            for (int kinds = 1; kinds <= 13; ++kinds)
+                for (int spawn : {0, 5, 10, 20, 30})
+                    for (int tier : {0, 5, 10, 20})
+                        for (int lanes = 1; lanes <= 3; ++lanes) {
+                            const float s = Economy::SpawnRate(spawn), t = Economy::TollSpeedRate(tier);
+                            const auto n = static_cast<size_t>(kinds);
+                            ASSERT_EQ(Upgrade::IncomeFromGainTotals(s, t, lanes, std::span(totals.data(), n)),
+                                      Economy::FarmIncome(s, t, lanes, std::span(gains.data(), n)))
+                                << station << " " << cash << " " << kinds << " " << spawn << " " << tier << " " << lanes;
+                        }
+        }
+    EXPECT_EQ(Upgrade::IncomeFromGainTotals(1.0f, 1.0f, 1, {}), BigInteger(0));
+
+    const auto tableIncome = [] {
+        const auto& gains = Upgrade::vehicleGains()[0];
+        return Economy::FarmIncome(Upgrade::GetSpawnRate(0), Upgrade::GetTollSpeedRate(0), Upgrade::GetUnlockedLanes(0),
+                                   std::span(gains.data(), static_cast<size_t>(Upgrade::GetUnlockedVehicle(0))));
+    };
+    SetLevel(0, UpgradeType::UnlockedVehicle, 4);
+    SetLevel(0, UpgradeType::SpawnRate, 20);
+    SetLevel(0, UpgradeType::TollTier, 10);
+    levels.station(0).lanes = {10, 6, 2};
+    Upgrade::AddVehicleGains();
+    EXPECT_EQ(Upgrade::GetFarmIncome(0), tableIncome());
+    SetLevel(0, UpgradeType::CashRate, 12);
+    Upgrade::UpdateVehiculeGains(0);
+    EXPECT_EQ(Upgrade::GetFarmIncome(0), tableIncome());
+    SetLevel(0, UpgradeType::UnlockedVehicle, 9);
+    Upgrade::AddVehicleGains();
+    EXPECT_EQ(Upgrade::GetFarmIncome(0), tableIncome());
+    EXPECT_GT(Upgrade::GetFarmIncome(0), BigInteger(0));
 }
 
 TEST_F(UpgradeTableTest, DetachedEconomySeesAFreshPlayer) {
