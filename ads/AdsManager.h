@@ -4,6 +4,8 @@
 // count of rewarded views.
 #pragma once
 
+#include <utility>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -91,6 +93,29 @@ private:
     static inline bool s_interstitialFailedBeforeOpen = false;
     static inline bool s_rewardedAwaitingOpen = false;
     static inline bool s_rewardedFailedBeforeOpen = false;
+};
+
+// The ads a scene shows. The game's scenes show them through the ads facade
+// (`AdsFacadePlayer`); tests hand in a player of their own.
+class IAdPlayer {
+public:
+    virtual ~IAdPlayer() = default;
+    virtual void ShowInterstitial(AdsManagement::InterstitialCallback onEvent) = 0;
+    virtual void ShowRewardedVideo(AdsManagement::RewardedVideoCallback onEvent) = 0;
+};
+
+class AdsFacadePlayer : public IAdPlayer {
+public:
+    static AdsFacadePlayer& Shared() {
+        static AdsFacadePlayer player;
+        return player;
+    }
+    void ShowInterstitial(AdsManagement::InterstitialCallback onEvent) override {
+        AdsManager::ShowInterstitial(std::move(onEvent));
+    }
+    void ShowRewardedVideo(AdsManagement::RewardedVideoCallback onEvent) override {
+        AdsManager::ShowRewardedVideo(std::move(onEvent));
+    }
 };
 
 }  // namespace Game

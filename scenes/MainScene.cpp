@@ -21,6 +21,7 @@
 #include "engine/gfx/ui/RectTransform.h"
 #include "game/CameraTransition.h"
 #include "game/Farm.h"
+#include "ads/AdsManager.h"
 #include "app/ApplicationManager.h"
 #include "game/GameManager.h"
 #include "game/MultipleUiDetector.h"
@@ -189,10 +190,12 @@ void RegisterMainScene() {
     SceneManager::Register(kMainSceneName, [] {
         Game::ApplicationManager* app = Game::ApplicationManager::singleton();
         if (!app) {
-            GameObject::Create("MainSceneManager")->AddComponent<Game::Scene::MainScene::MainSceneManager>(Game::Services{});
+            GameObject::Create("MainSceneManager")->AddComponent<Game::Scene::MainScene::MainSceneManager>(Game::Services{},
+                                                                                     Game::AdsFacadePlayer::Shared());
             return;
         }
         MainSceneContext context = BuildMainSceneWorld(app->services());
+        context.ads = &Game::AdsFacadePlayer::Shared();
         context.services.RequireAll();
         // Copy: a layer may add another layer for the next build.
         const std::vector<std::function<void(MainSceneContext&)>> layers = Layers();

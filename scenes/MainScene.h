@@ -10,6 +10,9 @@
 #include "game/IMainPanel.h"
 #include "data/Services.h"
 
+namespace Game {
+class IAdPlayer;
+}
 namespace Game::UI {
 class PopupTracker;
 }
@@ -26,6 +29,8 @@ inline constexpr float kStationSpacing = 30.f;
 struct MainSceneContext {
     Game::Services services;
     Game::UI::PopupTracker* popupTracker = nullptr;
+    // What shows the scene's ads: the ads facade in the game.
+    Game::IAdPlayer* ads = nullptr;
 };
 
 // Builds the simulation side of the main scene into the current scene, with

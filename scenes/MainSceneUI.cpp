@@ -559,7 +559,8 @@ void BuildMainSceneUI(MainSceneContext& context) {
     BuildMissionsHud(canvasGo, panel, uiManager, services);
 
     GameObject* smGo = GameObject::Create("MainSceneManager");
-    auto* sceneManager = smGo->AddComponent<MS::MainSceneManager>(services);
+    if (!context.ads) throw Game::MissingServiceError("ad player");
+    auto* sceneManager = smGo->AddComponent<MS::MainSceneManager>(services, *context.ads);
     sceneManager->m_UIManager = uiManager;
     uiManager->SetSceneManager(sceneManager);
 

@@ -34,7 +34,7 @@ void MainSceneManager::ShowInterstitial() {
         auto cb = [self](AdsManagement::InterstitialEvent e) {
             if (MainSceneManager* m = self.get()) m->OnInterstitialEvent(e);
         };
-        showInterstitialAd(cb);
+        m_ads->ShowInterstitial(cb);
         return;
     }
     if (GameDatas* d = &m_services.datas(); d && d->rateboxShown() <= 2) m_services.RatingPrompt().Show();
@@ -55,7 +55,7 @@ void MainSceneManager::OnInterstitialEvent(AdsManagement::InterstitialEvent e) {
 bool MainSceneManager::ShowRewardedVideo(std::function<void(AdsManagement::RewardedVideoEvent)> adEvent) {
     if (!m_services.App().canWatchRewardedVideo()) return false;
     if (auto* ui = UI()) ui->OpenProcessingPopup(LoadingAdText());
-    showRewardedVideoAd(std::move(adEvent));
+    m_ads->ShowRewardedVideo(std::move(adEvent));
     return true;
 }
 

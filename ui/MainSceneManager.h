@@ -21,7 +21,7 @@ namespace Game::Scene::MainScene {
 
 class MainSceneManager : public ASceneManager {
 public:
-    explicit MainSceneManager(Services services) : ASceneManager(services) {}
+    MainSceneManager(Services services, IAdPlayer& ads) : ASceneManager(services), m_ads(&ads) {}
     enum class RewardedType : int32_t {
         NONE = 0,
         BOOSTER = 1,
@@ -49,15 +49,8 @@ public:
     // Placement name sent for a reward kind ("" for none).
     std::string PlacementName(RewardedType type) const;
 
-    // The ad layer's entry points of this scene: the ads facade, unless a
-    // test routes them to its own player.
-    std::function<void(AdsManagement::InterstitialCallback)> showInterstitialAd = [](AdsManagement::InterstitialCallback cb) {
-        Game::AdsManager::ShowInterstitial(std::move(cb));
-    };
-    std::function<void(AdsManagement::RewardedVideoCallback)> showRewardedVideoAd =
-        [](AdsManagement::RewardedVideoCallback cb) { Game::AdsManager::ShowRewardedVideo(std::move(cb)); };
-
 private:
+    IAdPlayer* m_ads;
     void OnInterstitialEvent(AdsManagement::InterstitialEvent e);
     void SendRewardedEvents(const std::string& placement);
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ads/AdsManager.h"
 #include "ads/EditorAdTemplates.h"
 #include "core/BigInteger.h"
 #include "data/GameConfig.h"
@@ -239,6 +240,7 @@ void ScreenStage::SetPlayer(int level, int stations) {
 
 void ScreenStage::BuildMainScene() {
     MainSceneContext context = BuildMainSceneWorld(m_session->services());
+    context.ads = &Game::AdsFacadePlayer::Shared();
     BuildMainSceneUI(context);
     // Half a second: the camera eases to the station's framing.
     Step(30);

@@ -37,12 +37,12 @@ protected:
         analytics.out = &sent;
         Game::Services s = services();
         s.analytics = &analytics;
-        manager = engine::GameObject::Create("MainSceneManager")->AddComponent<MS::MainSceneManager>(s);
-        manager->showInterstitialAd = [this](AdsManagement::InterstitialCallback cb) {
+        manager = engine::GameObject::Create("MainSceneManager")->AddComponent<MS::MainSceneManager>(s, ads);
+        ads.interstitial = [this](AdsManagement::InterstitialCallback cb) {
             ++interstitials;
             interstitial = std::move(cb);
         };
-        manager->showRewardedVideoAd = [this](AdsManagement::RewardedVideoCallback) { ++videos; };
+        ads.rewarded = [this](AdsManagement::RewardedVideoCallback) { ++videos; };
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> n;

@@ -36,11 +36,11 @@ protected:
         BuildMainSceneUI();
         auto* scene = engine::GameObject::FindObjectOfType<MS::MainSceneManager>();
         ASSERT_NE(scene, nullptr);
-        scene->showRewardedVideoAd = [this](AdsManagement::RewardedVideoCallback cb) {
+        ads.rewarded = [this](AdsManagement::RewardedVideoCallback cb) {
             ++videoRequests;
             video = std::move(cb);
         };
-        scene->showInterstitialAd = [this](AdsManagement::InterstitialCallback) { ++interstitials; };
+        ads.interstitial = [this](AdsManagement::InterstitialCallback) { ++interstitials; };
         Step(3);
         ui = engine::GameObject::FindObjectOfType<MainSceneUIManager>();
         panel = ui ? ui->GetPanel<MS::UI::MainPanel>() : nullptr;

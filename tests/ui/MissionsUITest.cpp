@@ -57,11 +57,11 @@ protected:
         BuildMainSceneUI();
         auto* scene = engine::GameObject::FindObjectOfType<MS::MainSceneManager>();
         ASSERT_NE(scene, nullptr);
-        scene->showRewardedVideoAd = [this](AdsManagement::RewardedVideoCallback cb) {
+        ads.rewarded = [this](AdsManagement::RewardedVideoCallback cb) {
             ++videoRequests;
             video = std::move(cb);
         };
-        scene->showInterstitialAd = [](AdsManagement::InterstitialCallback) {};
+        ads.interstitial = [](AdsManagement::InterstitialCallback) {};
         Step(3);
         ui = engine::GameObject::FindObjectOfType<MainSceneUIManager>();
         panel = ui ? ui->GetPanel<MS::UI::MainPanel>() : nullptr;
@@ -302,6 +302,7 @@ TEST_F(UiFixture, EveryMissionEventIsInTheHandsOfItsRaiser) {
     MissionsContent::ResetShared();
     MissionEvents::Shared().Clear();
     scenes::MainSceneContext context = scenes::BuildMainSceneWorld(services());
+    context.ads = &ads;
     scenes::BuildMainSceneUI(context);
     auto* gm = Game::GameManager::Instance();
     auto* ui = engine::GameObject::FindObjectOfType<MainSceneUIManager>();

@@ -55,11 +55,11 @@ protected:
         BuildMainSceneUI();
         auto* scene = engine::GameObject::FindObjectOfType<MS::MainSceneManager>();
         ASSERT_NE(scene, nullptr);
-        scene->showRewardedVideoAd = [this](AdsManagement::RewardedVideoCallback cb) {
+        ads.rewarded = [this](AdsManagement::RewardedVideoCallback cb) {
             ++videoRequests;
             video = std::move(cb);
         };
-        scene->showInterstitialAd = [](AdsManagement::InterstitialCallback) {};
+        ads.interstitial = [](AdsManagement::InterstitialCallback) {};
         Step(3);
         ui = engine::GameObject::FindObjectOfType<MainSceneUIManager>();
         panel = ui->GetPanel<MS::UI::MainPanel>();

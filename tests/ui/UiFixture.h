@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "engine/core/Engine.h"
@@ -73,9 +75,19 @@ protected:
     // The main scene's interface as the game builds it, over this fixture's
     // player data and configuration.
     void BuildMainSceneUI() {
-        scenes::MainSceneContext context{services(), nullptr};
+        scenes::MainSceneContext context{services(), nullptr, &ads};
         scenes::BuildMainSceneUI(context);
     }
+
+    // The scene's ads: each request is handed to the test (nothing is shown
+    // unless it says so).
+    struct TestAdPlayer : Game::IAdPlayer {
+        std::function<void(AdsManagement::InterstitialCallback)> interstitial = [](auto) {};
+        std::function<void(AdsManagement::RewardedVideoCallback)> rewarded = [](auto) {};
+        void ShowInterstitial(AdsManagement::InterstitialCallback cb) override { interstitial(std::move(cb)); }
+        void ShowRewardedVideo(AdsManagement::RewardedVideoCallback cb) override { rewarded(std::move(cb)); }
+    };
+    TestAdPlayer ads;
 
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Engine::Get().Step();

@@ -355,7 +355,7 @@ struct Recipe {
     double seconds;
     bool loop;
     double peak;  // of full scale
-    std::function<void(Track&)> render;
+    void (*render)(Track&);
 };
 
 const Recipe kRecipes[] = {
