@@ -56,6 +56,7 @@
 #include "sdk/sim/SimSocialAnalytics.h"
 #include "tools/Commands.h"
 #include "tools/SimPlayer.h"
+#include "scenes/ProcessState.h"
 #include "ui/Localization.h"
 
 namespace tools {
@@ -293,24 +294,7 @@ std::string PrepareContent(const SimOptions& o, const std::string& scratch) {
     return dir.string();
 }
 
-// Everything the game keeps in the process, back to a fresh start.
-void ResetProcessState() {
-    engine::EngineOptions options;
-    options.isolatedDataFolder = false;
-    engine::Engine::ResetForTests(options);
-    engine::Input::ResetForTests();
-    Game::ApplicationManager::ResetForTests();
-    Game::UI::Localization::ResetForTests();
-    Game::AdsManager::ResetForTests();
-    AdsManagement::AdsManager::ResetForTests();
-    Game::RatingPrompt::Main().ResetForTests();
-    Game::Upgrade::ClearVehicleGains();
-    Game::Upgrade::SetLevelSource(nullptr);
-    SDKBundle::sim::SimSocialAnalytics::ResetForTests();
-    SDKBundle::sim::SimAnalyticsService::ResetForTests();
-    SDKBundle::sim::SimAttribution::ResetForTests();
-    SDKBundle::GDPRController::callback = nullptr;
-}
+void ResetProcessState() { scenes::ResetGameProcessState(); }
 
 const char* const kColumns =
     "time,level,coins,pendingCoins,xp,incomePerSecond,upgradesBought,stationsUnlocked,selectedFarm,lanes,"

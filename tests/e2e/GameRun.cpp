@@ -1,6 +1,8 @@
 // The in-process game runner shared by the whole-game tests.
 #include "GameRun.h"
 
+#include "scenes/ProcessState.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -92,21 +94,7 @@ void GameRun::ResetProcessState() {
         engine::Graphics::Shutdown();
         m_graphics = false;
     }
-    engine::EngineOptions options;
-    options.isolatedDataFolder = false;
-    engine::Engine::ResetForTests(options);
-    engine::Input::ResetForTests();
-    Game::ApplicationManager::ResetForTests();
-    Game::UI::Localization::ResetForTests();
-    Game::AdsManager::ResetForTests();
-    AdsManagement::AdsManager::ResetForTests();
-    Game::RatingPrompt::Main().ResetForTests();
-    Game::Upgrade::ClearVehicleGains();
-    Game::Upgrade::SetLevelSource(nullptr);
-    SDKBundle::sim::SimSocialAnalytics::ResetForTests();
-    SDKBundle::sim::SimAnalyticsService::ResetForTests();
-    SDKBundle::sim::SimAttribution::ResetForTests();
-    SDKBundle::GDPRController::callback = nullptr;
+    scenes::ResetGameProcessState();
 }
 
 void GameRun::Boot(const std::string& region) {
