@@ -167,7 +167,8 @@ MainSceneContext BuildMainSceneWorld(const Game::Services& appServices) {
     canvas->sortingOrder = -10;
     auto* scaler = overlay->AddComponent<ui::CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
-    scaler->matchWidthOrHeight = 0.5f;
+    // Scaled as the interface is: its gauges ring the interface's buttons.
+    scaler->screenMatchMode = ui::CanvasScaler::ScreenMatchMode::Shrink;
     // Left active: the overlay hides itself at start unless golden vehicles run.
     templates::BuildFastForwardOverlay(overlay, services);
     templates::BuildBoosterGauges(overlay, services);

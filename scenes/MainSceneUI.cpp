@@ -17,6 +17,7 @@
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
 #include "game/GameManager.h"
+#include "scenes/HudLayout.h"
 #include "scenes/MainSceneUIParts.h"
 #include "scenes/ui/JackpotPopupUI.h"
 #include "scenes/ui/RewardedOffersUI.h"
@@ -224,14 +225,16 @@ void BuildTopBar(GameObject* root, MS::UI::MainPanel* panel) {
     BuildStationRibbon(top, panel);
 }
 
-// The map and missions buttons under the top bar, and the arrows between
-// stations (shown instead of the map when the tuning asks for them).
+// The map and missions buttons in the top bar's lower corners, beside the
+// station ribbon (the road below them stays clear for its labels), and the
+// arrows between stations (shown instead of the map when the tuning asks).
 void BuildSideButtons(GameObject* root, MS::UI::MainPanel* panel) {
-    PushButton* map = IconButton(root, "Map", kColors.accentDark, {136, 136}, "art/ui/hud/map.svg");
-    kit::At(map, {0, 1}, {30, -412}, {136, 136});
+    GameObject* top = panel->topUI->gameObject();
+    PushButton* map = IconButton(top, "Map", kColors.accentDark, {120, 120}, "art/ui/hud/map.svg");
+    kit::At(map, {0, 1}, {24, -240}, {120, 120});
     panel->m_mapButton = map;
-    PushButton* missions = IconButton(root, "Missions", kColors.purple, {136, 136}, "art/ui/hud/mission.svg");
-    kit::At(missions, {1, 1}, {-30, -412}, {136, 136});
+    PushButton* missions = IconButton(top, "Missions", kColors.purple, {120, 120}, "art/ui/hud/mission.svg");
+    kit::At(missions, {1, 1}, {-24, -240}, {120, 120});
     panel->m_missionButton = missions;
 
     PushButton* prev = IconButton(root, "PreviousStation", kColors.accentDark, {110, 150}, "art/ui/hud/nav.svg");
@@ -242,18 +245,24 @@ void BuildSideButtons(GameObject* root, MS::UI::MainPanel* panel) {
     panel->m_worldNavButtons = {prev, next};
 }
 
-// The strip that shows a running booster with its icon.
-void BuildBoosterStrip(GameObject* root, MS::UI::MainPanel* panel) {
-    GameObject* strip = kit::Child(root, "BoosterStrip");
-    kit::At(strip, {0.5f, 1}, {0, -412}, {520, 84});
+// The row under the top bar: booster buttons on the left (added with the
+// rewarded offers), on the right the strip naming the running booster over
+// the money-doubling offer. It is laid out for its widest content so the
+// queue labels below it never move while offers come and go.
+void BuildHudBand(GameObject* root, MS::UI::MainPanel* panel) {
+    GameObject* band = kit::Child(root, "Band");
+    panel->m_hudBand = kit::At(band, {0.5f, 1}, {0, -hud::kBandTop}, {hud::kBandWidth, hud::kBandHeight});
+
+    GameObject* strip = kit::Child(band, "BoosterStrip");
+    kit::At(strip, {1, 1}, {-hud::kSignWidth, -hud::kBoosterTop}, {hud::kBoosterStripWidth, hud::kRowHeight});
     Image* stripImg = kit::Sliced(strip, "art/ui/pill.svg", 26, kColors.orange);
     panel->m_boosterStrip = stripImg;
-    Text* stripText = kit::Label(strip, "Label", Tr("hud.booster"), Style(kOnColour).Sized(38));
-    kit::Stretch(stripText, 20, 20, 0, 6);
+    Text* stripText = kit::Label(strip, "Label", Tr("hud.booster"), Style(kOnColour).Sized(36).OneLine().ShrinkTo(20));
+    kit::Stretch(stripText, 86, 16, 0, 4);
     strip->SetActive(false);
     for (const char* name : {"AlienIcon", "GoldenIcon", "BulldozerIcon"}) {
         GameObject* icon = kit::Child(strip, name);
-        kit::At(icon, {0, 0.5f}, {-30, 0}, {96, 96});
+        kit::At(icon, {0, 0.5f}, {-8, 0}, {88, 88});
         panel->m_boosterIcons.emplace_back(kit::Picture(icon, "art/ui/coin.svg"));
         icon->SetActive(false);
     }
@@ -346,7 +355,7 @@ MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& serv
 
     BuildTopBar(root, panel);
     BuildSideButtons(root, panel);
-    BuildBoosterStrip(root, panel);
+    BuildHudBand(root, panel);
     BuildBottomSheet(root, panel, services);
     return panel;
 }

@@ -241,14 +241,10 @@ void MainPanel::UpdateQueueUI() {
     // The top bar lives on a screen canvas: its corners are screen points,
     // and the queue labels stand in the world.
     float y = corners[0].y;
-    // The side buttons under the bar belong to the same band: the labels of
-    // the outer lanes would hide under them.
-    for (PushButton* side : {m_mapButton.get(), m_missionButton.get()}) {
-        if (!side || !side->gameObject()->activeInHierarchy()) continue;
-        if (auto* rt = engine::ui::RectTransform::Of(side->gameObject())) {
-            for (engine::Vec2 c : rt->GetWorldCorners()) y = std::min(y, c.y);
-        }
-    }
+    // The buttons' row under the bar belongs to the same band: the labels
+    // of the outer lanes would hide under its buttons.
+    if (engine::ui::RectTransform* band = m_hudBand.get(); band && band->gameObject()->activeInHierarchy())
+        for (engine::Vec2 c : band->GetWorldCorners()) y = std::min(y, c.y);
     if (engine::Camera* cam = engine::Camera::main()) y = cam->ScreenToWorldPoint({corners[0].x, y, 0}).y;
     gm->UpdateQueuePositions(y + 0.02f);
     gm->uiInitialized = true;

@@ -66,6 +66,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> m_tabs;
     std::vector<engine::Ref<::Game::UI::TabButton>> m_tabButtons;
     engine::Ref<engine::ui::RectTransform> topUI;
+    // The row under the top bar holding the booster and offer buttons; the
+    // queue labels stand below it so no button ever covers them.
+    engine::Ref<engine::ui::RectTransform> m_hudBand;
     engine::Ref<engine::GameObject> m_moneyCollectFx;
     std::array<engine::Ref<::Game::UI::PushButton>, 2> m_worldNavButtons;
     std::vector<engine::Ref<engine::ui::Image>> m_boosterIcons;

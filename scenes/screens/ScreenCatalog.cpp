@@ -40,6 +40,7 @@
 #include "ui/OfflineEarningPopup.h"
 #include "ui/RatingPopup.h"
 #include "ui/SettingsPanel.h"
+#include "ui/Strip.h"
 #include "ui/TabButton.h"
 #include "ui/UnlockPopup.h"
 #include "ui/UIMissionsPack.h"
@@ -136,6 +137,20 @@ std::vector<Screen> Table() {
              s.SetPlayer(40, 2);
              for (int i = 1; i < 4; ++i) s.datas().UnlockLane(i);
              BusyRoad(s, 40, 2);
+         }},
+        {"road_offers", "Road at four lanes with boosters, the strip and a limited offer running",
+         [](ScreenStage& s) {
+             s.SetPlayer(40, 2);
+             for (int i = 1; i < 4; ++i) s.datas().UnlockLane(i);
+             s.datas().IncreaseBoosterTime(Game::Boosters::BoosterType::GoldenVehicle, 1);
+             s.datas().IncreaseBoosterTime(Game::Boosters::BoosterType::AlienInvasion, 1);
+             s.datas().moneyMultiplierRemainingTime(299);
+             BusyRoad(s, 40, 2);
+             Game::Scene::MainScene::UI::MainPanel::OnDisplayLimitedBooster.Invoke(Game::Boosters::BoosterType::Buldozer);
+             // The extension offer, shown while the doubling runs.
+             for (auto* strip : engine::GameObject::FindObjectsOfType<Game::Scene::MainScene::UI::Strip>())
+                 if (auto* b = strip->m_button.get()) b->gameObject()->SetActive(true);
+             s.Step(30);  // the offer's pop settles
          }},
         {"hud_stations_tab", "Heads-up display: stations tab",
          [](ScreenStage& s) {

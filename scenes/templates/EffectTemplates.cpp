@@ -106,9 +106,9 @@ GameObject* BuildGainText(GameObject* parent) {
     auto* canvas = root->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
     canvas->sortingOrder = order::kGainText;
-    // Narrower than a lane (2 units): texts of neighbouring booths never
-    // meet, and a long amount shrinks rather than spills into the next lane.
-    root->GetComponent<RectTransform>()->sizeDelta = {190, 70};
+    // Well inside a lane (2 units): texts of neighbouring booths keep a gap
+    // between them, and a long amount shrinks rather than spills over.
+    root->GetComponent<RectTransform>()->sizeDelta = {160, 70};
     root->transform().localScale = {0.01f, 0.01f, 1};
     GameObject* label = kit::Child(root, "Text");
     kit::Stretch(label);

@@ -16,6 +16,7 @@
 #include "game/BoostersDisplay.h"
 #include "game/FastForwardCanvas.h"
 #include "game/TutoScript.h"
+#include "scenes/HudLayout.h"
 #include "scenes/templates/Templates.h"
 #include "ui/Localization.h"
 
@@ -77,50 +78,50 @@ GameObject* BuildFastForwardOverlay(GameObject* canvas, const Game::Services& se
     GameObject* frame = kit::Child(root, "Frame");
     kit::Stretch(frame);
     kit::Plain(frame, "art/world/veil.png", kColors.boost.WithAlpha(0.08f))->raycastTarget = false;
+    // At the right end of the booster strip's row under the top bar: the
+    // strip names the golden booster, the sign says what it does.
+    const Vec2 place{-hud::kBandMargin, -hud::kBandTop - hud::kBoosterTop};
     GameObject* sign = kit::Child(root, "Sign");
-    kit::At(sign, {1, 0.5f}, {-110, 260}, {160, 100});
+    kit::At(sign, {1, 1}, place + Vec2{-64, 0}, {80, hud::kRowHeight});
     kit::Picture(sign, "art/world/fast_forward.svg", kColors.boost);
     sign->AddComponent<Pulse>();
     GameObject* label = kit::Child(root, "Label");
-    kit::At(label, {1, 0.5f}, {-110, 180}, {200, 60});
+    kit::At(label, {1, 1}, place, {72, hud::kRowHeight});
     kit::AddLabel(label, "x2",
-                  kit::TextStyle().Sized(52).Colored(kColors.boost).Aligned(TextAnchor::MiddleCenter).Bold());
+                  kit::TextStyle().Sized(44).Colored(kColors.boost).Aligned(TextAnchor::MiddleCenter).Bold().OneLine());
     root->AddComponent<Game::FastForwardCanvas>(services);
     return root;
 }
 
 GameObject* BuildBoosterGauges(GameObject* canvas, const Game::Services& services) {
+    // Each gauge rings its booster's button in the interface above: the
+    // overlay draws under the interface, so the ring shows round the button.
     GameObject* root = kit::Child(canvas, "Booster Gauges");
-    kit::At(root, {0, 0.5f}, {170, 200}, {160, 360});  // right of the booster buttons
-    struct Entry { Game::Boosters::BoosterType type; const char* icon; Color color; };
+    kit::Stretch(root);
+    struct Entry { Game::Boosters::BoosterType type; Color color; };
     const Entry entries[] = {
-        {Game::Boosters::BoosterType::AlienInvasion, "art/world/alien.svg", kColors.alien},
-        {Game::Boosters::BoosterType::GoldenVehicle, "art/world/vehicle_car_gold.svg", kColors.boost},
+        {Game::Boosters::BoosterType::AlienInvasion, kColors.alien},
+        {Game::Boosters::BoosterType::GoldenVehicle, kColors.boost},
     };
     auto* display = root->AddComponent<Game::BoostersDisplay>(services);
-    float y = 90;
     for (const Entry& e : entries) {
         // The gauge object is the fill itself, so showing the fill shows the
         // whole gauge; the disc and icon are its children.
+        constexpr float kRing = hud::kBoosterSize + 36;
         GameObject* gauge = kit::Child(root, "Gauge");
-        kit::At(gauge, {0.5f, 0.5f}, {0, y}, {150, 150});
+        const float x = hud::BoosterCentreX(static_cast<int>(e.type)) - kRing / 2;
+        kit::At(gauge, {0, 1}, {x, hud::BoosterCentreY() + kRing / 2}, {kRing, kRing});
         UiImage* fill = kit::Picture(gauge, "art/ui/ring.svg", e.color);
         fill->type = UiImage::Type::Filled;
         fill->fillMethod = FillMethod::Radial360;
         fill->fillClockwise = false;
         fill->fillAmount = 1;
-        GameObject* disc = kit::Child(gauge, "Disc");
-        kit::At(disc, {0.5f, 0.5f}, {0, 0}, {96, 96});
-        kit::Picture(disc, "art/ui/dot.svg", kColors.ink.WithAlpha(0.8f));
-        GameObject* icon = kit::Child(gauge, "Icon");
-        kit::At(icon, {0.5f, 0.5f}, {0, 0}, {76, 76});
-        kit::Picture(icon, e.icon);
+        fill->raycastTarget = false;
         gauge->SetActive(false);
         // The display shows and fills the gauge through the fill image; the
         // whole gauge follows it.
         display->m_boosters.push_back(fill);
         display->m_boostersType.push_back(e.type);
-        y -= 180;
     }
     return root;
 }

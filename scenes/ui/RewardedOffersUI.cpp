@@ -8,6 +8,7 @@
 #include "engine/gfx/ui/Image.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
+#include "scenes/HudLayout.h"
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneUIParts.h"
 #include "ui/BoosterButton.h"
@@ -73,10 +74,10 @@ PushButton* BoosterPictureButton(GameObject* parent, const std::string& name, co
 }
 
 // A permanent booster button with its running timer across its foot.
-void BuildPermanentBooster(GameObject* root, const BoosterEntry& e, float y, const Game::Services& services) {
-    constexpr float kSize = 110;
-    PushButton* b = BoosterPictureButton(root, std::string("Booster ") + Tr(e.term), e, {kSize, kSize}, services);
-    RectTransform::Of(b->gameObject())->Place({0, 1}, {30, y}, {kSize, kSize});
+void BuildPermanentBooster(GameObject* band, const BoosterEntry& e, int index, const Game::Services& services) {
+    constexpr float kSize = hud::kBoosterSize;
+    PushButton* b = BoosterPictureButton(band, std::string("Booster ") + Tr(e.term), e, {kSize, kSize}, services);
+    RectTransform::Of(b->gameObject())->Place({0, 1}, {hud::kBoosterPitch * static_cast<float>(index), -hud::kBoosterTop}, {kSize, kSize});
     VideoBadge(b->gameObject(), 48);
     auto* button = b->gameObject()->AddComponent<Game::UI::BoosterButton>(services);
     button->button = b;
@@ -85,10 +86,10 @@ void BuildPermanentBooster(GameObject* root, const BoosterEntry& e, float y, con
     if (e.type == BoosterType::Buldozer) return;   // the bulldozer runs as an event, without a timer
 
     GameObject* timer = CreateUIObject("Timer", b->gameObject());
-    RectTransform::Of(timer)->Place({0.5f, 0}, {0, -26}, {kSize + 30, 52});
+    RectTransform::Of(timer)->Place({0.5f, 0}, {0, -24}, {kSize + 24, 48});
     kit::Sliced(timer, "art/ui/hud/chip.svg", 24, kColors.ink)->raycastTarget = false;
     Image* fill = PillBar(timer, kColors.good, 5);
-    Text* text = kit::Label(timer, "Time", "00:00", Style().Sized(34).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* text = kit::Label(timer, "Time", "00:00", Style().Sized(32).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(text->gameObject())->Stretch(4, 4, 0, 4);
     auto* display = timer->AddComponent<MS::UI::BoosterDisplay>(services, false);
     display->m_boosterType = e.type;
@@ -97,19 +98,23 @@ void BuildPermanentBooster(GameObject* root, const BoosterEntry& e, float y, con
 }
 
 // A limited offer of one booster: a card with the booster's picture in an
-// emptying ring; the whole card is the button that takes the offer.
-void BuildLimitedOffer(GameObject* root, const BoosterEntry& e, const Game::Services& services) {
-    GameObject* go = CreateUIObject(std::string("LimitedOffer ") + Tr(e.term), root);
-    RectTransform::Of(go)->Place({1, 1}, {-28, -756}, {180, 230});
+// emptying ring; the whole card is the button that takes the offer. It
+// stands over that booster's own button while it lasts, a better deal in the
+// same place, so the road below stays clear.
+void BuildLimitedOffer(GameObject* band, const BoosterEntry& e, int index, const Game::Services& services) {
+    constexpr float kWidth = 150, kHeight = 184;
+    GameObject* go = CreateUIObject(std::string("LimitedOffer ") + Tr(e.term), band);
+    const float x = hud::kBoosterPitch * static_cast<float>(index) + (hud::kBoosterSize - kWidth) / 2;
+    RectTransform::Of(go)->Place({0, 1}, {x, 0}, {kWidth, kHeight});
     auto* display = go->AddComponent<MS::UI::BoosterDisplay>(services, true);
     display->m_boosterType = e.type;
 
-    PushButton* b = Button(go, "Take", Color::White(), {180, 230}, "", 10);
+    PushButton* b = Button(go, "Take", Color::White(), {kWidth, kHeight}, "", 10);
     RectTransform::Of(b->gameObject())->Stretch();
     b->MakeAdButton(services.App());
     b->m_isBouncing = true;
     GameObject* ring = CreateUIObject("Ring", b->gameObject());
-    RectTransform::Of(ring)->Place({0.5f, 1}, {0, -12}, {150, 150});
+    RectTransform::Of(ring)->Place({0.5f, 1}, {0, -8}, {124, 124});
     auto* ringImg = ring->AddComponent<Image>(Sprite("art/ui/ring.svg"));
     ringImg->type = Image::Type::Filled;
     ringImg->fillMethod = FillMethod::Radial360;
@@ -118,16 +123,16 @@ void BuildLimitedOffer(GameObject* root, const BoosterEntry& e, const Game::Serv
     ringImg->raycastTarget = false;
     display->m_progressRing = ringImg;
     GameObject* icon = CreateUIObject("Icon", ring);
-    RectTransform::Of(icon)->Stretch(22, 22, 22, 22);
+    RectTransform::Of(icon)->Stretch(18, 18, 18, 18);
     kit::Picture(icon, BoosterIcon(static_cast<int32_t>(e.type)));
     GameObject* tag = CreateUIObject("Tag", b->gameObject());
-    RectTransform::Of(tag)->Place({0.5f, 0}, {0, 12}, {160, 58});
+    RectTransform::Of(tag)->Place({0.5f, 0}, {0, 8}, {kWidth - 12, 48});
     kit::Sliced(tag, "art/ui/hud/chip.svg", 24, kColors.orange)->raycastTarget = false;
-    Text* free = kit::Label(tag, "Label", Tr("booster.limited"), Style().Sized(36).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* free = kit::Label(tag, "Label", Tr("booster.limited"), Style().Sized(32).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(free->gameObject())->Stretch(6, 6, 0, 4);
     free->resizeTextForBestFit = true;
-    free->resizeTextMinSize = 22;
-    VideoBadge(b->gameObject(), 56);
+    free->resizeTextMinSize = 18;
+    VideoBadge(b->gameObject(), 48);
 
     auto* button = b->gameObject()->AddComponent<Game::UI::BoosterButton>(services);
     button->button = b;
@@ -136,43 +141,44 @@ void BuildLimitedOffer(GameObject* root, const BoosterEntry& e, const Game::Serv
     button->m_hideOnClick = go;
 }
 
-void BuildStrip(GameObject* root, const Game::Services& services) {
-    GameObject* go = CreateUIObject("Strip", root);
+// The money-doubling offer and its running timer share the band's lower
+// right row: the timer on the left, the offer (or its extension) beside it.
+void BuildStrip(GameObject* band, const Game::Services& services) {
+    constexpr float kButtonWidth = 292, kTimerWidth = 324;
+    GameObject* go = CreateUIObject("Strip", band);
     RectTransform::Of(go)->Stretch();
     auto* strip = go->AddComponent<MS::UI::Strip>(services);
 
-    PushButton* b = Button(go, "StripButton", kColors.good, {340, 108}, Tr("strip.offer"), 44);
-    // Under the running offer's timer, which keeps the spot clear of the
-    // golden vehicles' overlay.
-    RectTransform::Of(b->gameObject())->Place({1, 1}, {-28, -648}, {340, 108});
+    PushButton* b = Button(go, "StripButton", kColors.good, {kButtonWidth, hud::kOfferRowHeight}, Tr("strip.offer"), 36);
+    RectTransform::Of(b->gameObject())->Place({1, 1}, {0, -hud::kOfferRowTop}, {kButtonWidth, hud::kOfferRowHeight});
     b->MakeAdButton(services.App());
     b->m_isBouncing = true;
     b->m_bounceOnClick = true;
-    RectTransform::Of(b->m_text->gameObject())->Stretch(100, 16, 0, 8);
+    RectTransform::Of(b->m_text->gameObject())->Stretch(76, 12, 0, 6);
     b->m_text->resizeTextForBestFit = true;
-    b->m_text->resizeTextMinSize = 26;
+    b->m_text->resizeTextMinSize = 20;
+    b->m_text->maxLines = 1;
     GameObject* icon = CreateUIObject("Icon", b->gameObject());
-    RectTransform::Of(icon)->Place({0, 0.5f}, {14, 4}, {80, 80});
+    RectTransform::Of(icon)->Place({0, 0.5f}, {8, 2}, {64, 64});
     kit::Picture(icon, "art/ui/hud/strip.svg");
-    VideoBadge(b->gameObject(), 52);
+    VideoBadge(b->gameObject(), 44);
     strip->m_button = b;
     strip->m_buttonText = b->m_text;
 
     GameObject* display = CreateUIObject("StripTimer", go);
-    RectTransform::Of(display)->Place({1, 1}, {-28, -560}, {380, 76});
+    RectTransform::Of(display)->Place({0, 1}, {hud::kOffersLeft, -hud::kOfferRowTop - 4}, {kTimerWidth, hud::kOfferRowHeight - 8});
     kit::Sliced(display, "art/ui/hud/chip.svg", 30, kColors.ink.WithAlpha(0.92f))->raycastTarget = false;
     GameObject* dIcon = CreateUIObject("Icon", display);
-    RectTransform::Of(dIcon)->Place({0, 0.5f}, {8, 0}, {62, 62});
+    RectTransform::Of(dIcon)->Place({0, 0.5f}, {8, 0}, {60, 60});
     kit::Picture(dIcon, "art/ui/hud/strip.svg");
-    // One line each: the words shrink to fit, the time keeps its size.
-    Text* label = kit::Label(display, "Label", Tr("strip.running"), Style().Sized(32).Colored(kColors.goldText).Aligned(TextAnchor::MiddleLeft).Bold());
-    RectTransform::Of(label->gameObject())->Stretch(76, 150, 0, 4);
-    label->horizontalOverflow = HorizontalWrapMode::Overflow;
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 18;
-    Text* time = kit::Label(display, "Time", "05:00", Style().Sized(42).Colored(Color::White()).Aligned(TextAnchor::MiddleRight).Bold());
-    RectTransform::Of(time->gameObject())->Stretch(232, 16, 0, 4);
-    time->horizontalOverflow = HorizontalWrapMode::Overflow;
+    // The words shrink to fit, on two lines if need be; the time keeps its
+    // size on one line.
+    Text* label = kit::Label(display, "Label", Tr("strip.running"),
+                             Style().Sized(32).Colored(kColors.goldText).Aligned(TextAnchor::MiddleLeft).Bold().Lines(2).ShrinkTo(18));
+    RectTransform::Of(label->gameObject())->Stretch(72, 148, 0, 4);
+    Text* time = kit::Label(display, "Time", "05:00",
+                            Style().Sized(36).Colored(Color::White()).Aligned(TextAnchor::MiddleRight).Bold().OneLine());
+    RectTransform::Of(time->gameObject())->Stretch(180, 10, 0, 4);
     strip->m_display = display;
     strip->m_displayTimeText = time;
     display->SetActive(false);
@@ -181,15 +187,12 @@ void BuildStrip(GameObject* root, const Game::Services& services) {
 }  // namespace
 
 void BuildRewardedOffers(MS::UI::MainPanel* panel, const Game::Services& services) {
-    GameObject* root = panel->gameObject();
-    // Left column under the map button; each timer hangs below its button.
-    float y = -566;
-    for (const BoosterEntry& e : kBoosters) {
-        BuildPermanentBooster(root, e, y, services);
-        y -= 140;
-    }
-    for (const BoosterEntry& e : kBoosters) BuildLimitedOffer(root, e, services);
-    BuildStrip(root, services);
+    // The band under the top bar: boosters on its left, each limited offer
+    // over its booster, the doubling offer on the right.
+    GameObject* band = panel->m_hudBand ? panel->m_hudBand->gameObject() : panel->gameObject();
+    for (int i = 0; i < 3; ++i) BuildPermanentBooster(band, kBoosters[i], i, services);
+    for (int i = 0; i < 3; ++i) BuildLimitedOffer(band, kBoosters[i], i, services);
+    BuildStrip(band, services);
 
     // The running booster's icon on the panel's booster strip.
     for (size_t i = 0; i < panel->m_boosterIcons.size(); ++i)

@@ -5,7 +5,6 @@
 // here too. A failure names the screen, the language, the label and its text.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 #include <algorithm>
 #include <sstream>
@@ -192,34 +191,9 @@ TEST_P(ScreenFit, EveryLabelFitsOnScreenAndUncovered) {
         engine::ui::Canvas::ForceUpdateCanvases();
         for (std::string& f : Faults(screen, language)) faults.push_back(std::move(f));
     }
-    // Faults seen and not mended yet, each with its reason; they are printed
-    // on every run so they stay in sight, and any other fault fails.
-    struct Known {
-        const char* screen;
-        const char* label;
-        const char* cover;
-        const char* reason;
-    };
-    static const Known kKnown[] = {
-        {"road_busy_lanes", "Queue UI/Count", "is hidden under Main UI/MainPanel/Booster ",
-         "at four lanes the road fills the width and the permanent booster buttons stand over the outer lane's "
-         "queue count; moving the buttons onto the booths takes the booth's taps"},
-    };
     std::string all;
-    size_t failing = 0;
-    for (const auto& f : faults) {
-        bool known = false;
-        for (const Known& k : kKnown)
-            known = known || (f.rfind(std::string(k.screen) + " /", 0) == 0 && f.find(k.label) != std::string::npos &&
-                              f.find(k.cover) != std::string::npos);
-        if (known) {
-            std::printf("known layout fault: %s\n", f.c_str());
-            continue;
-        }
-        ++failing;
-        all += "\n  " + f;
-    }
-    EXPECT_EQ(failing, 0u) << failing << " label faults:" << all;
+    for (const auto& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " label faults:" << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, ScreenFit, ::testing::ValuesIn(scenes::screens::Languages()),
