@@ -18,7 +18,8 @@ GameObject* FullScreenCanvas(const std::string& name, int sortingOrder) {
     auto* scaler = go->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1080, 1920};
-    scaler->matchWidthOrHeight = 0.5f;
+    // Width on portrait phones, height on wider windows: never cut.
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     return go;
 }
 

@@ -293,7 +293,7 @@ void BuildGallery() {
     canvasGo->AddComponent<Canvas>();
     auto* scaler = canvasGo->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
-    scaler->matchWidthOrHeight = 0.5f;
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
 
     // Header.
     GameObject* header = kit::Child(canvasGo, "Header");

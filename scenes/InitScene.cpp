@@ -52,7 +52,8 @@ GameObject* ScreenCanvas(const std::string& name, int sortingOrder) {
     canvas->sortingOrder = sortingOrder;
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
-    scaler->matchWidthOrHeight = 0.5f;
+    // Width on portrait phones, height on wider windows: never cut.
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     return root;
 }
 

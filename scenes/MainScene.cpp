@@ -168,7 +168,7 @@ MainSceneContext BuildMainSceneWorld(const Game::Services& appServices) {
     auto* scaler = overlay->AddComponent<ui::CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
     // Scaled as the interface is: its gauges ring the interface's buttons.
-    scaler->screenMatchMode = ui::CanvasScaler::ScreenMatchMode::Shrink;
+    scaler->screenMatchMode = ui::CanvasScaler::ScreenMatchMode::Expand;
     // Left active: the overlay hides itself at start unless golden vehicles run.
     templates::BuildFastForwardOverlay(overlay, services);
     templates::BuildBoosterGauges(overlay, services);
@@ -182,7 +182,7 @@ MainSceneContext BuildMainSceneWorld(const Game::Services& appServices) {
     guideCanvas->sortingOrder = 11;
     auto* guideScaler = guide->AddComponent<ui::CanvasScaler>();
     guideScaler->referenceResolution = {1080, 1920};
-    guideScaler->screenMatchMode = ui::CanvasScaler::ScreenMatchMode::Shrink;
+    guideScaler->screenMatchMode = ui::CanvasScaler::ScreenMatchMode::Expand;
     templates::BuildTutorial(guide, services);
     return context;
 }

@@ -23,6 +23,10 @@ inline constexpr const char* kMainSceneName = "MainScene";
 // Stations stand this far apart on the x axis.
 inline constexpr float kStationSpacing = 30.f;
 
+// Every screen is laid out for a portrait phone of this size (a wider window
+// shows the game at full height between two bands).
+inline constexpr int kDesignWidth = 1080, kDesignHeight = 1920;
+
 // What the main scene's builders share: the services every component of the
 // scene is built with, and the scene's popup tracker when the scene made one
 // (the interface attaches its manager to it).

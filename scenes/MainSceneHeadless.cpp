@@ -21,6 +21,7 @@
 #include "missions/MissionsContent.h"
 #include "game/Camera2DResizer.h"
 #include "scenes/templates/Templates.h"
+#include "ui/MainPanel.h"
 
 using namespace engine;
 
@@ -98,13 +99,11 @@ void HeadlessPanel::FarmFocus() {
     Game::GameManager* gm = Game::GameManager::Instance();
     if (!datas || !gm) return;
     const int32_t f = datas->selectedFarm();
-    const int32_t n = std::max(Game::Upgrade::GetUnlockedLanes(f), 3);
-    const float t = Clamp01(static_cast<float>(n - 3) / 7.f);
+    const auto framing = Game::Scene::MainScene::UI::MainPanel::FramingFor(f, Game::Upgrade::GetUnlockedLanes(f));
     if (Camera* cam = Camera::main()) {
-        cam->transform().SetPosition({kStationSpacing * static_cast<float>(f), Lerp(2.f, 7.f, t), -1});
-        const float size = static_cast<float>(n) * 1.8f + 0.4f;
-        if (auto* resizer = cam->GetComponent<Game::Camera2DResizer>()) resizer->SetTargetSize(size);
-        else cam->orthographicSize = size;
+        cam->transform().SetPosition(framing.cameraPosition);
+        if (auto* resizer = cam->GetComponent<Game::Camera2DResizer>()) resizer->SetTargetSize(framing.orthographicSize);
+        else cam->orthographicSize = framing.orthographicSize;
     }
     PlaceQueueLabels();
     gm->UpdateUpgrades(Game::UpgradeType::TollTier);

@@ -523,9 +523,10 @@ void BuildMainSceneUI(MainSceneContext& context) {
     canvas->sortingOrder = 10;
     auto* scaler = canvasGo->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
-    // Portrait phones follow the width; wide desktop windows fit the height,
-    // so the whole heads-up display stays on screen in any window shape.
-    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Shrink;
+    // Portrait phones follow the width (a taller phone gets a taller canvas,
+    // never a narrower one); wider windows fit the height, so the whole
+    // heads-up display stays on screen in any window shape.
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
 
     GameObject* sounds = GameObject::Create("UISounds");
     sounds->AddComponent<Game::UI::UISounds>();

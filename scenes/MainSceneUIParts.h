@@ -26,9 +26,11 @@ inline const engine::ui::Palette& kColors = engine::ui::Theme::Standard().palett
 inline Game::UI::PushButton* Button(engine::GameObject* parent, const std::string& name, Color tint, engine::Vec2 size,
                                     const std::string& caption, float fontSize) {
     const char* art = "art/ui/hud/button.svg";
-    auto parts = kit::MakeButton<Game::UI::PushButton>(
-        parent, name, caption,
-        kit::ButtonStyle().Art(art, 40).Tinted(tint).CaptionSized(fontSize).Inset(16, 16, 0, 10));
+    kit::ButtonStyle style = kit::ButtonStyle().Art(art, 40).Tinted(tint).CaptionSized(fontSize).Inset(16, 16, 0, 10);
+    // A caption too long for its button (a longer language) shrinks rather
+    // than breaks a word.
+    style.caption.ShrinkTo(std::max(16.f, fontSize * 0.6f));
+    auto parts = kit::MakeButton<Game::UI::PushButton>(parent, name, caption, style);
     Game::UI::PushButton* b = parts.button;
     engine::ui::RectTransform::Of(b->gameObject())->sizeDelta = size;
     b->colors.disabledColor = Color{0.82f, 0.84f, 0.88f, 1};

@@ -91,7 +91,8 @@ GameObject* Build(GameObject* parent, const ConsentTexts& texts) {
     canvas->sortingOrder = kGDPRSortingOrder;
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {GDPRController::kReferenceWidth, GDPRController::kReferenceHeight};
-    scaler->matchWidthOrHeight = 1.f;
+    // Width on portrait phones, height on wider windows: never cut.
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     auto* controller = root->AddComponent<GDPRController>();
     controller->canvasScaler = scaler;
 

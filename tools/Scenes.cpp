@@ -13,9 +13,7 @@
 namespace tools {
 
 void RegisterScenes() {
-    // Every screen is laid out for a portrait phone: a wider window shows
-    // the game at full height between two bands.
-    engine::Screen::SetDesignSize(1080, 1920);
+    engine::Screen::SetDesignSize(scenes::kDesignWidth, scenes::kDesignHeight);
     scenes::RegisterInitScene();
     scenes::RegisterMainScene();
     scenes::ClearMainSceneLayers();

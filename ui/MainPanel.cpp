@@ -13,6 +13,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/Ease.h"
+#include "engine/gfx/Screen.h"
 #include "engine/gfx/render/Camera.h"
 #include "engine/gfx/ui/LayoutGroup.h"
 #include "engine/gfx/ui/UiTweens.h"
@@ -60,6 +61,8 @@ void MainPanel::Start() {
     m_subscriptions += m_services.App().onCoinsChange().Subscribe([this] { UpdateCoinsDisplay(); });
     m_subscriptions += m_services.App().onUTCTimeUpdated().Subscribe([this] { OnUTCTimeUpdated(); });
     m_subscriptions += TabButton::onClic.Subscribe([this](TabButton::Tab t) { OnClickTab(t); });
+    // A window or a phone turning to another shape frames the road again.
+    m_subscriptions += engine::Screen::onResolutionChanged.Subscribe([this](int, int) { if (m_focused) FarmFocus(); });
     if (auto* b = m_collectButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnCollectCoins(); });
     if (auto* b = m_missionButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnOpenMission(); });
     if (auto* b = m_settingsButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnOpenSettings(); });
@@ -192,6 +195,21 @@ MainPanel::Framing MainPanel::FramingFor(int32_t farmIndex, int32_t laneCount) {
     f.cameraPosition = {30.f * static_cast<float>(farmIndex), engine::Lerp(2.f, 7.f, t), -1.f};
     f.orthographicSize = static_cast<float>(n) * 1.8f + 0.4f;
     f.effectScale = engine::Lerp(0.8f, 3.f, t);
+    // The sizes above frame the road on a screen of the design's shape. A
+    // taller screen would show a narrower strip of the same height and cut
+    // the outer lanes: it sees the same width instead, the extra height
+    // going between the top bar and the booths (the view's lower edge stays,
+    // so the booths keep their place over the bottom sheet).
+    const engine::Vec2 design = engine::Screen::designSize();
+    const float designAspect = design.x > 0 && design.y > 0 ? design.x / design.y : 9.f / 16.f;
+    const float aspect = engine::Screen::height() > 0
+                             ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
+                             : designAspect;
+    if (aspect > 0 && aspect < designAspect) {
+        const float widen = designAspect / aspect;
+        f.cameraPosition.y += f.orthographicSize * (widen - 1.f);
+        f.orthographicSize *= widen;
+    }
     return f;
 }
 

@@ -228,6 +228,8 @@ ScreenStage::ScreenStage(int width, int height, const std::string& language) : m
     engine::EngineOptions options;
     options.isolatedDataFolder = false;
     engine::Engine::ResetForTests(options);
+    m_designBefore = engine::Screen::designSize();
+    engine::Screen::SetDesignSize(kDesignWidth, kDesignHeight);   // as the game lays its screens out
     engine::Screen::SetResolution(width, height);
     if (!Game::UI::Localization::loaded()) Game::UI::Localization::Load();
     Game::UI::Localization::SetCurrentLanguage(language);
@@ -239,6 +241,7 @@ ScreenStage::ScreenStage(int width, int height, const std::string& language) : m
 
 ScreenStage::~ScreenStage() {
     engine::Engine::ResetForTests();   // the scene goes before the player data it points at
+    engine::Screen::SetDesignSize(int(m_designBefore.x), int(m_designBefore.y));
 }
 
 Game::GameDatas& ScreenStage::datas() { return m_session->datas(); }

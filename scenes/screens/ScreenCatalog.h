@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace Game {
 class GameDatas;
 class GameConfig;
@@ -55,6 +57,7 @@ public:
 
 private:
     std::string m_language;
+    engine::Vec2 m_designBefore;   // put back when the stage goes
     std::unique_ptr<MainSceneSession> m_session;
     Game::UI::MainSceneUIManager* m_ui = nullptr;
     Game::Scene::MainScene::UI::MainPanel* m_panel = nullptr;

@@ -43,7 +43,7 @@ GameObject* ScreenCanvas(const std::string& name, int order) {
     canvas->sortingOrder = order;
     auto* scaler = go->AddComponent<engine::ui::CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
-    scaler->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Shrink;
+    scaler->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
     return go;
 }
 

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "ads/EditorAgentRewardedVideo.h"
 #include "app/ApplicationManager.h"
 #include "data/GameDatas.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Screen.h"
+#include "engine/gfx/input/Input.h"
 #include "engine/gfx/render/Camera.h"
 #include "engine/gfx/ui/EventSystem.h"
 #include "engine/gfx/ui/Graphic.h"
@@ -21,8 +23,10 @@
 #include "game/GameManager.h"
 #include "game/Toll.h"
 #include "game/Vehicle.h"
+#include "ui/BoosterButton.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
+#include "ui/Strip.h"
 
 namespace e2e {
 namespace {
@@ -120,6 +124,56 @@ TEST_F(StationView, TheBoothIsNotUnderTheInterface) {
     EXPECT_TRUE(booth.x > 0 && booth.x < engine::Screen::width() && booth.y > 0 && booth.y < engine::Screen::height())
         << "booth at " << booth.x << "," << booth.y;
     EXPECT_FALSE(CoveredByInterface(booth)) << "booth hidden under the interface at " << booth.x << "," << booth.y;
+}
+
+// At four lanes the road fills the screen's width. With booster timers, a
+// limited offer and the money-doubling offer all up, a tap on any booth, where
+// the player sees it, is that booth's: no button over the road takes it.
+TEST_F(StationView, AtFourLanesWithEveryOfferUpATapOnABoothIsThatBooths) {
+    settings = {"adSimInitDelaySeconds=0.1", "adSimLoadDelaySeconds=0.1"};
+    ASSERT_TRUE(BootToMainScene());
+    Game::GameDatas& d = *ApplicationManager::datas();
+    d.haveCompleteTutorial(true);
+    for (int lane = 1; lane < 4; ++lane) d.UnlockLane(lane);
+    for (int i = 0; i < 6; ++i) d.IncreaseUpgradeLevel(0, Game::UpgradeType::SpawnRate);
+    d.IncreaseBoosterTime(Game::Boosters::BoosterType::GoldenVehicle, 1);
+    d.moneyMultiplierRemainingTime(900);
+    QuitProcess();
+    ASSERT_TRUE(BootToMainScene());
+
+    // Until the doubling's extension is offered, then a limited offer.
+    auto* strip = engine::GameObject::FindObjectOfType<Game::Scene::MainScene::UI::Strip>();
+    ASSERT_NE(strip, nullptr);
+    engine::Engine::Get().SetFixedStep(0.2f);
+    ASSERT_TRUE(StepUntil([&] { return strip->m_button && strip->m_button->gameObject()->activeInHierarchy(); }, 400.f));
+    engine::Engine::Get().SetFixedStep(1.f / 60.f);
+    auto* ui = engine::GameObject::FindObjectOfType<Game::UI::MainSceneUIManager>();
+    auto* panel = ui ? ui->GetPanel<Game::Scene::MainScene::UI::MainPanel>() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    panel->DisplayLimitedBooster();
+    StepSeconds(0.5f);
+    ASSERT_FALSE(engine::GameObject::FindObjectsOfType<Game::UI::BoosterButton>().empty());
+    Screenshot("four_lanes_offers");
+
+    Game::GameManager* gm = Game::GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    const auto& tolls = gm->m_farms.at(0)->m_tollPosts;
+    ASSERT_EQ(tolls.size(), 4u);
+    for (size_t lane = 0; lane < tolls.size(); ++lane) {
+        Game::Toll* t = tolls[lane].get();
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return t->m_waitingForAction; }, 20.f)) << "lane " << lane << ": nobody at the booth";
+        t->m_playerMashing = false;
+        const engine::Vec2 booth = OnScreen(t->m_payingPoint->position());
+        EXPECT_FALSE(CoveredByInterface(booth)) << "lane " << lane << ": booth under the interface";
+        engine::Input::InjectPointerDown(booth, 0);
+        Step();
+        engine::Input::InjectPointerUp(booth, 0);
+        Step();
+        EXPECT_TRUE(t->m_playerMashing) << "lane " << lane << ": the tap did not reach its booth";
+        EXPECT_EQ(engine::GameObject::FindObjectOfType<AdsManagement::EditorAgentRewardedVideo>(), nullptr)
+            << "lane " << lane << ": the tap started a video";
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -37,8 +38,15 @@ using engine::ui::Image;
 using engine::ui::RectTransform;
 using engine::ui::Text;
 
-// A small phone screen keeps the check quick; layouts scale with it.
-constexpr int kWidth = 540, kHeight = 960;
+// Small screens keep the check quick; layouts scale with them. A phone of
+// the design's shape, a taller phone (the interface gets a taller canvas and
+// the world more road) and a desktop window (the game between two bands).
+struct WindowShape {
+    const char* name;
+    int width, height;
+};
+constexpr WindowShape kShapes[] = {{"Phone", 540, 960}, {"TallPhone", 720, 1600}, {"Desktop", 1280, 720}};
+void PrintTo(const WindowShape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 std::string PathOf(const GameObject* go) {
     std::string path = go->name();
@@ -116,9 +124,10 @@ bool Opaque(const Graphic* g) {
     return img->sprite.empty() || img->type == Image::Type::Sliced;
 }
 
-std::vector<std::string> Faults(const scenes::screens::Screen& screen, const std::string& language) {
+std::vector<std::string> Faults(const scenes::screens::Screen& screen, const std::string& place) {
     std::vector<std::string> faults;
-    const Rect display{0, 0, float(kWidth), float(kHeight)};
+    // Interface and world coordinates are the game area's.
+    const Rect display{0, 0, float(engine::Screen::width()), float(engine::Screen::height())};
     const std::vector<Graphic*> order = DrawOrder();
     // A modal veil (a full-screen widget that stops taps) hands the screen to
     // what is drawn after it; the labels under it are not the screen's.
@@ -133,7 +142,7 @@ std::vector<std::string> Faults(const scenes::screens::Screen& screen, const std
         auto* text = dynamic_cast<Text*>(order[i]);
         if (!text || text->text().empty() || text->color.a * GroupAlpha(text->gameObject()) < 0.05f) continue;
         std::ostringstream where;
-        where << screen.name << " / " << language << " / " << PathOf(text->gameObject()) << " \"" << text->text()
+        where << screen.name << " / " << place << " / " << PathOf(text->gameObject()) << " \"" << text->text()
               << "\": ";
         const engine::Vec2 box = RectTransform::Of(text->gameObject())->size();
         if (!text->FitsRect())
@@ -166,7 +175,7 @@ std::vector<std::string> Faults(const scenes::screens::Screen& screen, const std
     return faults;
 }
 
-class ScreenFit : public ::testing::TestWithParam<std::string> {
+class ScreenFit : public ::testing::TestWithParam<std::tuple<std::string, WindowShape>> {
 protected:
     void SetUp() override {
         engine::log::SetLevel(engine::log::Level::Warning);
@@ -181,23 +190,27 @@ protected:
 };
 
 TEST_P(ScreenFit, EveryLabelFitsOnScreenAndUncovered) {
-    const std::string& language = GetParam();
+    const auto& [language, shape] = GetParam();
     ASSERT_TRUE(Game::UI::Localization::HasLanguage(language));
+    const std::string where = language + " " + std::to_string(shape.width) + "x" + std::to_string(shape.height);
     std::vector<std::string> faults;
     for (const auto& screen : scenes::screens::Screens()) {
-        scenes::screens::ScreenStage stage(kWidth, kHeight, language);
+        scenes::screens::ScreenStage stage(shape.width, shape.height, language);
         screen.build(stage);
         scenes::screens::ScreenStage::Step(4);
         engine::ui::Canvas::ForceUpdateCanvases();
-        for (std::string& f : Faults(screen, language)) faults.push_back(std::move(f));
+        for (std::string& f : Faults(screen, where)) faults.push_back(std::move(f));
     }
     std::string all;
     for (const auto& f : faults) all += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " label faults:" << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLanguages, ScreenFit, ::testing::ValuesIn(scenes::screens::Languages()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(AllLanguages, ScreenFit,
+                         ::testing::Combine(::testing::ValuesIn(scenes::screens::Languages()), ::testing::ValuesIn(kShapes)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace uitest

@@ -44,6 +44,29 @@ size_t PreviousCodePoint(std::string_view s, size_t end) {
     while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
     return i;
 }
+
+// Whether a word is in a script written without spaces (kana, CJK
+// ideographs, full-width forms: U+3000 and up), which may break anywhere.
+bool BreaksAnywhere(std::string_view word) {
+    for (unsigned char c : word)
+        if (c >= 0xE3 && c <= 0xEF) return true;
+    return false;
+}
+
+// The longest word of a space-separated text, measured on one line: wrapping
+// would cut it mid-word when it is wider than the line.
+float WidestWord(std::string_view text, const TextStyle& oneLine) {
+    float widest = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(" \n", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        if (!word.empty() && !BreaksAnywhere(word)) widest = std::max(widest, MeasureText(word, oneLine).x);
+        start = end + 1;
+    }
+    return widest;
+}
 }  // namespace
 
 bool Text::FitsAt(std::string_view text, float size, Vec2 box, Vec2* block) const {
@@ -55,9 +78,13 @@ bool Text::FitsAt(std::string_view text, float size, Vec2 box, Vec2* block) cons
     const Vec2 m = MeasureText(text, s);
     if (block) *block = m;
     if (m.x > box.x + 0.5f || m.y > box.y + 0.5f) return false;
-    if (maxLines > 1 && Wraps()) {
-        TextStyle one = s;
-        one.wrapWidth = 0;
+    if (!Wraps()) return true;
+    TextStyle one = s;
+    one.wrapWidth = 0;
+    // A word cut in two does not fit: a smaller size (or an ellipsis) must
+    // keep it whole.
+    if (WidestWord(text, one) > box.x + 0.5f) return false;
+    if (maxLines > 1) {
         const float lineHeight = MeasureText(text, one).y;
         if (lineHeight > 0 && std::lround(m.y / lineHeight) > maxLines) return false;
     }

@@ -3,6 +3,7 @@
 // minimum the text is cut with an ellipsis only where the label allows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -113,6 +114,41 @@ TEST_F(TextFit, PastTheMinimumOnlyAnAllowedEllipsisCutsTheText) {
         EXPECT_EQ(c.text.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
         EXPECT_TRUE(ValidUtf8(shown)) << shown;
         EXPECT_LE(t->DisplayedSize().x, 200.5f);
+    }
+}
+
+// Wrapping may break a line between words, never inside one: a word wider
+// than the line shrinks the text, or does not fit. Japanese, written without
+// spaces, may break anywhere.
+TEST_F(TextFit, AWrappedTextNeverCutsAWordInTwo) {
+    struct Case {
+        const char* name;
+        std::string text;
+        kit::TextStyle style;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"one word, shrinks", "Einsammeln", kit::TextStyle().Sized(54).ShrinkTo(20), true},
+        {"one word, no shrinking", "Einsammeln", kit::TextStyle().Sized(54), false},
+        {"two words, two lines", "x2 money", kit::TextStyle().Sized(40).Lines(2).ShrinkTo(16), true},
+        {"japanese", "ブースター発動中", kit::TextStyle().Sized(40).Lines(2).ShrinkTo(16), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text* t = Make(c.text, c.style, {150, 120});
+        EXPECT_EQ(t->FitsRect(), c.fits);
+        if (!c.fits) continue;
+        // Every word that must stay whole is no wider than the line.
+        engine::TextStyle one;
+        one.size = t->EffectiveFontSize();
+        for (size_t start = 0; start < c.text.size();) {
+            size_t end = std::min(c.text.find(' ', start), c.text.size());
+            const std::string word = c.text.substr(start, end - start);
+            if (static_cast<unsigned char>(word[0]) < 0x80) {
+                EXPECT_LE(MeasureText(word, one).x, 150.5f) << word;
+            }
+            start = end + 1;
+        }
     }
 }
 
