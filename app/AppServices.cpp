@@ -3,6 +3,7 @@
 
 #include "app/ApplicationManager.h"
 #include "app/RatingPrompt.h"
+#include "ui/Localization.h"
 
 namespace Game {
 
@@ -38,6 +39,7 @@ double AppServices::timeSinceLastAppQuit() const {
 }
 double AppServices::GetTimeSinceFirstLaunchHours() const { return ApplicationManager::GetTimeSinceFirstLaunchHours(); }
 void AppServices::Quit() { ApplicationManager::Quit(); }
+std::string AppServices::Words(std::string_view term) const { return UI::Localization::Get(term); }
 engine::Event<>& AppServices::onCoinsChange() { return ApplicationManager::onCoinsChange; }
 engine::Event<>& AppServices::onUTCTimeUpdated() { return ApplicationManager::onUTCTimeUpdated; }
 engine::Event<bool>& AppServices::onRewardedVideoAvailabilityChange() {

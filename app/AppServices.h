@@ -31,6 +31,7 @@ public:
     double timeSinceLastAppQuit() const override;
     double GetTimeSinceFirstLaunchHours() const override;
     void Quit() override;
+    std::string Words(std::string_view term) const override;
     engine::Event<>& onCoinsChange() override;
     engine::Event<>& onUTCTimeUpdated() override;
     engine::Event<bool>& onRewardedVideoAvailabilityChange() override;

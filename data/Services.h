@@ -61,6 +61,10 @@ public:
 
     virtual void Quit() = 0;
 
+    // A term of the localization tables in the player's language (the
+    // simulation's own words on screen, such as the fever's).
+    virtual std::string Words(std::string_view term) const = 0;
+
     virtual engine::Event<>& onCoinsChange() = 0;
     virtual engine::Event<>& onUTCTimeUpdated() = 0;
     virtual engine::Event<bool>& onRewardedVideoAvailabilityChange() = 0;

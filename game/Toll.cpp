@@ -335,7 +335,11 @@ void Toll::FeverUp() {
 }
 
 void Toll::FeverUpdate() {
-    if (m_feverText) m_feverText->SetText(m_feverMeter >= 1 ? "FURY" : (m_feverMeter >= 0.5f ? "GREAT" : ""));
+    if (m_feverText) {
+        // "FURY" and "GREAT" in English; looked up only while one shows.
+        if (m_feverMeter >= 0.5f) m_feverText->SetText(m_services.App().Words(m_feverMeter >= 1 ? "fever.fury" : "fever.great"));
+        else if (!m_feverText->text().empty()) m_feverText->SetText("");
+    }
     if (m_feverJauge) m_feverJauge->gameObject()->SetActive(m_feverMeter > 0 && m_feverMeter < 1);
     m_feverMeter = std::max(0.f, m_feverMeter - m_feverDownSpeed * engine::Time::deltaTime());
     if (m_feverJauge) m_feverJauge->SetValue(m_feverMeter);

@@ -411,7 +411,8 @@ P* CollectLike(GameObject* canvas, const std::string& name, const std::string& t
                bool withJackpot, const Game::Services& services) {
     GameObject* go = kit::Child(canvas, name);
     auto* popup = go->AddComponent<P>(services);
-    GameObject* card = PopupFrame(go, withJackpot ? 980 : 860, title);
+    // Without the jackpot's gauge the buttons come up under the amount.
+    GameObject* card = PopupFrame(go, withJackpot ? 980 : 740, title);
     Text* msg = kit::Label(card, "Message", message, Style(kMessage).Sized(kType.body));
     kit::At(msg, {0.5f, 1}, {0, -130}, {760, 110});
     popup->m_coinGainText = AmountLine(card, -320);

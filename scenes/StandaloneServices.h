@@ -16,6 +16,7 @@
 #include "data/GameDatas.h"
 #include "data/Services.h"
 #include "engine/core/Events.h"
+#include "ui/Localization.h"
 
 namespace scenes {
 
@@ -74,6 +75,12 @@ public:
     double timeSinceLastAppQuit() const override { return secondsSinceQuit; }
     double GetTimeSinceFirstLaunchHours() const override { return hoursSinceFirstLaunch; }
     void Quit() override { ++quits; }
+    // The tables load on first need: simulate and tests may run without the
+    // interface, which loads them otherwise.
+    std::string Words(std::string_view term) const override {
+        if (!Game::UI::Localization::loaded()) Game::UI::Localization::Load();
+        return Game::UI::Localization::Get(term);
+    }
     engine::Event<>& onCoinsChange() override { return m_onCoinsChange; }
     engine::Event<>& onUTCTimeUpdated() override { return m_onUTCTimeUpdated; }
     engine::Event<bool>& onRewardedVideoAvailabilityChange() override { return m_onAvailability; }

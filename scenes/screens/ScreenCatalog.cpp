@@ -100,7 +100,7 @@ void BusyRoad(ScreenStage& s, int level, int stations) {
         toll->fever = true;
         toll->m_feverMeter = 1;
         toll->m_feverTimer = 60;
-        if (toll->m_feverText) toll->m_feverText->SetText("FURY");
+        if (toll->m_feverText) toll->m_feverText->SetText(Tr("fever.fury"));
         if (toll->m_queueText) toll->m_queueText->SetText("+12");
         if (toll->m_queueUI) toll->m_queueUI->SetActive(true);
     }
@@ -167,7 +167,9 @@ std::vector<Screen> Table() {
              if (p->m_jackpotButton) p->m_jackpotButton->gameObject()->SetActive(true);
              if (p->m_jackpotProgressFrame) p->m_jackpotProgressFrame->SetActive(false);
          })},
-        {"offline", "Offline earnings popup", Popup<Game::UI::OfflineEarningPopup>()},
+        {"offline", "Offline earnings popup",
+         Popup<Game::UI::OfflineEarningPopup>(
+             [](ScreenStage&, Game::UI::OfflineEarningPopup* p) { p->SetValue(BigInteger(7654321)); })},
         {"vip", "VIP popup", Popup<Game::UI::VipPopup>()},
         {"unlock", "Locked station popup",
          Popup<Game::UI::UnlockPopup>([](ScreenStage&, Game::UI::UnlockPopup* p) { p->Init(2); })},
