@@ -7,11 +7,8 @@
 // upgrade row's video offer plays and pays. Screenshots of the booster
 // timers, the limited offer, the VIP popup, the strip timer and the jackpot
 // mid-spin stay in the data folder with TOLLWAY_E2E_KEEP=1.
-#include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameRun.h"
+#include "support/TestSupport.h"
 #include "ads/EditorAgentRewardedVideo.h"
 #include "app/ApplicationManager.h"
 #include "app/VeltraneRemoteData.h"
@@ -157,12 +155,9 @@ protected:
 
     // The save file decoded by the executable's own dump command.
     Json SaveDump() const {
-        const std::string out = dataDir + "/dump.json";
-        const std::string cmd = std::string(TOLLWAY_BINARY) + " save dump '" + dataDir + "/product.sav' > '" + out + "'";
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-        std::ifstream in(out);
-        Json doc = Json::parse(in, nullptr, false);
+        const testsupport::RunResult dump = testsupport::RunTollway({"save", "dump", dataDir + "/product.sav"});
+        EXPECT_EQ(dump.exitCode, 0) << dump.err;
+        Json doc = Json::parse(dump.out, nullptr, false);
         return doc.is_discarded() ? Json{} : doc["value"];
     }
 
