@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 
 #include "engine/core/Paths.h"
 #include "engine/fx/AudioClip.h"
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -85,10 +85,7 @@ int TypicalStep(const int16_t* s, size_t n, size_t stride) {
     return steps.empty() ? 0 : steps[steps.size() * 99 / 100];
 }
 
-int RunSoundgen(const std::string& args) {
-    const int status = std::system((std::string(TOLLWAY_SOUNDGEN) + " " + args + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int RunSoundgen(const std::vector<std::string>& args) { return testsupport::RunProgram(TOLLWAY_SOUNDGEN, args).exitCode; }
 
 class SoundgenTest : public ::testing::Test {
 protected:
@@ -113,7 +110,7 @@ std::set<std::string> WavNames(const fs::path& d) {
 }
 
 TEST_F(SoundgenTest, RebuildsEveryCommittedSoundByteForByte) {
-    ASSERT_EQ(RunSoundgen(dir.string()), 0);
+    ASSERT_EQ(RunSoundgen({dir.string()}), 0);
     std::set<std::string> expected;
     for (const auto& e : kSoundsExpected) expected.insert(e.name);
     EXPECT_EQ(WavNames(dir), expected);
@@ -128,11 +125,11 @@ TEST_F(SoundgenTest, RebuildsEveryCommittedSoundByteForByte) {
 }
 
 TEST_F(SoundgenTest, RefusesBadUsageAndReportsAnUnwritableFolder) {
-    EXPECT_EQ(RunSoundgen(""), 2);
-    EXPECT_EQ(RunSoundgen("a b"), 2);
+    EXPECT_EQ(RunSoundgen({}), 2);
+    EXPECT_EQ(RunSoundgen({"a", "b"}), 2);
     fs::create_directories(dir);
     std::ofstream(dir / "taken") << "x";
-    EXPECT_EQ(RunSoundgen((dir / "taken").string()), 1);  // a file where the folder should be
+    EXPECT_EQ(RunSoundgen({(dir / "taken").string()}), 1);  // a file where the folder should be
 }
 
 TEST_F(SoundgenTest, EverySoundIsCleanAndLoadsThroughTheEngine) {

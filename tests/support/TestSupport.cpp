@@ -65,6 +65,10 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 RunResult RunTollway(const std::vector<std::string>& args, const RunOptions& options) {
+    return RunProgram(TOLLWAY_BINARY, args, options);
+}
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
     TempDir io("run");
     const std::string outPath = (io / "out").string();
     const std::string errPath = (io / "err").string();
@@ -94,7 +98,7 @@ RunResult RunTollway(const std::vector<std::string>& args, const RunOptions& opt
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    std::vector<std::string> argText{TOLLWAY_BINARY};
+    std::vector<std::string> argText{program};
     argText.insert(argText.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argText) argv.push_back(a.data());
@@ -102,10 +106,10 @@ RunResult RunTollway(const std::vector<std::string>& args, const RunOptions& opt
 
     RunResult r;
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, TOLLWAY_BINARY, &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << TOLLWAY_BINARY << ": " << std::strerror(rc);
+        ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(rc);
         return r;
     }
     int status = 0;

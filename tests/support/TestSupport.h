@@ -50,6 +50,8 @@ struct RunResult {
 // Runs the game's executable with `args` (no shell: arguments reach it as
 // they are), headless under the SDL dummy drivers, and waits for it.
 RunResult RunTollway(const std::vector<std::string>& args, const RunOptions& options = {});
+// The same for another program, named by its path.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options = {});
 // "--hours 1 --out 'a b.csv'" as separate arguments; single quotes group
 // a word (nothing else is special).
 std::vector<std::string> Words(const std::string& text);

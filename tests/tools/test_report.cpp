@@ -100,10 +100,10 @@ TEST_F(ReportCommand, PoliciesAndATuningSideBySideInOnePageTheBrowserDraws) {
                                  "--user-data-dir=" + (m_dir / "profile").string(), "--hide-scrollbars",
                                  "--window-size=1600,2200", "--screenshot=" + png.string(), "file://" + page.string()};
     if (geteuid() == 0) cmd.insert(cmd.begin() + 1, "--no-sandbox");
-    std::string line;
-    for (const std::string& c : cmd) line += "'" + c + "' ";
-    line += ">/dev/null 2>&1";
-    ASSERT_EQ(std::system(line.c_str()), 0) << line;
+    const std::string program = cmd.front();
+    cmd.erase(cmd.begin());
+    const testsupport::RunResult drawn = testsupport::RunProgram(program, cmd);
+    ASSERT_EQ(drawn.exitCode, 0) << program << ": " << drawn.err;
     SDL_Surface* loaded = IMG_Load(png.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
