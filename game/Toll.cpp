@@ -334,12 +334,19 @@ void Toll::FeverUp() {
     }
 }
 
+// "FURY" and "GREAT" in English; the tables are read only when the word or
+// the player's language changes.
+void Toll::UpdateFeverWord(int word) {
+    if (!m_feverText) return;
+    const Types::Language language = m_services.datas().language();
+    if (word == m_feverWord && (word == 0 || language == m_feverWordLanguage)) return;
+    m_feverWord = word;
+    m_feverWordLanguage = language;
+    m_feverText->SetText(word == 0 ? std::string() : m_services.App().Words(word == 2 ? "fever.fury" : "fever.great"));
+}
+
 void Toll::FeverUpdate() {
-    if (m_feverText) {
-        // "FURY" and "GREAT" in English; looked up only while one shows.
-        if (m_feverMeter >= 0.5f) m_feverText->SetText(m_services.App().Words(m_feverMeter >= 1 ? "fever.fury" : "fever.great"));
-        else if (!m_feverText->text().empty()) m_feverText->SetText("");
-    }
+    UpdateFeverWord(m_feverMeter >= 1 ? 2 : (m_feverMeter >= 0.5f ? 1 : 0));
     if (m_feverJauge) m_feverJauge->gameObject()->SetActive(m_feverMeter > 0 && m_feverMeter < 1);
     m_feverMeter = std::max(0.f, m_feverMeter - m_feverDownSpeed * engine::Time::deltaTime());
     if (m_feverJauge) m_feverJauge->SetValue(m_feverMeter);
@@ -350,6 +357,7 @@ void Toll::FeverUpdate() {
 }
 
 void Toll::FeverTimer() {
+    UpdateFeverWord(m_feverWord);   // the same word, in a language chosen meanwhile
     m_feverTimer -= engine::Time::deltaTime();
     if (m_feverTimer <= 0) {
         m_feverMeter = 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/BoosterType.h"
+#include "data/Language.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Math.h"
@@ -125,10 +126,15 @@ public:
 
 private:
     Services m_services;
+    // The fever word on show (0 none, 1 "GREAT", 2 "FURY") and the language
+    // it was looked up in: the tables are read only when either changes.
+    int m_feverWord = 0;
+    Types::Language m_feverWordLanguage{};
     void Spawning();
     void CheckFenceClearance();
     void SpawnAlien();
     void FeverUpdate();
+    void UpdateFeverWord(int word);
     void FeverTimer();
     void QueueUdpdate(int32_t _delta);
     void SpawnBuldozer();

@@ -20,8 +20,10 @@ inline constexpr float kOffersLeft = 400;    // the right part of the band, from
 inline constexpr float kBandWidth = 1080 - 2 * kBandMargin;
 inline constexpr float kBoosterStripWidth = kBandWidth - kOffersLeft - kSignWidth;
 
-// The centre of booster button `i` (0 = aliens), from the screen's top-left.
-inline constexpr float BoosterCentreX(int i) { return kBandMargin + kBoosterPitch * i + kBoosterSize / 2; }
+// Booster buttons stand in the order of their type (0 = aliens): the left
+// edge of one from the band's left, and its centre from the screen's top-left.
+inline constexpr float BoosterLeft(int type) { return kBoosterPitch * static_cast<float>(type); }
+inline constexpr float BoosterCentreX(int type) { return kBandMargin + BoosterLeft(type) + kBoosterSize / 2; }
 inline constexpr float BoosterCentreY() { return -(kBandTop + kBoosterTop + kBoosterSize / 2); }
 
 }  // namespace scenes::hud

@@ -100,10 +100,15 @@ void BusyRoad(ScreenStage& s, int level, int stations) {
         toll->fever = true;
         toll->m_feverMeter = 1;
         toll->m_feverTimer = 60;
-        if (toll->m_feverText) toll->m_feverText->SetText(Tr("fever.fury"));
         if (toll->m_queueText) toll->m_queueText->SetText("+12");
         if (toll->m_queueUI) toll->m_queueUI->SetActive(true);
     }
+}
+
+// A station of four lanes (the road fills the screen's width).
+void FourLanes(ScreenStage& s) {
+    s.SetPlayer(40, 2);
+    for (int lane = 1; lane < 4; ++lane) s.datas().UnlockLane(lane);
 }
 
 void OpenCollect(ScreenStage& s, int64_t pending) {
@@ -134,14 +139,12 @@ std::vector<Screen> Table() {
         {"road_busy", "Road: fury mode and a queue, one lane", [](ScreenStage& s) { BusyRoad(s, 3, 1); }},
         {"road_busy_lanes", "Road: fury mode and queues, every lane",
          [](ScreenStage& s) {
-             s.SetPlayer(40, 2);
-             for (int i = 1; i < 4; ++i) s.datas().UnlockLane(i);
+             FourLanes(s);
              BusyRoad(s, 40, 2);
          }},
         {"road_offers", "Road at four lanes with boosters, the strip and a limited offer running",
          [](ScreenStage& s) {
-             s.SetPlayer(40, 2);
-             for (int i = 1; i < 4; ++i) s.datas().UnlockLane(i);
+             FourLanes(s);
              s.datas().IncreaseBoosterTime(Game::Boosters::BoosterType::GoldenVehicle, 1);
              s.datas().IncreaseBoosterTime(Game::Boosters::BoosterType::AlienInvasion, 1);
              s.datas().moneyMultiplierRemainingTime(299);

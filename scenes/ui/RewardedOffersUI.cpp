@@ -74,10 +74,10 @@ PushButton* BoosterPictureButton(GameObject* parent, const std::string& name, co
 }
 
 // A permanent booster button with its running timer across its foot.
-void BuildPermanentBooster(GameObject* band, const BoosterEntry& e, int index, const Game::Services& services) {
+void BuildPermanentBooster(GameObject* band, const BoosterEntry& e, const Game::Services& services) {
     constexpr float kSize = hud::kBoosterSize;
     PushButton* b = BoosterPictureButton(band, std::string("Booster ") + Tr(e.term), e, {kSize, kSize}, services);
-    RectTransform::Of(b->gameObject())->Place({0, 1}, {hud::kBoosterPitch * static_cast<float>(index), -hud::kBoosterTop}, {kSize, kSize});
+    RectTransform::Of(b->gameObject())->Place({0, 1}, {hud::BoosterLeft(static_cast<int>(e.type)), -hud::kBoosterTop}, {kSize, kSize});
     VideoBadge(b->gameObject(), 48);
     auto* button = b->gameObject()->AddComponent<Game::UI::BoosterButton>(services);
     button->button = b;
@@ -101,10 +101,10 @@ void BuildPermanentBooster(GameObject* band, const BoosterEntry& e, int index, c
 // emptying ring; the whole card is the button that takes the offer. It
 // stands over that booster's own button while it lasts, a better deal in the
 // same place, so the road below stays clear.
-void BuildLimitedOffer(GameObject* band, const BoosterEntry& e, int index, const Game::Services& services) {
+void BuildLimitedOffer(GameObject* band, const BoosterEntry& e, const Game::Services& services) {
     constexpr float kWidth = 150, kHeight = 184;
     GameObject* go = CreateUIObject(std::string("LimitedOffer ") + Tr(e.term), band);
-    const float x = hud::kBoosterPitch * static_cast<float>(index) + (hud::kBoosterSize - kWidth) / 2;
+    const float x = hud::BoosterLeft(static_cast<int>(e.type)) + (hud::kBoosterSize - kWidth) / 2;
     RectTransform::Of(go)->Place({0, 1}, {x, 0}, {kWidth, kHeight});
     auto* display = go->AddComponent<MS::UI::BoosterDisplay>(services, true);
     display->m_boosterType = e.type;
@@ -189,9 +189,9 @@ void BuildStrip(GameObject* band, const Game::Services& services) {
 void BuildRewardedOffers(MS::UI::MainPanel* panel, const Game::Services& services) {
     // The band under the top bar: boosters on its left, each limited offer
     // over its booster, the doubling offer on the right.
-    GameObject* band = panel->m_hudBand ? panel->m_hudBand->gameObject() : panel->gameObject();
-    for (int i = 0; i < 3; ++i) BuildPermanentBooster(band, kBoosters[i], i, services);
-    for (int i = 0; i < 3; ++i) BuildLimitedOffer(band, kBoosters[i], i, services);
+    GameObject* band = panel->m_hudBand->gameObject();   // built with the main panel
+    for (const BoosterEntry& e : kBoosters) BuildPermanentBooster(band, e, services);
+    for (const BoosterEntry& e : kBoosters) BuildLimitedOffer(band, e, services);
     BuildStrip(band, services);
 
     // The running booster's icon on the panel's booster strip.

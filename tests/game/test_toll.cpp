@@ -117,6 +117,21 @@ TEST_F(SimTest, FiveTapsInOneFrameStartAFiveSecondFever) {
     EXPECT_EQ(toll->m_feverText->text(), "");
 }
 
+// The fever's word is the player's language's, and follows a change of it
+// while the word shows.
+TEST_F(SimTest, TheFeverWordFollowsThePlayersLanguage) {
+    BuildWorld(1, true);
+    Toll* toll = TollAt(0, 0);
+    for (int i = 0; i < 5; ++i) toll->AutoPayment(true);
+    StepFor(0.1f);
+    EXPECT_EQ(toll->m_feverText->text(), "FURY");
+    Game::UI::Localization::SetCurrentLanguage("French");
+    datas->language(Types::Language::French);
+    StepFor(0.1f);
+    EXPECT_EQ(toll->m_feverText->text(), "FURIE");
+    Game::UI::Localization::SetCurrentLanguage("English");
+}
+
 TEST_F(SimTest, TapWithoutPaymentOnlyHurriesTheHeadAndFillsTheMeter) {
     BuildWorld(1, true);
     Toll* toll = TollAt(0, 0);

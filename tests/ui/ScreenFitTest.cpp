@@ -5,7 +5,6 @@
 // here too. A failure names the screen, the language, the label and its text.
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <sstream>
 #include <string>
