@@ -207,7 +207,15 @@ void MoPubAdsHandler::OnSdkInitialized(const std::string&) {
     if (adsCallback) adsCallback->AdsModuleInitialized();
 }
 
-void MoPubAdsHandler::GrantGDPR(bool status) { hasConsent = status; }
+void MoPubAdsHandler::GrantGDPR(bool status) {
+    hasConsent = status;
+    // A choice changed after the network started reaches it at once; before,
+    // OnSdkInitialized hands it over.
+    if (SimulatedAdNetwork* sdk = SimulatedAdNetwork::Existing(); sdk && sdk->isSdkInitialized()) {
+        if (status) sdk->GrantConsent();
+        else sdk->RevokeConsent();
+    }
+}
 
 void MoPubAdsHandler::RequestInterstitial(const std::string& interUnit) {
     if (Contains(InterstitialsReadyUnits, interUnit)) return;

@@ -21,7 +21,9 @@ using engine::GameObject;
 
 struct ProtocolProbe : public engine::Component, public SDKBundleProtocol {
     int accepted = 0;
+    int declined = 0;
     void GDPRPopupAccepted() override { ++accepted; }
+    void GDPRPopupDeclined() override { ++declined; }
 };
 
 class ConsentTest : public sdk_test::SdkTest {
