@@ -209,11 +209,11 @@ void MoPubAdsHandler::OnSdkInitialized(const std::string&) {
 
 void MoPubAdsHandler::GrantGDPR(bool status) {
     hasConsent = status;
-    // A choice changed after the network started reaches it at once; before,
-    // OnSdkInitialized hands it over.
-    if (SimulatedAdNetwork* sdk = SimulatedAdNetwork::Existing(); sdk && sdk->isSdkInitialized()) {
-        if (status) sdk->GrantConsent();
-        else sdk->RevokeConsent();
+    // The network hears of a consent at its start only (a later agreement
+    // personalises ads from the next start), but a refusal made later must
+    // stop personalised ads at once.
+    if (SimulatedAdNetwork* sdk = SimulatedAdNetwork::Existing(); !status && sdk && sdk->isSdkInitialized()) {
+        sdk->RevokeConsent();
     }
 }
 
