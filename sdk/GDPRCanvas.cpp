@@ -142,14 +142,14 @@ GameObject* Build(GameObject* parent, const ConsentTexts& texts) {
     // Refusing is one tap, like agreeing: the two answers stand side by
     // side at the same size, and only agreeing needs the switches.
     const auto buttonText =
-        Style().Sized(52).OneLine().ShrinkTo(24).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold();
+        Style().Sized(46).OneLine().ShrinkTo(24).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold();
     GameObject* decline = kit::Child(frame, "DeclineButton");
     kit::TopLeft(decline, 50, 1170, 450, 150);
     Image* declineImage = kit::Plain(decline, "art/gdpr/btn_gdpr_without.svg");
     declineImage->preserveAspect = true;
     auto* declineButton = decline->AddComponent<Button>();
     declineButton->targetGraphic = declineImage;
-    kit::Stretch(kit::Label(decline, "Label", texts.decline, buttonText), 30, 0, 30, 10);
+    kit::Stretch(kit::Label(decline, "Label", texts.decline, buttonText), 50, 50, 0, 10);
 
     GameObject* validate = kit::Child(frame, "ValidateButton");
     kit::TopLeft(validate, 525, 1170, 450, 150);
@@ -157,7 +157,7 @@ GameObject* Build(GameObject* parent, const ConsentTexts& texts) {
     validateImage->preserveAspect = true;
     auto* validateButton = validate->AddComponent<Button>();
     validateButton->targetGraphic = validateImage;
-    kit::Stretch(kit::Label(validate, "Label", texts.ok, buttonText), 30, 0, 30, 10);
+    kit::Stretch(kit::Label(validate, "Label", texts.ok, buttonText), 50, 50, 0, 10);
 
     controller->confirmSlider = confirm.slider;
     controller->confirmSliderFill = confirm.fill;
