@@ -268,10 +268,12 @@ private:
         // aside) and long before the save is read: two copies on one save
         // would each write their own progress over the other's.
         m_folderLock = DataFolderLock::Acquire(Paths::persistentDataPath(), &err);
-        if (!m_folderLock) return Fail(1, err);
+        if (!m_folderLock && !err.empty()) return Fail(1, err);
         const std::string logPath = Paths::Join(Paths::persistentDataPath(), "tollway.log");
         if (!log::OpenFile(logPath)) return Fail(1, "cannot open log file '" + logPath + "'");
         m_logOpen = true;
+        if (!m_folderLock)
+            log::Warning("the data folder's file system takes no locks: nothing keeps a second copy of the game off it");
         if (o.logLevel == "debug") log::SetLevel(log::Level::Debug);
         else if (o.logLevel == "warning") log::SetLevel(log::Level::Warning);
         else if (o.logLevel == "error") log::SetLevel(log::Level::Error);

@@ -53,6 +53,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folde
         const int why = errno;
         const std::string holder = ReadHolder(fd);
         ::close(fd);
+        if (why == ENOLCK || why == EOPNOTSUPP || why == ENOSYS) return nullptr;
         if (why == EWOULDBLOCK) {
             return fail("another copy of Tollway" + (holder.empty() ? std::string() : " (process " + holder + ")") +
                         " is using the data folder '" + folder + "'; quit it first, or use another folder with --data-dir");

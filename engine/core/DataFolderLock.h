@@ -20,7 +20,9 @@ public:
     // process holds it (the message names its process id when known) or the
     // lock file cannot be opened. With Missing::Skip a folder without a lock
     // file is not locked and not an error (none returned, `error` empty):
-    // no game has ever run there.
+    // no game has ever run there. A file system that takes no locks (some
+    // network mounts) is not an error either: none returned, `error` empty,
+    // and the caller runs unprotected rather than not at all.
     static std::unique_ptr<DataFolderLock> Acquire(const std::string& folder, std::string* error,
                                                    Missing missing = Missing::Create);
     ~DataFolderLock();
