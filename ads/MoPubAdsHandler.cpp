@@ -207,7 +207,15 @@ void MoPubAdsHandler::OnSdkInitialized(const std::string&) {
     if (adsCallback) adsCallback->AdsModuleInitialized();
 }
 
-void MoPubAdsHandler::GrantGDPR(bool status) { hasConsent = status; }
+void MoPubAdsHandler::GrantGDPR(bool status) {
+    hasConsent = status;
+    // The network hears of a consent at its start only (a later agreement
+    // personalises ads from the next start), but a refusal made later must
+    // stop personalised ads at once.
+    if (SimulatedAdNetwork* sdk = SimulatedAdNetwork::Existing(); !status && sdk && sdk->isSdkInitialized()) {
+        sdk->RevokeConsent();
+    }
+}
 
 void MoPubAdsHandler::RequestInterstitial(const std::string& interUnit) {
     if (Contains(InterstitialsReadyUnits, interUnit)) return;

@@ -258,9 +258,12 @@ engine::Routine ApplicationManager::LoadSceneAsyncRoutine(std::string name) {
 }
 
 void ApplicationManager::Quit() {
-    // A mobile game goes to the background instead of ending; on the desktop
-    // that is minimising the window.
-    engine::Application::Minimize();
+    // A phone game goes to the background and the system ends it. A desktop
+    // game left running in the background keeps its save open, and the
+    // player who starts it again meets the other copy: it ends, saving on
+    // the way out (OnApplicationQuit).
+    if (engine::Application::platform() == "desktop") engine::Application::Quit();
+    else engine::Application::Minimize();
 }
 
 void ApplicationManager::MuteSound() {

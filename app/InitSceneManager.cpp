@@ -59,6 +59,16 @@ void InitSceneManager::GDPRPopupAccepted() {
     ContinueLoading();
 }
 
+void InitSceneManager::GDPRPopupDeclined() {
+    if (m_loadingStarted) return;
+    m_waitingForConsent = false;
+    // The game starts all the same; the bundle keeps the refusal and the
+    // progress record's consent flag stays as it was.
+    engine::log::Info("InitScene : consent declined, starting without tracking");
+    if (GDPRPanel* panel = m_gdprPanel.get()) panel->gameObject()->SetActive(false);
+    ContinueLoading();
+}
+
 void InitSceneManager::ContinueLoading() {
     if (m_loadingStarted) return;
     m_loadingStarted = true;

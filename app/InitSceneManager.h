@@ -28,6 +28,7 @@ public:
 
     void OnGameDatasLoaded();
     void GDPRPopupAccepted() override;
+    void GDPRPopupDeclined() override;
     void ContinueLoading();
     engine::Routine LoadSceneAfterDelay(float delay);
 

@@ -131,7 +131,7 @@ void RegisterBuiltins(std::map<std::string, Entry, std::less<>>& e) {
     def("androidAppId", T::String, std::string("com.tollway.game"), "application id on the Android store");
     def("iosAppId", T::String, std::string("id0000000000"), "application id on the iOS store");
     def("storePageUrl", T::String, std::string(), "store page opened by the rating prompt; empty: none", CheckUrl);
-    def("privacyPolicyUrl", T::String, std::string(), "privacy policy page of the consent popup; empty: none",
+    def("privacyPolicyUrl", T::String, std::string(), "privacy policy page of the consent popup; empty: the page shipped with the game",
         CheckUrl);
     def("GDPR", T::Bool, true, "ask for consent in the regions that need it");
     def("useCPKit", T::Bool, false, "attach the cross-promotion kit");

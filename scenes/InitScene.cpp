@@ -214,6 +214,7 @@ SDKBundle::ConsentTexts ConsentTexts() {
     t.warning = Tr("consent.warning");
     t.privacyLink = Tr("consent.privacy");
     t.ok = Tr("info.ok");
+    t.decline = Tr("consent.decline");
     return t;
 }
 

@@ -30,10 +30,18 @@ SDKBundleManager* Bundle(std::string_view eventName) {
     return bundle;
 }
 
+// A player who refused consent sends nothing, not even to the engine's own
+// analytics. Without a bundle (tools, tests of one layer) nobody asked.
+bool TrackingAllowed() {
+    const SDKBundleManager* bundle = SDKBundleManager::Instance();
+    return !bundle || bundle->TrackingAllowed();
+}
+
 }  // namespace
 
 void AnalyticsManager::SendDesignEvent(std::string_view eventName, bool engine, bool social, bool attribution,
                                        bool service) {
+    if (!TrackingAllowed()) return;
     const std::string name(eventName);
     if (engine) sim::SimEngineAnalytics::CustomEvent(name);
     if (!social && !attribution && !service) return;
@@ -46,6 +54,7 @@ void AnalyticsManager::SendDesignEvent(std::string_view eventName, bool engine, 
 
 void AnalyticsManager::SendDesignEvent(std::string_view eventName, std::string_view valueName,
                                        const AnalyticsValue& value, bool social, bool service) {
+    if (!TrackingAllowed()) return;
     const std::string name(eventName);
     AnalyticsParams params{{std::string(valueName), value}};
     nlohmann::json data = nlohmann::json::object();

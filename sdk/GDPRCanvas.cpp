@@ -2,7 +2,6 @@
 // bundle's templates by resource name.
 #include "sdk/GDPRCanvas.h"
 
-#include "data/Settings.h"
 #include "engine/gfx/ui/Button.h"
 #include "engine/gfx/ui/Canvas.h"
 #include "engine/gfx/ui/CanvasScaler.h"
@@ -139,18 +138,26 @@ GameObject* Build(GameObject* parent, const ConsentTexts& texts) {
     auto* linkButton = link->AddComponent<Button>();
     kit::Stretch(kit::Label(link, "Label", texts.privacyLink,
                             Style().Sized(kType.body).Colored(kColors.link).Aligned(TextAnchor::MiddleCenter).Bold().OneLine().ShrinkTo(24)));
-    // A link to nowhere would only log a warning when tapped.
-    link->SetActive(!Game::Settings::GetString("privacyPolicyUrl").empty());
+
+    // Refusing is one tap, like agreeing: the two answers stand side by
+    // side at the same size, and only agreeing needs the switches.
+    const auto buttonText =
+        Style().Sized(46).OneLine().ShrinkTo(24).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold();
+    GameObject* decline = kit::Child(frame, "DeclineButton");
+    kit::TopLeft(decline, 50, 1170, 450, 150);
+    Image* declineImage = kit::Plain(decline, "art/gdpr/btn_gdpr_without.svg");
+    declineImage->preserveAspect = true;
+    auto* declineButton = decline->AddComponent<Button>();
+    declineButton->targetGraphic = declineImage;
+    kit::Stretch(kit::Label(decline, "Label", texts.decline, buttonText), 50, 50, 0, 10);
 
     GameObject* validate = kit::Child(frame, "ValidateButton");
-    kit::TopLeft(validate, 252, 1170, 520, 150);
+    kit::TopLeft(validate, 525, 1170, 450, 150);
     Image* validateImage = kit::Plain(validate, "art/gdpr/btn_gdpr_ok_grey.svg");
     validateImage->preserveAspect = true;
     auto* validateButton = validate->AddComponent<Button>();
     validateButton->targetGraphic = validateImage;
-    kit::Stretch(kit::Label(validate, "Label", texts.ok,
-                            Style().Sized(56).OneLine().ShrinkTo(28).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold()),
-                 0, 0, 0, 10);
+    kit::Stretch(kit::Label(validate, "Label", texts.ok, buttonText), 50, 50, 0, 10);
 
     controller->confirmSlider = confirm.slider;
     controller->confirmSliderFill = confirm.fill;
@@ -159,6 +166,7 @@ GameObject* Build(GameObject* parent, const ConsentTexts& texts) {
     controller->warningText = warning;
     controller->privatePolicyLink = linkButton;
     controller->validateBtn = validateButton;
+    controller->declineBtn = declineButton;
     return root;
 }
 

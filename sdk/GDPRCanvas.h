@@ -1,6 +1,7 @@
 // The consent popup's template, "GDPR/GDPRCanvas": a screen canvas in front
 // of everything with the frame, the two switches with their labels, the
-// warning, the privacy link and the validate button.
+// warning, the privacy link, and the "Continue without" and validate buttons
+// side by side.
 #pragma once
 
 #include <string>
@@ -20,12 +21,12 @@ struct ConsentTexts {
         "We use your data to measure how the game is played, to improve it and to show you ads that fit you.";
     std::string confirmAge = "I confirm that I am 16 years of age or older.";
     std::string consent = "I agree to the processing of my data for analytics and personalised ads.";
-    std::string warning = "Please turn on both switches to continue.";
+    std::string warning = "Turn on both switches to accept.";
     std::string privacyLink = "Privacy policy";
     std::string ok = "OK";
+    std::string decline = "Continue without";
 };
 
-// The privacy link shows only when a privacy policy address is set.
 engine::Template GDPRCanvasTemplate(ConsentTexts texts = {});
 // The bundle's templates by resource name; empty when unknown.
 engine::Template LoadSdkTemplate(std::string_view resource, const ConsentTexts& texts = {});

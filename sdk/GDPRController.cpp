@@ -17,18 +17,18 @@ namespace SDKBundle {
 
 using engine::ui::Slider;
 
-namespace {
-
-void OpenPrivacyPolicy() {
+bool GDPRController::OpenPrivacyPolicy() {
     const std::string url = Game::Settings::GetString("privacyPolicyUrl");
     if (url.empty()) {
-        SDKBundleLogs::LogWarning("No privacy policy address is set");
-        return;
+        const std::string page = engine::Paths::Join(engine::Paths::contentPath(), std::string(kShippedPrivacyPage));
+        if (engine::UrlOpener::OpenPage(page)) return true;
+        SDKBundleLogs::LogError("Could not open the privacy policy " + page);
+        return false;
     }
-    if (!engine::UrlOpener::Open(url)) SDKBundleLogs::LogError("Could not open the privacy policy " + url);
+    if (engine::UrlOpener::Open(url)) return true;
+    SDKBundleLogs::LogError("Could not open the privacy policy " + url);
+    return false;
 }
-
-}  // namespace
 
 std::string GDPRController::ResolvePicture(std::string_view resource) {
     // Resources live under art/, folder names in lower case: "GDPR/x" is
@@ -50,7 +50,13 @@ std::string GDPRController::ResolvePicture(std::string_view resource) {
 }
 
 void GDPRController::Start() {
-    if (auto* link = privatePolicyLink.get()) m_subscriptions.Add(link->onClick.Subscribe(OpenPrivacyPolicy));
+    if (auto* link = privatePolicyLink.get()) m_subscriptions.Add(link->onClick.Subscribe([] { OpenPrivacyPolicy(); }));
+    if (auto* button = declineBtn.get()) {
+        engine::Ref<GDPRController> self(this);
+        m_subscriptions.Add(button->onClick.Subscribe([self] {
+            if (self) self->Decline();
+        }));
+    }
     if (auto* button = validateBtn.get()) {
         engine::Ref<GDPRController> self(this);
         m_subscriptions.Add(button->onClick.Subscribe([self] {
@@ -111,10 +117,17 @@ void GDPRController::SetValidateEnabled(bool enabled) {
 }
 
 void GDPRController::Validate() {
-    // A double tap in one frame must not grant twice.
-    if (m_validated) return;
-    m_validated = true;
+    // A double tap in one frame must not answer twice.
+    if (m_answered) return;
+    m_answered = true;
     if (callback) callback();
+    engine::Destroy(gameObject());
+}
+
+void GDPRController::Decline() {
+    if (m_answered) return;
+    m_answered = true;
+    if (declineCallback) declineCallback();
     engine::Destroy(gameObject());
 }
 

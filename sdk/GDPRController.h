@@ -1,7 +1,9 @@
 // `GDPRController`: the consent popup ("GDPR/GDPRCanvas"). The player turns
 // on both switches to enable the validate button; validating calls the
-// class-wide callback and closes the popup. Narrow screens scale it down so
-// the whole frame fits.
+// class-wide callback and closes the popup. "Continue without" is always
+// there, one tap like the acceptance: it calls the class-wide
+// declineCallback and closes the popup. Narrow screens scale it down so the
+// whole frame fits.
 #pragma once
 
 #include <functional>
@@ -33,10 +35,12 @@ public:
     engine::Ref<engine::ui::Text> warningText;
     engine::Ref<engine::ui::Button> privatePolicyLink;
     engine::Ref<engine::ui::Button> validateBtn;
+    engine::Ref<engine::ui::Button> declineBtn;
     engine::Ref<engine::ui::RectTransform> popupTransform;
     engine::Ref<engine::ui::CanvasScaler> canvasScaler;
 
     static inline std::function<void()> callback;
+    static inline std::function<void()> declineCallback;
 
     void Start() override;
 
@@ -45,6 +49,11 @@ public:
     // The scaling step (public so a resized screen can run it again).
     void ApplyScaling();
     void Validate();
+    void Decline();
+    // The privacy page: the privacyPolicyUrl setting, or the page shipped
+    // in the content when it is empty. False when none could be opened.
+    static bool OpenPrivacyPolicy();
+    static constexpr std::string_view kShippedPrivacyPage = "privacy/privacy.html";
 
     // Resource name ("GDPR/btn_gdpr_ok") to its content file, or empty when
     // there is no such picture.
@@ -53,7 +62,7 @@ public:
 private:
     void SetValidateEnabled(bool enabled);
     engine::SubscriptionBag m_subscriptions;
-    bool m_validated = false;
+    bool m_answered = false;
 };
 
 }  // namespace SDKBundle

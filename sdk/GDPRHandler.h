@@ -1,4 +1,4 @@
-// `GDPRHandler`: told when the player grants consent.
+// `GDPRHandler`: told when the player grants or refuses consent.
 #pragma once
 
 namespace SDKBundle {
@@ -7,6 +7,7 @@ class GDPRHandler {
 public:
     virtual ~GDPRHandler() = default;
     virtual void GrantGDPRConsent() = 0;
+    virtual void DeclineGDPRConsent() = 0;
 };
 
 }  // namespace SDKBundle

@@ -36,8 +36,11 @@ bool GDPRManager::IsConsentRegion(std::string_view region) {
 
 GDPRManager::GDPRManager() {
     userState = GDPRState::UNKNOWN;
-    if (engine::PlayerPrefs::GetInt(kAgreementKey, 0) == 1) {
+    const int answer = engine::PlayerPrefs::GetInt(kAgreementKey, 0);
+    if (answer == kAgreed) {
         userState = GDPRState::CONSENTED;
+    } else if (answer == kRefused) {
+        userState = GDPRState::DECLINED;
     } else {
         userState = IsConsentRegion(isoRegion()) ? GDPRState::NONCONSENTED : GDPRState::NOTCONCERNED;
     }
@@ -48,13 +51,23 @@ bool GDPRManager::ShouldAskConsent() const {
 }
 
 void GDPRManager::GrantConsent() {
-    engine::PlayerPrefs::SetInt(kAgreementKey, 1);
+    engine::PlayerPrefs::SetInt(kAgreementKey, kAgreed);
     // The agreement must survive a crash right after the popup closes.
     if (!engine::PlayerPrefs::Save()) {
         SDKBundleLogs::LogError("Could not store the consent agreement; it is kept for this run");
     }
     userState = GDPRState::CONSENTED;
     if (handler) handler->GrantGDPRConsent();
+}
+
+void GDPRManager::DeclineConsent() {
+    engine::PlayerPrefs::SetInt(kAgreementKey, kRefused);
+    // A refusal must hold from the very next start, crash or not.
+    if (!engine::PlayerPrefs::Save()) {
+        SDKBundleLogs::LogError("Could not store the consent refusal; it is kept for this run");
+    }
+    userState = GDPRState::DECLINED;
+    if (handler) handler->DeclineGDPRConsent();
 }
 
 }  // namespace SDKBundle

@@ -90,30 +90,47 @@ engine::GameObject* SDKBundleManager::ShowGDPR() {
     GDPRController::callback = [self] {
         if (self && self->gdprManager) self->gdprManager->GrantConsent();
     };
+    GDPRController::declineCallback = [self] {
+        if (self && self->gdprManager) self->gdprManager->DeclineConsent();
+    };
     if (auto* canvas = popup->GetComponent<engine::ui::Canvas>()) canvas->sortingOrder = kGDPRSortingOrder;
     popup->transform().SetAsLastSibling();
     return popup;
 }
 
 void SDKBundleManager::GDPRConsent() {
-    if (fbManager) fbManager->CheckActivation();
-    if (adsManager) adsManager->GrantGDPR(true);
-    // The kit talks to a server, so it waits for consent like the other services.
+    // After a refusal the social and attribution SDKs stay unstarted and the
+    // ads are not personalised; analytics events stop in AnalyticsManager.
+    const bool tracking = TrackingAllowed();
+    if (fbManager && tracking) fbManager->CheckActivation();
+    if (appsFlyerManager) appsFlyerManager->SetEnabled(tracking);
+    if (adsManager) adsManager->GrantGDPR(tracking);
+    // The kit talks to a server with the device's id, so it waits for
+    // consent like the other services.
     if (crossPromoManager) crossPromoManager->useCPKit = useCPKit;
-    if (useCPKit && crossPromoGame) crossPromoGame->Start();
+    if (useCPKit && crossPromoGame && tracking) crossPromoGame->Start();
+}
+
+SDKBundleProtocol* SDKBundleManager::LiveProtocol(const char* answer) {
+    if (!protocol) return nullptr;
+    // The start-up scene may be gone by the time the player answers.
+    if (m_protocolLife && !m_protocolLife->alive) {
+        SDKBundleLogs::LogWarning(std::string("Consent ") + answer + " after the start-up scene was gone");
+        protocol = nullptr;
+        m_protocolLife.reset();
+        return nullptr;
+    }
+    return protocol;
 }
 
 void SDKBundleManager::GrantGDPRConsent() {
     GDPRConsent();
-    if (!protocol) return;
-    // The start-up scene may be gone by the time the player agrees.
-    if (m_protocolLife && !m_protocolLife->alive) {
-        SDKBundleLogs::LogWarning("Consent granted after the start-up scene was gone");
-        protocol = nullptr;
-        m_protocolLife.reset();
-        return;
-    }
-    protocol->GDPRPopupAccepted();
+    if (SDKBundleProtocol* p = LiveProtocol("granted")) p->GDPRPopupAccepted();
+}
+
+void SDKBundleManager::DeclineGDPRConsent() {
+    GDPRConsent();
+    if (SDKBundleProtocol* p = LiveProtocol("declined")) p->GDPRPopupDeclined();
 }
 
 void SDKBundleManager::OnApplicationPause(bool paused) {

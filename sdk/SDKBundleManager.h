@@ -57,6 +57,11 @@ public:
     // Consent is settled: the services may run.
     void GDPRConsent();
     void GrantGDPRConsent() override;
+    // The player refused: the services run without tracking.
+    void DeclineGDPRConsent() override;
+    // False once the player refused: no analytics event and no attribution
+    // leave the game.
+    bool TrackingAllowed() const { return !gdprManager || gdprManager->TrackingAllowed(); }
 
     void Awake() override;
     void Start() override;
@@ -69,6 +74,8 @@ public:
 
 private:
     static inline engine::Ref<SDKBundleManager> _instance;
+    // The protocol, or none when it is gone (logged with `answer`).
+    SDKBundleProtocol* LiveProtocol(const char* answer);
     bool m_duplicate = false;
     std::shared_ptr<engine::LifeToken> m_protocolLife;
 };

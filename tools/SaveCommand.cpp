@@ -15,6 +15,8 @@
 #include <iomanip>
 #include <iostream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "data/SaveGraph.h"
 #include "data/SavedDatas.h"
 #include "data/save/SaveSchemas.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Paths.h"
 #include "crosspromo/CPSaveSchema.h"
 #include "nrbf/Nrbf.h"
@@ -38,6 +41,25 @@ namespace tools {
 namespace {
 
 constexpr int kFailure = 2;
+
+// A running game holds its data folder's lock and would write its own
+// progress over a save put there under it, so writing into a data folder
+// takes the same lock. None (said on standard error) while a game runs
+// there. With Missing::Skip (a file written anywhere) a folder without a
+// lock file, where no game ever ran, is not locked and gets none.
+std::optional<std::unique_ptr<engine::DataFolderLock>> LockDataFolder(const std::string& folder,
+                                                                      engine::DataFolderLock::Missing missing) {
+    std::error_code ec;
+    const bool exists = std::filesystem::is_directory(folder.empty() ? "." : folder, ec);
+    if (!exists) return std::unique_ptr<engine::DataFolderLock>();
+    std::string error;
+    auto lock = engine::DataFolderLock::Acquire(folder.empty() ? "." : folder, &error, missing);
+    if (!lock && !error.empty()) {
+        std::fprintf(stderr, "tollway save: %s; nothing written\n", error.c_str());
+        return std::nullopt;
+    }
+    return lock;
+}
 
 void Usage() {
     std::fprintf(stderr,
@@ -234,7 +256,10 @@ int RunSaveCommand(int argc, char** argv) {
             Usage();
             return kFailure;
         }
-        return std::strcmp(argv[1], "export") == 0 ? Export(file) : Import(file);
+        if (std::strcmp(argv[1], "export") == 0) return Export(file);
+        const auto lock = LockDataFolder(engine::Paths::persistentDataPath(), engine::DataFolderLock::Missing::Create);
+        if (!lock) return kFailure;
+        return Import(file);
     }
     if (argc >= 3 && std::strcmp(argv[1], "dump") == 0 && argc == 3) return Dump(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], "write") == 0) {
@@ -245,6 +270,9 @@ int RunSaveCommand(int argc, char** argv) {
             Usage();
             return kFailure;
         }
+        const auto lock = LockDataFolder(std::filesystem::path(argv[3]).parent_path().string(),
+                                         engine::DataFolderLock::Missing::Skip);
+        if (!lock) return kFailure;
         return Write(argv[2], argv[3], library);
     }
     Usage();

@@ -5,9 +5,11 @@
 #include "data/Settings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/fx/Haptics.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/net/UrlOpener.h"
 #include "game/VibrationManager.h"
+#include "sdk/SDKBundleManager.h"
 #include "ui/Localization.h"
 
 namespace Game::UI {
@@ -90,9 +92,45 @@ void VibrateButton::OnVibrateButtonClick() {
 }
 
 void VibrateButton::ShowState() {
-    const bool on = m_services.datas().isVibrationActive();
+    // Without a rumble device the switch would promise what nothing does;
+    // the stored choice stays for a machine that has one.
+    const bool usable = engine::Haptics::available();
+    const bool on = usable && m_services.datas().isVibrationActive();
     if (auto* img = m_image.get()) img->sprite = on ? m_vibration : m_noVibration;
-    if (PushButton* b = m_pushButton.get()) b->text(Tr(on ? "settings.vibrationOn" : "settings.vibrationOff"));
+    if (PushButton* b = m_pushButton.get()) {
+        b->text(Tr(!usable ? "settings.vibrationNone" : on ? "settings.vibrationOn" : "settings.vibrationOff"));
+        b->SetInteractable(usable);
+    }
+}
+
+// ---- Privacy ----
+
+void PrivacyButton::Start() {
+    if (PushButton* b = m_pushButton.get()) m_click = b->onClick.Subscribe([this] { OnPrivacyButtonClick(); });
+}
+
+void PrivacyButton::OnDestroy() { m_click.Reset(); }
+
+void PrivacyButton::OnPrivacyButtonClick() {
+    SDKBundle::SDKBundleManager* bundle = SDKBundle::SDKBundleManager::Instance();
+    if (!bundle) {
+        engine::log::Warning("Settings : no SDK bundle, the privacy choice cannot be changed");
+        return;
+    }
+    // The bundle tells this button the answer; it stores the refusal or
+    // agreement itself and restarts or stops the services.
+    bundle->SetProtocol(this);
+    bundle->ShowGDPR();
+}
+
+void PrivacyButton::GDPRPopupAccepted() {
+    m_services.datas().haveGDPRConsent(true);
+    m_services.App().SaveGameDatas();
+}
+
+void PrivacyButton::GDPRPopupDeclined() {
+    m_services.datas().haveGDPRConsent(false);
+    m_services.App().SaveGameDatas();
 }
 
 // ---- Fullscreen ----

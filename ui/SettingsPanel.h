@@ -1,7 +1,8 @@
 // The settings panel over the main panel and its widgets: the vibration
 // toggle, on/off buttons (sound), the music and effects volume sliders and
-// the language choice, all kept in the player's settings; plus the store
-// button that opens the game's store page.
+// the language choice, all kept in the player's settings; the privacy
+// button that asks for consent again; plus the store button that opens the
+// game's store page.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "engine/gfx/ui/Image.h"
 #include "engine/gfx/ui/Slider.h"
 #include "engine/gfx/ui/Text.h"
+#include "sdk/SDKBundleProtocol.h"
 #include "ui/AUIPanel.h"
 #include "ui/PushButton.h"
 
@@ -61,6 +63,24 @@ public:
 
     void OnVibrateButtonClick();
     void ShowState();
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Services m_services;
+    engine::Subscription m_click;
+};
+
+// Opens the consent popup again, so the player can agree or refuse later;
+// the answer holds from then on and at every later start.
+class PrivacyButton : public engine::Component, public SDKBundle::SDKBundleProtocol {
+public:
+    explicit PrivacyButton(Services services) : m_services(services) {}
+    engine::Ref<PushButton> m_pushButton;
+
+    void OnPrivacyButtonClick();
+    void GDPRPopupAccepted() override;
+    void GDPRPopupDeclined() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -60,6 +60,8 @@ public:
     const SdkConfiguration& configuration() const { return m_configuration; }
     void LoadPluginsForAdUnits(const std::vector<std::string>& adUnitIds);
     void GrantConsent() { m_consentGranted = true; }
+    // Non-personalised ads from here on (the player refused later).
+    void RevokeConsent() { m_consentGranted = false; }
     bool consentGranted() const { return m_consentGranted; }
 
     void RequestInterstitialAd(const std::string& adUnitId, const std::string& keywords = "",

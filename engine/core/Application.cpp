@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
@@ -262,9 +264,16 @@ private:
         if (!o.contentDir.empty()) Paths::SetContentPath(o.contentDir);
         std::string err;
         if (!Paths::EnsurePersistentDataPath(&err)) return Fail(1, err);
+        // Before the log is opened (it would move the other copy's log
+        // aside) and long before the save is read: two copies on one save
+        // would each write their own progress over the other's.
+        m_folderLock = DataFolderLock::Acquire(Paths::persistentDataPath(), &err);
+        if (!m_folderLock && !err.empty()) return Fail(1, err);
         const std::string logPath = Paths::Join(Paths::persistentDataPath(), "tollway.log");
         if (!log::OpenFile(logPath)) return Fail(1, "cannot open log file '" + logPath + "'");
         m_logOpen = true;
+        if (!m_folderLock)
+            log::Warning("the data folder's file system takes no locks: nothing keeps a second copy of the game off it");
         if (o.logLevel == "debug") log::SetLevel(log::Level::Debug);
         else if (o.logLevel == "warning") log::SetLevel(log::Level::Warning);
         else if (o.logLevel == "error") log::SetLevel(log::Level::Error);
@@ -386,6 +395,7 @@ private:
             log::Info("Tollway stopped (exit code " + std::to_string(code) + ")");
             log::CloseFile();
         }
+        m_folderLock.reset();
         return code;
     }
 
@@ -399,6 +409,7 @@ private:
 
     AppOptions m_o;
     PlainWindow m_plain;
+    std::unique_ptr<DataFolderLock> m_folderLock;
     bool m_logOpen = false;
     bool m_sdlUp = false;
     bool m_windowHookUsed = false;

@@ -66,6 +66,11 @@ void Haptics::Vibrate(uint32_t milliseconds, float intensity) {
 
 uint64_t Haptics::requestCount() { return H().requests; }
 
+bool Haptics::available() {
+    EnsureDevice();
+    return H().device != nullptr;
+}
+
 void Haptics::ResetForTests() {
     H().requests = 0;
     vibrated.Clear();

@@ -23,6 +23,8 @@ public:
     static void Vibrate(uint32_t milliseconds, float intensity = 1.0f);
 
     static uint64_t requestCount();
+    // Whether a rumble device answers here (looked for once per run).
+    static bool available();
 
     static inline Event<uint32_t> vibrated;  // milliseconds
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -35,6 +37,40 @@ bool UrlOpener::IsAllowed(std::string_view url) {
     return false;
 }
 
+namespace {
+
+bool Launch(const std::string& address);
+
+}  // namespace
+
+std::string UrlOpener::FileAddress(const std::string& absolutePath) {
+    std::string out = "file://";
+    for (char c : absolutePath) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", u);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+bool UrlOpener::OpenPage(const std::string& htmlFile) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path = fs::weakly_canonical(fs::absolute(htmlFile, ec), ec);
+    if (ec || path.extension() != ".html" || !fs::is_regular_file(path, ec)) {
+        log::Warning("UrlOpener: no page at \"" + htmlFile.substr(0, 200) + "\"");
+        return false;
+    }
+    const std::string address = FileAddress(path.string());
+    if (hook) return hook(address);
+    return Launch(address);
+}
+
 bool UrlOpener::Open(std::string_view url) {
     if (!IsAllowed(url)) {
         log::Warning("UrlOpener: refused to open \"" + std::string(url.substr(0, 200)) + "\"");
@@ -42,7 +78,12 @@ bool UrlOpener::Open(std::string_view url) {
     }
     const std::string address(url);
     if (hook) return hook(address);
+    return Launch(address);
+}
 
+namespace {
+
+bool Launch(const std::string& address) {
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
     pid_t pid = 0;
@@ -57,5 +98,7 @@ bool UrlOpener::Open(std::string_view url) {
     }).detach();
     return true;
 }
+
+}  // namespace
 
 }  // namespace engine

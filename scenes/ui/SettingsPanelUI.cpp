@@ -1,5 +1,5 @@
-// The settings panel: sound, vibration and fullscreen, the two volumes, the language and
-// the store page.
+// The settings panel: sound, vibration, fullscreen and privacy, the two volumes, the
+// language and the store page.
 #include <string>
 
 #include "data/GameDatas.h"
@@ -99,6 +99,9 @@ Game::UI::SettingsPanel* BuildSettingsPanel(GameObject* canvas, const Game::Serv
     vib->m_noVibration = Sprite("art/ui/settings/vibrate_off.svg");
     PushButton* fullscreen = SwitchButton(switches, "Fullscreen", {40, -220}, "art/ui/settings/fullscreen.svg");
     fullscreen->gameObject()->AddComponent<Game::UI::FullscreenButton>()->m_pushButton = fullscreen;
+    PushButton* privacy = SwitchButton(switches, "Privacy", {520, -220}, "art/ui/settings/privacy.svg");
+    privacy->text(Tr("settings.privacy"));
+    privacy->gameObject()->AddComponent<Game::UI::PrivacyButton>(services)->m_pushButton = privacy;
 
     // Volumes.
     GameObject* volumes = Card(body, "Volumes", 490, 300);

@@ -111,6 +111,16 @@ TEST_F(HandlerTest, ConsentGrantedAfterStartDoesNotReachTheNetwork) {
     EXPECT_FALSE(net().consentGranted());
 }
 
+TEST_F(HandlerTest, ConsentWithdrawnAfterStartReachesTheNetworkAtOnce) {
+    handler->GrantGDPR(true);
+    handler->InitializeAds({kInter}, {}, {kRv}, &rec);
+    Step(0.6f);
+    ASSERT_TRUE(net().consentGranted());
+    handler->GrantGDPR(false);
+    EXPECT_FALSE(handler->hasConsent);
+    EXPECT_FALSE(net().consentGranted()) << "ads stay personalised after a refusal";
+}
+
 TEST_F(HandlerTest, ReadinessFollowsLoadShowAndClose) {
     StartAndLoad();
     EXPECT_TRUE(handler->InterAdUnitReady(kInter));

@@ -278,7 +278,7 @@ TEST_F(Playthrough, EarnCollectWatchUpgradeQuitAndComeBack) {
         EXPECT_EQ(Datas().GetUpgradeLevel(farm, UpgradeType::SpawnRate), after);
     }
 
-    // ---- The back key asks to leave; accepting sends the game away. ----
+    // ---- The back key asks to leave; accepting ends the game. ----
     {
         SCOPED_TRACE("leave");
         int minimised = 0;
@@ -292,7 +292,8 @@ TEST_F(Playthrough, EarnCollectWatchUpgradeQuitAndComeBack) {
         Screenshot("09_leave");
         Tap(leave->m_acceptButton.get());
         engine::Application::minimizeHook = nullptr;
-        EXPECT_EQ(minimised, 1);
+        EXPECT_EQ(minimised, 0);
+        EXPECT_TRUE(engine::Engine::Get().quitRequested());
     }
 
     // ---- Quit; start again two hours later. ----
@@ -300,6 +301,7 @@ TEST_F(Playthrough, EarnCollectWatchUpgradeQuitAndComeBack) {
     const int32_t spawnLevel = Datas().GetUpgradeLevel(farm, UpgradeType::SpawnRate);
     const int32_t tierLevel = Datas().GetUpgradeLevel(farm, UpgradeType::TollTier);
     QuitProcess();
+    engine::Engine::Get().ClearQuitRequest();
     engine::Clock::AdvanceForTests(2 * 3600);
     ASSERT_TRUE(BootToMainScene());
     // Progress came back from the save file.

@@ -1,6 +1,7 @@
 // Start of the real game: splash, consent where the region needs it (given
-// through taps on the popup's switches and validate button), loading, then
-// the main scene with its world and interface.
+// through taps on the popup's switches and validate button, or refused with
+// "Continue without"), loading, then the main scene with its world and
+// interface.
 #include <string>
 
 #include "GameRun.h"
@@ -17,6 +18,12 @@
 #include "app/LoadingScreen.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
+#include "ui/Localization.h"
+#include "ui/SettingsPanel.h"
+#include "engine/net/UrlOpener.h"
+#include "support/TestSupport.h"
+
+#include <filesystem>
 
 namespace e2e {
 namespace {
@@ -113,6 +120,82 @@ TEST_F(StartUp, ConsentRegionWaitsForThePlayersConsent) {
         },
         10.f));
     EXPECT_FALSE(sawPopup);
+}
+
+// The analytics events the game has written so far, one per line.
+std::string Events(const std::string& dataDir) {
+    return testsupport::ReadFile(std::filesystem::path(dataDir) / "events.jsonl");
+}
+
+TEST_F(StartUp, RefusedConsentStartsWithoutTrackingKeepsTheChoiceAndSettingsChangeIt) {
+    std::vector<std::string> opened;
+    engine::UrlOpener::hook = [&](const std::string& url) { opened.push_back(url); return true; };
+    Boot("FR");
+    ASSERT_TRUE(StepUntil([] { return ConsentPopup() != nullptr; }, 1.f));
+    StepSeconds(0.5f);
+    GDPRController* popup = ConsentPopup();
+    ASSERT_TRUE(popup->declineBtn && popup->privatePolicyLink);
+
+    // The privacy page ships with the game and opens from the popup.
+    Tap(popup->privatePolicyLink.get());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].starts_with("file:///")) << opened[0];
+    EXPECT_TRUE(opened[0].ends_with("/privacy/privacy.html")) << opened[0];
+    EXPECT_TRUE(std::filesystem::is_regular_file(opened[0].substr(7))) << opened[0];
+
+    // Refusing is one tap, with both switches off.
+    EXPECT_TRUE(popup->declineBtn->interactable());
+    Screenshot("consent_refusable");
+    Tap(popup->declineBtn.get());
+    ASSERT_TRUE(StepUntil([] { return InMainScene() && !Game::UI::LoadingScreen::isShown(); }, 10.f));
+    EXPECT_EQ(ConsentPopup(), nullptr);
+    ExpectLogSequence({"InitScene : waiting for consent", "InitScene : consent declined",
+                       "ApplicationManager : loading started", "loading scene 'MainScene'"});
+    EXPECT_FALSE(ApplicationManager::datas()->haveGDPRConsent());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("sdkbundle_gdpr_agreement", 0), 2);
+    // A session of play, a quit: nothing reaches any analytics target.
+    StepSeconds(20.f);
+    QuitProcess();
+    EXPECT_EQ(Events(dataDir), "");
+
+    // The refusal is kept: no question at the next start, still nothing sent.
+    logs.clear();
+    Boot("FR");
+    bool sawPopup = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            sawPopup = sawPopup || ConsentPopup() != nullptr;
+            return InMainScene() && !Game::UI::LoadingScreen::isShown();
+        },
+        10.f));
+    EXPECT_FALSE(sawPopup);
+    StepSeconds(2.f);
+    EXPECT_EQ(Events(dataDir), "");
+
+    // Settings > Privacy asks again; agreeing this time starts the tracking.
+    auto* ui = engine::GameObject::FindObjectOfType<Game::UI::MainSceneUIManager>();
+    ASSERT_NE(ui, nullptr);
+    auto* panel = ui->GetPanel<Game::Scene::MainScene::UI::MainPanel>();
+    ASSERT_NE(panel, nullptr);
+    Tap(panel->m_settingsButton.get());
+    StepSeconds(0.3f);
+    auto* privacy = engine::GameObject::FindObjectOfType<Game::UI::PrivacyButton>();
+    ASSERT_NE(privacy, nullptr);
+    EXPECT_EQ(privacy->m_pushButton->text(), Game::UI::Tr("settings.privacy"));
+    Tap(privacy->m_pushButton.get());
+    ASSERT_TRUE(StepUntil([] { return ConsentPopup() != nullptr; }, 1.f));
+    popup = ConsentPopup();
+    Screenshot("privacy_from_settings");
+    Tap(SwitchTapArea(popup->confirmSlider.get()));
+    Tap(SwitchTapArea(popup->consentSlider.get()));
+    Tap(popup->validateBtn.get());
+    Step();
+    EXPECT_EQ(ConsentPopup(), nullptr);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("sdkbundle_gdpr_agreement", 0), 1);
+    EXPECT_TRUE(ApplicationManager::datas()->haveGDPRConsent());
+    QuitProcess();
+    EXPECT_NE(Events(dataDir).find("\"game_end\""), std::string::npos) << Events(dataDir);
+    engine::UrlOpener::hook = nullptr;
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ protected:
         analyticsConfig.application.enableFacebook = true;
         SDKBundle::AnalyticsManager::UseConfig(&analyticsConfig);
         SDKBundle::GDPRController::callback = nullptr;
+        SDKBundle::GDPRController::declineCallback = nullptr;
         SetRegion("US");
         engine::UrlOpener::hook = [this](const std::string& url) {
             opened.push_back(url);
@@ -102,6 +103,7 @@ protected:
         engine::UrlOpener::hook = nullptr;
         SDKBundle::AnalyticsManager::UseConfig(nullptr);
         SDKBundle::GDPRController::callback = nullptr;
+        SDKBundle::GDPRController::declineCallback = nullptr;
         engine::Engine::ResetForTests();
         SDKBundle::sim::SimAnalyticsService::ResetForTests();
         SDKBundle::sim::SimSocialAnalytics::ResetForTests();

@@ -1,7 +1,9 @@
-// Consent: the decision by region, stored agreement and the GDPR switch, the
-// popup's switches, validation, privacy link and scaling, and the hand-over
-// to the start-up scene.
+// Consent: the decision by region, stored answer and the GDPR switch, the
+// popup's switches, validation, refusal, privacy link and scaling, and the
+// hand-over to the start-up scene.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -10,8 +12,12 @@
 #include "engine/gfx/ui/CanvasScaler.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
+#include "engine/core/Prefs.h"
+#include "engine/net/UrlOpener.h"
+#include "sdk/AnalyticsManager.h"
 #include "sdk/GDPRCanvas.h"
 #include "sdk/SDKBundleManager.h"
+
 #include "SdkTestSupport.h"
 
 namespace {
@@ -21,7 +27,9 @@ using engine::GameObject;
 
 struct ProtocolProbe : public engine::Component, public SDKBundleProtocol {
     int accepted = 0;
+    int declined = 0;
     void GDPRPopupAccepted() override { ++accepted; }
+    void GDPRPopupDeclined() override { ++declined; }
 };
 
 class ConsentTest : public sdk_test::SdkTest {
@@ -120,6 +128,72 @@ TEST_F(ConsentTest, ValidatedPopupStoresAgreementStartsServicesAndTellsTheScene)
     EXPECT_EQ(GDPRManager().userState, GDPRState::CONSENTED);
 }
 
+TEST_F(ConsentTest, RefusalStartsTheGameWithoutTrackingUntilTheAnswerChanges) {
+    SetRegion("FR");
+    SDKBundleManager* bundle = CreateBundle(true);
+    auto* probe = GameObject::Create("InitSceneManager")->AddComponent<ProtocolProbe>();
+    bundle->SetProtocol(probe);
+    engine::Engine::Get().Step();
+    ASSERT_TRUE(bundle->shouldShowGDPR);
+    auto answer = [&](bool agree) {
+        GameObject* popup = bundle->ShowGDPR();
+        ASSERT_NE(popup, nullptr);
+        engine::Engine::Get().Step();
+        auto* controller = popup->GetComponent<GDPRController>();
+        if (agree) {
+            controller->SliderClick(controller->confirmSlider.get());
+            controller->SliderClick(controller->consentSlider.get());
+            controller->validateBtn->Press();
+        } else {
+            controller->declineBtn->Press();
+        }
+        engine::Engine::Get().Step();
+    };
+    auto sendEverywhere = [] {
+        AnalyticsManager::NewDesignEvent("game_start", 1, 1, 1, 1);
+        AnalyticsManager::NewDesignEvent("level_achieved", "level", 3, true, true);
+    };
+    AnalyticsManager::UseConfig(&analyticsConfig);
+
+    answer(false);
+    EXPECT_EQ(probe->declined, 1);
+    EXPECT_EQ(probe->accepted, 0);
+    EXPECT_EQ(bundle->gdprManager->userState, GDPRState::DECLINED);
+    EXPECT_FALSE(bundle->TrackingAllowed());
+    EXPECT_FALSE(bundle->adsManager->hasConsent) << "ads must not be personalised";
+    EXPECT_FALSE(sim::SimSocialAnalytics::initPending() || sim::SimSocialAnalytics::IsInitialized());
+    EXPECT_FALSE(bundle->appsFlyerManager->enabled());
+    // The loading sequence starts attribution; the refusal holds it back.
+    bundle->appsFlyerManager->Init("dev-key", "com.tollway.game", "");
+    sendEverywhere();
+    EXPECT_TRUE(sdk_test::ReadEventLog().empty());
+
+    // Stored at once and read back at the next start, which does not ask.
+    engine::PlayerPrefs::ReloadForTests();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(GDPRManager::kAgreementKey), GDPRManager::kRefused);
+    GDPRManager next;
+    EXPECT_EQ(next.userState, GDPRState::DECLINED);
+    EXPECT_FALSE(next.ShouldAskConsent());
+
+    // Agreeing later (from the settings) starts what the refusal held back.
+    answer(true);
+    EXPECT_EQ(probe->accepted, 1);
+    EXPECT_EQ(bundle->gdprManager->userState, GDPRState::CONSENTED);
+    EXPECT_TRUE(ServicesStarted(*bundle));
+    EXPECT_TRUE(bundle->appsFlyerManager->enabled());
+    sendEverywhere();
+    const auto events = sdk_test::ReadEventLog();
+    EXPECT_EQ(sdk_test::TargetsOf(events, "game_start").size(), 3u) << "engine, attribution and service";
+
+    // And refusing again stops the events at once.
+    answer(false);
+    EXPECT_EQ(probe->declined, 2);
+    EXPECT_FALSE(bundle->adsManager->hasConsent);
+    const size_t before = sdk_test::ReadEventLog().size();
+    sendEverywhere();
+    EXPECT_EQ(sdk_test::ReadEventLog().size(), before);
+}
+
 TEST_F(ConsentTest, ConsentAfterTheSceneIsGoneDoesNotCallIt) {
     SetRegion("DE");
     SDKBundleManager* bundle = CreateBundle(true);
@@ -204,29 +278,56 @@ TEST_F(PopupTest, MissingPictureLeavesTheButtonAsItWas) {
     engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
 }
 
-TEST_F(PopupTest, PrivacyLinkOpensTheSetting) {
-    Game::Settings::Set("privacyPolicyUrl", "https://privacy.example.invalid/tollway");
-    GDPRController* c = Open();
-    ASSERT_NE(c, nullptr);
-    c->privatePolicyLink->Press();
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], "https://privacy.example.invalid/tollway");
-
-    Game::Settings::Set("privacyPolicyUrl", "");
-    c->privatePolicyLink->Press();
-    EXPECT_EQ(opened.size(), 1u) << "no address, nothing opened";
-}
-
-TEST_F(PopupTest, PrivacyLinkShowsOnlyWithAnAddress) {
-    for (const char* url : {"", "https://privacy.example.invalid/tollway"}) {
-        SCOPED_TRACE(url);
-        Game::Settings::Set("privacyPolicyUrl", url);
-        GDPRController* c = Open();
-        ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->privatePolicyLink->gameObject()->activeInHierarchy(), *url != '\0');
-        engine::Destroy(c->gameObject());
+TEST_F(PopupTest, PrivacyLinkOpensTheSettingOrElseTheShippedPage) {
+    const std::string shipped = std::string(TOLLWAY_CONTENT_DIR) + "/privacy/privacy.html";
+    ASSERT_TRUE(std::filesystem::is_regular_file(shipped));
+    const struct {
+        const char* setting;
+        std::string expected;
+    } cases[] = {
+        {"https://privacy.example.invalid/tollway", "https://privacy.example.invalid/tollway"},
+        {"", engine::UrlOpener::FileAddress(std::filesystem::weakly_canonical(shipped).string())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        opened.clear();
+        Game::Settings::Set("privacyPolicyUrl", c.setting);
+        GDPRController* popup = Open();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->privatePolicyLink->gameObject()->activeInHierarchy());
+        popup->privatePolicyLink->Press();
+        EXPECT_EQ(opened, std::vector<std::string>{c.expected});
+        engine::Destroy(popup->gameObject());
         engine::Engine::Get().Step();
     }
+    // Content without the page: nothing opens, and the log says what is missing.
+    opened.clear();
+    engine::Paths::SetContentPath(::testing::TempDir());
+    EXPECT_FALSE(GDPRController::OpenPrivacyPolicy());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(Logged(engine::log::Level::Error, "Could not open the privacy policy"));
+    engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
+}
+
+TEST_F(PopupTest, ContinueWithoutIsOneTapWithTheSwitchesOff) {
+    GDPRController* c = Open();
+    ASSERT_NE(c, nullptr);
+    engine::Ref<GDPRController> ref(c);
+    int accepted = 0, declined = 0;
+    GDPRController::callback = [&] { ++accepted; };
+    GDPRController::declineCallback = [&] { ++declined; };
+    ASSERT_TRUE(c->declineBtn);
+    EXPECT_TRUE(c->declineBtn->interactable());
+    EXPECT_FALSE(c->validateBtn->interactable());
+    c->declineBtn->Press();
+    c->declineBtn->Press();  // a second tap in the same frame
+    c->SliderClick(c->confirmSlider.get());
+    c->SliderClick(c->consentSlider.get());
+    c->validateBtn->Press();  // and an acceptance after the refusal
+    EXPECT_EQ(declined, 1);
+    EXPECT_EQ(accepted, 0) << "one popup, one answer";
+    engine::Engine::Get().Step();
+    EXPECT_FALSE(ref) << "the popup closes on the refusal";
 }
 
 TEST_F(PopupTest, WordsHandedInAreTheOnesShown) {
@@ -244,6 +345,7 @@ TEST_F(PopupTest, WordsHandedInAreTheOnesShown) {
     EXPECT_EQ(text("Popup/Frame/Title"), words.title);
     EXPECT_EQ(text("Popup/Frame/Warning"), words.warning);
     EXPECT_EQ(text("Popup/Frame/ValidateButton/Label"), words.ok);
+    EXPECT_EQ(text("Popup/Frame/DeclineButton/Label"), ConsentTexts{}.decline);
     EXPECT_EQ(text("Popup/Frame/ConfirmRow/Label"), ConsentTexts{}.confirmAge);
 }
 

@@ -187,14 +187,31 @@ TEST_F(WorldScreens, VibrationTurnedOnPulsesOnceAndOffDoesNot) {
     ASSERT_NE(vibrate, nullptr);
     (void)settings;
     const uint64_t pulses = engine::Haptics::requestCount();
-    Tap(vibrate->m_pushButton.get());
-    EXPECT_TRUE(datas->isVibrationActive());
-    EXPECT_EQ(engine::Haptics::requestCount(), pulses + 1);
-    EXPECT_EQ(vibrate->m_image->sprite, vibrate->m_vibration);
-    Tap(vibrate->m_pushButton.get());
-    EXPECT_FALSE(datas->isVibrationActive());
-    EXPECT_EQ(engine::Haptics::requestCount(), pulses + 1);
-    EXPECT_EQ(vibrate->m_image->sprite, vibrate->m_noVibration);
+    if (engine::Haptics::available()) {
+        Tap(vibrate->m_pushButton.get());
+        EXPECT_TRUE(datas->isVibrationActive());
+        EXPECT_EQ(engine::Haptics::requestCount(), pulses + 1);
+        EXPECT_EQ(vibrate->m_image->sprite, vibrate->m_vibration);
+        Tap(vibrate->m_pushButton.get());
+        EXPECT_FALSE(datas->isVibrationActive());
+        EXPECT_EQ(engine::Haptics::requestCount(), pulses + 1);
+        EXPECT_EQ(vibrate->m_image->sprite, vibrate->m_noVibration);
+    } else {
+        // No rumble device (every test machine without a gamepad): the
+        // switch says so, takes no tap and leaves the stored choice alone,
+        // also when that choice is on.
+        for (bool stored : {false, true}) {
+            SCOPED_TRACE(stored ? "stored on" : "stored off");
+            datas->isVibrationActive(stored);
+            vibrate->ShowState();
+            EXPECT_EQ(vibrate->m_pushButton->text(), Game::UI::Tr("settings.vibrationNone"));
+            EXPECT_FALSE(vibrate->m_pushButton->interactable());
+            EXPECT_EQ(vibrate->m_image->sprite, vibrate->m_noVibration);
+            Tap(vibrate->m_pushButton.get());
+            EXPECT_EQ(datas->isVibrationActive(), stored);
+            EXPECT_EQ(engine::Haptics::requestCount(), pulses);
+        }
+    }
 
     auto* sound = engine::GameObject::FindObjectOfType<Game::UI::SoundButton>();
     ASSERT_NE(sound, nullptr);

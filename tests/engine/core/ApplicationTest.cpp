@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
@@ -130,6 +131,36 @@ TEST_F(App, HeadlessFixedRunStopsAfterGameTimeAndWritesItsLog) {
     // A second run keeps the previous log next to the new one.
     ASSERT_EQ(Run({"--headless", "--fixed-dt", "--frames", "2", "--data-dir", dataDir}, &err), 0);
     EXPECT_TRUE(fs::exists(Paths::Join(dataDir, "tollway.log.prev")));
+}
+
+// The game's own quit (the leave popup's) ends the run long before its time
+// limit, with the quit hooks run; the data folder is the run's own while it
+// runs and free again after it.
+struct Leaver : Component {
+    std::string* lockedMessage = nullptr;
+    int frames = 0;
+    void Update() override {
+        if (++frames != 10) return;
+        std::string error;
+        if (!DataFolderLock::Acquire(Paths::persistentDataPath(), &error)) *lockedMessage = error;
+        Application::Quit();
+    }
+};
+
+TEST_F(App, AQuitFromTheGameEndsTheRunAndFreesItsDataFolder) {
+    std::string lockedMessage;
+    SceneManager::Register("Init", [&] {
+        GameObject::Create("q")->AddComponent<QuitSaver>();
+        GameObject::Create("leaver")->AddComponent<Leaver>()->lockedMessage = &lockedMessage;
+    });
+    std::string err;
+    const uint64_t before = Time::frameCount();
+    ASSERT_EQ(Run({"--headless", "--fixed-dt", "--seconds", "1000", "--data-dir", dataDir}, &err), 0) << err;
+    EXPECT_LT(Time::frameCount() - before, 20u);
+    EXPECT_THAT(Slurp(Paths::Join(dataDir, "prefs.json")), HasSubstr("\"quitSeen\": 1"));
+    EXPECT_THAT(lockedMessage, HasSubstr("another copy of Tollway"));
+    std::string error;
+    EXPECT_NE(DataFolderLock::Acquire(dataDir, &error), nullptr) << error;
 }
 
 TEST_F(App, StatsPrintFrameRateAndEveryPhaseAtExit) {

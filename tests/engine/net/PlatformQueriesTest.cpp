@@ -2,6 +2,9 @@
 // URL opener's scheme filter.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -13,6 +16,7 @@
 #include "engine/net/Reachability.h"
 #include "engine/net/Region.h"
 #include "engine/net/UrlOpener.h"
+#include "support/TestSupport.h"
 
 using namespace engine;
 
@@ -152,6 +156,35 @@ TEST(UrlOpener, OpensOnlyWebAndMailAddresses) {
     UrlOpener::hook = nullptr;
     EXPECT_EQ(opened, (std::vector<std::string>{"https://play.example.com/store?id=1", "HTTP://example.com/",
                                                 "mailto:support@example.com"}));
+}
+
+// Pages shipped with the game open as file:// addresses, apart from Open,
+// which keeps refusing local files named by settings or campaigns.
+TEST(UrlOpener, OpensShippedPagesOnly) {
+    std::vector<std::string> opened;
+    UrlOpener::hook = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    testsupport::TempDir dir("pages");
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(dir.path()) / "a b#%";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"page.html", "notes.txt"}) std::ofstream(folder / name) << "x";
+    std::filesystem::create_directories(folder / "dir.html");
+    const struct {
+        std::filesystem::path file;
+        bool opens;
+    } cases[] = {
+        {folder / "page.html", true},
+        {folder / "notes.txt", false},
+        {folder / "missing.html", false},
+        {folder / "dir.html", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UrlOpener::OpenPage(c.file.string()), c.opens) << c.file;
+    UrlOpener::hook = nullptr;
+    EXPECT_EQ(opened, std::vector<std::string>{UrlOpener::FileAddress((folder / "page.html").string())});
+    EXPECT_EQ(UrlOpener::FileAddress("/x/a b#%/p\xC3\xA9.html"), "file:///x/a%20b%23%25/p%C3%A9.html");
+    EXPECT_FALSE(UrlOpener::Open(opened.at(0))) << "local files stay refused for addresses from elsewhere";
 }
 
 TEST(NetOptions, AreListedInTheHelp) {
