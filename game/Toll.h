@@ -100,6 +100,8 @@ public:
     engine::Event<bool> onFeverToggle;
 
     bool Focused() const { return m_focused; }
+    // The vehicles waiting beyond the visible road: the number its queue label shows.
+    int32_t QueueLength() const { return m_queueCounter + m_hiddenVehicleCount; }
     void Focused(bool value) { Focus(value); }
     void Focus(bool _focused);
     engine::Vec2 SpawnPosition() const;
