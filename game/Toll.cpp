@@ -205,6 +205,12 @@ void Toll::SpawnVehicle(bool _fromBulldozer, bool _onFocus) {
 void Toll::QueueUdpdate(int32_t _delta) {
     m_queueCounter = std::max(0, m_queueCounter + _delta);
     const int32_t n = m_queueCounter + m_hiddenVehicleCount;
+    const float rate = Upgrade::GetTollSpeedRate(m_farmIndex);
+    const bool overloaded = n > 0 && rate > 0 && static_cast<float>(n) / rate > m_queueWarnSeconds;
+    if (overloaded != m_queueOverloaded) {
+        m_queueOverloaded = overloaded;
+        if (m_queuePlate) m_queuePlate->color = overloaded ? m_queueWarnColor : m_queueColor;
+    }
     if (n <= 0) {
         if (m_queueUI) m_queueUI->SetActive(false);
         m_spawnNerf = 1;

@@ -50,6 +50,12 @@ public:
     engine::Ref<engine::GameObject> m_queueUI;
     engine::Ref<engine::ui::RectTransform> m_nextStepButton;  // tap area, scaled by the station
     engine::Ref<engine::ui::Text> m_queueText;
+    // The queue label's plate turns to the warning colour while the queue
+    // holds more than `m_queueWarnSeconds` of one booth's work: the sign
+    // that traffic outgrows the booths (a faster booth or a lane helps).
+    engine::Ref<engine::ui::Image> m_queuePlate;
+    engine::Color m_queueColor, m_queueWarnColor;
+    float m_queueWarnSeconds = 30;
     engine::Ref<engine::ui::Slider> m_paymentJauge;
     engine::Ref<engine::ui::Slider> m_feverJauge;
     engine::Ref<engine::ui::Text> m_feverText;
@@ -78,6 +84,7 @@ public:
     std::shared_ptr<Vehicle::WayPoint> m_exitWayPoint;
     engine::Ref<Vehicle> m_payingVehicle;
     int32_t m_queueCounter = 0;
+    bool m_queueOverloaded = false;
     bool m_fenceIsOpen = false;
     bool m_waitingForAction = false;
     bool m_bulldozerRunning = false;
@@ -100,6 +107,9 @@ public:
     engine::Event<bool> onFeverToggle;
 
     bool Focused() const { return m_focused; }
+    // The vehicles waiting beyond the visible road: the number its queue label shows.
+    int32_t QueueLength() const { return m_queueCounter + m_hiddenVehicleCount; }
+    bool QueueOverloaded() const { return m_queueOverloaded; }
     void Focused(bool value) { Focus(value); }
     void Focus(bool _focused);
     engine::Vec2 SpawnPosition() const;

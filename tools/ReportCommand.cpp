@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/BalanceCheck.h"
 #include "tools/Commands.h"
 
 namespace tools {
@@ -48,6 +49,9 @@ constexpr const char* kUsage =
     "  --seed N           random seed of every run (default 12345)\n"
     "  --sample S         seconds between timeline rows (default: a tenth of an hour or less)\n"
     "  --title TEXT       the page's title\n"
+    "  --check FILE       hold the runs against the balance targets in FILE (JSON; see docs/balance.md),\n"
+    "                     print the table and fail when one is out of band; the policies default to\n"
+    "                     the ones the targets name, the runs checked are the --config/--tuning ones if given\n"
     "  -- ARGS...         further options passed to every simulate run\n";
 
 struct UsageError {
@@ -56,6 +60,8 @@ struct UsageError {
 
 struct Run {
     std::string label;
+    std::string policy;
+    bool changed = false;  // runs with --config/--tuning
     std::vector<std::string> args;
     std::string csv, milestones, log;
     pid_t pid = -1;
@@ -69,7 +75,8 @@ struct Run {
 struct Options {
     double hours = -1;
     std::vector<std::string> policies{"player"};
-    std::optional<std::string> config, tuning, keep;
+    std::optional<std::string> config, tuning, keep, check;
+    bool policiesGiven = false;
     std::string out = "report.html";
     std::string title = "Tollway balance report";
     int jobs = 0;
@@ -111,11 +118,13 @@ Options Parse(int argc, char** argv) {
         else if (a == "--policies") {
             o.policies = SplitList(value());
             if (o.policies.empty()) throw UsageError{"--policies: no policy named"};
+            o.policiesGiven = true;
         } else if (a == "--config") o.config = value();
         else if (a == "--tuning") o.tuning = value();
         else if (a == "--out") o.out = value();
         else if (a == "--keep") o.keep = value();
         else if (a == "--title") o.title = value();
+        else if (a == "--check") o.check = value();
         else if (a == "--jobs") o.jobs = static_cast<int>(ParseNumber(a, value(), 1, 256));
         else if (a == "--seed") o.seed = std::to_string(static_cast<uint32_t>(ParseNumber(a, value(), 0, 4294967295.0)));
         else if (a == "--sample") o.sample = ParseNumber(a, value(), 0.01, 1e7);
@@ -130,7 +139,7 @@ Options Parse(int argc, char** argv) {
 
 // ---- Reading the runs' files ----
 
-using Row = std::map<std::string, std::string>;
+using balance::Row;
 
 std::vector<Row> ReadCsv(const std::string& path) {
     std::ifstream in(path);
@@ -328,7 +337,7 @@ std::string Delta(std::optional<double> base, std::optional<double> other) {
            Fmt(pct, 0) + "%)</td>";
 }
 
-std::string Page(const Options& o, const std::vector<Result>& results) {
+std::string Page(const Options& o, const std::vector<Result>& results, const std::string& checkTable) {
     std::ostringstream p;
     p << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>" << Esc(o.title)
       << "</title>\n<style>\n"
@@ -448,6 +457,8 @@ std::string Page(const Options& o, const std::vector<Result>& results) {
         }
         p << "</tr>\n</table>\n";
     }
+    if (!checkTable.empty())
+        p << "<h2>Balance targets</h2>\n<pre id=\"balance\">" << Esc(checkTable) << "</pre>\n";
     p << "<h2>Runs</h2>\n<ul class=\"note\">";
     for (const Result& r : results) {
         std::string cmd = "tollway";
@@ -583,7 +594,17 @@ int RunAll(std::vector<Run>& runs, int jobs) {
     return failed;
 }
 
-int Report(const Options& o) {
+int Report(Options o) {
+    std::optional<balance::Targets> targets;
+    if (o.check) {
+        try {
+            targets = balance::LoadTargets(*o.check);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tollway report: %s\n", e.what());
+            return 2;
+        }
+        if (!o.policiesGiven) o.policies = targets->Policies();
+    }
     std::string dir;
     if (o.keep) {
         dir = *o.keep;
@@ -634,6 +655,8 @@ int Report(const Options& o) {
         for (const Variant& v : variants) {
             Run r;
             r.label = policy + v.suffix;
+            r.policy = policy;
+            r.changed = !v.args.empty();
             const std::string stem = dir + "/run" + std::to_string(runs.size() + 1);
             r.csv = stem + ".csv";
             r.milestones = stem + "-milestones.csv";
@@ -665,18 +688,32 @@ int Report(const Options& o) {
         }
         results.push_back(std::move(res));
     }
+    balance::Verdict verdict;
+    if (targets) {
+        const bool changedRuns = o.config || o.tuning;
+        std::vector<balance::Run> checked;
+        for (const Result& r : results)
+            if (r.run->changed == changedRuns) checked.push_back({r.run->policy, &r.timeline, &r.milestones});
+        verdict = balance::Check(*targets, checked);
+        std::fputs(verdict.table.c_str(), stdout);
+        std::fflush(stdout);
+    }
     std::ofstream out(o.out, std::ios::out | std::ios::trunc);
     if (!out) {
         std::fprintf(stderr, "tollway report: cannot write '%s': %s\n", o.out.c_str(), std::strerror(errno));
         return 1;
     }
-    out << Page(o, results);
+    out << Page(o, results, verdict.table);
     out.flush();
     if (!out) {
         std::fprintf(stderr, "tollway report: writing '%s' failed\n", o.out.c_str());
         return 1;
     }
     std::fprintf(stderr, "tollway report: %zu runs, page written to %s\n", runs.size(), o.out.c_str());
+    if (!verdict.ok) {
+        std::fprintf(stderr, "tollway report: balance targets out of band (see the table above)\n");
+        return 1;
+    }
     return 0;
 }
 

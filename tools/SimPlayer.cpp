@@ -235,9 +235,14 @@ void Player::Decide(double time) {
         }
         if (interstitial && !m_interstitialUp) ++counters.interstitials;
         if (video && !m_videoUp) ++counters.videosWatched;
+        const bool wasUp = m_interstitialUp || m_videoUp;
+        if ((interstitial || video) && !wasUp) m_adSince = time;
         m_interstitialUp = interstitial;
         m_videoUp = video;
         if (interstitial || video) return;
+        // Time spent watching is not time spent playing: the next collect
+        // waits as long again, so the player also gets to spend what it won.
+        if (wasUp) m_lastCollect += time - m_adSince;
     }
     const int64_t presses = g_presses;
     DecideAction(time);

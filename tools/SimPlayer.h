@@ -120,6 +120,7 @@ private:
     bool m_interstitialUp = false;
     bool m_videoUp = false;
     double m_adWatchUntil = 0;
+    double m_adSince = 0;  // when the ad on screen came up
     double m_nextOffer = 0;
     int m_offerTurn = 0;
     bool m_wantMap = false;

@@ -46,6 +46,9 @@
 #include "engine/net/Clock.h"
 #include "engine/net/Reachability.h"
 #include "engine/net/Region.h"
+#include "game/Farm.h"
+#include "game/GameManager.h"
+#include "game/Toll.h"
 #include "game/Upgrade.h"
 #include "game/Vehicle.h"
 #include "scenes/MainScene.h"
@@ -299,9 +302,32 @@ void ResetProcessState() { scenes::ResetGameProcessState(); }
 const char* const kColumns =
     "time,level,coins,pendingCoins,xp,incomePerSecond,upgradesBought,stationsUnlocked,selectedFarm,lanes,"
     "vehiclesOnRoad,taps,collects,packsCompleted,fevers,boostersTaken,vipTaken,stripVideos,jackpots,"
-    "videosWatched,interstitials\n";
+    "videosWatched,interstitials,maxQueue,maxQueueSeconds\n";
 
-void WriteRow(std::ostream& out, double time, const sim::Counters& c) {
+// The longest queue of the station on screen since the last row: the count
+// its queue label shows, and how long one booth takes to pay it off without
+// taps (the measure the balance targets use).
+struct QueueWatch {
+    int32_t vehicles = 0;
+    double seconds = 0;
+
+    void Sample() {
+        const Game::GameDatas* d = Game::ApplicationManager::datas();
+        const Game::GameManager* gm = Game::GameManager::Instance();
+        if (!d || !gm) return;
+        const int32_t f = d->selectedFarm();
+        if (f < 0 || static_cast<size_t>(f) >= gm->m_farms.size() || !gm->m_farms[f]) return;
+        const double rate = Game::Upgrade::GetTollSpeedRate(f);
+        for (const auto& toll : gm->m_farms[f]->m_tollPosts) {
+            if (!toll) continue;
+            const int32_t n = toll->QueueLength();
+            vehicles = std::max(vehicles, n);
+            if (rate > 0) seconds = std::max(seconds, n / rate);
+        }
+    }
+};
+
+void WriteRow(std::ostream& out, double time, const sim::Counters& c, QueueWatch& queue) {
     const Game::GameDatas* d = Game::ApplicationManager::datas();
     const int32_t f = d->selectedFarm();
     out << static_cast<int64_t>(std::llround(time)) << ',' << d->level() << ',' << d->coins().ToString() << ','
@@ -310,7 +336,9 @@ void WriteRow(std::ostream& out, double time, const sim::Counters& c) {
         << d->UnlockedFarmCount() << ',' << f << ',' << Game::Upgrade::GetUnlockedLanes(f) << ','
         << engine::GameObject::FindObjectsOfType<Game::Vehicle>().size() << ',' << c.taps << ',' << c.collects
         << ',' << c.packsCompleted << ',' << c.fevers << ',' << c.boostersTaken << ',' << c.vipTaken << ','
-        << c.stripVideos << ',' << c.jackpots << ',' << c.videosWatched << ',' << c.interstitials << '\n';
+        << c.stripVideos << ',' << c.jackpots << ',' << c.videosWatched << ',' << c.interstitials << ','
+        << queue.vehicles << ',' << static_cast<int64_t>(std::llround(queue.seconds)) << '\n';
+    queue = QueueWatch{};
 }
 
 bool WriteMilestones(const std::string& path, const std::vector<sim::Milestone>& rows) {
@@ -456,9 +484,12 @@ int Run(const SimOptions& o) {
         const int64_t sampleFrames = std::max<int64_t>(1, std::llround(o.sample * o.fps));
         const float dt = 1.f / static_cast<float>(o.fps);
         const int64_t progressEvery = std::max<int64_t>(1, frames / 100);
+        QueueWatch queue;
         for (int64_t frame = 0; frame < frames; ++frame) {
             const double time = static_cast<double>(frame) / o.fps;
-            if (frame % sampleFrames == 0) WriteRow(out, time, player.counters);
+            // Once a game second is enough for queues that grow a vehicle at a time.
+            if (frame % o.fps == 0) queue.Sample();
+            if (frame % sampleFrames == 0) WriteRow(out, time, player.counters, queue);
             if (o.progress && frame % progressEvery == 0) std::fprintf(stderr, "progress %lld %lld\n",
                                                                          static_cast<long long>(frame),
                                                                          static_cast<long long>(frames));
@@ -469,7 +500,8 @@ int Run(const SimOptions& o) {
         }
         const double end = static_cast<double>(frames) / o.fps;
         player.Step(end, 0);
-        WriteRow(out, end, player.counters);
+        queue.Sample();
+        WriteRow(out, end, player.counters, queue);
         if (o.progress) std::fprintf(stderr, "progress %lld %lld\n", static_cast<long long>(frames),
                                      static_cast<long long>(frames));
         out.flush();

@@ -57,8 +57,12 @@ void UpgradeButton::UpdateState() {
             if (m_upgradeArrow) m_upgradeArrow->color = m_arrowClassicColor;
         }
     }
-    if (m_rvGraphics) m_rvGraphics->SetActive(m_RVReady);
     const bool affordable = m_cost <= d->coins();
+    // The video offer stands in for a level the player cannot pay for. Once
+    // the coins cover it the row sells it again: a player who never watches
+    // would otherwise lose that upgrade for the rest of the session.
+    if (m_RVmode && affordable && m_level < m_max) m_RVmode = m_RVReady = false;
+    if (m_rvGraphics) m_rvGraphics->SetActive(m_RVReady);
     bool interactable, arrow;
     if (m_level >= m_max) {
         if (b) b->text("");

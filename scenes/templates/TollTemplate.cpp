@@ -158,7 +158,8 @@ GameObject* BuildToll(GameObject* parent, const Game::Services& services) {
     GameObject* queue = WorldCanvas(root, "Queue UI", {lane::kCentreX, lane::kQueueLabelY, 0}, {120, 64}, order::kLabels);
     GameObject* pill = kit::Child(queue, "Pill");
     kit::Stretch(pill);
-    kit::Plain(pill, "art/world/label.svg", kColors.ink.WithAlpha(230 / 255.f))->raycastTarget = false;
+    engine::ui::Image* plate = kit::Plain(pill, "art/world/label.svg", kColors.ink.WithAlpha(230 / 255.f));
+    plate->raycastTarget = false;
     GameObject* queueTextGo = kit::Child(queue, "Count");
     kit::Stretch(queueTextGo);
     Text* queueText = kit::AddLabel(queueTextGo, "", kit::TextStyle(kLaneWords).Sized(38).Colored(Color::White()));
@@ -182,6 +183,9 @@ GameObject* BuildToll(GameObject* parent, const Game::Services& services) {
     toll->m_queueUI = queue;
     toll->m_nextStepButton = tap->GetComponent<RectTransform>();
     toll->m_queueText = queueText;
+    toll->m_queuePlate = plate;
+    toll->m_queueColor = plate->color;
+    toll->m_queueWarnColor = kColors.warning.WithAlpha(230 / 255.f);
     toll->m_paymentJauge = payment;
     toll->m_feverJauge = fever;
     toll->m_feverText = feverText;

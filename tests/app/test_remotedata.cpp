@@ -150,7 +150,7 @@ TEST_F(RemoteDataTest, DefaultValuesOverridingOneFieldKeepTheOthers) {
     EXPECT_EQ(remote.appliedValues(), expected);
     EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 120);
     EXPECT_EQ(config.ads.lifetimeCollectBeforeInterstitial, 3);
-    EXPECT_FLOAT_EQ(config.ads.delayFirstInterstitial, 60);
+    EXPECT_FLOAT_EQ(config.ads.delayFirstInterstitial, Shipped().interstitials_time_after_start);
     EXPECT_EQ(rating.levelCount, 0);  // absent "ratebox" reads as 0
 }
 
@@ -257,7 +257,7 @@ TEST_F(RemoteDataTest, FailedDownloadsFallBackToCacheOrDefaults) {
     std::filesystem::remove(VeltraneRemoteData::CachePath());
     VeltraneRemoteData& remote = Launch(server.url());
     EXPECT_EQ(remote.appliedValues(), Shipped());
-    EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 100);
+    EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, Shipped().interstitials_frequecy);
     EXPECT_EQ(loadedCount, 1);
 }
 
@@ -326,7 +326,7 @@ TEST_F(RemoteDataTest, ServerThatNeverAnswersTimesOutAndDefaultsApply) {
     ASSERT_TRUE(remote.done());
     EXPECT_LT(elapsed, 3.0);  // the bound fired, not the test's own limit
     EXPECT_EQ(remote.appliedValues(), Shipped());
-    EXPECT_FLOAT_EQ(config.ads.delayFirstInterstitial, 60);
+    EXPECT_FLOAT_EQ(config.ads.delayFirstInterstitial, Shipped().interstitials_time_after_start);
 }
 
 TEST_F(RemoteDataTest, CorruptCacheIsDeletedAndDefaultsApply) {

@@ -27,6 +27,7 @@
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
 #include "ui/Strip.h"
+#include "ui/UpgradeButton.h"
 
 namespace e2e {
 namespace {
@@ -114,6 +115,28 @@ TEST_F(StationView, VehiclesQueueAtTheBoothOnScreen) {
     }
     EXPECT_GE(shown, 2) << "queued vehicles drawn on screen: " << shown << " of " << line.size() << " (" << shot
                         << ")";
+}
+
+// Traffic that outgrows the booth shows on its queue label, and faster
+// booths and more lanes (their upgrade rows, pressed) take the warning away.
+TEST_F(StationView, AQueueLongerThanHalfAMinuteOfTheBoothTurnsItsLabelRed) {
+    BusyStation();
+    ASSERT_NE(toll->m_queuePlate, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return toll->QueueOverloaded(); }, 300.f))
+        << "queue " << toll->QueueLength() << " never held 30 s of the booth's work";
+    EXPECT_TRUE(toll->m_queueUI->activeSelf());
+    EXPECT_EQ(toll->m_queuePlate->color, toll->m_queueWarnColor);
+    Screenshot("station_queue_overloaded");
+    Game::GameDatas& d = *ApplicationManager::datas();
+    d.coins(core::BigInteger(int64_t{1} << 50));
+    for (auto* row : engine::GameObject::FindObjectsOfType<Game::Scene::MainScene::UI::UpgradeButton>()) {
+        if (row->m_upgradeType != Game::UpgradeType::TollTier && row->m_upgradeType != Game::UpgradeType::UnlockedLanes)
+            continue;
+        for (int i = 0; i < 20; ++i) row->OnUpgradeButtonClick();
+    }
+    ASSERT_GE(d.GetUpgradeLevel(0, Game::UpgradeType::TollTier), 10);
+    EXPECT_TRUE(StepUntil([&] { return !toll->QueueOverloaded(); }, 120.f)) << "queue " << toll->QueueLength();
+    EXPECT_EQ(toll->m_queuePlate->color, toll->m_queueColor);
 }
 
 // The booth where the line pays must be in view: above the bottom panel of

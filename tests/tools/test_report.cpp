@@ -146,4 +146,42 @@ TEST_F(ReportCommand, ZeroHoursAndFailuresAreReported) {
     EXPECT_EQ(Report({"--policies", "player"}).exitCode, 2);
 }
 
+// The balance check through the command: a band the runs miss fails the
+// command with the table on standard output, and a targets file that names
+// no known metric is refused before anything runs.
+TEST_F(ReportCommand, BalanceTargetsOutOfBandFailWithTheirTable) {
+    const fs::path targets = m_dir / "targets.json";
+    {
+        std::ofstream(targets) << R"({"bands": [
+            {"policy": "no-ads", "metric": "firstUpgrade", "max": 600},
+            {"policy": "no-ads", "metric": "level:2", "max": 1}],
+          "ratios": [{"slow": "no-ads", "fast": "player", "metric": "firstUpgrade", "max": 4}]})";
+    }
+    auto r = Report({"--hours", "0.05", "--seed", "7", "--sample", "10", "--check", targets.string(), "--out",
+                     (m_dir / "p.html").string()});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(Count(r.out, "OUT OF BAND"), 1u) << r.out;
+    EXPECT_NE(r.out.find("level:2"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("out of band"), std::string::npos) << r.err;
+    // Both policies ran (the targets name them) and the page shows the table.
+    EXPECT_NE(Slurp(m_dir / "p.html").find("id=\"balance\""), std::string::npos);
+
+    struct Bad {
+        const char* json;
+        const char* said;
+    };
+    for (const Bad& b : {Bad{R"({"bands": [{"policy": "no-ads", "metric": "coffee", "max": 1}]})", "coffee"},
+                         Bad{R"({"bands": [{"policy": "no-ads", "metric": "level:3"}]})", "needs 'min', 'max'"},
+                         Bad{R"({"bands": [{"policy": "no-ads", "metric": "packs", "min": 5, "max": 2}]})", "above"},
+                         Bad{R"({"ratios": [{"slow": "a", "fast": "b", "metric": "packs", "max": 2}]})", "counts"},
+                         Bad{R"({})", "names no target"}, Bad{"[1,", "targets.json"}}) {
+        SCOPED_TRACE(b.json);
+        std::ofstream(targets, std::ios::trunc) << b.json;
+        r = Report({"--hours", "0.01", "--check", targets.string(), "--out", (m_dir / "q.html").string()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(b.said), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(m_dir / "q.html"));
+    }
+}
+
 }  // namespace

@@ -361,6 +361,24 @@ TEST_F(UpgradeButtonTest, VideoOfferAfterEnoughPaidUpgradesWhenTheNextIsUnafford
     EXPECT_FALSE(up->m_rvGraphics->activeSelf());
 }
 
+TEST_F(UpgradeButtonTest, AVideoOfferEndsOnceTheCoinsCoverTheLevel) {
+    datas->upgradeNumberSinceRV(6);
+    datas->coins(NextPrice());
+    up->OnUpgradeButtonClick();
+    ASSERT_TRUE(up->m_RVReady);
+    int asked = 0;
+    auto sub = MS::UI::UpgradeButton::onRvClick.Subscribe([&](MS::UI::UpgradeButton*) { ++asked; });
+    // Earnings arrive: the row is a plain purchase again, badge gone.
+    standalone->AddCoins(NextPrice());
+    EXPECT_FALSE(up->m_RVmode);
+    EXPECT_FALSE(up->m_rvGraphics->activeSelf());
+    EXPECT_TRUE(up->m_upgradeButton->repeatOnHold());
+    const int32_t level = datas->GetUpgradeLevel(0, type);
+    up->OnUpgradeButtonClick();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(datas->GetUpgradeLevel(0, type), level + 1);
+}
+
 TEST_F(MainSceneUITest, BackOnTheRootPanelAsksToLeave) {
     ui->Back();
     auto* leave = dynamic_cast<LeaveGamePopup*>(ui->GetActivePopup());
