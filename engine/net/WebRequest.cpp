@@ -186,6 +186,7 @@ void WebRequest::SetDefaultMaxBodyBytes(size_t bytes) { g_defaultMaxBodyBytes = 
 size_t WebRequest::defaultMaxBodyBytes() { return g_defaultMaxBodyBytes; }
 
 void WebRequest::SetRedirectLimit(int maxRedirects) { m_redirectLimit = std::max(0, maxRedirects); }
+void WebRequest::SetIdleTimeout(double seconds) { m_idleTimeout = ClampTimeout(seconds); }
 
 void WebRequest::SetDefaultTimeouts(double connectSeconds, double totalSeconds) {
     if (const double c = ClampTimeout(connectSeconds); c > 0) g_defaultConnectTimeout = c;
@@ -258,6 +259,11 @@ WebRequest& WebRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Millis(connectTimeout()));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Millis(totalTimeout()));
+    if (m_idleTimeout > 0) {
+        // Less than one byte a second over the whole span counts as a stall.
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(m_idleTimeout)));
+    }
     // "" offers every encoding this libcurl decodes (gzip, deflate, and br or
     // zstd where built in); the body limit counts decoded bytes, so a small
     // compressed answer cannot inflate past it.
@@ -337,6 +343,7 @@ void WebRequest::Complete(int code) {
     if (m_headersTooLarge) {
         Finish(WebRequestResult::ConnectionError, "Response headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes");
     } else if (m_tooLarge || c == CURLE_FILESIZE_EXCEEDED) {
+        m_tooLarge = true;
         std::vector<uint8_t>().swap(m_body);
         Finish(WebRequestResult::ConnectionError, "Response body larger than " + std::to_string(maxBodyBytes()) + " bytes");
     } else if (c == CURLE_OPERATION_TIMEDOUT) {

@@ -60,6 +60,12 @@ public:
     static double ClampTimeout(double seconds);  // NaN and <= 0 come back as 0 (default)
     void SetTimeouts(double connectSeconds, double totalSeconds);
     void SetRedirectLimit(int maxRedirects);  // 0: redirects are not followed
+    // Ends the transfer as Timeout once no byte arrived for this long (whole
+    // seconds, rounded up; <= 0 or NaN: no idle limit). Large downloads over
+    // slow links use it with a long total timeout, so they are cut only when
+    // they stall, not because they take long.
+    void SetIdleTimeout(double seconds);
+    double idleTimeout() const { return m_idleTimeout; }
     // The timeouts the transfer uses (own or default), in seconds.
     double connectTimeout() const;
     double totalTimeout() const;
@@ -78,6 +84,8 @@ public:
     size_t maxBodyBytes() const;
     static void SetDefaultMaxBodyBytes(size_t bytes);
     static size_t defaultMaxBodyBytes();
+    // The transfer ended because the body passed the limit.
+    bool bodyTooLarge() const { return m_tooLarge; }
 
     // Starts the transfer (once; later calls only return the request).
     WebRequest& Send();
@@ -124,6 +132,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_requestHeaders;
     double m_connectTimeout = 0;
     double m_totalTimeout = 0;
+    double m_idleTimeout = 0;
     std::optional<int> m_redirectLimit;
     size_t m_maxBodyBytes = 0;
     size_t m_headerBytes = 0;
