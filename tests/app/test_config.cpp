@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/GameConfig.h"
+#include "engine/core/Log.h"
 
 using Game::ConfigError;
 using Game::GameConfig;
@@ -135,6 +136,35 @@ TEST(GameConfigJackpot, DrawWalksTheChances) {
     }
 }
 
+// A table whose chances do not add up to 100 still starts the game: the draw
+// keeps its rule (the rest goes to the first prize) and a warning names the sum.
+TEST(GameConfigJackpot, TableOffAHundredPlaysByTheDrawRuleWithAWarning) {
+    struct Case {
+        int32_t third;  // chances 50, 30 and this
+        const char* sum;
+        std::vector<std::pair<int32_t, int32_t>> draws;  // rand -> multiplier
+    };
+    const Case cases[] = {
+        {10, "add up to 90", {{85, 5}, {89, 5}, {90, 2}, {99, 2}, {100, 2}}},
+        {30, "add up to 110", {{80, 5}, {99, 5}, {100, 5}, {109, 5}, {110, 2}}},
+    };
+    for (const Case& c : cases) {
+        json doc = MinimalConfig();
+        doc["game"]["jackpotMultipliers"][2]["chance"] = c.third;
+        std::vector<std::string> warnings;
+        const engine::log::SinkId sink = engine::log::AddSink([&](engine::log::Level level, std::string_view text) {
+            if (level == engine::log::Level::Warning) warnings.emplace_back(text);
+        });
+        const GameConfig config = GameConfig::FromJson(doc, "test.json");
+        engine::log::RemoveSink(sink);
+        ASSERT_EQ(warnings.size(), 1u) << c.sum;
+        EXPECT_NE(warnings[0].find(c.sum), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("game.jackpotMultipliers"), std::string::npos) << warnings[0];
+        for (const auto& [rand, multiplier] : c.draws)
+            EXPECT_EQ(config.game.GetJackpotGain(rand).multiplier, multiplier) << c.sum << ", draw " << rand;
+    }
+}
+
 TEST(GameConfigErrors, BrokenFilesNameFileAndField) {
     struct Case {
         const char* name;
@@ -148,7 +178,6 @@ TEST(GameConfigErrors, BrokenFilesNameFileAndField) {
         {"missing table", [](json& j) { j["game"].erase("jackpotMultipliers"); }, "game.jackpotMultipliers"},
         {"missing record", [](json& j) { j.erase("ads"); }, "ads"},
         {"missing content timer", [](json& j) { j["game"].erase("delayBetweenStrips"); }, "game.delayBetweenStrips"},
-        {"chances not 100", [](json& j) { j["game"]["jackpotMultipliers"][2]["chance"] = 10; }, "game.jackpotMultipliers"},
         {"upgrade table short", [](json& j) { j["game"]["upgradeBaseCost"].erase(4); }, "game.upgradeBaseCost"},
         {"multiplier table shorter", [](json& j) { j["game"]["upgradeBaseCost"].push_back(1); }, "game.upgradeCostMultiplier"},
         {"zero multiplier", [](json& j) { j["game"]["upgradeCostMultiplier"][1] = 0; }, "game.upgradeCostMultiplier[1]"},
