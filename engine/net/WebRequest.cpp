@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -89,6 +90,21 @@ struct WebRequestState {
         for (auto& [easy, req] : requests) req->Detach();
         requests.clear();
         curl_multi_cleanup(multi);
+    }
+
+    // Ends a transfer that moved no byte for its idle timeout.
+    static int Progress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+        auto* req = static_cast<WebRequest*>(self);
+        const auto now = std::chrono::steady_clock::now();
+        const int64_t moved = static_cast<int64_t>(downloaded) + static_cast<int64_t>(uploaded);
+        if (moved != req->m_progressBytes) {
+            req->m_progressBytes = moved;
+            req->m_lastProgress = now;
+            return 0;
+        }
+        if (now - req->m_lastProgress < std::chrono::duration<double>(req->m_idleTimeout)) return 0;
+        req->m_idleTimedOut = true;
+        return 1;  // anything but 0 stops the transfer
     }
 
     // The engine's systems are cleared when it is reset, so make sure the
@@ -260,9 +276,14 @@ WebRequest& WebRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Millis(connectTimeout()));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Millis(totalTimeout()));
     if (m_idleTimeout > 0) {
-        // Less than one byte a second over the whole span counts as a stall.
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(m_idleTimeout)));
+        // libcurl's own low-speed limit averages over several seconds, so a
+        // burst followed by silence would pass for a while; the progress
+        // callback measures the silence itself.
+        m_lastProgress = std::chrono::steady_clock::now();
+        m_progressBytes = 0;
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &WebRequestState::Progress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     }
     // "" offers every encoding this libcurl decodes (gzip, deflate, and br or
     // zstd where built in); the body limit counts decoded bytes, so a small
@@ -346,6 +367,8 @@ void WebRequest::Complete(int code) {
         m_tooLarge = true;
         std::vector<uint8_t>().swap(m_body);
         Finish(WebRequestResult::ConnectionError, "Response body larger than " + std::to_string(maxBodyBytes()) + " bytes");
+    } else if (m_idleTimedOut) {
+        Finish(WebRequestResult::Timeout, "Request timeout: no data for " + std::to_string(m_idleTimeout) + " s");
     } else if (c == CURLE_OPERATION_TIMEDOUT) {
         Finish(WebRequestResult::Timeout, "Request timeout: " + detail);
     } else if (c == CURLE_TOO_MANY_REDIRECTS) {

@@ -19,6 +19,7 @@
 // loopback fail at once as ConnectionError.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,8 +61,8 @@ public:
     static double ClampTimeout(double seconds);  // NaN and <= 0 come back as 0 (default)
     void SetTimeouts(double connectSeconds, double totalSeconds);
     void SetRedirectLimit(int maxRedirects);  // 0: redirects are not followed
-    // Ends the transfer as Timeout once no byte arrived for this long (whole
-    // seconds, rounded up; <= 0 or NaN: no idle limit). Large downloads over
+    // Ends the transfer as Timeout once no byte moved for this long (<= 0 or
+    // NaN: no idle limit). Large downloads over
     // slow links use it with a long total timeout, so they are cut only when
     // they stall, not because they take long.
     void SetIdleTimeout(double seconds);
@@ -133,6 +134,9 @@ private:
     double m_connectTimeout = 0;
     double m_totalTimeout = 0;
     double m_idleTimeout = 0;
+    std::chrono::steady_clock::time_point m_lastProgress;
+    int64_t m_progressBytes = 0;
+    bool m_idleTimedOut = false;
     std::optional<int> m_redirectLimit;
     size_t m_maxBodyBytes = 0;
     size_t m_headerBytes = 0;
