@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -39,9 +38,12 @@
 #include "sdk/GDPRManager.h"
 #include "sdk/SDKBundleManager.h"
 #include "support/CampaignServer.h"
-#include "engine/media/TestVideo.h"
+#include "tests/crosspromo/CPTestMedia.h"
 
 namespace cp_test {
+
+using cptestmedia::TinyPicture;
+using cptestmedia::TinyVideo;
 
 using nlohmann::json;
 
@@ -67,30 +69,6 @@ inline json Ad(int id, const std::string& format, int priority, int capping, con
                   {"game_end",
                    {{"impression_link", "{base}/track/impression/" + std::to_string(id)},
                     {"click_link", "{base}/click/" + std::to_string(id)}}}}}};
-}
-
-// A real, tiny video: the kit offers only media that open and decode. Each
-// shade gives a different file, for tests that tell files apart.
-inline const std::string& TinyVideo(uint8_t shade = 100) {
-    static std::map<uint8_t, std::string> made;
-    if (auto it = made.find(shade); it != made.end()) return it->second;
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("cp_tiny_" + std::to_string(::getpid()) + "_" +
-                                                    std::to_string(shade) + ".avi"))
-            .string();
-    std::string error;
-    const std::vector<mediatest::Rgb> colours(4, mediatest::Rgb{shade, 90, 160});
-    if (!mediatest::VideoWriter().Write(file, colours, 12, false, error)) ADD_FAILURE() << error;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
-    return made.emplace(shade, std::move(bytes)).first->second;
-}
-
-// A picture the native creative can show.
-inline std::string TinyPicture(const std::string& fill = "#3a7") {
-    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill=")" + fill +
-           R"("/></svg>)";
 }
 
 inline json Campaign(std::vector<json> ads, int cacheHours = 24, int cappingHours = 24) {
