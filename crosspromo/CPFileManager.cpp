@@ -231,21 +231,27 @@ engine::Routine CPFileManager::DownloadAsset(AssetInfos infos) {
         }
         const long code = request->responseCode();
         if (transfer.failed(*request)) {
-            bool progressed = false;
             // An answer cut short keeps its bytes when it has a date: the
             // next request sends it as If-Range, so a changed file comes
             // whole instead of being stitched to the old one.
+            const size_t before = partial.size();
             if (!request->data().empty() && (code == 200 || code == 206)) {
                 const std::string date = request->GetResponseHeader("Last-Modified").value_or("");
                 if (code == 200 && !date.empty()) {
                     partial = request->data();
                     partialDate = date;
-                    progressed = true;
                 } else if (code == 206 &&
                            RangeStart(request->GetResponseHeader("Content-Range").value_or("")) == partial.size()) {
                     partial.insert(partial.end(), request->data().begin(), request->data().end());
-                    progressed = true;
                 }
+            }
+            // Only a download that got further is not a failed attempt, so a
+            // server that keeps cutting at the same place still meets the cap.
+            const bool progressed = partial.size() > before;
+            if (code == 416) {
+                // The server has no such part (the file shrank): start over.
+                partial.clear();
+                partialDate.clear();
             }
             if (progressed) {
                 CPLog::LogWarning("Download of " + infos.AssetUrl + " interrupted after " +
