@@ -170,10 +170,13 @@ engine::Routine VeltraneRemoteData::RetrieveRoutine() {
         // so plainly instead of raising an error at every start.
         if (!url.empty()) engine::log::Error("Error : " + error);
         text = ReadCache();
-        const char* source = text ? "the cached tuning applies" : shippedText ? "the shipped tuning applies"
-                                                                                : "built-in values apply";
-        if (url.empty()) engine::log::Info("VeltraneRemoteData : " + error + "; " + source);
-        else engine::log::Info(std::string("VeltraneRemoteData : ") + source);
+        const char* source = text          ? "the cached tuning applies"
+                             : shippedText ? "the shipped tuning applies"
+                                           : "built-in values apply";
+        if (url.empty())
+            engine::log::Info("VeltraneRemoteData : " + error + "; " + source);
+        else
+            engine::log::Info(std::string("VeltraneRemoteData : ") + source);
     }
 
     if (text) HandleText(*text, values, false);

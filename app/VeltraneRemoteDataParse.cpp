@@ -77,12 +77,12 @@ TuningPacing ReadPacing(const nlohmann::json& document) {
     TuningPacing pacing;
     if (const auto levelCount = Number(ratebox, "level_count")) {
         // Converting a count beyond the integer range is undefined; refuse it.
-        if (!(*levelCount >= std::numeric_limits<int32_t>::min() &&
-              *levelCount <= std::numeric_limits<int32_t>::max()))
+        if (!(*levelCount >= std::numeric_limits<int32_t>::min() && *levelCount <= std::numeric_limits<int32_t>::max()))
             throw std::runtime_error("\"ratebox\" / \"level_count\" is out of range");
         pacing.levelCount = static_cast<int32_t>(*levelCount);
     }
-    if (const auto between = Number(ratebox, "time_between_show")) pacing.timeBetweenShow = static_cast<float>(*between);
+    if (const auto between = Number(ratebox, "time_between_show"))
+        pacing.timeBetweenShow = static_cast<float>(*between);
     if (const auto before = Number(ratebox, "time_before_show"))
         pacing.timeBeforeShowMinutes = static_cast<float>(*before / 60.0);
     return pacing;

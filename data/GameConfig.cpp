@@ -335,10 +335,9 @@ void GameConfig::Validate(std::string_view fileName) const {
     // to the first prize; prizes past 100 are never drawn), so a table that
     // is off is worth a warning, not a game that does not start.
     if (chances != 100) {
-        engine::log::Warning("Configuration: game.jackpotMultipliers chances add up to " + std::to_string(chances) +
-                             ", not 100; " +
-                             (chances < 100 ? "the rest of the draws give the first prize"
-                                            : "prizes past 100 are never drawn"));
+        engine::log::Warning(
+            "Configuration: game.jackpotMultipliers chances add up to " + std::to_string(chances) + ", not 100; " +
+            (chances < 100 ? "the rest of the draws give the first prize" : "prizes past 100 are never drawn"));
     }
 }
 

@@ -121,9 +121,7 @@ bool VideoDecoder::Probe(const std::string& path, std::string& error) {
     double seconds = 0;
     switch (decoder.DecodeNext(seconds, error)) {
         case Result::Picture: return true;
-        case Result::End:
-            error = "no picture in " + path;
-            return false;
+        case Result::End: error = "no picture in " + path; return false;
         case Result::Error: break;
     }
     if (error.empty()) error = "cannot decode " + path;

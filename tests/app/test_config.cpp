@@ -1,12 +1,11 @@
 // Game configuration: the shipped content, price and prize functions, and the
 // loader's refusal of broken files.
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "data/GameConfig.h"
@@ -179,19 +178,24 @@ TEST(GameConfigErrors, BrokenFilesNameFileAndField) {
         {"missing record", [](json& j) { j.erase("ads"); }, "ads"},
         {"missing content timer", [](json& j) { j["game"].erase("delayBetweenStrips"); }, "game.delayBetweenStrips"},
         {"upgrade table short", [](json& j) { j["game"]["upgradeBaseCost"].erase(4); }, "game.upgradeBaseCost"},
-        {"multiplier table shorter", [](json& j) { j["game"]["upgradeBaseCost"].push_back(1); }, "game.upgradeCostMultiplier"},
-        {"zero multiplier", [](json& j) { j["game"]["upgradeCostMultiplier"][1] = 0; }, "game.upgradeCostMultiplier[1]"},
+        {"multiplier table shorter", [](json& j) { j["game"]["upgradeBaseCost"].push_back(1); },
+         "game.upgradeCostMultiplier"},
+        {"zero multiplier", [](json& j) { j["game"]["upgradeCostMultiplier"][1] = 0; },
+         "game.upgradeCostMultiplier[1]"},
         {"booster table short", [](json& j) { j["game"]["boosterTimer"].erase(2); }, "game.boosterTimer"},
         {"negative timer", [](json& j) { j["game"]["limitedBoosterTimer"] = -1; }, "game.limitedBoosterTimer"},
         {"no stations", [](json& j) { j["game"]["farmConfigs"] = json::array(); }, "game.farmConfigs"},
-        {"bad colour", [](json& j) { j["game"]["farmConfigs"][1]["stationBGColor"] = "#12"; }, "game.farmConfigs[1].stationBGColor"},
-        {"station field missing", [](json& j) { j["game"]["farmConfigs"][0].erase("unlockLevel"); }, "game.farmConfigs[0].unlockLevel"},
+        {"bad colour", [](json& j) { j["game"]["farmConfigs"][1]["stationBGColor"] = "#12"; },
+         "game.farmConfigs[1].stationBGColor"},
+        {"station field missing", [](json& j) { j["game"]["farmConfigs"][0].erase("unlockLevel"); },
+         "game.farmConfigs[0].unlockLevel"},
         {"fewer save records than stations", [](json& j) { j["game"]["maxFarmCount"] = 1; }, "game.maxFarmCount"},
         // Every station gets a save record at each load: 2^31-1 of them would be gigabytes.
         {"save records past the bound", [](json& j) { j["game"]["maxFarmCount"] = 2147483647; }, "game.maxFarmCount"},
         {"one save record too many", [](json& j) { j["game"]["maxFarmCount"] = 101; }, "game.maxFarmCount"},
         {"unknown field", [](json& j) { j["game"]["timeBetweenVip"] = 30; }, "game.timeBetweenVip"},
-        {"percentage above 100", [](json& j) { j["game"]["upgradeViaRewardedPercentage"] = 150; }, "game.upgradeViaRewardedPercentage"},
+        {"percentage above 100", [](json& j) { j["game"]["upgradeViaRewardedPercentage"] = 150; },
+         "game.upgradeViaRewardedPercentage"},
         {"root not an object", [](json& j) { j = json::array(); }, "test.json"},
     };
     for (const Case& c : cases) {

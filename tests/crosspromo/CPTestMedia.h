@@ -2,7 +2,6 @@
 // files that open and decode, so fake bytes no longer pass for a video.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/media/TestVideo.h"
 
 namespace cptestmedia {
@@ -22,10 +23,9 @@ namespace cptestmedia {
 inline const std::string& TinyVideo(uint8_t shade = 100) {
     static std::map<uint8_t, std::string> made;
     if (auto it = made.find(shade); it != made.end()) return it->second;
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("cp_tiny_" + std::to_string(::getpid()) + "_" +
-                                                    std::to_string(shade) + ".avi"))
-            .string();
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("cp_tiny_" + std::to_string(::getpid()) + "_" + std::to_string(shade) + ".avi"))
+                                 .string();
     std::string error;
     const std::vector<mediatest::Rgb> colours(4, mediatest::Rgb{shade, 90, 160});
     if (!mediatest::VideoWriter().Write(file, colours, 12, false, error)) ADD_FAILURE() << error;

@@ -8,12 +8,11 @@
 #include <mutex>
 #include <thread>
 
-#include "tests/crosspromo/CPTestSupport.h"
-
 #include "crosspromo/CPDisplay.h"
 #include "crosspromo/CPFileManager.h"
 #include "engine/gfx/input/Input.h"
 #include "support/LocalHttpServer.h"
+#include "tests/crosspromo/CPTestSupport.h"
 
 namespace cp_test {
 namespace {
@@ -44,19 +43,20 @@ public:
                 res.set_content(body, "application/octet-stream");
                 return;
             }
-            res.set_content_provider(
-                body.size(), "application/octet-stream",
-                [this, stall](size_t offset, size_t length, httplib::DataSink& sink) {
-                    if (stall && offset >= stallAfter) {
-                        while (!m_stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                        return false;
-                    }
-                    size_t n = bytesPerTick ? std::min(length, bytesPerTick) : length;
-                    if (stall) n = std::min(n, stallAfter - offset);
-                    sink.write(body.data() + offset, n);
-                    if (bytesPerTick) std::this_thread::sleep_for(std::chrono::milliseconds(tickMs));
-                    return !m_stopping;
-                });
+            res.set_content_provider(body.size(), "application/octet-stream",
+                                     [this, stall](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         if (stall && offset >= stallAfter) {
+                                             while (!m_stopping)
+                                                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                             return false;
+                                         }
+                                         size_t n = bytesPerTick ? std::min(length, bytesPerTick) : length;
+                                         if (stall) n = std::min(n, stallAfter - offset);
+                                         sink.write(body.data() + offset, n);
+                                         if (bytesPerTick)
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(tickMs));
+                                         return !m_stopping;
+                                     });
         });
     }
     ~MediaServer() { Stop(); }
@@ -136,8 +136,7 @@ TEST_F(UntrustedContentTest, MediaThatDoNotPlayAreNeverOffered) {
     EXPECT_FALSE(game().Ready("homescreen", CPAdFormat::native));
     // Asking anyway shows nothing and says so.
     std::vector<CPAdFormat> failed;
-    engine::Subscription sub =
-        game().creativeFailed.Subscribe([&](CPAdFormat f, std::string) { failed.push_back(f); });
+    engine::Subscription sub = game().creativeFailed.Subscribe([&](CPAdFormat f, std::string) { failed.push_back(f); });
     kit().AskCreative("game_end", CPAdFormat::interstitial);
     EXPECT_EQ(Inter(), nullptr);
     EXPECT_EQ(failed, std::vector<CPAdFormat>{CPAdFormat::interstitial});

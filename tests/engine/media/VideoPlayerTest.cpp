@@ -3,13 +3,13 @@
 // the picture reaches the screen through a RawImage, the sound track is
 // routed, and bad input of every kind ends in errorReceived, never a crash.
 #include <SDL_mixer.h>
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "TestVideo.h"
 #include "engine/core/Engine.h"

@@ -70,12 +70,11 @@ protected:
         });
         // 1000 bytes in ten steps 60 ms apart; or 500 bytes and then nothing.
         routes.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(1000, "application/octet-stream",
-                                     [this](size_t, size_t, httplib::DataSink& sink) {
-                                         std::this_thread::sleep_for(std::chrono::milliseconds(60));
-                                         sink.write(std::string(100, 't').data(), 100);
-                                         return !m_stopping;
-                                     });
+            res.set_content_provider(1000, "application/octet-stream", [this](size_t, size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                sink.write(std::string(100, 't').data(), 100);
+                return !m_stopping;
+            });
         });
         routes.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(1000, "application/octet-stream",
