@@ -130,7 +130,8 @@ engine::Routine VeltraneRemoteData::RetrieveRoutine() {
     DefaultValues values;
     std::optional<std::string> text;
     // The shipped document first: a download or the cache then overrides it.
-    if (const std::optional<std::string> shipped = ShippedText()) HandleText(*shipped, values);
+    const std::optional<std::string> shippedText = ShippedText();
+    if (shippedText) HandleText(*shippedText, values, true);
 
     std::string error;
     if (url.empty()) {
@@ -167,25 +168,33 @@ engine::Routine VeltraneRemoteData::RetrieveRoutine() {
     if (!text) {
         // A build without a tuning address is a choice, not a failure: it says
         // so plainly instead of raising an error at every start.
-        if (url.empty()) engine::log::Info("VeltraneRemoteData : " + error + "; cached or built-in values apply");
-        else engine::log::Error("Error : " + error);
+        if (!url.empty()) engine::log::Error("Error : " + error);
         text = ReadCache();
-        if (text) engine::log::Info("VeltraneRemoteData : cached tuning used");
+        const char* source = text          ? "the cached tuning applies"
+                             : shippedText ? "the shipped tuning applies"
+                                           : "built-in values apply";
+        if (url.empty())
+            engine::log::Info("VeltraneRemoteData : " + error + "; " + source);
+        else
+            engine::log::Info(std::string("VeltraneRemoteData : ") + source);
     }
 
-    if (text) HandleText(*text, values);
+    if (text) HandleText(*text, values, false);
     ApplyValues(values);
     m_done = true;
     onDataLoaded.Invoke();
 }
 
-void VeltraneRemoteData::HandleText(const std::string& text, DefaultValues& values) {
+void VeltraneRemoteData::HandleText(const std::string& text, DefaultValues& values, bool shipped) {
     try {
         const nlohmann::json document = nlohmann::json::parse(text);
         if (!document.is_object()) throw std::runtime_error("the tuning file is not a JSON object");
 
         const TuningPacing pacing = Tuning::ReadPacing(document);
-        TargetRatebox().SetPacing(pacing.levelCount, pacing.timeBetweenShow, pacing.timeBeforeShowMinutes);
+        RatingPrompt& prompt = TargetRatebox();
+        prompt.SetPacing(pacing.levelCount.value_or(prompt.levelCount),
+                         pacing.timeBetweenShow.value_or(prompt.timeBetweenShow),
+                         pacing.timeBeforeShowMinutes.value_or(prompt.timeBeforeShow));
 
         if (auto it = document.find("defaultValues"); it != document.end()) values.Override(*it);
 
@@ -198,7 +207,11 @@ void VeltraneRemoteData::HandleText(const std::string& text, DefaultValues& valu
             }
         }
 
-        if (auto it = document.find("ABTests"); it != document.end()) {
+        if (auto it = document.find("ABTests"); it != document.end() && shipped) {
+            // Groups are drawn once for good; a draw from the file every
+            // build carries would leave the downloaded tests no player.
+            engine::log::Warning("VeltraneRemoteData : the shipped tuning's \"ABTests\" are ignored");
+        } else if (it != document.end()) {
             const nlohmann::json& tests = *it;
             if (!tests.is_object()) throw std::runtime_error("\"ABTests\" is not an object");
             const std::string key(kABTestsKey);

@@ -73,7 +73,9 @@ public:
     // Handles a tuning text (steps after the download): rating prompt, the
     // record's overrides, json id and A/B group. Errors are logged and leave
     // the record as far as it was filled.
-    void HandleText(const std::string& text, DefaultValues& values);
+    // `shipped`: the file the game carries, applied first; it never draws an
+    // A/B group.
+    void HandleText(const std::string& text, DefaultValues& values, bool shipped);
 
     // The cache file: one MS-NRBF string. Reading returns nothing for a
     // missing file; a file that cannot be read as a string (or is larger than

@@ -37,10 +37,10 @@ void OverrideField(const nlohmann::json& object, const char* key, T& field) {
     }
 }
 
-// A number read from the "ratebox" object; absent keys read as 0.
-double Number(const nlohmann::json& object, const char* key) {
+// A number read from the "ratebox" object; nothing for an absent key.
+std::optional<double> Number(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return 0;
+    if (it == object.end() || it->is_null()) return std::nullopt;
     if (!it->is_number()) throw std::runtime_error(std::string("\"ratebox\" / \"") + key + "\" is not a number");
     const double value = it->get<double>();
     // The pacing is kept in floats; a larger value has no float to become.
@@ -74,14 +74,17 @@ TuningPacing ReadPacing(const nlohmann::json& document) {
         if (!it->is_object()) throw std::runtime_error("\"ratebox\" is not an object");
         ratebox = *it;
     }
-    const double levelCount = Number(ratebox, "level_count");
-    // Converting a count beyond the integer range is undefined; refuse it.
-    if (!(levelCount >= std::numeric_limits<int32_t>::min() && levelCount <= std::numeric_limits<int32_t>::max()))
-        throw std::runtime_error("\"ratebox\" / \"level_count\" is out of range");
     TuningPacing pacing;
-    pacing.levelCount = static_cast<int32_t>(levelCount);
-    pacing.timeBetweenShow = static_cast<float>(Number(ratebox, "time_between_show"));
-    pacing.timeBeforeShowMinutes = static_cast<float>(Number(ratebox, "time_before_show") / 60.0);
+    if (const auto levelCount = Number(ratebox, "level_count")) {
+        // Converting a count beyond the integer range is undefined; refuse it.
+        if (!(*levelCount >= std::numeric_limits<int32_t>::min() && *levelCount <= std::numeric_limits<int32_t>::max()))
+            throw std::runtime_error("\"ratebox\" / \"level_count\" is out of range");
+        pacing.levelCount = static_cast<int32_t>(*levelCount);
+    }
+    if (const auto between = Number(ratebox, "time_between_show"))
+        pacing.timeBetweenShow = static_cast<float>(*between);
+    if (const auto before = Number(ratebox, "time_before_show"))
+        pacing.timeBeforeShowMinutes = static_cast<float>(*before / 60.0);
     return pacing;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,7 @@ struct TuningValues {
     float timeBetweenVips = 45;
     bool navigationButtons = false;
     bool furyMode = false;
-    bool useMissions = true;   // the missions interface ships with the game
+    bool useMissions = false;
     int32_t jackpotMode = 0;
     int32_t upgradeViaRewardedMinDelay = 5;
     int32_t upgradeViaRewardedPercentage = 10;
@@ -31,11 +32,13 @@ struct TuningValues {
     bool operator==(const TuningValues&) const = default;
 };
 
-// The rating prompt's pacing from the "ratebox" object (absent keys read as 0).
+// The rating prompt's pacing from the "ratebox" object. A file sets only the
+// values it holds: an absent key (or "ratebox") keeps what an earlier layer
+// (the shipped file, the prompt's own defaults) set.
 struct TuningPacing {
-    int32_t levelCount = 0;
-    float timeBetweenShow = 0;
-    float timeBeforeShowMinutes = 0;
+    std::optional<int32_t> levelCount;
+    std::optional<float> timeBetweenShow;
+    std::optional<float> timeBeforeShowMinutes;  // already divided by 60: hours
 };
 
 namespace Tuning {

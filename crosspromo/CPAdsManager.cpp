@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "crosspromo/CPDateHandler.h"
+#include "crosspromo/CPFileManager.h"
 #include "crosspromo/CPJSONManager.h"
 #include "crosspromo/CPLog.h"
 #include "crosspromo/CPNet.h"
@@ -57,6 +58,10 @@ void CPDisplayAsset::TrackImpression() const {
 
 void CPDisplayAsset::TrackClick() const {
     if (CPAdsManager* m = Instance.get()) m->AdClick(TrackingLinks.ClickLink, StoreId);
+}
+
+void CPDisplayAsset::ReportUnplayable() const {
+    if (CPAdsManager* m = Instance.get()) m->MediaUnplayable(Path);
 }
 
 // ---- selection rules ----
@@ -261,7 +266,7 @@ CPAdPtr CPAdsManager::GetSelectedAdForFormat(CPAdFormat format) const {
     if (Campaign) {
         if (auto it = SelectedAds.find(GetStringFromFormat(format)); it != SelectedAds.end()) {
             for (const CPAdPtr& a : Campaign->Ads)
-                if (a->Id == it->second && a->AdMedia && a->AdMedia->IsReady()) return a;
+                if (a->Id == it->second && a->Format == format && a->AdMedia && a->AdMedia->IsReady()) return a;
         }
     }
     CPLog::LogError("No ads ready for asked format");
@@ -278,6 +283,14 @@ void CPAdsManager::ReplaceAdForFormat(CPConfigManager& config, CPAdFormat format
 
 void CPAdsManager::AdMediaLoaded(const CPAdPtr& ad) {
     if (m_callbacks) m_callbacks->AdReady(ad);
+}
+
+void CPAdsManager::MediaUnplayable(const std::string& path) {
+    if (path.empty()) return;
+    if (auto* files = GetComponent<CPFileManager>()) files->MarkUnplayable(path);
+    if (!Campaign) return;
+    for (const CPAdPtr& a : Campaign->Ads)
+        if (a && a->AdMedia && a->AdMedia->Path == path) a->AdMedia->Path.reset();
 }
 
 void CPAdsManager::AdShown(const CPAdPtr& ad) {
@@ -297,6 +310,7 @@ engine::Routine CPAdsManager::Track(std::string url) {
     ++m_tracking;
     auto request = engine::WebRequest::Get(url);
     request->SetRedirectLimit(2);
+    ApplyTimeouts(*request, CPRequestKind::Document);
     CPTransfer transfer;
     co_await SendBounded(request, maxTrackingBytes, &transfer);
     --m_tracking;

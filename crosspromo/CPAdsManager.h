@@ -79,6 +79,9 @@ public:
     int32_t DisplayedNumberOfAd(int32_t adId) const;
     std::string FirstDisplayed(int32_t adId) const;
     void AdMediaLoaded(const CPAdPtr& ad);
+    // A creative could not play its file: every ad using it stops being
+    // ready, and the cache keeps it from being offered until it changes.
+    void MediaUnplayable(const std::string& path);
     void AdShown(const CPAdPtr& ad);
     void TrackImpression(const std::string& url);
     void AdClick(const std::string& url, const std::string& storeId);

@@ -7,7 +7,9 @@
 #include "crosspromo/CPFileManager.h"
 #include "crosspromo/CPLog.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/gfx/input/Input.h"
 #include "engine/gfx/ui/RectTransform.h"
 
 namespace SDKBundle {
@@ -58,10 +60,25 @@ void AdsController::AssignAudio(engine::VideoPlayer& player, engine::AudioSource
     player.SetTargetAudioSource(0, source);
 }
 
+bool CPScreens::AnyOpen() {
+    for (AdsController* c : engine::GameObject::FindObjectsOfType<AdsController>())
+        if (c->countsAsOpen() && c->gameObject()->activeInHierarchy()) return true;
+    return false;
+}
+
+void AdsController::CountAsOpen() { m_counted = true; }
+
 engine::Routine AdsController::ReadVideo(engine::Ref<engine::VideoPlayer> player, std::string path, bool withSound,
-                                         std::function<void()> actionForInter) {
-    if (!player || !FileExists(path)) {
+                                         std::function<void()> actionForInter,
+                                         std::function<void(const std::string&)> onFailure) {
+    auto fail = [&](const std::string& reason) {
+        CPLog::LogError("Cannot play " + path + ": " + reason);
+        if (onFailure) onFailure(reason);
+    };
+    if (!player) co_return;
+    if (!FileExists(path)) {
         CPLog::LogWarning("Video file " + path + " does not exist, nothing to play");
+        if (onFailure) onFailure("the file does not exist");
         co_return;
     }
     engine::AudioSource* source = nullptr;
@@ -74,10 +91,17 @@ engine::Routine AdsController::ReadVideo(engine::Ref<engine::VideoPlayer> player
         player->errorReceived.Subscribe([&failure](engine::VideoPlayer*, std::string message) { failure = message; });
     player->Prepare();
     // A file the player cannot read never prepares: stop instead of waiting.
-    while (player && !player->isPrepared() && failure.empty()) co_await engine::NextFrame{};
+    const double giveUp = engine::Time::realtimeSinceStartup() + prepareTimeout;
+    while (player && !player->isPrepared() && failure.empty()) {
+        if (engine::Time::realtimeSinceStartup() > giveUp) {
+            failure = "the video did not start";
+            break;
+        }
+        co_await engine::NextFrame{};
+    }
     if (!player) co_return;
     if (!failure.empty()) {
-        CPLog::LogError("Cannot play " + path + ": " + failure);
+        fail(failure);
         co_return;
     }
     if (actionForInter) actionForInter();
@@ -96,10 +120,16 @@ void InterDisplayer::Init(std::shared_ptr<CPDisplayInterstitial> assetsInfos, bo
     withEndCard = pWithEndCard;
     if (closeBtn) closeBtn->gameObject()->SetActive(false);
     if (muteButton) muteButton->gameObject()->SetActive(false);
+    CountAsOpen();
     engine::Ref<InterDisplayer> self(this);
-    StartCoroutine(ReadVideo(videoPlayer, assetsInfos->Path, true, [self] {
-        if (self) self->SetAllButton();
-    }));
+    StartCoroutine(ReadVideo(
+        videoPlayer, assetsInfos->Path, true,
+        [self] {
+            if (self) self->SetAllButton();
+        },
+        [self](const std::string& reason) {
+            if (self) self->VideoFailed(reason);
+        }));
     std::weak_ptr<CPDisplayInterstitial> record = assetsInfos;
     SetButtons([record] {
         if (auto r = record.lock()) r->TrackClick();
@@ -138,7 +168,18 @@ void InterDisplayer::ManageSound() {
     CPLog::Log(std::string("Inter Sound ") + (soundEnabled ? "enabled" : "disabled"));
 }
 
+void InterDisplayer::VideoFailed(const std::string& reason) {
+    CPLog::LogWarning("Closing the interstitial: " + reason);
+    if (m_record) m_record->ReportUnplayable();
+    CloseInter();
+}
+
 void InterDisplayer::Update() {
+    // The back key closes the screen whenever its close button is there.
+    if (closeBtn && closeBtn->gameObject()->activeInHierarchy() && engine::Input::GetBackKeyDown()) {
+        CloseInter();
+        return;
+    }
     if (!checkForCloseBtn) return;
     checkForCloseBtn = false;
     StartCoroutine(CloseTimer());
@@ -168,7 +209,12 @@ void InterDisplayer::CloseInter() {
 void SquareController::Init(std::shared_ptr<CPDisplaySquare> info) {
     if (!videoPlayer || !info) return;
     m_record = info;
-    StartCoroutine(ReadVideo(videoPlayer, info->Path, false, {}));
+    CountAsOpen();
+    std::weak_ptr<CPDisplaySquare> shown = info;
+    // The tile keeps its close button; the file is just not offered again.
+    StartCoroutine(ReadVideo(videoPlayer, info->Path, false, {}, [shown](const std::string&) {
+        if (auto r = shown.lock()) r->ReportUnplayable();
+    }));
     ChangeText(title.get(), info->VideoTitle);
     ChangeText(callToActionTxt.get(), info->CallToAction);
     ChangeText(videoTitle.get(), info->AppName);
@@ -213,6 +259,7 @@ void SquareController::ScaleSquare(float factor) { transform().localScale = {fac
 void NativeController::Init(std::shared_ptr<CPDisplayNative> info) {
     if (!info) return;
     m_record = info;
+    CountAsOpen();
     ChangeText(title.get(), info->AppName);
     LoadTextureFromFile(info->Path);
     std::weak_ptr<CPDisplayNative> record = info;

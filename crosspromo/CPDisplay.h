@@ -37,19 +37,39 @@ public:
     static std::string SpriteFile(const std::string& resource);
 };
 
+// The kit's screens on show. While one is, the back key belongs to it: the
+// game's own panels leave it alone.
+class CPScreens {
+public:
+    static bool AnyOpen();
+};
+
 class AdsController : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> title;
+    // A video that has not started this long after it was asked for counts
+    // as one that cannot play.
+    float prepareTimeout = 1.f;
 
     static void ChangeText(engine::ui::Text* zoneText, const std::string& content);
     static void RetrieveSources(engine::VideoPlayer& videoPlayer, engine::AudioSource*& source,
                                 engine::ui::RawImage*& image);
     static void AssignAudio(engine::VideoPlayer& videoPlayer, engine::AudioSource* source, bool withSound);
+    // `onFailure` runs (with the reason) when the file is missing, does not
+    // open, reports an error or does not start within `prepareTimeout`.
     engine::Routine ReadVideo(engine::Ref<engine::VideoPlayer> videoPlayer, std::string path, bool withSound,
-                              std::function<void()> actionForInter);
+                              std::function<void()> actionForInter,
+                              std::function<void(const std::string&)> onFailure = {});
+
+    bool countsAsOpen() const { return m_counted; }
 
 protected:
+    // From now on this controller's screen is one of the open ones.
+    void CountAsOpen();
     engine::SubscriptionBag m_clicks;
+
+private:
+    bool m_counted = false;
 };
 
 class InterDisplayer : public AdsController {
@@ -70,6 +90,9 @@ public:
     void ShowMuteButton();
     void ManageSound();
     void CloseInter();
+    // The video cannot play: the file is not offered again until it changes,
+    // and the screen closes so the player is never left in front of it.
+    void VideoFailed(const std::string& reason);
 
     void Update() override;
 

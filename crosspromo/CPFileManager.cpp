@@ -1,6 +1,7 @@
 // Media downloads into the cache folder.
 #include "crosspromo/CPFileManager.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include "crosspromo/CPNet.h"
 #include "crosspromo/CPSaveSystem.h"
 #include "data/SaveFile.h"
+#include "engine/gfx/render/Texture.h"
+#include "engine/media/VideoDecoder.h"
 #include "engine/net/WebRequest.h"
 
 namespace SDKBundle {
@@ -142,29 +145,132 @@ bool CPFileManager::CacheData(const std::string& fileName, const std::vector<uin
     return true;
 }
 
+std::optional<CPFileManager::FileState> CPFileManager::StateOf(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return FileState{size, static_cast<int64_t>(time.time_since_epoch().count())};
+}
+
+void CPFileManager::MarkUnplayable(const std::string& path) {
+    if (auto state = StateOf(path)) {
+        m_unplayable[path] = *state;
+    } else {
+        m_unplayable[path] = FileState{};
+    }
+    CPLog::LogWarning("File " + path + " could not be played; it is not offered again until it changes");
+}
+
+bool CPFileManager::Playable(const std::string& path, MediaType type, std::string& error) const {
+    const auto state = StateOf(path);
+    if (!state) {
+        error = "file " + path + " is missing";
+        return false;
+    }
+    if (auto it = m_unplayable.find(path); it != m_unplayable.end() && it->second == *state) {
+        error = "file " + path + " did not play before and has not changed";
+        return false;
+    }
+    std::string videoError, pictureError;
+    switch (type) {
+        case MediaType::media_video:
+            if (engine::media::VideoDecoder::Probe(path, error)) return true;
+            return false;
+        case MediaType::media_image:
+            if (engine::Texture::CanDecode(path, error)) return true;
+            return false;
+        case MediaType::media_unknown:
+            if (engine::media::VideoDecoder::Probe(path, videoError) || engine::Texture::CanDecode(path, pictureError))
+                return true;
+            error = videoError + "; " + pictureError;
+            return false;
+    }
+    return false;
+}
+
+namespace {
+// "bytes 100-199/200" -> 100.
+std::optional<size_t> RangeStart(const std::string& contentRange) {
+    const size_t at = contentRange.find_first_of("0123456789");
+    if (contentRange.rfind("bytes", 0) != 0 || at == std::string::npos) return std::nullopt;
+    size_t start = 0;
+    const auto [p, ec] = std::from_chars(contentRange.data() + at, contentRange.data() + contentRange.size(), start);
+    if (ec != std::errc() || p == contentRange.data() + contentRange.size() || *p != '-') return std::nullopt;
+    return start;
+}
+}  // namespace
+
 engine::Routine CPFileManager::DownloadAsset(AssetInfos infos) {
     ++m_inFlight;
     bool askedAgain = false;
+    // What arrived of an interrupted answer, and the date it had: the next
+    // attempt asks for the rest only while the file has that date.
+    std::vector<uint8_t> partial;
+    std::string partialDate;
     for (;;) {
         const std::string path = FilePathFromUrl(infos.AssetUrl);
-        auto request = GetRequestType(infos);
+        std::shared_ptr<engine::WebRequest> request;
+        if (partial.empty()) {
+            request = GetRequestType(infos);
+        } else {
+            request = engine::WebRequest::Get(infos.AssetUrl);
+            request->SetRequestHeader("Range", "bytes=" + std::to_string(partial.size()) + "-");
+            if (!partialDate.empty()) request->SetRequestHeader("If-Range", partialDate);
+        }
         request->SetRedirectLimit(maxRedirects);
+        ApplyTimeouts(*request, CPRequestKind::Media);
         CPTransfer transfer;
-        co_await SendBounded(request, maxMediaBytes, &transfer);
+        co_await SendBounded(request, maxMediaBytes - partial.size(), &transfer);
         if (transfer.oversized) {
             // The same file would be refused again; the cached copy stays.
             CPLog::LogError("Download of " + infos.AssetUrl + " refused: larger than " +
                             std::to_string(maxMediaBytes) + " bytes");
             break;
         }
+        const long code = request->responseCode();
         if (transfer.failed(*request)) {
+            // An answer cut short keeps its bytes when it has a date: the
+            // next request sends it as If-Range, so a changed file comes
+            // whole instead of being stitched to the old one.
+            const size_t before = partial.size();
+            if (!request->data().empty() && (code == 200 || code == 206)) {
+                const std::string date = request->GetResponseHeader("Last-Modified").value_or("");
+                if (code == 200 && !date.empty()) {
+                    partial = request->data();
+                    partialDate = date;
+                } else if (code == 206 &&
+                           RangeStart(request->GetResponseHeader("Content-Range").value_or("")) == partial.size()) {
+                    partial.insert(partial.end(), request->data().begin(), request->data().end());
+                }
+            }
+            // Only a download that got further is not a failed attempt, so a
+            // server that keeps cutting at the same place still meets the cap.
+            const bool progressed = partial.size() > before;
+            if (code == 416) {
+                // The server has no such part (the file shrank): start over.
+                partial.clear();
+                partialDate.clear();
+            }
+            if (progressed) {
+                CPLog::LogWarning("Download of " + infos.AssetUrl + " interrupted after " +
+                                  std::to_string(partial.size()) + " bytes, asking for the rest");
+                infos.Attempts = 0;
+                continue;
+            }
+            if (infos.Attempts + 1 >= maxAttempts) {
+                CPLog::LogError("Download of " + infos.AssetUrl + " failed " + std::to_string(infos.Attempts + 1) +
+                                " times (" + DescribeFailure(*request, transfer) + "), trying again at the next start");
+                break;
+            }
             CPLog::LogWarning("Download request failed, will try again in " + std::to_string(2 * infos.Attempts) +
                               " seconds");
             ++infos.Attempts;
             co_await engine::WaitSeconds{static_cast<float>(2 * infos.Attempts)};
             continue;
         }
-        if (request->responseCode() == 304) {
+        if (code == 304) {
             if (!CheckFile(path) && !askedAgain) {
                 askedAgain = true;
                 // The server confirms a copy we no longer have: ask again
@@ -176,13 +282,37 @@ engine::Routine CPFileManager::DownloadAsset(AssetInfos infos) {
             }
             CPLog::Log("File " + path + " didn't change, we'll use the cached one");
         } else {
-            if (!CacheData(path, request->data())) break;
-            if (auto modified = request->GetResponseHeader("Last-Modified")) {
+            std::vector<uint8_t> body;
+            if (code == 206) {
+                if (RangeStart(request->GetResponseHeader("Content-Range").value_or("")) != partial.size()) {
+                    // Not the part we asked for: start over with the whole file.
+                    CPLog::LogWarning("Server sent another part of " + infos.AssetUrl + ", downloading it again");
+                    partial.clear();
+                    partialDate.clear();
+                    continue;
+                }
+                body = std::move(partial);
+                body.insert(body.end(), request->data().begin(), request->data().end());
+            } else {
+                body = request->data();
+            }
+            partial.clear();
+            if (!CacheData(path, body)) break;
+            if (auto modified = request->GetResponseHeader("Last-Modified"); modified && code != 206) {
                 SetAssetLastDLDate(infos.AssetUrl, *modified);
+            } else if (code == 206 && !partialDate.empty()) {
+                SetAssetLastDLDate(infos.AssetUrl, partialDate);
             } else {
                 // Without a date the next run asks unconditionally.
                 AssetsTimeStamp.erase("date_" + path);
             }
+        }
+        std::string why;
+        if (!Playable(path, infos.Type, why)) {
+            // Offering it would show a screen that cannot play; a changed
+            // file (new download) is checked again.
+            CPLog::LogError("Media " + infos.AssetUrl + " is not offered: " + why);
+            break;
         }
         --m_inFlight;
         if (infos.Callback) infos.Callback(path);

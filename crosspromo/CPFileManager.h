@@ -1,8 +1,11 @@
 // `CPFileManager`: the kit's media cache in ".CPAssets/". Media are fetched
 // with conditional requests (the server's Last-Modified is kept and sent back
-// as If-Modified-Since; 304 keeps the cached file), failed downloads are tried
-// again after a pause growing by 2 s per attempt, and the media object is told
-// its local path once the file is usable.
+// as If-Modified-Since; 304 keeps the cached file). Downloads are cut only
+// when they stall; an interrupted one asks for the rest with a range request,
+// and failed ones are tried again after a pause growing by 2 s per attempt, a
+// few times, then not before the next start. The media object is told its
+// local path only once the file opens and decodes, and a file that failed to
+// play is not offered again until it changes.
 //
 // File names come from remote data, so they are made safe: a URL's last
 // segment is used as is only when it is a plain name; anything else (empty,
@@ -17,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,9 +48,12 @@ public:
 
     static constexpr size_t kMaxFileNameLength = 128;
 
-    // Media larger than this are refused (and not retried).
+    // Media larger than this are refused (and not retried); the kit sets it
+    // from "mediaMaxBytes" when it starts.
     size_t maxMediaBytes = 32u << 20;
     int maxRedirects = 1;
+    // Failed attempts of one download before it waits for the next start.
+    int maxAttempts = 5;
 
     std::map<std::string, std::string> AssetsTimeStamp;
 
@@ -67,6 +74,13 @@ public:
     static bool CacheData(const std::string& fileName, const std::vector<uint8_t>& data);
     static bool CheckFile(const std::string& fileName);
 
+    // The cached file opens and decodes as its kind of media, and did not
+    // fail to play in its present state; the reason in `error` otherwise.
+    bool Playable(const std::string& path, MediaType type, std::string& error) const;
+    // A shown creative could not play this file: it is not offered again
+    // until the file changes (a new download, or a different file on disk).
+    void MarkUnplayable(const std::string& path);
+
     // Downloads in flight (tests and the demo wait for them).
     size_t downloadsInFlight() const { return m_inFlight; }
 
@@ -74,7 +88,15 @@ private:
     engine::Routine DownloadAsset(AssetInfos infos);
     static std::string TimeStampKey(const std::string& assetUrl);
 
+    struct FileState {
+        uintmax_t size = 0;
+        int64_t modified = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    static std::optional<FileState> StateOf(const std::string& path);
+
     size_t m_inFlight = 0;
+    std::map<std::string, FileState> m_unplayable;
 };
 
 }  // namespace SDKBundle

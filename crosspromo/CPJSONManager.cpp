@@ -198,6 +198,7 @@ engine::Routine CPJSONManager::DownloadJSON() {
     m_downloading = true;
     auto request = engine::WebRequest::PostForm(REQUEST_URL, GetStandardForm());
     request->SetRedirectLimit(maxRedirects);
+    ApplyTimeouts(*request, CPRequestKind::Document);
     m_request = request;
     CPTransfer transfer;
     co_await SendBounded(request, maxDocumentBytes, &transfer);

@@ -146,6 +146,8 @@ public:
 
     void TrackImpression() const;
     void TrackClick() const;
+    // The shown file could not be played (see CPAdsManager::MediaUnplayable).
+    void ReportUnplayable() const;
 };
 
 class CPDisplaySquare : public CPDisplayAsset {

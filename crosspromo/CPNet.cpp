@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "data/Settings.h"
+
 namespace SDKBundle {
 
 namespace {
@@ -12,10 +14,29 @@ bool AnnouncedTooLong(const engine::WebRequest& r, size_t maxBytes) {
     const auto [p, ec] = std::from_chars(length->data(), length->data() + length->size(), n);
     return ec == std::errc() && n > maxBytes;
 }
+
+double SettingSeconds(const char* name, double fallback) {
+    return Game::Settings::IsRegistered(name) ? Game::Settings::GetFloat(name) : fallback;
+}
 }  // namespace
 
+void ApplyTimeouts(engine::WebRequest& request, CPRequestKind kind) {
+    const double connect = SettingSeconds("webConnectTimeoutSeconds", 5);
+    const double timeout = SettingSeconds("webTimeoutSeconds", 10);
+    if (kind == CPRequestKind::Media) {
+        request.SetTimeouts(connect, engine::WebRequest::kMaxTimeoutSeconds);
+        request.SetIdleTimeout(timeout);
+    } else {
+        request.SetTimeouts(connect, timeout);
+    }
+}
+
 engine::Routine SendBounded(std::shared_ptr<engine::WebRequest> request, size_t maxBytes, CPTransfer* outcome) {
-    if (!request->sent()) request->Send();
+    if (!request->sent()) {
+        // 0 would mean "the web layer's default"; nothing at all is allowed then.
+        request->SetMaxBodyBytes(std::max<size_t>(maxBytes, 1));
+        request->Send();
+    }
     while (!request->isDone()) {
         if (request->data().size() > maxBytes || AnnouncedTooLong(*request, maxBytes)) {
             outcome->oversized = true;
@@ -25,7 +46,7 @@ engine::Routine SendBounded(std::shared_ptr<engine::WebRequest> request, size_t 
         co_await engine::NextFrame{};
     }
     // The last frame's bytes arrive together with the end of the transfer.
-    if (request->data().size() > maxBytes) outcome->oversized = true;
+    if (request->data().size() > maxBytes || request->bodyTooLarge()) outcome->oversized = true;
 }
 
 std::string DescribeFailure(const engine::WebRequest& r, const CPTransfer& t) {

@@ -1,7 +1,7 @@
 // Sending one of the kit's requests with a bound on the body it may bring
-// back. The web layer has no size limit of its own yet, so the routine watches
-// the announced length and the bytes received each frame and aborts the
-// transfer as soon as either passes the bound.
+// back and the kit's own timeouts. The bound is also the web layer's body
+// limit for the request, so a body over it always ends as "refused" here and
+// never as a network error that would be retried.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,18 @@ struct CPTransfer {
         return oversized || r.result() != engine::WebRequestResult::Success || r.responseCode() >= 400;
     }
 };
+
+enum class CPRequestKind {
+    // Small answers (campaign document, tracking): "webTimeoutSeconds" bounds
+    // the whole exchange.
+    Document,
+    // Pictures and videos: may take long on a slow link, so they are cut only
+    // after "webTimeoutSeconds" without a byte.
+    Media,
+};
+
+// Connect timeout from "webConnectTimeoutSeconds", the rest by kind (above).
+void ApplyTimeouts(engine::WebRequest& request, CPRequestKind kind);
 
 // Sends the request (if not sent yet) and returns once it ended.
 engine::Routine SendBounded(std::shared_ptr<engine::WebRequest> request, size_t maxBytes, CPTransfer* outcome);

@@ -55,6 +55,10 @@ void CrossPromotionKit::InternalInit(REQUEST_SERVER server, int32_t appId) {
     files->LoadSavedData();
     json->SetCallbacks(this);
     ads->SetCallbacks(this);
+    // One limit per kind of answer, so a large video is refused by the kit
+    // (and not retried) rather than cut off as a network failure.
+    json->maxDocumentBytes = static_cast<size_t>(Game::Settings::GetInt("campaignMaxBytes"));
+    files->maxMediaBytes = static_cast<size_t>(Game::Settings::GetInt("mediaMaxBytes"));
     CPJSONManager::PROD_URL = Game::Settings::GetString("crossPromoProdUrl");
     CPJSONManager::PREPROD_URL = Game::Settings::GetString("crossPromoPreprodUrl");
     json->SetServer(TargetServer);

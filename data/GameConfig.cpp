@@ -331,7 +331,14 @@ void GameConfig::Validate(std::string_view fileName) const {
     if (g.jackpotMultipliers.empty()) fail("game.jackpotMultipliers", "needs at least one prize");
     int64_t chances = 0;
     for (const JackpotGain& p : g.jackpotMultipliers) chances += p.chance;
-    if (chances != 100) fail("game.jackpotMultipliers", "chances add up to " + std::to_string(chances) + ", not 100");
+    // The draw has an answer for any table (what is left past the sum goes
+    // to the first prize; prizes past 100 are never drawn), so a table that
+    // is off is worth a warning, not a game that does not start.
+    if (chances != 100) {
+        engine::log::Warning(
+            "Configuration: game.jackpotMultipliers chances add up to " + std::to_string(chances) + ", not 100; " +
+            (chances < 100 ? "the rest of the draws give the first prize" : "prizes past 100 are never drawn"));
+    }
 }
 
 core::BigInteger GameConfig::GetUpgradeCost(UpgradeType upgradeType, int32_t level, int32_t farmIndex) const {

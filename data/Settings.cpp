@@ -104,6 +104,12 @@ void RegisterBuiltins(std::map<std::string, Entry, std::less<>>& e) {
         "base address of the production cross-promotion server (no trailing slash); empty: no requests", CheckUrl);
     def("crossPromoPreprodUrl", T::String, std::string(),
         "base address of the pre-production cross-promotion server; empty: no requests", CheckUrl);
+    def("crossPromoServer", T::String, std::string("PROD"),
+        "cross-promotion server the kit talks to: \"PROD\" (crossPromoProdUrl) or \"PREPROD\" (crossPromoPreprodUrl)",
+        [](const SettingValue& v) {
+            const auto& s = std::get<std::string>(v);
+            return s == "PROD" || s == "PREPROD" ? std::string() : std::string("expected PROD or PREPROD");
+        });
     def("crossPromoGameId", T::Int, int64_t{0}, "app id of the game at the cross-promotion server (32-bit integer)",
         [](const SettingValue& v) {
             const int64_t id = std::get<int64_t>(v);

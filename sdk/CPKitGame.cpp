@@ -34,7 +34,9 @@ void CPKitGame::Start() {
     if (m_started || !m_kit.useCPKit) return;
     m_started = true;
     const int64_t id = Game::Settings::GetInt("crossPromoGameId");
-    m_kit.InitializeCrossPromo(REQUEST_SERVER::PROD, static_cast<int32_t>(id), this);
+    const REQUEST_SERVER server =
+        ServerFromName(Game::Settings::GetString("crossPromoServer")).value_or(REQUEST_SERVER::PROD);
+    m_kit.InitializeCrossPromo(server, static_cast<int32_t>(id), this);
     CPDemo::StartIfRequested();
 }
 

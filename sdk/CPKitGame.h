@@ -1,5 +1,5 @@
 // `CPKitGame`: the game's side of the cross-promotion kit. When `useCPKit` is
-// on it starts the kit once consent is settled (production server, app id from
+// on it starts the kit once consent is settled (the server "crossPromoServer" names, app id from
 // "crossPromoGameId"), keeps what the kit announced (initialised, which
 // formats are ready) and hands received creatives on to whoever shows them
 // (the interface layer subscribes). "--cp-demo" starts a `CPDemo` that shows

@@ -1,6 +1,7 @@
 // Panel history, single active popup and back action of the interface manager.
 #include "ui/AUIManager.h"
 
+#include "crosspromo/CPDisplay.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/input/Input.h"
@@ -46,7 +47,8 @@ void AUIManager::OnDestroy() {
 }
 
 void AUIManager::Update() {
-    if (engine::Input::GetKeyDown(SDLK_ESCAPE)) Back();
+    // A cross-promotion screen above the game takes the back key itself.
+    if (engine::Input::GetKeyDown(SDLK_ESCAPE) && !SDKBundle::CPScreens::AnyOpen()) Back();
 }
 
 void AUIManager::SetSceneManager(Scene::ASceneManager* manager) { sceneManager = manager; }

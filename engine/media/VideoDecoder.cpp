@@ -115,6 +115,19 @@ void VideoDecoder::Close() {
     m_draining = false;
 }
 
+bool VideoDecoder::Probe(const std::string& path, std::string& error) {
+    VideoDecoder decoder;
+    if (!decoder.Open(path, error)) return false;
+    double seconds = 0;
+    switch (decoder.DecodeNext(seconds, error)) {
+        case Result::Picture: return true;
+        case Result::End: error = "no picture in " + path; return false;
+        case Result::Error: break;
+    }
+    if (error.empty()) error = "cannot decode " + path;
+    return false;
+}
+
 bool VideoDecoder::Open(const std::string& path, std::string& error) {
     Close();
     m_path = path;

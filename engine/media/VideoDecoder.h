@@ -34,6 +34,10 @@ public:
     // Opens `path` (a plain local path). False with `error` set when the
     // file is missing, not a video, or has a picture stream we cannot decode.
     bool Open(const std::string& path, std::string& error);
+    // Opens the file and decodes its first picture: true when the player
+    // would show something. Anything else (missing, not a video, a stream
+    // that fails at the first picture) is false with the reason in `error`.
+    static bool Probe(const std::string& path, std::string& error);
     void Close();
     bool isOpen() const { return m_format != nullptr; }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -89,6 +90,21 @@ struct WebRequestState {
         for (auto& [easy, req] : requests) req->Detach();
         requests.clear();
         curl_multi_cleanup(multi);
+    }
+
+    // Ends a transfer that moved no byte for its idle timeout.
+    static int Progress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+        auto* req = static_cast<WebRequest*>(self);
+        const auto now = std::chrono::steady_clock::now();
+        const int64_t moved = static_cast<int64_t>(downloaded) + static_cast<int64_t>(uploaded);
+        if (moved != req->m_progressBytes) {
+            req->m_progressBytes = moved;
+            req->m_lastProgress = now;
+            return 0;
+        }
+        if (now - req->m_lastProgress < std::chrono::duration<double>(req->m_idleTimeout)) return 0;
+        req->m_idleTimedOut = true;
+        return 1;  // anything but 0 stops the transfer
     }
 
     // The engine's systems are cleared when it is reset, so make sure the
@@ -186,6 +202,7 @@ void WebRequest::SetDefaultMaxBodyBytes(size_t bytes) { g_defaultMaxBodyBytes = 
 size_t WebRequest::defaultMaxBodyBytes() { return g_defaultMaxBodyBytes; }
 
 void WebRequest::SetRedirectLimit(int maxRedirects) { m_redirectLimit = std::max(0, maxRedirects); }
+void WebRequest::SetIdleTimeout(double seconds) { m_idleTimeout = ClampTimeout(seconds); }
 
 void WebRequest::SetDefaultTimeouts(double connectSeconds, double totalSeconds) {
     if (const double c = ClampTimeout(connectSeconds); c > 0) g_defaultConnectTimeout = c;
@@ -258,6 +275,16 @@ WebRequest& WebRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Millis(connectTimeout()));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Millis(totalTimeout()));
+    if (m_idleTimeout > 0) {
+        // libcurl's own low-speed limit averages over several seconds, so a
+        // burst followed by silence would pass for a while; the progress
+        // callback measures the silence itself.
+        m_lastProgress = std::chrono::steady_clock::now();
+        m_progressBytes = 0;
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &WebRequestState::Progress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    }
     // "" offers every encoding this libcurl decodes (gzip, deflate, and br or
     // zstd where built in); the body limit counts decoded bytes, so a small
     // compressed answer cannot inflate past it.
@@ -337,8 +364,11 @@ void WebRequest::Complete(int code) {
     if (m_headersTooLarge) {
         Finish(WebRequestResult::ConnectionError, "Response headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes");
     } else if (m_tooLarge || c == CURLE_FILESIZE_EXCEEDED) {
+        m_tooLarge = true;
         std::vector<uint8_t>().swap(m_body);
         Finish(WebRequestResult::ConnectionError, "Response body larger than " + std::to_string(maxBodyBytes()) + " bytes");
+    } else if (m_idleTimedOut) {
+        Finish(WebRequestResult::Timeout, "Request timeout: no data for " + std::to_string(m_idleTimeout) + " s");
     } else if (c == CURLE_OPERATION_TIMEDOUT) {
         Finish(WebRequestResult::Timeout, "Request timeout: " + detail);
     } else if (c == CURLE_TOO_MANY_REDIRECTS) {

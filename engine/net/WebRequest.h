@@ -19,6 +19,7 @@
 // loopback fail at once as ConnectionError.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,12 @@ public:
     static double ClampTimeout(double seconds);  // NaN and <= 0 come back as 0 (default)
     void SetTimeouts(double connectSeconds, double totalSeconds);
     void SetRedirectLimit(int maxRedirects);  // 0: redirects are not followed
+    // Ends the transfer as Timeout once no byte moved for this long (<= 0 or
+    // NaN: no idle limit). Large downloads over
+    // slow links use it with a long total timeout, so they are cut only when
+    // they stall, not because they take long.
+    void SetIdleTimeout(double seconds);
+    double idleTimeout() const { return m_idleTimeout; }
     // The timeouts the transfer uses (own or default), in seconds.
     double connectTimeout() const;
     double totalTimeout() const;
@@ -78,6 +85,8 @@ public:
     size_t maxBodyBytes() const;
     static void SetDefaultMaxBodyBytes(size_t bytes);
     static size_t defaultMaxBodyBytes();
+    // The transfer ended because the body passed the limit.
+    bool bodyTooLarge() const { return m_tooLarge; }
 
     // Starts the transfer (once; later calls only return the request).
     WebRequest& Send();
@@ -124,6 +133,10 @@ private:
     std::vector<std::pair<std::string, std::string>> m_requestHeaders;
     double m_connectTimeout = 0;
     double m_totalTimeout = 0;
+    double m_idleTimeout = 0;
+    std::chrono::steady_clock::time_point m_lastProgress;
+    int64_t m_progressBytes = 0;
+    bool m_idleTimedOut = false;
     std::optional<int> m_redirectLimit;
     size_t m_maxBodyBytes = 0;
     size_t m_headerBytes = 0;

@@ -5,6 +5,7 @@
 #include "crosspromo/CrossPromotionKit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/gfx/input/Input.h"
 #include "engine/gfx/ui/Button.h"
 #include "engine/gfx/ui/Canvas.h"
 #include "engine/gfx/ui/CanvasScaler.h"
@@ -168,6 +169,10 @@ void CPCreativeHost::Start() {
     });
 }
 
+void CPCreativeHost::Update() {
+    if (m_tile && engine::Input::GetBackKeyDown()) CloseTile();
+}
+
 void CPCreativeHost::CloseTile() {
     if (GameObject* tile = m_tile.get()) engine::Destroy(tile);
     m_tile.reset();
@@ -264,12 +269,23 @@ void CPLevelUpInterstitial::Update() {
 void BuildCrossPromoUI(MainSceneContext&) {
     CPKitGame* game = CPKitGame::Instance();
     if (!game) return;  // kit off: nothing is added, nothing asks the kit
-    // The entry sits in the settings panel, under the store button.
+    // The entry sits in the settings panel's last row, beside the store
+    // button: the row of the two is centred, so neither covers the other.
     GameObject* canvas = GameObject::Find("Main UI");
     engine::Transform* body = canvas ? canvas->transform().Find("SettingsPanel/Body") : nullptr;
     if (body) {
+        constexpr float kGap = 40, kEntry = 136;
+        float rowTop = -1500, storeRight = 0;
+        if (engine::Transform* store = body->Find("RateButton")) {
+            RectTransform* r = RectTransform::Of(store->gameObject());
+            const float width = r->sizeDelta.x;
+            r->anchoredPosition.x = -(kGap + kEntry) / 2;
+            rowTop = r->anchoredPosition.y;
+            storeRight = r->anchoredPosition.x + width / 2;
+        }
         Game::UI::PushButton* more = BuildMoreGamesButton(body->gameObject());
-        RectTransform::Of(more->gameObject())->Place({0.5f, 1}, {0, -1500}, {136, 136});
+        RectTransform::Of(more->gameObject())
+            ->Place({0.5f, 1}, {storeRight + kGap + kEntry / 2, rowTop}, {kEntry, kEntry});
     } else {
         engine::log::Error("Cross-promotion: no settings panel to hold the More games entry");
     }

@@ -53,6 +53,8 @@ public:
 class CPCreativeHost : public engine::Component {
 public:
     void Start() override;
+    // The back key closes the tile on show (its close button always is).
+    void Update() override;
     engine::GameObject* ShowSquare(const std::shared_ptr<SDKBundle::CPDisplaySquare>& info);
     engine::GameObject* ShowNative(const std::shared_ptr<SDKBundle::CPDisplayNative>& info);
 

@@ -1,15 +1,15 @@
 // Game configuration: the shipped content, price and prize functions, and the
 // loader's refusal of broken files.
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "data/GameConfig.h"
+#include "engine/core/Log.h"
 
 using Game::ConfigError;
 using Game::GameConfig;
@@ -135,6 +135,35 @@ TEST(GameConfigJackpot, DrawWalksTheChances) {
     }
 }
 
+// A table whose chances do not add up to 100 still starts the game: the draw
+// keeps its rule (the rest goes to the first prize) and a warning names the sum.
+TEST(GameConfigJackpot, TableOffAHundredPlaysByTheDrawRuleWithAWarning) {
+    struct Case {
+        int32_t third;  // chances 50, 30 and this
+        const char* sum;
+        std::vector<std::pair<int32_t, int32_t>> draws;  // rand -> multiplier
+    };
+    const Case cases[] = {
+        {10, "add up to 90", {{85, 5}, {89, 5}, {90, 2}, {99, 2}, {100, 2}}},
+        {30, "add up to 110", {{80, 5}, {99, 5}, {100, 5}, {109, 5}, {110, 2}}},
+    };
+    for (const Case& c : cases) {
+        json doc = MinimalConfig();
+        doc["game"]["jackpotMultipliers"][2]["chance"] = c.third;
+        std::vector<std::string> warnings;
+        const engine::log::SinkId sink = engine::log::AddSink([&](engine::log::Level level, std::string_view text) {
+            if (level == engine::log::Level::Warning) warnings.emplace_back(text);
+        });
+        const GameConfig config = GameConfig::FromJson(doc, "test.json");
+        engine::log::RemoveSink(sink);
+        ASSERT_EQ(warnings.size(), 1u) << c.sum;
+        EXPECT_NE(warnings[0].find(c.sum), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("game.jackpotMultipliers"), std::string::npos) << warnings[0];
+        for (const auto& [rand, multiplier] : c.draws)
+            EXPECT_EQ(config.game.GetJackpotGain(rand).multiplier, multiplier) << c.sum << ", draw " << rand;
+    }
+}
+
 TEST(GameConfigErrors, BrokenFilesNameFileAndField) {
     struct Case {
         const char* name;
@@ -148,21 +177,25 @@ TEST(GameConfigErrors, BrokenFilesNameFileAndField) {
         {"missing table", [](json& j) { j["game"].erase("jackpotMultipliers"); }, "game.jackpotMultipliers"},
         {"missing record", [](json& j) { j.erase("ads"); }, "ads"},
         {"missing content timer", [](json& j) { j["game"].erase("delayBetweenStrips"); }, "game.delayBetweenStrips"},
-        {"chances not 100", [](json& j) { j["game"]["jackpotMultipliers"][2]["chance"] = 10; }, "game.jackpotMultipliers"},
         {"upgrade table short", [](json& j) { j["game"]["upgradeBaseCost"].erase(4); }, "game.upgradeBaseCost"},
-        {"multiplier table shorter", [](json& j) { j["game"]["upgradeBaseCost"].push_back(1); }, "game.upgradeCostMultiplier"},
-        {"zero multiplier", [](json& j) { j["game"]["upgradeCostMultiplier"][1] = 0; }, "game.upgradeCostMultiplier[1]"},
+        {"multiplier table shorter", [](json& j) { j["game"]["upgradeBaseCost"].push_back(1); },
+         "game.upgradeCostMultiplier"},
+        {"zero multiplier", [](json& j) { j["game"]["upgradeCostMultiplier"][1] = 0; },
+         "game.upgradeCostMultiplier[1]"},
         {"booster table short", [](json& j) { j["game"]["boosterTimer"].erase(2); }, "game.boosterTimer"},
         {"negative timer", [](json& j) { j["game"]["limitedBoosterTimer"] = -1; }, "game.limitedBoosterTimer"},
         {"no stations", [](json& j) { j["game"]["farmConfigs"] = json::array(); }, "game.farmConfigs"},
-        {"bad colour", [](json& j) { j["game"]["farmConfigs"][1]["stationBGColor"] = "#12"; }, "game.farmConfigs[1].stationBGColor"},
-        {"station field missing", [](json& j) { j["game"]["farmConfigs"][0].erase("unlockLevel"); }, "game.farmConfigs[0].unlockLevel"},
+        {"bad colour", [](json& j) { j["game"]["farmConfigs"][1]["stationBGColor"] = "#12"; },
+         "game.farmConfigs[1].stationBGColor"},
+        {"station field missing", [](json& j) { j["game"]["farmConfigs"][0].erase("unlockLevel"); },
+         "game.farmConfigs[0].unlockLevel"},
         {"fewer save records than stations", [](json& j) { j["game"]["maxFarmCount"] = 1; }, "game.maxFarmCount"},
         // Every station gets a save record at each load: 2^31-1 of them would be gigabytes.
         {"save records past the bound", [](json& j) { j["game"]["maxFarmCount"] = 2147483647; }, "game.maxFarmCount"},
         {"one save record too many", [](json& j) { j["game"]["maxFarmCount"] = 101; }, "game.maxFarmCount"},
         {"unknown field", [](json& j) { j["game"]["timeBetweenVip"] = 30; }, "game.timeBetweenVip"},
-        {"percentage above 100", [](json& j) { j["game"]["upgradeViaRewardedPercentage"] = 150; }, "game.upgradeViaRewardedPercentage"},
+        {"percentage above 100", [](json& j) { j["game"]["upgradeViaRewardedPercentage"] = 150; },
+         "game.upgradeViaRewardedPercentage"},
         {"root not an object", [](json& j) { j = json::array(); }, "test.json"},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // Remote tuning against a server the test starts on 127.0.0.1: a good file,
 // partial overrides, the A/B draw kept for good, HTTP errors, a server that
 // never answers, the offline cache and a corrupt cache.
-#include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,15 +13,17 @@
 #include <thread>
 #include <vector>
 
-#include <httplib.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "data/GameConfig.h"
 #include "app/RatingPrompt.h"
-#include "data/Settings.h"
 #include "app/VeltraneRemoteData.h"
+#include "data/GameConfig.h"
+#include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/net/WebRequest.h"
 #include "nrbf/Nrbf.h"
@@ -151,7 +153,10 @@ TEST_F(RemoteDataTest, DefaultValuesOverridingOneFieldKeepTheOthers) {
     EXPECT_FLOAT_EQ(config.ads.delayBetweenInterstitials, 120);
     EXPECT_EQ(config.ads.lifetimeCollectBeforeInterstitial, 3);
     EXPECT_FLOAT_EQ(config.ads.delayFirstInterstitial, Shipped().interstitials_time_after_start);
-    EXPECT_EQ(rating.levelCount, 0);  // absent "ratebox" reads as 0
+    // No "ratebox": the shipped pacing stays.
+    EXPECT_EQ(rating.levelCount, kShippedEventCount);
+    EXPECT_FLOAT_EQ(rating.timeBetweenShow, 48);
+    EXPECT_FLOAT_EQ(rating.timeBeforeShow, 0.5f);
 }
 
 // A download that does not check out in full (broken JSON, a wrong type, a
@@ -392,6 +397,57 @@ TEST_F(RemoteDataTest, WithoutAServerTheShippedTuningPlaysAndIsWhatTheToolsUse) 
     EXPECT_FALSE(config.game.furyMode);
     EXPECT_EQ(config.game.jackpotMode, 0);
     EXPECT_TRUE(config.game.useMissions);
+}
+
+// The layers with a shipped file of the test's own: it holds "ABTests" and a
+// full "ratebox" but no "useMissions"; the downloads on top hold a part.
+TEST_F(RemoteDataTest, ShippedFileDrawsNoGroupAndEachLayerSetsOnlyWhatItHolds) {
+    testsupport::TempDir content;
+    std::ofstream(content.path() / "tuning.json") << R"({
+        "ratebox": {"level_count": 7, "time_between_show": 24, "time_before_show": 60},
+        "defaultValues": {"jackpotMode": 1},
+        "ABTests": {"Shipped": {"jackpotMode": 3}}})";
+    const std::string previous = engine::Paths::contentPath();
+    engine::Paths::SetContentPath(content.path().string());
+    std::vector<std::string> lines;
+    const engine::log::SinkId sink =
+        engine::log::AddSink([&](engine::log::Level, std::string_view text) { lines.emplace_back(text); });
+    auto logged = [&](const std::string& part) {
+        for (const std::string& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    };
+
+    Launch("");
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("InABTests")) << "the shipped file assigned a group for good";
+    EXPECT_EQ(config.game.jackpotMode, 1);
+    EXPECT_FALSE(config.game.useMissions) << "missions are off unless a file turns them on";
+    EXPECT_EQ(rating.levelCount, 7);
+    EXPECT_TRUE(logged("the shipped tuning applies"));
+    EXPECT_FALSE(logged("built-in values apply"));
+
+    // A download with its own tests draws the group; its partial "ratebox"
+    // changes one value and keeps the shipped others.
+    TuningServer server;
+    server.body = R"({"ratebox": {"level_count": 3}, "ABTests": {"A": {"jackpotMode": 4}}})";
+    Launch(server.url());
+    EXPECT_EQ(engine::PlayerPrefs::GetString("InABTests", "?"), "A");
+    EXPECT_EQ(config.game.jackpotMode, 4);
+    EXPECT_EQ(rating.levelCount, 3);
+    EXPECT_FLOAT_EQ(rating.timeBetweenShow, 24);
+    EXPECT_FLOAT_EQ(rating.timeBeforeShow, 1);
+
+    // Offline next time: the cache applies on top of the shipped file, and
+    // the log says so.
+    lines.clear();
+    server.status = 503;
+    Launch(server.url());
+    EXPECT_EQ(config.game.jackpotMode, 4);
+    EXPECT_EQ(rating.levelCount, 3);
+    EXPECT_TRUE(logged("the cached tuning applies"));
+
+    engine::log::RemoveSink(sink);
+    engine::Paths::SetContentPath(previous);
 }
 
 namespace {

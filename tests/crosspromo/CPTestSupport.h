@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,12 @@
 #include "sdk/GDPRManager.h"
 #include "sdk/SDKBundleManager.h"
 #include "support/CampaignServer.h"
+#include "tests/crosspromo/CPTestMedia.h"
 
 namespace cp_test {
+
+using cptestmedia::TinyPicture;
+using cptestmedia::TinyVideo;
 
 using nlohmann::json;
 

@@ -18,9 +18,9 @@ protected:
     void SetUp() override {
         CPTest::SetUp();
         Serve(StandardCampaign());
-        ServeMedia("inter.mp4", "inter-bytes");
-        ServeMedia("square.mp4", "square-bytes");
-        ServeMedia("native.svg", "<svg/>");
+        ServeMedia("inter.mp4", TinyVideo(10));
+        ServeMedia("square.mp4", TinyVideo(20));
+        ServeMedia("native.svg", TinyPicture());
     }
 };
 
@@ -33,8 +33,8 @@ TEST_F(CampaignTest, PostsTheGameIdAndCachesEveryFormatsMedia) {
     EXPECT_TRUE(WaitReady("homescreen", CPAdFormat::square));
     EXPECT_TRUE(WaitReady("game_end", CPAdFormat::interstitial));
     EXPECT_TRUE(WaitReady("homescreen", CPAdFormat::native));
-    EXPECT_EQ(ReadAll(CacheFile("square.mp4")), "square-bytes");
-    EXPECT_EQ(ReadAll(CacheFile("native.svg")), "<svg/>");
+    EXPECT_EQ(ReadAll(CacheFile("square.mp4")), TinyVideo(20));
+    EXPECT_EQ(ReadAll(CacheFile("native.svg")), TinyPicture());
     // A placement the ad does not list is never ready, cached media or not.
     EXPECT_FALSE(game().Ready("app_start", CPAdFormat::square));
 }

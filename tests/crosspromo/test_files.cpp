@@ -45,20 +45,20 @@ class FilesTest : public CPTest {};
 
 TEST_F(FilesTest, MediaNamedLikeTheStateFileDoesNotReplaceIt) {
     Serve(Campaign({Ad(1, "square", 1, 3, "CPData.save")}));
-    ServeMedia("CPData.save", "not a save file");
+    ServeMedia("CPData.save", TinyVideo(11));
     WriteAll(CPSaveSystem::SavePath(), "");  // an empty state file: no state
     StartBundle();
     ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::square));
     EXPECT_EQ(ReadAll(CPSaveSystem::SavePath()), "");
     const std::string path = kit().ads->Campaign->Ads[0]->AdMedia->Path.value();
     EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(CPSaveSystem::CPCachePath()).parent_path());
-    EXPECT_EQ(ReadAll(path), "not a save file");
+    EXPECT_EQ(ReadAll(path), TinyVideo(11));
 }
 
 TEST_F(FilesTest, FailedDownloadsAreRetriedAfterGrowingPauses) {
     Serve(Campaign({Ad(1, "square", 1, 3, "sq.mp4")}));
     testsupport::CampaignServer::Media m;
-    m.body = "video";
+    m.body = TinyVideo();
     m.failuresLeft = 2;
     server.SetMedia("sq.mp4", m);
     StartBundle();
@@ -94,19 +94,19 @@ TEST_F(FilesTest, OversizedMediaIsRefusedAndTheCachedCopyKept) {
 
 TEST_F(FilesTest, NotModifiedKeepsTheFileButAMissingFileIsFetchedAgain) {
     Serve(Campaign({Ad(1, "square", 1, 3, "sq.mp4")}));
-    ServeMedia("sq.mp4", "fresh", "Wed, 27 Nov 2024 17:40:02 GMT");
+    ServeMedia("sq.mp4", TinyVideo(30), "Wed, 27 Nov 2024 17:40:02 GMT");
     StartBundle();
     ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::square));
     // Next run, with the local copy edited: 304 keeps it as it is.
-    WriteAll(CacheFile("sq.mp4"), "local");
+    WriteAll(CacheFile("sq.mp4"), TinyVideo(40));
     Restart();
     ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::square));
-    EXPECT_EQ(ReadAll(CacheFile("sq.mp4")), "local");
+    EXPECT_EQ(ReadAll(CacheFile("sq.mp4")), TinyVideo(40));
     // And with the copy gone, the 304 is not trusted: the file is asked for again.
     std::filesystem::remove(CacheFile("sq.mp4"));
     Restart();
     ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::square));
-    EXPECT_EQ(ReadAll(CacheFile("sq.mp4")), "fresh");
+    EXPECT_EQ(ReadAll(CacheFile("sq.mp4")), TinyVideo(30));
     const auto hits = server.HitsOn("/media/sq.mp4");
     ASSERT_EQ(hits.size(), 4u);
     EXPECT_EQ(hits[2].ifModifiedSince, "Wed, 27 Nov 2024 17:40:02 GMT");
@@ -115,7 +115,7 @@ TEST_F(FilesTest, NotModifiedKeepsTheFileButAMissingFileIsFetchedAgain) {
 
 TEST_F(FilesTest, UnreadableStateFileIsKeptAsideAndTheKitStartsFresh) {
     Serve(Campaign({Ad(1, "square", 1, 3, "sq.mp4")}));
-    ServeMedia("sq.mp4", "video");
+    ServeMedia("sq.mp4", TinyVideo());
     WriteAll(CPSaveSystem::SavePath(), std::string("\x00\x01garbage", 9));
     StartBundle();
     EXPECT_FALSE(CPSaveSystem::savedData);

@@ -28,7 +28,9 @@ protected:
 
 TEST_F(SelectionTest, PriorityFirstThenCappingThenCycleReset) {
     Serve(Campaign({Ad(1, "square", 1, 2, "s1.mp4"), Ad(2, "square", 1, 2, "s2.mp4"), Ad(3, "square", 2, 2, "s3.mp4")}));
-    for (const char* m : {"s1.mp4", "s2.mp4", "s3.mp4"}) ServeMedia(m, m);
+    ServeMedia("s1.mp4", TinyVideo(1));
+    ServeMedia("s2.mp4", TinyVideo(2));
+    ServeMedia("s3.mp4", TinyVideo(3));
     StartBundle();
     ASSERT_TRUE(RunUntil([&] { return game().initialized(); }));
     const auto got = TakeSquares(7);
@@ -45,8 +47,8 @@ TEST_F(SelectionTest, PriorityFirstThenCappingThenCycleReset) {
 
 TEST_F(SelectionTest, ZeroCappingIsNeverShownAndUnlistedPlacementFails) {
     Serve(Campaign({Ad(1, "native", 1, 0, "n1.svg", "image"), Ad(2, "native", 5, 3, "n2.svg", "image")}));
-    ServeMedia("n1.svg", "<svg/>");
-    ServeMedia("n2.svg", "<svg/>");
+    ServeMedia("n1.svg", TinyPicture("#111"));
+    ServeMedia("n2.svg", TinyPicture("#222"));
     StartBundle();
     ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::native));
     std::vector<std::string> natives, failed;
@@ -61,7 +63,7 @@ TEST_F(SelectionTest, ZeroCappingIsNeverShownAndUnlistedPlacementFails) {
 
 TEST_F(SelectionTest, RecordsTrackImpressionsAndClicksWithTheDeviceId) {
     Serve(Campaign({Ad(7, "square", 1, 5, "sq.mp4")}));
-    ServeMedia("sq.mp4", "video");
+    ServeMedia("sq.mp4", TinyVideo());
     StartBundle();
     ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::square));
     std::shared_ptr<SDKBundle::CPDisplaySquare> record;
@@ -125,8 +127,8 @@ TEST_F(SelectionTest, InterstitialShowsMuteThenCloseFiveSecondsAfterThePictureIs
 
 TEST_F(SelectionTest, SavedStateKeepsCountsSelectionsAndTimestampsAcrossRuns) {
     Serve(Campaign({Ad(11, "square", 1, 5, "sq.mp4"), Ad(12, "native", 1, 5, "n.svg", "image")}));
-    ServeMedia("sq.mp4", "video", "Wed, 27 Nov 2024 17:40:02 GMT");
-    ServeMedia("n.svg", "<svg/>");
+    ServeMedia("sq.mp4", TinyVideo(), "Wed, 27 Nov 2024 17:40:02 GMT");
+    ServeMedia("n.svg", TinyPicture());
     StartBundle();
     EXPECT_FALSE(kit().SaveCrosspromotion());  // nothing loaded yet: nothing written
     EXPECT_FALSE(std::filesystem::exists(SDKBundle::CPSaveSystem::SavePath()));
@@ -165,7 +167,7 @@ TEST_F(SelectionTest, SavedStateKeepsCountsSelectionsAndTimestampsAcrossRuns) {
     EXPECT_EQ(media[0].ifModifiedSince, "Mon, 01 Jan 0001 00:00:00 GMT");
     EXPECT_EQ(media[1].ifModifiedSince, "Wed, 27 Nov 2024 17:40:02 GMT");
     EXPECT_TRUE(Logged("didn't change, we'll use the cached one"));
-    EXPECT_EQ(ReadAll(CacheFile("sq.mp4")), "video");
+    EXPECT_EQ(ReadAll(CacheFile("sq.mp4")), TinyVideo());
 }
 
 }  // namespace

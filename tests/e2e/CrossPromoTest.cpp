@@ -3,19 +3,24 @@
 // tap, a level-up shows the interstitial once per session, and quitting saves
 // the display counts.
 #include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "crosspromo/CPDisplay.h"
+#include "crosspromo/CPFileManager.h"
 #include "crosspromo/CPSaveSystem.h"
 #include "crosspromo/CrossPromotionKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/input/Input.h"
 #include "engine/gfx/ui/Graphic.h"
 #include "game/GameManager.h"
 #include "scenes/MainScene.h"
 #include "scenes/ui/CrossPromoUI.h"
 #include "sdk/CPKitGame.h"
 #include "support/CampaignServer.h"
+#include "tests/crosspromo/CPTestMedia.h"
 #include "tests/e2e/GameRun.h"
 
 namespace e2e {
@@ -45,11 +50,12 @@ protected:
                                 {"ads", {CampaignAd(1, "square", "sq.bin", "video"),
                                          CampaignAd(2, "interstitial", "in.bin", "video")}}}}};
         server.SetCampaign(doc.dump());
-        for (const char* name : {"sq.bin", "in.bin"}) {
-            testsupport::CampaignServer::Media m;
-            m.body = "not really a video";
-            server.SetMedia(name, m);
-        }
+        // The kit offers only media that open and decode.
+        testsupport::CampaignServer::Media square, inter;
+        square.body = cptestmedia::TinyVideo(30);
+        inter.body = cptestmedia::TinyVideo(90);
+        server.SetMedia("sq.bin", square);
+        server.SetMedia("in.bin", inter);
         settings.push_back("crossPromoProdUrl=" + server.base());
         settings.push_back("crossPromoGameId=77");
         scenes::CPLevelUpInterstitial::shownThisSession = false;
@@ -64,6 +70,22 @@ protected:
         engine::GameObject* b = Named(SDKBundle::CPDemo::kMoreGamesButton);
         auto* g = b ? b->GetComponent<engine::ui::Graphic>() : nullptr;
         return g && g->enabled();
+    }
+
+    static bool Active(const char* name) {
+        engine::GameObject* go = Named(name);
+        return go && go->activeInHierarchy();
+    }
+    static void PressBack() {
+        engine::Input::InjectKey(SDLK_ESCAPE, true);
+        Step();
+        engine::Input::InjectKey(SDLK_ESCAPE, false);
+        Step();
+    }
+    void OpenSettingsWithTheEntry() {
+        ASSERT_TRUE(StepUntil([] { return Named(SDKBundle::CPDemo::kSettingsButton) != nullptr; }, 10));
+        Tap(Named(SDKBundle::CPDemo::kSettingsButton)->GetComponent<engine::ui::Graphic>());
+        ASSERT_TRUE(StepUntil(MoreGamesShown, 10));
     }
 
     testsupport::CampaignServer server;
@@ -114,6 +136,61 @@ TEST_F(CrossPromo, MoreGamesAndOneLevelUpInterstitialThenCountsSaved) {
     int shown = 0;
     for (const auto& [id, count] : SDKBundle::CPSaveSystem::savedData->AdsDisplayNumbers) shown += count;
     EXPECT_EQ(shown, 2);  // the square and the interstitial
+}
+
+// The settings panel's last row holds the store button and the More games
+// entry side by side: each, tapped at its centre, does what it says and
+// nothing else. The back key closes the kit's tile before the panel.
+TEST_F(CrossPromo, RateAndMoreGamesOpenWhatTheySayAndBackClosesTheTileFirst) {
+    settings.push_back("useCPKit=true");
+    ASSERT_TRUE(BootToMainScene());
+    OpenSettingsWithTheEntry();
+    ASSERT_TRUE(Active("RateButton"));
+
+    Tap(Named("RateButton")->GetComponent<engine::ui::Graphic>());
+    Step(2);
+    EXPECT_TRUE(Logged("RatingButton: no store page address set"));
+    EXPECT_EQ(Named("CPSquareTile"), nullptr) << "Rate opened the cross-promotion square";
+    EXPECT_TRUE(server.HitsOn("/track/impression/").empty());
+
+    Tap(Named(SDKBundle::CPDemo::kMoreGamesButton)->GetComponent<engine::ui::Graphic>());
+    Step(2);
+    EXPECT_NE(Named("CPSquareTile"), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return server.HitsOn("/track/impression/1").size() == 1; }, 5));
+
+    PressBack();
+    Step(2);
+    EXPECT_EQ(Named("CPSquareTile"), nullptr);
+    EXPECT_TRUE(Active("SettingsPanel")) << "one back closed both the tile and the panel";
+    PressBack();
+    Step(2);
+    EXPECT_FALSE(Active("SettingsPanel"));
+}
+
+// A level-up interstitial whose cached video went bad closes by itself, and
+// the main scene takes taps again.
+TEST_F(CrossPromo, UnplayableLevelUpInterstitialClosesAndTheGameGoesOn) {
+    settings.push_back("useCPKit=true");
+    ASSERT_TRUE(BootToMainScene());
+    auto* game = SDKBundle::CPKitGame::Instance();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return game->Ready(scenes::kCPLevelUpPlacement, CPAdFormat::interstitial); }, 10));
+    const std::string cached = SDKBundle::CPFileManager::FilePathFromUrl(server.base() + "/media/in.bin");
+    ASSERT_TRUE(std::filesystem::exists(cached));
+    std::ofstream(cached, std::ios::binary | std::ios::trunc) << "<html><body>maintenance</body></html>";
+
+    auto* gm = Game::GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    gm->CashIn(core::BigInteger(100000000), {0, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return game->interstitialsStarted() == 1; }, 3));
+    EXPECT_TRUE(Logged("Closing the interstitial"));
+    ASSERT_TRUE(StepUntil([] { return Named("CPInterCanvas") == nullptr; }, 1)) << "the dark screen stayed";
+    EXPECT_FALSE(SDKBundle::CPScreens::AnyOpen());
+
+    Tap(Named(SDKBundle::CPDemo::kSettingsButton)->GetComponent<engine::ui::Graphic>());
+    Step(2);
+    EXPECT_TRUE(Active("SettingsPanel"));
+    EXPECT_FALSE(game->Ready(scenes::kCPLevelUpPlacement, CPAdFormat::interstitial));
 }
 
 }  // namespace

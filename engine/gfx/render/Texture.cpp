@@ -51,6 +51,19 @@ SurfacePtr LoadSvg(const std::string& path, int width, int height) {
 
 }  // namespace
 
+bool Texture::CanDecode(const std::string& path, std::string& error) {
+    SurfacePtr surface;
+    if (IsSvgName(path)) {
+        if (LooksComplete(path)) surface = LoadSvg(path, 0, 0);
+    } else {
+        surface.reset(IMG_Load(path.c_str()));
+    }
+    if (surface && surface->w > 0 && surface->h > 0) return true;
+    const char* why = IMG_GetError();
+    error = "cannot decode picture " + path + (why && *why ? std::string(": ") + why : std::string());
+    return false;
+}
+
 Texture::Texture(SDL_Texture* texture, int width, int height, std::string name, bool placeholder)
     : m_texture(texture), m_width(width), m_height(height), m_name(std::move(name)), m_placeholder(placeholder) {}
 

@@ -54,6 +54,10 @@ public:
 
     // Uploads a surface (any format); nullptr on failure (logged).
     static std::shared_ptr<Texture> FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, std::string name);
+    // Whether the picture file at `path` decodes into a non-empty image, with
+    // the reason in `error` when it does not. Needs no renderer, so callers
+    // can check downloaded pictures before anything tries to show them.
+    static bool CanDecode(const std::string& path, std::string& error);
 
 private:
     SDL_Texture* m_texture;

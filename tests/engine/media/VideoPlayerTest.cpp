@@ -3,13 +3,13 @@
 // the picture reaches the screen through a RawImage, the sound track is
 // routed, and bad input of every kind ends in errorReceived, never a crash.
 #include <SDL_mixer.h>
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "TestVideo.h"
 #include "engine/core/Engine.h"
@@ -21,6 +21,7 @@
 #include "engine/gfx/ui/Canvas.h"
 #include "engine/gfx/ui/RawImage.h"
 #include "engine/gfx/ui/RectTransform.h"
+#include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoPlayer.h"
 
 using namespace engine;
@@ -245,6 +246,35 @@ TEST_F(VideoPlayerTest, BadInputRaisesErrorReceivedWithAClearMessage) {
     Steps(60);
     EXPECT_FALSE(p->isPlaying());
     EXPECT_TRUE(loops > loopsBefore || !received.empty());
+}
+
+// The probe answers before anything is shown: true exactly for files the
+// player would prepare.
+TEST_F(VideoPlayerTest, ProbeAcceptsOnlyFilesThatDecodeAPicture) {
+    std::mt19937 rng(11);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = char(rng());
+    struct Case {
+        const char* name;
+        const char* bytes;  // nullptr: no file at all
+        size_t size;
+    };
+    const Case cases[] = {
+        {"missing.mp4", nullptr, 0},
+        {"empty.mp4", "", 0},
+        {"noise.mp4", noise.data(), noise.size()},
+        {"page.mp4", "<!doctype html><html><body>Not here</body></html>", 49},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (m_dir / c.name).string();
+        if (c.bytes) std::ofstream(path, std::ios::binary).write(c.bytes, static_cast<std::streamsize>(c.size));
+        std::string error;
+        EXPECT_FALSE(media::VideoDecoder::Probe(path, error));
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    EXPECT_TRUE(media::VideoDecoder::Probe(MakeVideo("probe.avi"), error)) << error;
 }
 
 TEST_F(VideoPlayerTest, PictureReachesTheScreenThroughARawImage) {

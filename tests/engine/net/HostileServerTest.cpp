@@ -80,6 +80,8 @@ void ExpectTooLarge(const WebRequest& req, size_t limit) {
     EXPECT_EQ(req.result(), WebRequestResult::ConnectionError) << engine::WebRequestResultName(req.result()) << " " << req.error();
     EXPECT_EQ(req.error(), "Response body larger than " + std::to_string(limit) + " bytes");
     EXPECT_TRUE(req.data().empty());
+    // Callers tell a refused body from a network failure by this.
+    EXPECT_TRUE(req.bodyTooLarge());
 }
 
 TEST_F(HostileServerTest, CompressedBodyCountsWhatItInflatesTo) {
@@ -110,6 +112,7 @@ TEST_F(HostileServerTest, BodiesOverTheLimitFailAndAtTheLimitPass) {
         if (c.ok) {
             EXPECT_EQ(req->result(), WebRequestResult::Success) << req->error();
             EXPECT_EQ(req->data().size(), c.body);
+            EXPECT_FALSE(req->bodyTooLarge());
         } else {
             ExpectTooLarge(*req, c.limit);
         }

@@ -68,17 +68,38 @@ protected:
             ++m_hits;
             res.set_content("ok", "text/plain");
         });
+        // 1000 bytes in ten steps 60 ms apart; or 500 bytes and then nothing.
+        routes.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1000, "application/octet-stream", [this](size_t, size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                sink.write(std::string(100, 't').data(), 100);
+                return !m_stopping;
+            });
+        });
+        routes.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1000, "application/octet-stream",
+                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset == 0) {
+                                             sink.write(std::string(500, 's').data(), 500);
+                                             return true;
+                                         }
+                                         while (!m_stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                         return false;
+                                     });
+        });
         ASSERT_TRUE(m_http.Start());
     }
 
     void TearDown() override {
         WebRequest::AbortAll();
+        m_stopping = true;
         m_http.Stop();
     }
 
     std::string Url(const std::string& path) const { return m_http.Url(path); }
 
     std::atomic<int> m_hits{0};
+    std::atomic<bool> m_stopping{false};
     testsupport::LocalHttpServer m_http;
 };
 
@@ -175,6 +196,29 @@ TEST_F(WebRequestTest, ServerThatNeverAnswersTimesOut) {
     EXPECT_EQ(byDefault->result(), WebRequestResult::Timeout);
     EXPECT_DOUBLE_EQ(WebRequest::defaultConnectTimeout(), 10.0);
     EXPECT_DOUBLE_EQ(WebRequest::defaultTotalTimeout(), 30.0);
+}
+
+// The idle timeout cuts a transfer that went silent, and only that: a slow
+// but steady one runs past it, and what arrived before the silence is kept.
+TEST_F(WebRequestTest, IdleTimeoutCutsOnlyAStalledTransfer) {
+    auto steady = WebRequest::Get(Url("/trickle"));
+    steady->SetIdleTimeout(0.25);
+    steady->Send();
+    WaitFor(steady);
+    EXPECT_EQ(steady->result(), WebRequestResult::Success) << steady->error();
+    EXPECT_EQ(steady->data().size(), 1000u);
+
+    auto stalled = WebRequest::Get(Url("/stall"));
+    stalled->SetIdleTimeout(0.25);
+    const auto start = std::chrono::steady_clock::now();
+    stalled->Send();
+    WaitFor(stalled);
+    EXPECT_EQ(stalled->result(), WebRequestResult::Timeout);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_NE(stalled->error().find("no data for"), std::string::npos) << stalled->error();
+    EXPECT_EQ(stalled->responseCode(), 200);
+    EXPECT_EQ(stalled->data().size(), 500u);
+    EXPECT_FALSE(stalled->bodyTooLarge());
 }
 
 TEST_F(WebRequestTest, RefusedConnectionsAndForbiddenSchemesAreConnectionErrors) {

@@ -64,6 +64,28 @@ TEST_F(TextureCacheTest, MissingOrBrokenArtGivesPlaceholderLoggedOnce) {
     }
 }
 
+// The check callers make before offering a downloaded picture: the same
+// loaders as the cache, no renderer needed, a reason when it fails.
+TEST_F(TextureCacheTest, CanDecodeTellsPicturesFromEverythingElse) {
+    const std::string art = engine::Paths::contentPath() + "/art/";
+    struct Case {
+        std::string path;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {art + "red_square.svg", true},
+        {art + "broken.svg", false},
+        {art + "no_such_picture.png", false},
+        {std::string(TOLLWAY_SOURCE_DIR) + "/CMakeLists.txt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_EQ(Texture::CanDecode(c.path, error), c.decodes);
+        EXPECT_EQ(error.empty(), c.decodes) << error;
+    }
+}
+
 TEST_F(TextureCacheTest, SpriteWithMissingArtDrawsTheCheckerInstead) {
     MakeCamera();
     auto* go = GameObject::Create("ghost");
