@@ -54,6 +54,7 @@ void GameObject::RefreshActive(bool parentActive) {
             Component* c = m_components[i].get();
             if (!c || c->m_destroying || !c->m_enabled || !c->m_awoken) continue;
             if (now) {
+                World::Get().BecameActive(c);
                 detail::SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
             } else {
                 c->StopAllCoroutines();
@@ -70,16 +71,19 @@ void GameObject::EndConstruct() { World::Get().constructing.pop_back(); }
 
 const std::vector<Component*>& GameObject::AllComponents() { return World::Get().components(); }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
     Component* raw = c.get();
     raw->m_gameObject = this;
+    raw->m_hooks = hooks;
     m_components.push_back(std::move(c));
     World::Get().AddComponent(raw);
     Ref<Component> alive(raw);
     raw->m_awoken = true;
     detail::SafeCall(raw, "Awake", [raw] { raw->Awake(); });
-    if (alive && !raw->m_destroying && raw->isActiveAndEnabled())
+    if (alive && !raw->m_destroying && raw->isActiveAndEnabled()) {
+        World::Get().BecameActive(raw);
         detail::SafeCall(raw, "OnEnable", [raw] { raw->OnEnable(); });
+    }
 }
 
 namespace {

@@ -55,7 +55,7 @@ public:
         }
         EndConstruct();
         T* raw = c.get();
-        Attach(std::move(c));
+        Attach(std::move(c), HooksOf<T>());
         return raw;
     }
 
@@ -128,7 +128,24 @@ private:
     friend void DontDestroyOnLoad(GameObject* go);
 
     explicit GameObject(std::string name);
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, uint8_t hooks);
+    // A class declares a hook when name lookup of it stops below Component;
+    // an overloaded or otherwise odd name counts as declared.
+    template <class T>
+    static constexpr uint8_t HooksOf() {
+        uint8_t h = 0;
+        if constexpr (requires { &T::Update; }) {
+            if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= detail::kHookUpdate;
+        } else {
+            h |= detail::kHookUpdate;
+        }
+        if constexpr (requires { &T::LateUpdate; }) {
+            if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= detail::kHookLateUpdate;
+        } else {
+            h |= detail::kHookLateUpdate;
+        }
+        return h;
+    }
     void BeginConstruct();
     static void EndConstruct();
     static const std::vector<Component*>& AllComponents();
@@ -162,6 +179,10 @@ void Destroy(Object* obj, float delaySeconds = 0);
 void DestroyImmediate(Object* obj);
 // Marks the object's root to survive scene changes.
 void DontDestroyOnLoad(GameObject* go);
+
+inline bool Component::isActiveAndEnabled() const {
+    return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
+}
 
 template <class T>
 T* Component::GetComponent() const {

@@ -23,6 +23,9 @@ public:
     void AddObject(std::unique_ptr<GameObject> go);
     void AddComponent(Component* c);
     void RemoveComponentSlot(Component* c);
+    // The component just became active and enabled: it joins the start
+    // queue (until started) and the lists of the phases whose hook it has.
+    void BecameActive(Component* c);
 
     // Phases run by the frame loop.
     void RunStart();
@@ -48,12 +51,30 @@ private:
     void RunTeardownHooks(GameObject* go);
     void FreeSubtree(GameObject* go);
     void MaybeCompact();
+    // Phase lists hold live components in creation order (m_seq), with no
+    // gaps; a component leaves when it is found inactive, started (the start
+    // queue) or destroyed. Changes while a phase runs bump m_listsVersion, so
+    // the phase finds its place again by creation order.
+    struct PhaseList {
+        std::vector<Component*> items;
+        uint8_t bit;
+    };
+    static std::vector<Component*>::iterator LowerBySeq(std::vector<Component*>& v, uint64_t seq);
+    void Insert(PhaseList& list, Component* c);
+    void Erase(PhaseList& list, Component* c);
+    template <class Visit>
+    void RunPhase(PhaseList& list, Visit&& visit);
 
     std::vector<std::unique_ptr<GameObject>> m_objects;  // null slots after teardown
     std::vector<Component*> m_components;                // null slots after teardown
     size_t m_deadObjects = 0, m_deadComponents = 0;
     int m_iterating = 0;
     std::vector<PendingDestroy> m_pending;
+    uint64_t m_nextSeq = 0;
+    uint64_t m_listsVersion = 0;
+    PhaseList m_startQueue{{}, kQueuedStart};
+    PhaseList m_updateList{{}, kHookUpdate};
+    PhaseList m_lateUpdateList{{}, kHookLateUpdate};
 };
 
 // Runs a hook, logging instead of letting one component's exception stop the
