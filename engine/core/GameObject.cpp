@@ -107,8 +107,9 @@ GameObject* GameObject::Find(std::string_view name) {
         if (!name.empty() && name[0] == '/') name.remove_prefix(1);
         return FindPath(name);
     }
+    // The name first: it rules out almost every object without leaving it.
     for (auto& o : World::Get().objects())
-        if (o && o->IsAlive() && o->activeInHierarchy() && o->name() == name) return o.get();
+        if (o && o->name() == name && o->IsAlive() && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
