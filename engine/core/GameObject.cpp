@@ -8,15 +8,22 @@ namespace engine {
 
 using detail::World;
 
-GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
+GameObject::GameObject(std::string name) : m_name(std::move(name)) { World::Get().CountName(m_name, +1); }
 
 GameObject::~GameObject() {
+    World::Get().CountName(m_name, -1);
     MarkDead();
     // Normally empty here (teardown freed them); this covers objects released
     // without the lifecycle, e.g. by a test harness.
     while (!m_components.empty()) m_components.pop_back();
     for (Transform* ch : m_transform.m_children) ch->m_parent = nullptr;
     if (m_transform.m_parent) m_transform.m_parent->DetachChild(&m_transform);
+}
+
+void GameObject::SetName(std::string n) {
+    World::Get().CountName(m_name, -1);
+    m_name = std::move(n);
+    World::Get().CountName(m_name, +1);
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -92,6 +99,7 @@ GameObject* FindPath(std::string_view path) {
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
     std::string_view rest = path.substr(slash + 1);
+    if (!World::Get().AnyNamed(rootName)) return nullptr;
     for (auto& o : World::Get().objects()) {
         if (!o || !o->IsAlive() || o->parent() || !o->activeInHierarchy() || o->name() != rootName) continue;
         Transform* t = o->transform().Find(rest);
@@ -107,7 +115,9 @@ GameObject* GameObject::Find(std::string_view name) {
         if (!name.empty() && name[0] == '/') name.remove_prefix(1);
         return FindPath(name);
     }
-    // The name first: it rules out almost every object without leaving it.
+    // Most lookups are for something that is not there (a dialog not open):
+    // the name count answers those without a walk over every object.
+    if (!World::Get().AnyNamed(name)) return nullptr;
     for (auto& o : World::Get().objects())
         if (o && o->name() == name && o->IsAlive() && o->activeInHierarchy()) return o.get();
     return nullptr;

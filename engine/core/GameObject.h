@@ -88,7 +88,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return m_name; }
-    void SetName(std::string n) { m_name = std::move(n); }
+    void SetName(std::string n);
     const std::string& tag() const { return m_tag; }
     void SetTag(std::string t) { m_tag = std::move(t); }
     bool CompareTag(std::string_view t) const { return m_tag == t; }

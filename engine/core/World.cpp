@@ -31,6 +31,15 @@ void ReportHookException(Component* c, const char* hook, const char* what) {
     log::Error("exception in " + type + "::" + hook + " on '" + owner + "': " + what);
 }
 
+void World::CountName(const std::string& name, int delta) {
+    if (delta > 0) {
+        ++m_nameCounts[name];
+        return;
+    }
+    auto it = m_nameCounts.find(name);
+    if (it != m_nameCounts.end() && --it->second <= 0) m_nameCounts.erase(it);
+}
+
 void World::AddObject(std::unique_ptr<GameObject> go) {
     go->m_index = m_objects.size();
     m_objects.push_back(std::move(go));

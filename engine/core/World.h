@@ -3,7 +3,11 @@
 // Not for game code; include the public headers instead.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -39,6 +43,11 @@ public:
     // Destroys every root object (scene ones only unless includePersistent).
     void DestroyAll(bool includePersistent);
 
+    // How many objects bear each name, so a search for a name no object has
+    // returns at once.
+    void CountName(const std::string& name, int delta);
+    bool AnyNamed(std::string_view name) const { return m_nameCounts.find(name) != m_nameCounts.end(); }
+
     void ForEachLiveComponent(const std::function<void(Component*)>& fn);
 
     const std::vector<Component*>& components() const { return m_components; }
@@ -70,6 +79,11 @@ private:
     size_t m_deadObjects = 0, m_deadComponents = 0;
     int m_iterating = 0;
     std::vector<PendingDestroy> m_pending;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_nameCounts;
     uint64_t m_nextSeq = 0;
     uint64_t m_listsVersion = 0;
     PhaseList m_startQueue{{}, kQueuedStart};
