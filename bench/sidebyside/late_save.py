@@ -2,18 +2,18 @@
 """Writes a late-game save (six stations with ten lanes each, high upgrade
 levels, tutorial done) into DATA_DIR/product.sav, for the frame and memory
 figures. The game makes a fresh save first; this rewrites its JSON dump.
-    late_save.py TOLLWAY DATA_DIR"""
+    late_save.py TOLLWAY DATA_DIR [--content-dir DIR]"""
 import json
 import os
 import subprocess
 import sys
 
-tollway, data = sys.argv[1], sys.argv[2]
+tollway, data, extra = sys.argv[1], sys.argv[2], sys.argv[3:]
 os.makedirs(data, exist_ok=True)
 env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 save = os.path.join(data, "product.sav")
 if not os.path.exists(save):
-    subprocess.run([tollway, "--headless", "--fixed-dt", "--seconds", "1", "--data-dir", data],
+    subprocess.run([tollway, "--headless", "--fixed-dt", "--seconds", "1", "--data-dir", data] + extra,
                    env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 dump = json.loads(subprocess.run([tollway, "save", "dump", save], check=True,
                                  capture_output=True, text=True).stdout)
