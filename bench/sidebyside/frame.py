@@ -17,8 +17,14 @@ args = sbs.arguments(__doc__, lambda p: p.add_argument("--seconds", default="12"
 here = os.path.dirname(os.path.abspath(__file__))
 work = sbs.scratch()
 save = os.path.join(work, "late")
-subprocess.run([sys.executable, os.path.join(here, "late_save.py"), args.base, save] +
-               ["--content-dir", args.base_content], check=True)
+
+
+def late_save():
+    # Made again for every pair: the save's quit time is "just now".
+    subprocess.run([sys.executable, os.path.join(here, "late_save.py"), args.base, save] +
+                   ["--content-dir", args.base_content], check=True)
+
+
 rows, identical = [], True
 for size in ("540x960", "1080x1920"):
     frame = {"base": [], "new": []}
@@ -26,6 +32,7 @@ for size in ("540x960", "1080x1920"):
     rss = {"base": [], "new": []}
     for r in range(args.rounds + 1):
         shots = []
+        late_save()
         for name, exe, content in sbs.builds(args):
             data = sbs.fresh_copy(save, os.path.join(work, f"d-{name}"))
             shot = os.path.join(work, f"{name}-{size}.png")

@@ -7,6 +7,7 @@ import json
 import os
 import subprocess
 import sys
+import time
 
 tollway, data, extra = sys.argv[1], sys.argv[2], sys.argv[3:]
 os.makedirs(data, exist_ok=True)
@@ -18,6 +19,8 @@ if not os.path.exists(save):
 dump = json.loads(subprocess.run([tollway, "save", "dump", save], check=True,
                                  capture_output=True, text=True).stdout)
 v = dump["value"]
+# Quit just now: no offline earnings popup over the frames being timed.
+v["lastApplicationQuitTime"] = int(time.time())
 v["level"] = 40
 v["coins"] = "1" + "0" * 30
 v["pendingCoins"] = "0"
