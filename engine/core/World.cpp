@@ -120,7 +120,28 @@ void World::RunPhase(PhaseList& list, Visit&& visit) {
     --m_iterating;
 }
 
+#ifndef NDEBUG
+// Debug builds hold the lists to what a sweep over every component would
+// visit: each live, active and enabled component with the hook is listed
+// (and, until started, queued to start).
+void World::CheckListed(uint8_t bit, const char* phase) const {
+    for (Component* c : m_components) {
+        if (!c || c->m_destroying || !c->m_awoken || !c->isActiveAndEnabled()) continue;
+        const bool wanted = bit == kQueuedStart ? !c->m_started : (c->m_hooks & bit) != 0;
+        if (wanted && !(c->m_listed & bit)) {
+            log::Error(std::string("frame phase lists: a component on '") + c->gameObject()->name() +
+                       "' is missing from the " + phase + " list");
+            std::abort();
+        }
+    }
+}
+#define TOLLWAY_CHECK_LISTED(bit, phase) CheckListed(bit, phase)
+#else
+#define TOLLWAY_CHECK_LISTED(bit, phase) ((void)0)
+#endif
+
 void World::RunStart() {
+    TOLLWAY_CHECK_LISTED(kQueuedStart, "Start");
     RunPhase(m_startQueue, [this](PhaseList& list, Component* c) {
         // Leaves the queue either way: an inactive one joins again when it
         // becomes active.
@@ -132,6 +153,7 @@ void World::RunStart() {
 }
 
 void World::RunUpdate() {
+    TOLLWAY_CHECK_LISTED(kHookUpdate, "Update");
     RunPhase(m_updateList, [this](PhaseList& list, Component* c) {
         if (c->m_destroying || !c->isActiveAndEnabled()) return Erase(list, c);
         if (c->m_started) SafeCall(c, "Update", [c] { c->Update(); });
@@ -139,6 +161,7 @@ void World::RunUpdate() {
 }
 
 void World::RunLateUpdate() {
+    TOLLWAY_CHECK_LISTED(kHookLateUpdate, "LateUpdate");
     RunPhase(m_lateUpdateList, [this](PhaseList& list, Component* c) {
         if (c->m_destroying || !c->isActiveAndEnabled()) return Erase(list, c);
         if (c->m_started) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });

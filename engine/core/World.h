@@ -73,6 +73,7 @@ private:
     void Erase(PhaseList& list, Component* c);
     template <class Visit>
     void RunPhase(PhaseList& list, Visit&& visit);
+    void CheckListed(uint8_t bit, const char* phase) const;  // debug builds only
 
     std::vector<std::unique_ptr<GameObject>> m_objects;  // null slots after teardown
     std::vector<Component*> m_components;                // null slots after teardown
