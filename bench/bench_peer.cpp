@@ -235,13 +235,31 @@ void FarmIncomeCached(benchmark::State& state) {
     state.counters["states"] = double(states.farms.size());
 }
 
+// The peer's own work over the same table: the gains of the unlocked kinds
+// summed at every call.
+void FarmIncomeCachedSumming(benchmark::State& state) {
+    const IncomeStates states;
+    size_t j = 0;
+    for (auto _ : state) {
+        const Game::Farm& f = states.farms[j];
+        const std::span<const BigInteger> gains(states.tables[j]->data(), size_t(f.upgrades[0] + 1));
+        BigInteger income = Income(f, gains);
+        benchmark::DoNotOptimize(income);
+        if (++j == states.farms.size()) j = 0;
+    }
+    state.counters["states"] = double(states.farms.size());
+}
+
 }  // namespace
 
-// Named as the peer names its figures.
+// Named as the peer names its figures; the cached income twice, as the game
+// computes it (running totals) and with the peer's own work (summing the
+// gains), both against the peer's farm_income_cached.
 BENCHMARK(SaveWrite)->Name("save_write_midgame")->Unit(benchmark::kNanosecond);
 BENCHMARK(SaveRead)->Name("save_read_midgame")->Unit(benchmark::kNanosecond);
 BENCHMARK(SaveWriteFile)->Name("save_write_file_midgame")->Unit(benchmark::kNanosecond)->UseRealTime();
 BENCHMARK(Notation)->Name("notation")->Unit(benchmark::kNanosecond);
 BENCHMARK(VehicleGain)->Name("vehicle_gain")->Unit(benchmark::kNanosecond);
 BENCHMARK(FarmIncomeUncached)->Name("farm_income_uncached")->Unit(benchmark::kNanosecond);
-BENCHMARK(FarmIncomeCached)->Name("farm_income_cached")->Unit(benchmark::kNanosecond);
+BENCHMARK(FarmIncomeCached)->Name("farm_income_cached_running_totals")->Unit(benchmark::kNanosecond);
+BENCHMARK(FarmIncomeCachedSumming)->Name("farm_income_cached_summing_gains")->Unit(benchmark::kNanosecond);

@@ -34,7 +34,7 @@ done
 python3 - "$work" "$rounds" <<'PY'
 import json, statistics, sys
 work, rounds = sys.argv[1], int(sys.argv[2])
-goals = {"save_write_midgame": 0.05, "save_read_midgame": 0.05, "notation": 0.1, "farm_income_cached": 0.1}
+goals = {"save_write_midgame": 0.05, "save_read_midgame": 0.05, "notation": 0.1, "farm_income_cached_running_totals": 0.1}
 order, ratios, ours_ns, peer_ns = [], {}, {}, {}
 for r in range(1, rounds + 1):
     peer = {}
@@ -47,22 +47,24 @@ for r in range(1, rounds + 1):
             peer[rec["name"]] = rec["ns_per_op_median"]
     for b in json.load(open(f"{work}/ours-{r}.json"))["benchmarks"]:
         name = b["name"].split("/")[0]
+        # Our two readings of the cached income both stand against the peer's one.
+        peer_name = "farm_income_cached" if name.startswith("farm_income_cached_") else name
         scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
         ns = b["real_time"] * scale
-        if name not in peer:
+        if peer_name not in peer:
             continue
         if name not in order:
             order.append(name)
-        ratios.setdefault(name, []).append(ns / peer[name])
+        ratios.setdefault(name, []).append(ns / peer[peer_name])
         ours_ns.setdefault(name, []).append(ns)
-        peer_ns.setdefault(name, []).append(peer[name])
-print(f"{'figure':<26}{'ours ns':>12}{'peer ns':>12}{'ratio min':>11}{'median':>9}{'max':>9}{'goal':>7}  met")
+        peer_ns.setdefault(name, []).append(peer[peer_name])
+print(f"{'figure':<34}{'ours ns':>12}{'peer ns':>12}{'ratio min':>11}{'median':>9}{'max':>9}{'goal':>7}  met")
 for name in order:
     rs = ratios[name]
     goal = goals.get(name)
     med = statistics.median(rs)
     met = "" if goal is None else ("yes" if med <= goal else "no")
-    print(f"{name:<26}{statistics.median(ours_ns[name]):>12.1f}{statistics.median(peer_ns[name]):>12.1f}"
+    print(f"{name:<34}{statistics.median(ours_ns[name]):>12.1f}{statistics.median(peer_ns[name]):>12.1f}"
           f"{min(rs):>11.3f}{med:>9.3f}{max(rs):>9.3f}{'' if goal is None else f'{goal:.2f}':>7}  {met}")
 print(f"({rounds} rounds; ratio = ours / peer per round, both as nanoseconds per operation)")
 PY

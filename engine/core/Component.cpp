@@ -26,10 +26,6 @@ Component::~Component() {
 
 Transform& Component::transform() const { return m_gameObject->transform(); }
 
-bool Component::isActiveAndEnabled() const {
-    return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
-}
-
 void Component::SetEnabled(bool e) {
     if (e == m_enabled) return;
     const bool was = isActiveAndEnabled();
@@ -40,6 +36,7 @@ void Component::SetEnabled(bool e) {
         StopAllCoroutines();
         detail::SafeCall(this, "OnDisable", [this] { OnDisable(); });
     } else if (!was && now) {
+        World::Get().BecameActive(this);
         detail::SafeCall(this, "OnEnable", [this] { OnEnable(); });
     }
 }

@@ -8,6 +8,7 @@
 // OnApplicationPause / OnApplicationQuit reach every live component.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ class Transform;
 namespace detail {
 class World;
 RoutineHandle StartTask(Component* owner, Routine r);
+inline constexpr uint8_t kHookUpdate = 1, kHookLateUpdate = 2, kQueuedStart = 4;
 }  // namespace detail
 
 class Component : public Object {
@@ -33,7 +35,7 @@ public:
 
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool e);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const;  // inline below, after GameObject
 
     template <class T>
     T* GetComponent() const;
@@ -66,6 +68,13 @@ private:
     bool m_awoken = false;
     bool m_destroying = false;
     size_t m_index = static_cast<size_t>(-1);  // slot in the world's update list
+    // Creation order: the frame phases visit components in it.
+    uint64_t m_seq = 0;
+    // Hooks the component's class declares (detail::kHook*); the phases only
+    // list components that have theirs.
+    uint8_t m_hooks = 0xff;
+    // Which phase lists hold the component (same bits, plus the start queue).
+    uint8_t m_listed = 0;
     std::vector<std::weak_ptr<detail::RoutineTask>> m_routines;
 };
 

@@ -8,15 +8,22 @@ namespace engine {
 
 using detail::World;
 
-GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
+GameObject::GameObject(std::string name) : m_name(std::move(name)) { World::Get().CountName(m_name, +1); }
 
 GameObject::~GameObject() {
+    World::Get().CountName(m_name, -1);
     MarkDead();
     // Normally empty here (teardown freed them); this covers objects released
     // without the lifecycle, e.g. by a test harness.
     while (!m_components.empty()) m_components.pop_back();
     for (Transform* ch : m_transform.m_children) ch->m_parent = nullptr;
     if (m_transform.m_parent) m_transform.m_parent->DetachChild(&m_transform);
+}
+
+void GameObject::SetName(std::string n) {
+    World::Get().CountName(m_name, -1);
+    m_name = std::move(n);
+    World::Get().CountName(m_name, +1);
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -54,6 +61,7 @@ void GameObject::RefreshActive(bool parentActive) {
             Component* c = m_components[i].get();
             if (!c || c->m_destroying || !c->m_enabled || !c->m_awoken) continue;
             if (now) {
+                World::Get().BecameActive(c);
                 detail::SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
             } else {
                 c->StopAllCoroutines();
@@ -70,16 +78,19 @@ void GameObject::EndConstruct() { World::Get().constructing.pop_back(); }
 
 const std::vector<Component*>& GameObject::AllComponents() { return World::Get().components(); }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
     Component* raw = c.get();
     raw->m_gameObject = this;
+    raw->m_hooks = hooks;
     m_components.push_back(std::move(c));
     World::Get().AddComponent(raw);
     Ref<Component> alive(raw);
     raw->m_awoken = true;
     detail::SafeCall(raw, "Awake", [raw] { raw->Awake(); });
-    if (alive && !raw->m_destroying && raw->isActiveAndEnabled())
+    if (alive && !raw->m_destroying && raw->isActiveAndEnabled()) {
+        World::Get().BecameActive(raw);
         detail::SafeCall(raw, "OnEnable", [raw] { raw->OnEnable(); });
+    }
 }
 
 namespace {
@@ -88,6 +99,7 @@ GameObject* FindPath(std::string_view path) {
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
     std::string_view rest = path.substr(slash + 1);
+    if (!World::Get().AnyNamed(rootName)) return nullptr;
     for (auto& o : World::Get().objects()) {
         if (!o || !o->IsAlive() || o->parent() || !o->activeInHierarchy() || o->name() != rootName) continue;
         Transform* t = o->transform().Find(rest);
@@ -103,8 +115,11 @@ GameObject* GameObject::Find(std::string_view name) {
         if (!name.empty() && name[0] == '/') name.remove_prefix(1);
         return FindPath(name);
     }
+    // Most lookups are for something that is not there (a dialog not open):
+    // the name count answers those without a walk over every object.
+    if (!World::Get().AnyNamed(name)) return nullptr;
     for (auto& o : World::Get().objects())
-        if (o && o->IsAlive() && o->activeInHierarchy() && o->name() == name) return o.get();
+        if (o && o->name() == name && o->IsAlive() && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 

@@ -4,10 +4,13 @@
 // frame they are destroyed in; everything else refers to them through Ref<T>.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -17,7 +20,66 @@
 
 namespace engine {
 
-namespace detail { class World; }
+namespace detail {
+class World;
+
+// dynamic_cast from a component to T, remembered per dynamic type: for one
+// complete type the T subobject always sits at the same offset, so after the
+// first cast a lookup is a pointer hash instead of a walk over the type's
+// bases with string compares.
+class CastTable {
+public:
+    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    // False when the type is not in the table yet.
+    bool Find(const std::type_info* type, std::ptrdiff_t& offset) const {
+        size_t i = Slot(type);
+        for (size_t probe = 0; probe < kSize; ++probe, i = (i + 1) & (kSize - 1)) {
+            if (m_keys[i] == type) {
+                offset = m_offsets[i];
+                return true;
+            }
+            if (!m_keys[i]) return false;
+        }
+        return false;
+    }
+    void Add(const std::type_info* type, std::ptrdiff_t offset) {
+        if (m_used * 4 >= kSize * 3) return;  // full enough: the caller keeps casting
+        size_t i = Slot(type);
+        while (m_keys[i]) i = (i + 1) & (kSize - 1);
+        m_keys[i] = type;
+        m_offsets[i] = offset;
+        ++m_used;
+    }
+
+private:
+    static constexpr size_t kSize = 256;
+    static size_t Slot(const std::type_info* t) {
+        auto v = reinterpret_cast<std::uintptr_t>(t);
+        return static_cast<size_t>((v >> 4) ^ (v >> 12)) & (kSize - 1);
+    }
+    const std::type_info* m_keys[kSize] = {};
+    std::ptrdiff_t m_offsets[kSize] = {};
+    size_t m_used = 0;
+};
+
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        thread_local CastTable table;
+        const std::type_info* type = &typeid(*c);
+        std::ptrdiff_t offset;
+        if (!table.Find(type, offset)) {
+            T* t = dynamic_cast<T*>(c);
+            offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : CastTable::kNone;
+            table.Add(type, offset);
+            return t;
+        }
+        return offset == CastTable::kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+}
+}  // namespace detail
 
 class GameObject : public Object {
 public:
@@ -26,7 +88,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return m_name; }
-    void SetName(std::string n) { m_name = std::move(n); }
+    void SetName(std::string n);
     const std::string& tag() const { return m_tag; }
     void SetTag(std::string t) { m_tag = std::move(t); }
     bool CompareTag(std::string_view t) const { return m_tag == t; }
@@ -55,7 +117,7 @@ public:
         }
         EndConstruct();
         T* raw = c.get();
-        Attach(std::move(c));
+        Attach(std::move(c), HooksOf<T>());
         return raw;
     }
 
@@ -63,7 +125,7 @@ public:
     T* GetComponent() const {
         for (auto& c : m_components)
             if (c && !c->m_destroying)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -71,7 +133,7 @@ public:
         std::vector<T*> out;
         for (auto& c : m_components)
             if (c && !c->m_destroying)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Searches this object first, then its descendants depth first.
@@ -107,7 +169,7 @@ public:
     static T* FindObjectOfType() {
         for (Component* c : AllComponents())
             if (c && c->isActiveAndEnabled())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = detail::ComponentCast<T>(c)) return t;
         return nullptr;
     }
     template <class T>
@@ -115,7 +177,7 @@ public:
         std::vector<T*> out;
         for (Component* c : AllComponents())
             if (c && c->isActiveAndEnabled())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = detail::ComponentCast<T>(c)) out.push_back(t);
         return out;
     }
 
@@ -128,7 +190,24 @@ private:
     friend void DontDestroyOnLoad(GameObject* go);
 
     explicit GameObject(std::string name);
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, uint8_t hooks);
+    // A class declares a hook when name lookup of it stops below Component;
+    // an overloaded or otherwise odd name counts as declared.
+    template <class T>
+    static constexpr uint8_t HooksOf() {
+        uint8_t h = 0;
+        if constexpr (requires { &T::Update; }) {
+            if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= detail::kHookUpdate;
+        } else {
+            h |= detail::kHookUpdate;
+        }
+        if constexpr (requires { &T::LateUpdate; }) {
+            if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= detail::kHookLateUpdate;
+        } else {
+            h |= detail::kHookLateUpdate;
+        }
+        return h;
+    }
     void BeginConstruct();
     static void EndConstruct();
     static const std::vector<Component*>& AllComponents();
@@ -138,7 +217,7 @@ private:
         if (!includeInactive && !m_activeInHierarchy) return;
         for (auto& c : m_components)
             if (c && !c->m_destroying)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         for (Transform* ch : m_transform.children()) ch->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
 
@@ -162,6 +241,10 @@ void Destroy(Object* obj, float delaySeconds = 0);
 void DestroyImmediate(Object* obj);
 // Marks the object's root to survive scene changes.
 void DontDestroyOnLoad(GameObject* go);
+
+inline bool Component::isActiveAndEnabled() const {
+    return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
+}
 
 template <class T>
 T* Component::GetComponent() const {

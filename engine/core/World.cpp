@@ -3,6 +3,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -30,6 +31,15 @@ void ReportHookException(Component* c, const char* hook, const char* what) {
     log::Error("exception in " + type + "::" + hook + " on '" + owner + "': " + what);
 }
 
+void World::CountName(const std::string& name, int delta) {
+    if (delta > 0) {
+        ++m_nameCounts[name];
+        return;
+    }
+    auto it = m_nameCounts.find(name);
+    if (it != m_nameCounts.end() && --it->second <= 0) m_nameCounts.erase(it);
+}
+
 void World::AddObject(std::unique_ptr<GameObject> go) {
     go->m_index = m_objects.size();
     m_objects.push_back(std::move(go));
@@ -37,6 +47,7 @@ void World::AddObject(std::unique_ptr<GameObject> go) {
 
 void World::AddComponent(Component* c) {
     c->m_index = m_components.size();
+    c->m_seq = m_nextSeq++;
     m_components.push_back(c);
 }
 
@@ -46,40 +57,115 @@ void World::RemoveComponentSlot(Component* c) {
         ++m_deadComponents;
     }
     c->m_index = static_cast<size_t>(-1);
+    if (c->m_listed) {
+        Erase(m_startQueue, c);
+        Erase(m_updateList, c);
+        Erase(m_lateUpdateList, c);
+    }
 }
 
-void World::RunStart() {
+std::vector<Component*>::iterator World::LowerBySeq(std::vector<Component*>& v, uint64_t seq) {
+    return std::lower_bound(v.begin(), v.end(), seq, [](const Component* a, uint64_t s) { return a->m_seq < s; });
+}
+
+void World::Insert(PhaseList& list, Component* c) {
+    if (c->m_listed & list.bit) return;
+    c->m_listed |= list.bit;
+    auto& v = list.items;
+    // Almost always a new component, which goes last.
+    if (v.empty() || v.back()->m_seq < c->m_seq) v.push_back(c);
+    else v.insert(LowerBySeq(v, c->m_seq), c);
+    ++m_listsVersion;
+}
+
+void World::Erase(PhaseList& list, Component* c) {
+    if (!(c->m_listed & list.bit)) return;
+    c->m_listed &= static_cast<uint8_t>(~list.bit);
+    auto& v = list.items;
+    auto it = LowerBySeq(v, c->m_seq);
+    if (it != v.end() && *it == c) v.erase(it);
+    ++m_listsVersion;
+}
+
+void World::BecameActive(Component* c) {
+    if (c->m_destroying) return;
+    if (!c->m_started) Insert(m_startQueue, c);
+    if (c->m_hooks & kHookUpdate) Insert(m_updateList, c);
+    if (c->m_hooks & kHookLateUpdate) Insert(m_lateUpdateList, c);
+}
+
+// Visits the list in creation order, as a sweep over every component would:
+// components made during the phase wait for the next frame, ones enabled
+// during it further on are still visited. When a hook changes the list the
+// walk resumes after the creation number it last visited.
+template <class Visit>
+void World::RunPhase(PhaseList& list, Visit&& visit) {
     ++m_iterating;
-    const size_t n = m_components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (!c || c->m_started || c->m_destroying || !c->isActiveAndEnabled()) continue;
-        c->m_started = true;
-        SafeCall(c, "Start", [c] { c->Start(); });
+    const uint64_t limit = m_nextSeq;
+    auto& v = list.items;
+    size_t i = 0;
+    while (i < v.size() && v[i]->m_seq < limit) {
+        Component* c = v[i];
+        const uint64_t seq = c->m_seq;
+        const uint64_t version = m_listsVersion;
+        visit(list, c);
+        if (version == m_listsVersion) {
+            ++i;
+        } else {
+            i = static_cast<size_t>(
+                std::upper_bound(v.begin(), v.end(), seq, [](uint64_t s, const Component* a) { return s < a->m_seq; }) -
+                v.begin());
+        }
     }
     --m_iterating;
+}
+
+#ifndef NDEBUG
+// Debug builds hold the lists to what a sweep over every component would
+// visit: each live, active and enabled component with the hook is listed
+// (and, until started, queued to start).
+void World::CheckListed(uint8_t bit, const char* phase) const {
+    for (Component* c : m_components) {
+        if (!c || c->m_destroying || !c->m_awoken || !c->isActiveAndEnabled()) continue;
+        const bool wanted = bit == kQueuedStart ? !c->m_started : (c->m_hooks & bit) != 0;
+        if (wanted && !(c->m_listed & bit)) {
+            log::Error(std::string("frame phase lists: a component on '") + c->gameObject()->name() +
+                       "' is missing from the " + phase + " list");
+            std::abort();
+        }
+    }
+}
+#define TOLLWAY_CHECK_LISTED(bit, phase) CheckListed(bit, phase)
+#else
+#define TOLLWAY_CHECK_LISTED(bit, phase) ((void)0)
+#endif
+
+void World::RunStart() {
+    TOLLWAY_CHECK_LISTED(kQueuedStart, "Start");
+    RunPhase(m_startQueue, [this](PhaseList& list, Component* c) {
+        // Leaves the queue either way: an inactive one joins again when it
+        // becomes active.
+        Erase(list, c);
+        if (c->m_started || c->m_destroying || !c->isActiveAndEnabled()) return;
+        c->m_started = true;
+        SafeCall(c, "Start", [c] { c->Start(); });
+    });
 }
 
 void World::RunUpdate() {
-    ++m_iterating;
-    const size_t n = m_components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (!c || !c->m_started || c->m_destroying || !c->isActiveAndEnabled()) continue;
-        SafeCall(c, "Update", [c] { c->Update(); });
-    }
-    --m_iterating;
+    TOLLWAY_CHECK_LISTED(kHookUpdate, "Update");
+    RunPhase(m_updateList, [this](PhaseList& list, Component* c) {
+        if (c->m_destroying || !c->isActiveAndEnabled()) return Erase(list, c);
+        if (c->m_started) SafeCall(c, "Update", [c] { c->Update(); });
+    });
 }
 
 void World::RunLateUpdate() {
-    ++m_iterating;
-    const size_t n = m_components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (!c || !c->m_started || c->m_destroying || !c->isActiveAndEnabled()) continue;
-        SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
-    --m_iterating;
+    TOLLWAY_CHECK_LISTED(kHookLateUpdate, "LateUpdate");
+    RunPhase(m_lateUpdateList, [this](PhaseList& list, Component* c) {
+        if (c->m_destroying || !c->isActiveAndEnabled()) return Erase(list, c);
+        if (c->m_started) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
+    });
 }
 
 void World::RequestDestroy(Object* obj, float delay) {

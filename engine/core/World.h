@@ -3,7 +3,11 @@
 // Not for game code; include the public headers instead.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -23,6 +27,9 @@ public:
     void AddObject(std::unique_ptr<GameObject> go);
     void AddComponent(Component* c);
     void RemoveComponentSlot(Component* c);
+    // The component just became active and enabled: it joins the start
+    // queue (until started) and the lists of the phases whose hook it has.
+    void BecameActive(Component* c);
 
     // Phases run by the frame loop.
     void RunStart();
@@ -36,6 +43,11 @@ public:
     // Destroys every root object (scene ones only unless includePersistent).
     void DestroyAll(bool includePersistent);
 
+    // How many objects bear each name, so a search for a name no object has
+    // returns at once.
+    void CountName(const std::string& name, int delta);
+    bool AnyNamed(std::string_view name) const { return m_nameCounts.find(name) != m_nameCounts.end(); }
+
     void ForEachLiveComponent(const std::function<void(Component*)>& fn);
 
     const std::vector<Component*>& components() const { return m_components; }
@@ -48,12 +60,36 @@ private:
     void RunTeardownHooks(GameObject* go);
     void FreeSubtree(GameObject* go);
     void MaybeCompact();
+    // Phase lists hold live components in creation order (m_seq), with no
+    // gaps; a component leaves when it is found inactive, started (the start
+    // queue) or destroyed. Changes while a phase runs bump m_listsVersion, so
+    // the phase finds its place again by creation order.
+    struct PhaseList {
+        std::vector<Component*> items;
+        uint8_t bit;
+    };
+    static std::vector<Component*>::iterator LowerBySeq(std::vector<Component*>& v, uint64_t seq);
+    void Insert(PhaseList& list, Component* c);
+    void Erase(PhaseList& list, Component* c);
+    template <class Visit>
+    void RunPhase(PhaseList& list, Visit&& visit);
+    void CheckListed(uint8_t bit, const char* phase) const;  // debug builds only
 
     std::vector<std::unique_ptr<GameObject>> m_objects;  // null slots after teardown
     std::vector<Component*> m_components;                // null slots after teardown
     size_t m_deadObjects = 0, m_deadComponents = 0;
     int m_iterating = 0;
     std::vector<PendingDestroy> m_pending;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_nameCounts;
+    uint64_t m_nextSeq = 0;
+    uint64_t m_listsVersion = 0;
+    PhaseList m_startQueue{{}, kQueuedStart};
+    PhaseList m_updateList{{}, kHookUpdate};
+    PhaseList m_lateUpdateList{{}, kHookLateUpdate};
 };
 
 // Runs a hook, logging instead of letting one component's exception stop the

@@ -59,13 +59,21 @@ WorldDrawable::~WorldDrawable() { UnregisterDrawable(); }
 
 void WorldDrawable::RegisterDrawable() {
     if (m_registered) return;
+    m_listIndex = WorldList().size();
     WorldList().push_back(this);
     m_registered = true;
 }
 
+// Vehicles and gains come and go by the thousand: the last one takes the
+// leaver's slot. Drawing sorts by a key unique to each drawable, so the
+// list's own order never shows.
 void WorldDrawable::UnregisterDrawable() {
     if (!m_registered) return;
-    RemoveFrom(WorldList(), this);
+    auto& list = WorldList();
+    WorldDrawable* last = list.back();
+    list[m_listIndex] = last;
+    last->m_listIndex = m_listIndex;
+    list.pop_back();
     m_registered = false;
 }
 

@@ -50,6 +50,7 @@ protected:
 private:
     uint64_t m_serial;
     bool m_registered = false;
+    size_t m_listIndex = 0;  // slot in the draw list, which is kept in no order
 };
 
 // Something drawn after the world, in screen pixels (origin top-left).

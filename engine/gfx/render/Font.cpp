@@ -7,6 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -15,6 +22,34 @@
 namespace engine {
 
 namespace {
+
+// A font file mapped into memory once for every size opened from it: the
+// library then reads it from memory instead of thousands of small reads of
+// the file per size. Only the pages it touches are loaded. Mappings live as
+// long as the process (fonts may be opened again after CloseAll).
+struct MappedFile {
+    const void* data = nullptr;
+    size_t size = 0;
+};
+
+const MappedFile& MapFont(const std::string& path) {
+    static std::map<std::string, MappedFile> mapped;
+    if (auto it = mapped.find(path); it != mapped.end()) return it->second;
+    MappedFile m;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                m.data = p;
+                m.size = size_t(st.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    return mapped.emplace(path, m).first->second;
+}
 
 uint64_t g_totalRenders = 0;
 
@@ -150,7 +185,12 @@ TTF_Font* FontLibrary::Get(FontFamily family, int pixelSize, bool bold) {
     TTF_Font* font = nullptr;
     const std::string path = PathOf(family, bold);
     if (!path.empty()) {
-        font = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);   // CJK collections: face 0 is Japanese
+        // CJK collections: face 0 is Japanese.
+        const MappedFile& file = MapFont(path);
+        if (file.data)
+            font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(file.data, int(file.size)), 1, pixelSize, 0);
+        else
+            font = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
         if (!font) log::Error("Could not open font " + path + ": " + TTF_GetError());
     }
     if (!font && family == FontFamily::CJK) font = Get(FontFamily::Latin, pixelSize, bold);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/gfx/render/Blend.h"
 
 namespace engine {
 
@@ -152,25 +153,23 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
     const int vx0 = cx0, vy0 = cy0, vx1 = cx1, vy1 = cy1;
     if (vx0 >= vx1 || vy0 >= vy1) return;
     if (SDL_MUSTLOCK(f) && SDL_LockSurface(f) != 0) return;
-    for (int yy = vy0; yy < vy1; ++yy) {
-        const uint32_t* src = entry.premultiplied.data() + size_t(yy - y0) * size_t(stride) + size_t(vx0 - x0);
-        uint8_t* d = static_cast<uint8_t*>(f->pixels) + size_t(yy + oy) * size_t(f->pitch) + size_t(vx0 + ox) * 4;
-        for (int xx = vx0; xx < vx1; ++xx, ++src, d += 4) {
-            const uint32_t p = *src, a = p >> 24;
-            if (a == 0) continue;
-            const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (a == 255) {
-                d[0] = uint8_t(r);
-                d[1] = uint8_t(g);
-                d[2] = uint8_t(b);
-                d[3] = 255;
-                continue;
-            }
-            const uint32_t k = 255 - a;
-            d[0] = uint8_t(r + k * d[0] / 255);
-            d[1] = uint8_t(g + k * d[1] / 255);
-            d[2] = uint8_t(b + k * d[2] / 255);
-            d[3] = uint8_t(a + k * d[3] / 255);
+    const uint32_t first = entry.premultiplied.empty() ? 0 : entry.premultiplied[0];
+    if (stride == 0 && (first >> 24) == 255) {
+        // One opaque colour on every row (a road tile under a tint): a fill.
+        const uint32_t r = (first >> 16) & 0xFF, g = (first >> 8) & 0xFF, b = first & 0xFF;
+        const uint8_t bytes[4] = {uint8_t(r), uint8_t(g), uint8_t(b), 255};
+        uint32_t value;
+        std::memcpy(&value, bytes, 4);
+        for (int yy = vy0; yy < vy1; ++yy) {
+            auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) + size_t(yy + oy) * size_t(f->pitch)) +
+                      (vx0 + ox);
+            std::fill_n(d, vx1 - vx0, value);
+        }
+    } else {
+        for (int yy = vy0; yy < vy1; ++yy) {
+            const uint32_t* src = entry.premultiplied.data() + size_t(yy - y0) * size_t(stride) + size_t(vx0 - x0);
+            uint8_t* d = static_cast<uint8_t*>(f->pixels) + size_t(yy + oy) * size_t(f->pitch) + size_t(vx0 + ox) * 4;
+            blend::PremultipliedRow(d, src, vx1 - vx0);
         }
     }
     if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -30,15 +32,53 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // The SVG loader renders whatever it parsed of a truncated file (often
 // nothing), so a file cut short must be caught here to get the placeholder.
-bool LooksComplete(const std::string& path) {
+std::string ReadText(const std::string& path) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return false;
+    if (!rw) return {};
     const Sint64 size = SDL_RWsize(rw);
     std::string text(size > 0 ? size_t(size) : 0, '\0');
     const size_t got = text.empty() ? 0 : SDL_RWread(rw, text.data(), 1, text.size());
     SDL_RWclose(rw);
     text.resize(got);
+    return text;
+}
+
+bool LooksComplete(const std::string& text) {
     return text.find("<svg") != std::string::npos && text.find("</svg>") != std::string::npos;
+}
+
+// A whole number of pixels ("96" or "96px"), else 0.
+int PixelAttribute(std::string_view tag, std::string_view name) {
+    size_t at = 0;
+    while ((at = tag.find(name, at)) != std::string_view::npos) {
+        const bool wordStart = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
+        at += name.size();
+        if (!wordStart || tag.substr(at, 2) != "=\"") continue;
+        const size_t begin = at + 2, end = tag.find('"', begin);
+        if (end == std::string_view::npos) return 0;
+        std::string_view v = tag.substr(begin, end - begin);
+        if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
+        if (v.empty() || v.size() > 6) return 0;
+        int n = 0;
+        for (char c : v) {
+            if (c < '0' || c > '9') return 0;
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    }
+    return 0;
+}
+
+// The size the rasteriser gives a picture drawn at its own size, read from
+// the root's width and height when both are whole pixels; {0, 0} when they
+// are missing or in other units, and the picture must be drawn to know.
+std::pair<int, int> DeclaredSvgSize(const std::string& text) {
+    const size_t open = text.find("<svg");
+    if (open == std::string::npos) return {0, 0};
+    const size_t close = text.find('>', open);
+    if (close == std::string::npos) return {0, 0};
+    const std::string_view tag = std::string_view(text).substr(open, close - open);
+    return {PixelAttribute(tag, "width"), PixelAttribute(tag, "height")};
 }
 
 SurfacePtr LoadSvg(const std::string& path, int width, int height) {
@@ -134,7 +174,19 @@ const TextureCache::Natural& TextureCache::LookupNatural(const std::string& name
     const std::string path = ResolvePath(name);
     SurfacePtr surface;
     if (IsSvgName(name)) {
-        if (LooksComplete(path)) surface = LoadSvg(path, 0, 0);
+        // Drawing a whole picture only to learn its size was most of the
+        // start-up: the size is in the root element.
+        const std::string text = ReadText(path);
+        if (LooksComplete(text)) {
+            const auto [w, h] = DeclaredSvgSize(text);
+            if (w > 0 && h > 0) {
+                n.w = w;
+                n.h = h;
+                n.ok = true;
+                return m_natural.emplace(name, n).first->second;
+            }
+            surface = LoadSvg(path, 0, 0);
+        }
     } else {
         surface.reset(IMG_Load(path.c_str()));
     }

@@ -165,11 +165,13 @@ void ContentSizeFitter::SetLayout(int axis) {
 
 namespace {
 
+// Layout runs every frame over whole canvases: the walk allocates nothing.
+// Layout hooks never reparent, so the children list is read in place.
 template <class F>
 void ForEachChildRect(RectTransform* rt, F&& fn) {
-    std::vector<Transform*> kids = rt->transform().children();
-    for (Transform* ch : kids) {
-        GameObject* go = ch->gameObject();
+    const std::vector<Transform*>& kids = rt->transform().children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        GameObject* go = kids[i]->gameObject();
         if (!go->activeInHierarchy()) continue;
         if (auto* c = go->GetComponent<RectTransform>()) fn(c);
     }
@@ -178,7 +180,7 @@ void ForEachChildRect(RectTransform* rt, F&& fn) {
 void CalcPass(RectTransform* rt, int axis) {
     ForEachChildRect(rt, [axis](RectTransform* c) { CalcPass(c, axis); });
     for (auto& comp : rt->gameObject()->components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(comp.get());
+        auto* e = engine::detail::ComponentCast<ILayoutElement>(comp.get());
         if (!e || !comp->isActiveAndEnabled()) continue;
         if (axis == 0)
             e->CalculateLayoutInputHorizontal();
@@ -188,14 +190,26 @@ void CalcPass(RectTransform* rt, int axis) {
 }
 
 void SetPass(RectTransform* rt, int axis) {
-    for (ContentSizeFitter* f : rt->gameObject()->GetComponents<ContentSizeFitter>())
-        if (f->isActiveAndEnabled()) f->SetLayout(axis);
-    for (LayoutGroup* g : rt->gameObject()->GetComponents<LayoutGroup>()) {
-        if (!g->isActiveAndEnabled()) continue;
-        if (axis == 0)
-            g->SetLayoutHorizontal();
-        else
-            g->SetLayoutVertical();
+    GameObject* go = rt->gameObject();
+    // Most objects have neither: look before gathering them.
+    bool fitters = false, groups = false;
+    for (auto& comp : go->components()) {
+        if (!comp) continue;
+        fitters = fitters || engine::detail::ComponentCast<ContentSizeFitter>(comp.get());
+        groups = groups || engine::detail::ComponentCast<LayoutGroup>(comp.get());
+    }
+    if (fitters) {
+        for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>())
+            if (f->isActiveAndEnabled()) f->SetLayout(axis);
+    }
+    if (groups) {
+        for (LayoutGroup* g : go->GetComponents<LayoutGroup>()) {
+            if (!g->isActiveAndEnabled()) continue;
+            if (axis == 0)
+                g->SetLayoutHorizontal();
+            else
+                g->SetLayoutVertical();
+        }
     }
     ForEachChildRect(rt, [axis](RectTransform* c) { SetPass(c, axis); });
 }

@@ -292,3 +292,122 @@ TEST_F(Lifecycle, HierarchyRefusesCyclesAndOrdersSiblings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Component kinds with only some hooks: the frame phases keep lists of the
+// components that have each hook, and these must still see their hooks in
+// creation order, mixed with the components that have all of them.
+class LateOnly : public Component {
+public:
+    explicit LateOnly(std::string label) : label(std::move(label)) {}
+    std::string label;
+    void Start() override { Calls().push_back(label + ".Start"); }
+    void LateUpdate() override { Calls().push_back(label + ".LateUpdate"); }
+};
+class NoHooks : public Component {
+public:
+    void Start() override { Calls().push_back("none.Start"); }
+};
+// Inherits its Update from a base that declares it.
+class DerivedProbe : public Probe {
+public:
+    using Probe::Probe;
+};
+
+struct ClickTarget {
+    virtual ~ClickTarget() = default;
+    virtual int Id() const = 0;
+};
+class Clickable : public Component, public ClickTarget {
+public:
+    int Id() const override { return 7; }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, PhasesVisitOnlyComponentsWithTheHookInCreationOrder) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Probe>("p1");
+    go->AddComponent<LateOnly>("l");
+    go->AddComponent<NoHooks>();
+    go->AddComponent<DerivedProbe>("d");
+    Calls().clear();
+    E().Step();
+    EXPECT_THAT(Calls(), ElementsAre("p1.Start", "l.Start", "none.Start", "d.Start", "p1.Update", "d.Update",
+                                     "p1.LateUpdate", "l.LateUpdate", "d.LateUpdate"));
+}
+
+TEST_F(Lifecycle, ComponentsEnabledDuringAPhaseAreVisitedWhenFurtherOn) {
+    // The first probe turns on one object made before it and one after it,
+    // in its Update: the later one is updated in this same frame (a sweep
+    // over every component would reach it), the earlier one next frame.
+    GameObject* before = GameObject::Create("before");
+    auto* early = before->AddComponent<Probe>("early");
+    GameObject* driverObject = GameObject::Create("driver");
+    auto* driver = driverObject->AddComponent<Probe>("driver");
+    GameObject* after = GameObject::Create("after");
+    auto* late = after->AddComponent<Probe>("late");
+    E().Step();
+    before->SetActive(false);
+    after->SetActive(false);
+    Calls().clear();
+    driver->onUpdate = [&](Probe*) {
+        if (driver->updates == 2) {
+            before->SetActive(true);
+            after->SetActive(true);
+        }
+    };
+    E().Step();
+    EXPECT_THAT(Calls(), ElementsAre("driver.Update", "early.OnEnable", "late.OnEnable", "late.Update",
+                                     "early.LateUpdate", "driver.LateUpdate", "late.LateUpdate"));
+    EXPECT_EQ(early->updates, 1);
+    EXPECT_EQ(late->updates, 2);
+    Calls().clear();
+    // Turned off and on again within one frame, before its turn: one update.
+    driver->onUpdate = [&](Probe*) {
+        after->SetActive(false);
+        after->SetActive(true);
+    };
+    E().Step();
+    EXPECT_EQ(late->updates, 3);
+    EXPECT_EQ(early->updates, 2);
+}
+
+TEST_F(Lifecycle, ComponentDestroyedByAnEarlierOneInTheSamePhaseIsNotVisited) {
+    GameObject* a = GameObject::Create("a");
+    auto* killer = a->AddComponent<Probe>("k");
+    GameObject* b = GameObject::Create("b");
+    b->AddComponent<Probe>("victim");
+    GameObject* c = GameObject::Create("c");
+    c->AddComponent<Probe>("after");
+    E().Step();
+    Calls().clear();
+    killer->onUpdate = [b](Probe*) { DestroyImmediate(b); };
+    E().Step();
+    EXPECT_THAT(Calls(), ElementsAre("k.Update", "victim.OnDisable", "victim.OnDestroy", "after.Update", "k.LateUpdate",
+                                     "after.LateUpdate"));
+}
+
+TEST_F(Lifecycle, LookupsByInterfaceAndRenamedObjects) {
+    GameObject* go = GameObject::Create("first");
+    go->AddComponent<Probe>("p");
+    auto* clickable = go->AddComponent<Clickable>();
+    // Asked twice: the second answer comes from what the first one learnt.
+    for (int i = 0; i < 2; ++i) {
+        ClickTarget* t = go->GetComponent<ClickTarget>();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t, static_cast<ClickTarget*>(clickable));
+        EXPECT_EQ(t->Id(), 7);
+        EXPECT_EQ(go->GetComponent<LateOnly>(), nullptr);
+        EXPECT_EQ(GameObject::FindObjectsOfType<ClickTarget>().size(), 1u);
+    }
+    go->SetName("second");
+    EXPECT_EQ(GameObject::Find("first"), nullptr);
+    EXPECT_EQ(GameObject::Find("second"), go);
+    GameObject* twin = GameObject::Create("second");
+    DestroyImmediate(go);
+    EXPECT_EQ(GameObject::Find("second"), twin) << "one of two namesakes gone, the other is still found";
+    DestroyImmediate(twin);
+    EXPECT_EQ(GameObject::Find("second"), nullptr);
+}

@@ -3,6 +3,12 @@
 #include "RenderFixture.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <utility>
+
 using namespace engine;
 using rendertest::Near;
 
@@ -101,3 +107,40 @@ TEST_F(TextureCacheTest, SpriteWithMissingArtDrawsTheCheckerInstead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rasteriser's own size for a picture drawn at its natural size.
+std::pair<int, int> RasterisedSize(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return {0, 0};
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 0, 0);
+    SDL_RWclose(rw);
+    if (!s) return {0, 0};
+    const std::pair<int, int> size{s->w, s->h};
+    SDL_FreeSurface(s);
+    return size;
+}
+
+}  // namespace
+
+TEST_F(TextureCacheTest, NaturalSizesAreTheRasterisersOwnForEveryShippedPictureAndOddHeaders) {
+    // Sizes are read from the file's root element when it gives whole
+    // pixels; other units and a missing size still go through the raster.
+    const std::string tests = std::string(TOLLWAY_SOURCE_DIR) + "/tests/engine/gfx/render/data";
+    for (const char* name : {"art/wide_bar.svg", "art/viewbox_only.svg", "art/inches.svg"}) {
+        const auto [w, h] = RasterisedSize(tests + "/" + name);
+        ASSERT_GT(w, 0) << name;
+        EXPECT_EQ(renderer().textures().NaturalSize(name), (Vec2{float(w), float(h)})) << name;
+    }
+    engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TOLLWAY_CONTENT_DIR)) {
+        if (entry.path().extension() != ".svg") continue;
+        const std::string name = std::filesystem::relative(entry.path(), TOLLWAY_CONTENT_DIR).string();
+        const auto [w, h] = RasterisedSize(entry.path().string());
+        EXPECT_EQ(renderer().textures().NaturalSize(name), (Vec2{float(w), float(h)})) << name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "no pictures under " << TOLLWAY_CONTENT_DIR;
+}

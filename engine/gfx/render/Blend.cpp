@@ -1,0 +1,119 @@
+// The row blend behind Renderer::BlendIntoFrame. x/255 for x up to 255 * 255
+// is (x + 1 + (x >> 8)) >> 8 exactly, which is what lets 16-bit lanes give
+// the same bytes as the scalar division.
+#include "engine/gfx/render/Blend.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TOLLWAY_BLEND_X86 1
+#endif
+
+namespace engine::blend {
+
+void PremultipliedRowScalar(uint8_t* d, const uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i, ++src, d += 4) {
+        const uint32_t p = *src, a = p >> 24;
+        if (a == 0) continue;
+        const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (a == 255) {
+            d[0] = uint8_t(r);
+            d[1] = uint8_t(g);
+            d[2] = uint8_t(b);
+            d[3] = 255;
+            continue;
+        }
+        const uint32_t k = 255 - a;
+        d[0] = uint8_t(r + k * d[0] / 255);
+        d[1] = uint8_t(g + k * d[1] / 255);
+        d[2] = uint8_t(b + k * d[2] / 255);
+        d[3] = uint8_t(a + k * d[3] / 255);
+    }
+}
+
+#ifdef TOLLWAY_BLEND_X86
+namespace {
+
+// Four pixels: the source's channels reordered to the frame's, its alpha's
+// complement spread over each pixel's four 16-bit lanes.
+inline __m128i Blend4Sse2(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rbMask = _mm_set1_epi32(0x00FF00FF);
+    const __m128i ga = _mm_andnot_si128(rbMask, s);
+    const __m128i rb = _mm_and_si128(s, rbMask);
+    const __m128i swapped = _mm_or_si128(ga, _mm_and_si128(_mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)), rbMask));
+    const __m128i k = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
+    const __m128i kk = _mm_or_si128(k, _mm_slli_epi32(k, 16));
+    const __m128i kLo = _mm_unpacklo_epi32(kk, kk), kHi = _mm_unpackhi_epi32(kk, kk);
+    const __m128i one = _mm_set1_epi16(1);
+    __m128i tLo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), kLo);
+    __m128i tHi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), kHi);
+    tLo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(tLo, one), _mm_srli_epi16(tLo, 8)), 8);
+    tHi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(tHi, one), _mm_srli_epi16(tHi, 8)), 8);
+    return _mm_add_epi8(swapped, _mm_packus_epi16(tLo, tHi));
+}
+
+void RowSse2(uint8_t* d, const uint32_t* src, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i* dp = reinterpret_cast<__m128i*>(d + size_t(i) * 4);
+        _mm_storeu_si128(dp, Blend4Sse2(s, _mm_loadu_si128(dp)));
+    }
+    PremultipliedRowScalar(d + size_t(i) * 4, src + i, n - i);
+}
+
+__attribute__((target("avx2"))) void RowAvx2(uint8_t* d, const uint32_t* src, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i rbMask = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i c255 = _mm256_set1_epi32(255);
+    const __m256i one = _mm256_set1_epi16(1);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i* dp = reinterpret_cast<__m256i*>(d + size_t(i) * 4);
+        const __m256i dv = _mm256_loadu_si256(dp);
+        const __m256i ga = _mm256_andnot_si256(rbMask, s);
+        const __m256i rb = _mm256_and_si256(s, rbMask);
+        const __m256i swapped =
+            _mm256_or_si256(ga, _mm256_and_si256(_mm256_or_si256(_mm256_slli_epi32(rb, 16), _mm256_srli_epi32(rb, 16)), rbMask));
+        const __m256i k = _mm256_sub_epi32(c255, _mm256_srli_epi32(s, 24));
+        const __m256i kk = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
+        // The unpacks work within each 128-bit half, like the ones on dv.
+        const __m256i kLo = _mm256_unpacklo_epi32(kk, kk), kHi = _mm256_unpackhi_epi32(kk, kk);
+        __m256i tLo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), kLo);
+        __m256i tHi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), kHi);
+        tLo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(tLo, one), _mm256_srli_epi16(tLo, 8)), 8);
+        tHi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(tHi, one), _mm256_srli_epi16(tHi, 8)), 8);
+        _mm256_storeu_si256(dp, _mm256_add_epi8(swapped, _mm256_packus_epi16(tLo, tHi)));
+    }
+    RowSse2(d + size_t(i) * 4, src + i, n - i);
+}
+
+using RowFn = void (*)(uint8_t*, const uint32_t*, int);
+
+struct Choice {
+    RowFn fn;
+    const char* name;
+};
+
+Choice Pick() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return {RowAvx2, "avx2"};
+    return {RowSse2, "sse2"};
+}
+
+const Choice& Chosen() {
+    static const Choice c = Pick();
+    return c;
+}
+
+}  // namespace
+
+void PremultipliedRow(uint8_t* dst, const uint32_t* src, int n) { Chosen().fn(dst, src, n); }
+const char* PathName() { return Chosen().name; }
+#else
+void PremultipliedRow(uint8_t* dst, const uint32_t* src, int n) { PremultipliedRowScalar(dst, src, n); }
+const char* PathName() { return "scalar"; }
+#endif
+
+}  // namespace engine::blend
