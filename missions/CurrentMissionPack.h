@@ -66,9 +66,12 @@ private:
     void Subscribe(int32_t index, Mission* mission);
     void Unsubscribe(int32_t index);
     Game::GameDatas* Datas() const;
+    int32_t ClaimCount();
 
     Services m_services;
     engine::Event<int32_t> m_onClaimUpdate;
+    bool m_raisingClaimCount = false;
+    bool m_claimCountStale = false;
     std::array<std::array<engine::Subscription, 3>, kMissionCount> m_subscriptions;
 };
 

@@ -313,6 +313,8 @@ void MainPanel::BoosterEnded(Boosters::BoosterType type) {
     if (i < m_boosterIcons.size())
         if (auto* icon = m_boosterIcons[i].get()) icon->gameObject()->SetActive(false);
     if (auto* strip = m_boosterStrip.get()) strip->gameObject()->SetActive(false);
+    // Another booster may still run: the strip stays, with its picture.
+    CheckBooster();
 }
 
 void MainPanel::OnClickTab(TabButton::Tab tab) {

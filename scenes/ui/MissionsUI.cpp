@@ -13,6 +13,7 @@
 #include "scenes/MainSceneUIParts.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
+#include "ui/JackpotPopup.h"
 #include "ui/Localization.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
@@ -213,6 +214,7 @@ void BuildMissionsHud(GameObject* canvas, Game::Scene::MainScene::UI::MainPanel*
         if (auto* p = uiManager->GetPopup<Game::UI::CollectPopup>()) p->m_collectEvent = CountedEvent(events.collect);
         if (auto* p = uiManager->GetPopup<Game::UI::CollectPopupJackpot1>())
             p->m_collectEvent = CountedEvent(events.collect);
+        if (auto* p = uiManager->GetPopup<Game::UI::JackpotPopup>()) p->m_collectEvent = CountedEvent(events.collect);
     }
     Game::Missions::CurrentMissionPack* pack = Pack();
     if (!pack || !panel) return;
