@@ -30,6 +30,11 @@ bool CurrentMissionPack::active() const {
     return false;
 }
 
+bool CurrentMissionPack::finished() const {
+    const MissionsTable* table = m_missionsTable.get();
+    return table && Datas() && packNumber() >= table->Count();
+}
+
 void CurrentMissionPack::Subscribe(int32_t index, Mission* mission) {
     auto& subs = m_subscriptions[static_cast<size_t>(index)];
     subs[0] = mission->onCompleted.Subscribe([this](Mission* m) { Mission_OnCompleted(m); });

@@ -40,6 +40,8 @@ public:
 
     // A pack is in progress (false before loading and after the last pack).
     bool active() const;
+    // Every pack of the table was claimed: no mission is left to play.
+    bool finished() const;
 
     // The application services the pack saves and reports through.
     void Bind(const Services& services) { m_services = services; }

@@ -63,6 +63,7 @@ void UIMissionsPopup::Show() {
     m_services.Analytics().NewDesignEvent("mission_screen_open", true, true, false, true);
     ResetDisplay();
     UpdateContent();
+    if (showsFinished()) return;   // nothing to reveal
     m_reveal.Start(m_timeBeforeShowMissions, m_intervalBetweenMissions, [this] {
         if (onShowEnd.Count() > 0) onShowEnd.Invoke();
     });
@@ -75,9 +76,28 @@ bool UIMissionsPopup::rewardWaiting() const {
     return pack && pack->CheckCompleted(false);
 }
 
+bool UIMissionsPopup::showsFinished() const {
+    const Missions::CurrentMissionPack* pack = m_currentMissions.get();
+    return pack && pack->finished();
+}
+
 void UIMissionsPopup::UpdateContent() {
     Missions::CurrentMissionPack* pack = m_currentMissions.get();
     if (!pack) return;
+    // After the last pack the missions and the reward would read "Mission
+    // 13", "(0/1)" and "$0" with buttons that do nothing: a message instead.
+    const bool finished = pack->finished();
+    for (const auto& part : m_packParts)
+        if (auto* g = part.get()) g->SetActive(!finished);
+    if (auto* g = m_finishedMessage.get()) {
+        g->SetActive(finished);
+        if (auto* t = g->GetComponent<engine::ui::Text>(); t && finished) t->SetText(Tr("missions.done"));
+    }
+    if (finished) {
+        if (auto* t = m_headerText.get()) t->SetText(Tr("missions.doneHeader"));
+        ToggleCollectButtons(false);
+        return;
+    }
     if (auto* t = m_headerText.get()) t->SetText(Format(Tr("missions.header"), pack->packNumber() + 1));
     m_reveal.UpdateMissions(pack);
     // While a video is out the buttons stay off whatever changes meanwhile.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "ads/AdEvents.h"
 #include "engine/core/Events.h"
@@ -39,6 +40,9 @@ public:
     engine::Ref<engine::ui::Text> m_coinGainText;
     engine::Ref<PushButton> m_collectCoinsButton;
     engine::Ref<PushButton> m_collectCoinsRewardButton;
+    // Shown instead of everything in `m_packParts` once every pack is done.
+    engine::Ref<engine::GameObject> m_finishedMessage;
+    std::vector<engine::Ref<engine::GameObject>> m_packParts;
     float m_timeBeforeShowMissions = 0.5f;
     float m_intervalBetweenMissions = 0.5f;
 
@@ -50,6 +54,8 @@ public:
 
     const std::vector<engine::Ref<UIGameMission>>& missions() const { return m_reveal.widgets; }
     bool revealing() const { return m_reveal.running(); }
+    // The popup shows that every pack is done, with nothing to claim.
+    bool showsFinished() const;
 
     bool IsClosable() override { return true; }
     void OnEnable() override;
