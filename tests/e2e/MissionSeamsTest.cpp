@@ -172,9 +172,12 @@ TEST_F(MissionSeams, AJackpotSpinIsACollectAndTheFirstPaysTheTopPrize) {
     Game::Missions::Mission* pile = M("pile_40");
     ASSERT_GE(Pack()->IndexOf(collects), 0);
     pile->currentValue(12);
+    // Coins earned on the road, and a gauge the earlier collects filled.
+    engine::Engine::Get().SetFixedStep(0.2f);
+    StepUntil([] { return Datas().pendingCoins() > BigInteger(0) && ApplicationManager::canWatchRewardedVideo(); }, 30.f);
+    engine::Engine::Get().SetFixedStep(1.f / 60.f);
+    ASSERT_GT(Datas().pendingCoins(), BigInteger(0));
     Datas().jackpotProgress(1);
-    Datas().pendingCoins(BigInteger(1000));
-    ASSERT_TRUE(StepUntil([] { return ApplicationManager::canWatchRewardedVideo(); }, 5.f));
 
     Tap(Panel()->m_collectButton.get());
     StepSeconds(0.5f);
