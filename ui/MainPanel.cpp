@@ -79,6 +79,7 @@ void MainPanel::Start() {
     m_holdSubscription = PushButton::OnButtonHold.Subscribe([this](bool h) { UpgradeButtonHold(h); });
     m_subscriptions += ::Game::UI::MapFarm::onFarmButtonClick.Subscribe([this](int32_t i) { OnFarmButtonClick(i); });
     if (auto* b = m_mapButton.get()) m_subscriptions += b->onClick.Subscribe([this] { GoToMap(); });
+    if (auto* b = m_stationsMapButton.get()) m_subscriptions += b->onClick.Subscribe([this] { GoToMap(); });
     SubscribeRewardedOffers();
     // 5. Collect button and running booster.
     GameDatas* d = &m_services.datas();

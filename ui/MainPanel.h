@@ -57,6 +57,7 @@ public:
     engine::Ref<::Game::UI::PushButton> m_collectButton;
     engine::Ref<::Game::UI::PushButton> m_settingsButton;
     engine::Ref<::Game::UI::PushButton> m_mapButton;
+    engine::Ref<::Game::UI::PushButton> m_stationsMapButton;   // the stations tab's way to the map
     engine::Ref<::Game::UI::PushButton> m_missionButton;
     engine::Ref<UpgradeButton> m_TollTierButton;
     engine::Ref<engine::ui::Image> m_stationBanner;

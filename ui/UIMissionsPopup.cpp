@@ -95,6 +95,7 @@ void UIMissionsPopup::UpdateContent() {
     }
     if (finished) {
         if (auto* t = m_headerText.get()) t->SetText(Tr("missions.doneHeader"));
+        if (auto* t = m_coinGainText.get()) t->SetText("$0");
         ToggleCollectButtons(false);
         return;
     }

@@ -270,6 +270,8 @@ TEST_F(MissionsUITest, PlainCollectMovesOnAndTheLastPackLeavesNothingToCollect) 
     EXPECT_FALSE(pack->active());
     Step();
     EXPECT_EQ(popup->m_coinGainText->text(), "$0");
+    EXPECT_TRUE(popup->showsFinished());
+    EXPECT_FALSE(popup->m_collectCoinsButton->gameObject()->activeInHierarchy());
     EXPECT_FALSE(popup->m_collectCoinsButton->isInteractable());
     EXPECT_FALSE(popup->m_collectCoinsRewardButton->isInteractable());
     const BigInteger after = datas->coins();
