@@ -87,13 +87,17 @@ Game::UI::BoosterCaption* BuildPermanentBooster(GameObject* band, const BoosterE
     button->upgradeType = e.type;
     button->m_limitedBonus = false;
     // What it gives, under it; the running timer takes its place.
-    Text* caption = kit::Label(b->gameObject(), "Caption", "", Style().Sized(24).Colored(Color::White()).Aligned(TextAnchor::UpperCenter).Bold());
-    RectTransform::Of(caption->gameObject())->Place({0.5f, 0}, {0, -30}, {hud::kBoosterPitch, 52});
+    GameObject* captionChip = CreateUIObject("Caption", b->gameObject());
+    RectTransform::Of(captionChip)->Place({0.5f, 0}, {0, -34}, {hud::kBoosterPitch - 4, 54});
+    kit::Sliced(captionChip, "art/ui/hud/chip.svg", 20, kColors.ink.WithAlpha(0.85f))->raycastTarget = false;
+    Text* caption = kit::Label(captionChip, "Text", "", Style().Sized(24).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    RectTransform::Of(caption->gameObject())->Stretch(3, 3, 1, 1);
     caption->resizeTextForBestFit = true;
     caption->resizeTextMinSize = 14;
     caption->raycastTarget = false;
     auto* captionPart = b->gameObject()->AddComponent<Game::UI::BoosterCaption>(services);
     captionPart->m_text = caption;
+    captionPart->m_frame = captionChip;
     captionPart->m_boosterType = e.type;
     captionPart->m_hideWhileRunning = e.type != BoosterType::Buldozer;
     if (e.type == BoosterType::Buldozer) return captionPart;   // the bulldozer runs as an event, without a timer
@@ -128,7 +132,7 @@ GameObject* BuildLimitedOffer(GameObject* band, const BoosterEntry& e, const Gam
     b->MakeAdButton(services.App());
     b->m_isBouncing = true;
     GameObject* ring = CreateUIObject("Ring", b->gameObject());
-    RectTransform::Of(ring)->Place({0.5f, 1}, {0, -4}, {96, 96});
+    RectTransform::Of(ring)->Place({0.5f, 1}, {0, -4}, {80, 80});
     auto* ringImg = ring->AddComponent<Image>(Sprite("art/ui/ring.svg"));
     ringImg->type = Image::Type::Filled;
     ringImg->fillMethod = FillMethod::Radial360;
@@ -137,11 +141,11 @@ GameObject* BuildLimitedOffer(GameObject* band, const BoosterEntry& e, const Gam
     ringImg->raycastTarget = false;
     display->m_progressRing = ringImg;
     GameObject* icon = CreateUIObject("Icon", ring);
-    RectTransform::Of(icon)->Stretch(14, 14, 14, 14);
+    RectTransform::Of(icon)->Stretch(12, 12, 12, 12);
     kit::Picture(icon, BoosterIcon(static_cast<int32_t>(e.type)));
     // What the offer gives, between the picture and the tag.
     Text* caption = kit::Label(b->gameObject(), "Caption", "", Style().Sized(22).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
-    RectTransform::Of(caption->gameObject())->Place({0.5f, 0}, {0, 58}, {kWidth - 8, 30});
+    RectTransform::Of(caption->gameObject())->Place({0.5f, 0}, {0, 58}, {kWidth - 8, 42});
     caption->resizeTextForBestFit = true;
     caption->resizeTextMinSize = 12;
     caption->raycastTarget = false;
