@@ -4,7 +4,9 @@
 // jackpot spin counted as a collect (and a new player's first spin paying
 // the top prize), the booster strip while a second booster runs, and a tap
 // on a button over the road that the road must not take.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "GameRun.h"
 #include "ads/EditorAgentRewardedVideo.h"
@@ -17,12 +19,18 @@
 #include "engine/gfx/render/Camera.h"
 #include "engine/gfx/ui/Button.h"
 #include "engine/gfx/ui/RectTransform.h"
+#include "engine/gfx/ui/Text.h"
 #include "game/Farm.h"
 #include "game/GameManager.h"
 #include "game/Toll.h"
 #include "missions/CurrentMissionPack.h"
 #include "missions/MissionsContent.h"
 #include "ui/BoosterButton.h"
+#include "ui/BoosterCaption.h"
+#include "ui/MapFarm.h"
+#include "ui/MapPanel.h"
+#include "ui/SettingsPanel.h"
+#include "ui/TabButton.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/JackpotPopup.h"
 #include "ui/MainPanel.h"
@@ -262,6 +270,101 @@ TEST_F(MissionSeams, ATapOnAButtonOverTheRoadIsTheButtonsOnly) {
     const float feverBefore = toll->m_feverMeter;
     Tap(booster->button.get());
     EXPECT_LE(toll->m_feverMeter, feverBefore) << "the road took a tap meant for the button";
+}
+
+// Every booster button says what it gives, from the configured durations,
+// before the player taps it; the running timer takes its place meanwhile.
+TEST_F(MissionSeams, BoosterButtonsSayWhatTheyGiveAndForHowLong) {
+    ASSERT_TRUE(BootToMainScene());
+    Datas().haveCompleteTutorial(true);
+    Step(2);
+    const auto& timers = ApplicationManager::config()->game.boosterTimer;
+    ASSERT_EQ(timers.size(), 3u);
+    struct Case {
+        BoosterType type;
+        std::string text;
+    };
+    auto duration = [](float s) {
+        const long n = std::lround(s);
+        return n % 60 == 0 ? std::to_string(n / 60) + " min" : std::to_string(n) + " s";
+    };
+    const Case cases[] = {
+        {BoosterType::AlienInvasion, "Aliens pay · " + duration(timers[0])},
+        {BoosterType::GoldenVehicle, "x2 income · " + duration(timers[1])},
+        {BoosterType::Buldozer, "20 vehicles at once"},
+    };
+    for (const Case& c : cases) {
+        Game::UI::BoosterButton* b = BoosterButtonOf(c.type);
+        ASSERT_NE(b, nullptr);
+        auto* caption = b->button->gameObject()->GetComponent<Game::UI::BoosterCaption>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->m_text->text(), c.text);
+        EXPECT_TRUE(caption->m_text->gameObject()->activeInHierarchy()) << c.text;
+    }
+    Game::UI::BoosterButton* golden = BoosterButtonOf(BoosterType::GoldenVehicle);
+    ASSERT_TRUE(StepUntil([] { return ApplicationManager::canWatchRewardedVideo(); }, 5.f));
+    Tap(golden->button.get());
+    WatchVideo();
+    ASSERT_TRUE(Datas().IsBoosterActive(BoosterType::GoldenVehicle));
+    Step();
+    auto* caption = golden->button->gameObject()->GetComponent<Game::UI::BoosterCaption>();
+    EXPECT_FALSE(caption->m_text->gameObject()->activeInHierarchy()) << "the caption stays over the running timer";
+}
+
+// The stations tab: every station with the map's actions, and the map.
+TEST_F(MissionSeams, TheStationsTabTravelsAndOpensTheMap) {
+    ASSERT_TRUE(BootToMainScene());
+    Datas().haveCompleteTutorial(true);
+    Datas().level(12);
+    Datas().UnlockFarm(1);
+    QuitProcess();
+    ASSERT_TRUE(BootToMainScene());
+    Game::UI::TabButton* tab = nullptr;
+    for (auto* t : engine::GameObject::FindObjectsOfType<Game::UI::TabButton>())
+        if (t->m_tabType == Game::UI::TabButton::Tab::Farms) tab = t;
+    ASSERT_NE(tab, nullptr);
+    Tap(tab->m_tabButton.get());
+    Step();
+    // The entries of the tab (the map's are in its closed panel).
+    std::vector<Game::UI::MapFarm*> entries;
+    for (auto* f : engine::GameObject::FindObjectsOfType<Game::UI::MapFarm>())
+        if (f->gameObject()->activeInHierarchy()) entries.push_back(f);
+    ASSERT_EQ(entries.size(), static_cast<size_t>(ApplicationManager::config()->GetMaxFarmCount()));
+    Screenshot("stations_tab");
+    const int32_t before = Datas().selectedFarm();
+    const int32_t other = before == 0 ? 1 : 0;
+    Game::UI::MapFarm* target = nullptr;
+    for (auto* f : entries)
+        if (f->m_farmIndex == other) target = f;
+    ASSERT_NE(target, nullptr);
+    Tap(target->m_button.get());
+    StepSeconds(2.f);
+    EXPECT_EQ(Datas().selectedFarm(), other);
+
+    ASSERT_NE(Panel()->m_stationsMapButton.get(), nullptr);
+    Tap(tab->m_tabButton.get());
+    Step();
+    Tap(Panel()->m_stationsMapButton.get());
+    StepSeconds(0.5f);
+    EXPECT_TRUE(ApplicationManager::isMapPanelOpen);
+}
+
+// A button that could only log a warning is not shown.
+TEST_F(MissionSeams, TheRateButtonShowsOnlyWithAStorePage) {
+    for (const bool withStore : {false, true}) {
+        SCOPED_TRACE(withStore ? "with a store page" : "without a store page");
+        settings = {"adSimInitDelaySeconds=0.1", "adSimLoadDelaySeconds=0.1"};
+        if (withStore) settings.push_back("storePageUrl=http://127.0.0.1:9/store");
+        ASSERT_TRUE(BootToMainScene());
+        Tap(Panel()->m_settingsButton.get());
+        StepSeconds(0.5f);
+        auto* panel = engine::GameObject::FindObjectOfType<Game::UI::SettingsPanel>();
+        ASSERT_NE(panel, nullptr);
+        auto* rate = panel->gameObject()->GetComponentInChildren<Game::UI::RatingButton>(true);
+        ASSERT_NE(rate, nullptr);
+        EXPECT_EQ(rate->m_button->gameObject()->activeInHierarchy(), withStore);
+        QuitProcess();
+    }
 }
 
 }  // namespace
