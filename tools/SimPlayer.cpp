@@ -445,7 +445,7 @@ bool Player::PursueMissions() {
 
     // The booster, strip or VIP a mission counts, whenever a video can be
     // watched (not kept for the usual offer turn).
-    if (ApplicationManager::canWatchRewardedVideo() && !panel->m_rewardedVideoStarted) {
+    if (ApplicationManager::canWatchRewardedVideo() && !panel->rewardedVideoStarted()) {
         for (int type = 0; type < 3; ++type)
             if (m_wants.booster[type] && TakeBooster(type, *panel)) return true;
         if (m_wants.strip) {
@@ -502,7 +502,7 @@ bool Player::TakeBooster(int type, MainPanel& panel) {
         Game::UI::BoosterButton* b = ref.get();
         if (!b || b->upgradeType != booster) continue;
         if (Press(b->button.get())) {
-            if (panel.m_rewardedVideoStarted) ++counters.boostersTaken;
+            if (panel.rewardedVideoStarted()) ++counters.boostersTaken;
             return true;
         }
     }
@@ -512,7 +512,7 @@ bool Player::TakeBooster(int type, MainPanel& panel) {
 bool Player::TakeOffers(double time) {
     if (!ApplicationManager::canWatchRewardedVideo()) return false;
     MainPanel* panel = Ui()->GetPanel<MainPanel>();
-    if (!panel || panel->m_rewardedVideoStarted) return false;
+    if (!panel || panel->rewardedVideoStarted()) return false;
     if (time >= m_nextOfferLook) {
         // Limited offers come and go: looked up again now and then.
         m_boosterButtons.clear();
@@ -532,7 +532,7 @@ bool Player::TakeOffers(double time) {
             engine::ui::PointerEventData e;
             v->OnPointerClick(e);
             ++g_presses;
-            if (panel->m_rewardedVideoStarted) return true;
+            if (panel->rewardedVideoStarted()) return true;
         }
     }
     // The other offers now and then, not back to back, each kind in turn.
@@ -558,7 +558,7 @@ bool Player::TakeOffer(int kind, MainPanel& panel) {
             // A player takes a booster when it is not running already.
             if (!limited && ApplicationManager::datas()->IsBoosterActive(b->upgradeType)) continue;
             if (Press(b->button.get())) {
-                if (panel.m_rewardedVideoStarted) ++counters.boostersTaken;
+                if (panel.rewardedVideoStarted()) ++counters.boostersTaken;
                 return true;
             }
         }

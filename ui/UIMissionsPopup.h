@@ -17,6 +17,7 @@
 #include "missions/CurrentMissionPack.h"
 #include "ui/AClosablePopup.h"
 #include "ui/PushButton.h"
+#include "ui/RewardedVideoRequest.h"
 #include "ui/UIMissionsReveal.h"
 #include "data/Services.h"
 
@@ -79,10 +80,7 @@ private:
     Services m_services;
     MissionsReveal m_reveal;
     engine::SubscriptionBag m_subscriptions;
-    // Each video request gets a number; events of an earlier request (or of
-    // one that already paid) are ignored, so one video pays at most once.
-    uint64_t m_request = 0;
-    bool m_videoPending = false;
+    RewardedVideoRequest m_video{"UIMissionsPopup"};
     MainSceneUIManager* ui() const;
     Scene::MainScene::MainSceneManager* sceneManager() const;
     bool rewardWaiting() const;
