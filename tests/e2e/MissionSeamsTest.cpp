@@ -210,6 +210,7 @@ TEST_F(MissionSeams, AJackpotSpinIsACollectAndTheFirstPaysTheTopPrize) {
 // Two boosters at once: the first one ending leaves the strip up for the other.
 TEST_F(MissionSeams, TheBoosterStripStaysWhileAnotherBoosterRuns) {
     ASSERT_TRUE(BootToMainScene());
+    Datas().haveCompleteTutorial(true);   // its hints would hide the strip in the screenshot
     ASSERT_TRUE(StepUntil([] { return ApplicationManager::canWatchRewardedVideo(); }, 5.f));
     for (BoosterType t : {BoosterType::GoldenVehicle, BoosterType::AlienInvasion}) {
         Game::UI::BoosterButton* b = BoosterButtonOf(t);
