@@ -25,6 +25,13 @@
 #include "game/Toll.h"
 #include "game/Upgrade.h"
 #include "game/Vehicle.h"
+#include "missions/BasicMission.h"
+#include "missions/CityMission.h"
+#include "missions/CurrentMissionPack.h"
+#include "missions/MissionEvents.h"
+#include "missions/MissionsContent.h"
+#include "missions/UpgradeMission.h"
+#include "ui/AClosablePopup.h"
 #include "ui/BoosterButton.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
@@ -42,13 +49,6 @@
 #include "ui/UIMissionsPopup.h"
 #include "ui/UpgradeButton.h"
 #include "ui/VipPopup.h"
-#include "ui/AClosablePopup.h"
-#include "missions/CurrentMissionPack.h"
-#include "missions/MissionsContent.h"
-#include "missions/CityMission.h"
-#include "missions/MissionEvents.h"
-#include "missions/UpgradeMission.h"
-#include "missions/BasicMission.h"
 
 namespace tools::sim {
 
@@ -406,7 +406,8 @@ void Player::ReadMissions() {
         if (!m || m->completed()) continue;
         if (const auto* up = dynamic_cast<const Game::Missions::UpgradeMission*>(m)) {
             // The first open upgrade mission of the pack is the one pursued.
-            if (m_wants.upgradeFarm < 0 && datas->GetUpgradeLevel(up->m_farmIndex, up->m_upgradeType) < up->targetValue()) {
+            if (m_wants.upgradeFarm < 0 &&
+                datas->GetUpgradeLevel(up->m_farmIndex, up->m_upgradeType) < up->targetValue()) {
                 m_wants.upgradeFarm = up->m_farmIndex;
                 m_wants.upgradeType = up->m_upgradeType;
             }
@@ -420,8 +421,10 @@ void Player::ReadMissions() {
         const Game::Events::GameEvent* event = basic ? basic->m_gameEventListener.gameEvent.get() : nullptr;
         if (!event) continue;
         const std::string& name = event->name;
-        if (name == names::kAliens) m_wants.booster[static_cast<int>(Game::Boosters::BoosterType::AlienInvasion)] = true;
-        if (name == names::kGolden) m_wants.booster[static_cast<int>(Game::Boosters::BoosterType::GoldenVehicle)] = true;
+        if (name == names::kAliens)
+            m_wants.booster[static_cast<int>(Game::Boosters::BoosterType::AlienInvasion)] = true;
+        if (name == names::kGolden)
+            m_wants.booster[static_cast<int>(Game::Boosters::BoosterType::GoldenVehicle)] = true;
         if (name == names::kBulldozer) m_wants.booster[static_cast<int>(Game::Boosters::BoosterType::Buldozer)] = true;
         if (name == names::kVip) m_wants.vip = true;
         if (name == names::kStrip) m_wants.strip = true;

@@ -137,7 +137,7 @@ private:
         int32_t upgradeFarm = -1;
         Game::UpgradeType upgradeType = Game::UpgradeType::UnlockedVehicle;
         bool station = false;
-        const void* pile = nullptr;   // the "between two collects" mission
+        const void* pile = nullptr;  // the "between two collects" mission
         float pileTarget = 0;
         bool booster[3] = {};
         bool vip = false, strip = false, tripled = false, jackpot = false;

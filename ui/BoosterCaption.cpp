@@ -54,8 +54,10 @@ void BoosterCaption::Update() {
     const bool show = !covered && !running && !tutorial;
     if (show == m_shown) return;
     m_shown = show;
-    if (auto* f = m_frame.get()) f->SetActive(show);
-    else if (auto* t = m_text.get()) t->gameObject()->SetActive(show);
+    if (auto* f = m_frame.get())
+        f->SetActive(show);
+    else if (auto* t = m_text.get())
+        t->gameObject()->SetActive(show);
 }
 
 }  // namespace Game::UI

@@ -19,7 +19,7 @@ public:
     explicit BoosterCaption(Services services) : m_services(services) {}
 
     engine::Ref<engine::ui::Text> m_text;
-    engine::Ref<engine::GameObject> m_frame;   // what hides with it; the text's own object when not set
+    engine::Ref<engine::GameObject> m_frame;  // what hides with it; the text's own object when not set
     Boosters::BoosterType m_boosterType = Boosters::BoosterType::AlienInvasion;
     // Under a permanent button the running booster's timer takes this place.
     bool m_hideWhileRunning = false;

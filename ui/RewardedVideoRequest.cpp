@@ -16,15 +16,16 @@ bool RewardedVideoRequest::Ask(const engine::Object& alive, Scene::MainScene::Ma
     m_pending = true;
     const std::weak_ptr<engine::LifeToken> life = alive.Life();
     RewardedVideoRequest* self = this;
-    const bool sent = scene->ShowRewardedVideo([life, self, id, handler = std::move(handler)](AdsManagement::RewardedVideoEvent e) {
-        const auto token = life.lock();
-        if (!token || !token->alive) return;
-        if (self->m_id != id) {
-            engine::log::Warning(self->m_owner + ": ignoring a rewarded-video event of an earlier request");
-            return;
-        }
-        handler(e);
-    });
+    const bool sent =
+        scene->ShowRewardedVideo([life, self, id, handler = std::move(handler)](AdsManagement::RewardedVideoEvent e) {
+            const auto token = life.lock();
+            if (!token || !token->alive) return;
+            if (self->m_id != id) {
+                engine::log::Warning(self->m_owner + ": ignoring a rewarded-video event of an earlier request");
+                return;
+            }
+            handler(e);
+        });
     if (!sent && m_id == id) m_pending = false;
     return sent;
 }

@@ -63,7 +63,7 @@ void UIMissionsPopup::Show() {
     m_services.Analytics().NewDesignEvent("mission_screen_open", true, true, false, true);
     ResetDisplay();
     UpdateContent();
-    if (showsFinished()) return;   // nothing to reveal
+    if (showsFinished()) return;  // nothing to reveal
     m_reveal.Start(m_timeBeforeShowMissions, m_intervalBetweenMissions, [this] {
         if (onShowEnd.Count() > 0) onShowEnd.Invoke();
     });
@@ -139,7 +139,7 @@ void UIMissionsPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
     Missions::CurrentMissionPack* pack = m_currentMissions.get();
     switch (e) {
         case RewardedVideoEvent::Rewarded: {
-            if (m_rewardedVideoRewarded || !m_video.pending()) return;   // a repeated reward pays nothing more
+            if (m_rewardedVideoRewarded || !m_video.pending()) return;  // a repeated reward pays nothing more
             m_rewardedVideoRewarded = true;
             m_video.Settle();
             if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(true);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/AdEvents.h"
+#include "data/Services.h"
 #include "engine/core/Events.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/ui/RectTransform.h"
@@ -19,7 +20,6 @@
 #include "ui/PushButton.h"
 #include "ui/RewardedVideoRequest.h"
 #include "ui/UIMissionsReveal.h"
-#include "data/Services.h"
 
 namespace Game::Scene::MainScene {
 class MainSceneManager;

@@ -126,10 +126,10 @@ Game::UI::MapFarm* BuildStationEntry(GameObject* parent, int32_t station, const 
 }
 
 Game::UI::MapFarm* BuildStationList(GameObject* parent, const Game::Services& services,
-                                     std::vector<Game::UI::MapFarm*>* entries) {
+                                    std::vector<Game::UI::MapFarm*>* entries) {
     GameObject* view = CreateUIObject("Scroll View", parent);
     RectTransform::Of(view)->Stretch();
-    view->AddComponent<Image>()->color = Color::Clear();   // catches drags between entries
+    view->AddComponent<Image>()->color = Color::Clear();  // catches drags between entries
     view->AddComponent<RectMask2D>();
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;

@@ -194,7 +194,8 @@ Game::UI::UIMissionsPopup* BuildMissionsPopup(GameObject* canvas, const Game::Se
     popup->m_collectCoinsRewardButton = triple;
     popup->m_packParts = {list, rewardLabel->gameObject(), row, plain->gameObject(), triple->gameObject()};
 
-    Text* done = kit::Label(card, "FinishedMessage", Tr("missions.done"), Style().Sized(52).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* done = kit::Label(card, "FinishedMessage", Tr("missions.done"),
+                            Style().Sized(52).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(done->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {800, 400});
     done->resizeTextForBestFit = true;
     done->resizeTextMinSize = 30;

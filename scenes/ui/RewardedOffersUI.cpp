@@ -77,7 +77,8 @@ PushButton* BoosterPictureButton(GameObject* parent, const std::string& name, co
 }
 
 // A permanent booster button with its running timer across its foot.
-Game::UI::BoosterCaption* BuildPermanentBooster(GameObject* band, const BoosterEntry& e, const Game::Services& services) {
+Game::UI::BoosterCaption* BuildPermanentBooster(GameObject* band, const BoosterEntry& e,
+                                                const Game::Services& services) {
     constexpr float kSize = hud::kBoosterSize;
     PushButton* b = BoosterPictureButton(band, std::string("Booster ") + Tr(e.term), e, {kSize, kSize}, services);
     RectTransform::Of(b->gameObject())->Place({0, 1}, {hud::BoosterLeft(static_cast<int>(e.type)), -hud::kBoosterTop}, {kSize, kSize});
@@ -90,7 +91,8 @@ Game::UI::BoosterCaption* BuildPermanentBooster(GameObject* band, const BoosterE
     GameObject* captionChip = CreateUIObject("Caption", b->gameObject());
     RectTransform::Of(captionChip)->Place({0.5f, 0}, {0, -34}, {hud::kBoosterPitch - 4, 54});
     kit::Sliced(captionChip, "art/ui/hud/chip.svg", 20, kColors.ink.WithAlpha(0.85f))->raycastTarget = false;
-    Text* caption = kit::Label(captionChip, "Text", "", Style().Sized(24).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* caption = kit::Label(captionChip, "Text", "",
+                               Style().Sized(24).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(caption->gameObject())->Stretch(3, 3, 1, 1);
     caption->resizeTextForBestFit = true;
     caption->resizeTextMinSize = 14;
@@ -100,7 +102,7 @@ Game::UI::BoosterCaption* BuildPermanentBooster(GameObject* band, const BoosterE
     captionPart->m_frame = captionChip;
     captionPart->m_boosterType = e.type;
     captionPart->m_hideWhileRunning = e.type != BoosterType::Buldozer;
-    if (e.type == BoosterType::Buldozer) return captionPart;   // the bulldozer runs as an event, without a timer
+    if (e.type == BoosterType::Buldozer) return captionPart;  // the bulldozer runs as an event, without a timer
 
     GameObject* timer = CreateUIObject("Timer", b->gameObject());
     RectTransform::Of(timer)->Place({0.5f, 0}, {0, -24}, {kSize + 24, 48});
@@ -144,7 +146,8 @@ GameObject* BuildLimitedOffer(GameObject* band, const BoosterEntry& e, const Gam
     RectTransform::Of(icon)->Stretch(12, 12, 12, 12);
     kit::Picture(icon, BoosterIcon(static_cast<int32_t>(e.type)));
     // What the offer gives, between the picture and the tag.
-    Text* caption = kit::Label(b->gameObject(), "Caption", "", Style().Sized(22).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* caption = kit::Label(b->gameObject(), "Caption", "",
+                               Style().Sized(22).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(caption->gameObject())->Place({0.5f, 0}, {0, 58}, {kWidth - 8, 42});
     caption->resizeTextForBestFit = true;
     caption->resizeTextMinSize = 12;

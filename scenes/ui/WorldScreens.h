@@ -27,7 +27,7 @@ Game::UI::MapFarm* BuildStationEntry(engine::GameObject* parent, int32_t station
 // A scrolling list of every station's entry under `parent`, filling it: the
 // same entries and actions as the map (travel, unlock), for the stations tab.
 Game::UI::MapFarm* BuildStationList(engine::GameObject* parent, const Game::Services& services,
-                                     std::vector<Game::UI::MapFarm*>* entries);
+                                    std::vector<Game::UI::MapFarm*>* entries);
 Game::UI::MapPanel* BuildMapPanel(engine::GameObject* canvas, const Game::Services& services);
 // The popup over a locked station: its entry with price and buy button.
 Game::UI::UnlockPopup* BuildUnlockPopup(engine::GameObject* canvas, const Game::Services& services);

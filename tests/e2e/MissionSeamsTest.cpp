@@ -27,14 +27,14 @@
 #include "missions/MissionsContent.h"
 #include "ui/BoosterButton.h"
 #include "ui/BoosterCaption.h"
-#include "ui/MapFarm.h"
-#include "ui/MapPanel.h"
-#include "ui/SettingsPanel.h"
-#include "ui/TabButton.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/JackpotPopup.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
+#include "ui/MapFarm.h"
+#include "ui/MapPanel.h"
+#include "ui/SettingsPanel.h"
+#include "ui/TabButton.h"
 #include "ui/UIMissionBadge.h"
 #include "ui/UIMissionsPopup.h"
 
@@ -109,7 +109,9 @@ protected:
         StepSeconds(0.3f);
     }
 
-    static Game::UI::UIMissionBadge* Badge() { return engine::GameObject::FindObjectOfType<Game::UI::UIMissionBadge>(); }
+    static Game::UI::UIMissionBadge* Badge() {
+        return engine::GameObject::FindObjectOfType<Game::UI::UIMissionBadge>();
+    }
 };
 
 // The pack reward starts a pack whose level mission the player already
@@ -172,7 +174,7 @@ TEST_F(MissionSeams, AJackpotSpinIsACollectAndTheFirstPaysTheTopPrize) {
     ASSERT_TRUE(BootToMainScene());
     EXPECT_TRUE(Datas().isFirstJackpot());
     Datas().haveCompleteTutorial(true);
-    Datas().currentMissionPackNumber(4);   // pile_40, collect_30, level_13
+    Datas().currentMissionPackNumber(4);  // pile_40, collect_30, level_13
     QuitProcess();
     ASSERT_TRUE(BootToMainScene());
     ASSERT_TRUE(Datas().isFirstJackpot()) << "a saved record lost its first-spin flag";
@@ -182,7 +184,8 @@ TEST_F(MissionSeams, AJackpotSpinIsACollectAndTheFirstPaysTheTopPrize) {
     pile->currentValue(12);
     // Coins earned on the road, and a gauge the earlier collects filled.
     engine::Engine::Get().SetFixedStep(0.2f);
-    StepUntil([] { return Datas().pendingCoins() > BigInteger(0) && ApplicationManager::canWatchRewardedVideo(); }, 30.f);
+    StepUntil([] { return Datas().pendingCoins() > BigInteger(0) && ApplicationManager::canWatchRewardedVideo(); },
+              30.f);
     engine::Engine::Get().SetFixedStep(1.f / 60.f);
     ASSERT_GT(Datas().pendingCoins(), BigInteger(0));
     Datas().jackpotProgress(1);
@@ -210,7 +213,7 @@ TEST_F(MissionSeams, AJackpotSpinIsACollectAndTheFirstPaysTheTopPrize) {
 // Two boosters at once: the first one ending leaves the strip up for the other.
 TEST_F(MissionSeams, TheBoosterStripStaysWhileAnotherBoosterRuns) {
     ASSERT_TRUE(BootToMainScene());
-    Datas().haveCompleteTutorial(true);   // its hints would hide the strip in the screenshot
+    Datas().haveCompleteTutorial(true);  // its hints would hide the strip in the screenshot
     ASSERT_TRUE(StepUntil([] { return ApplicationManager::canWatchRewardedVideo(); }, 5.f));
     for (BoosterType t : {BoosterType::GoldenVehicle, BoosterType::AlienInvasion}) {
         Game::UI::BoosterButton* b = BoosterButtonOf(t);
@@ -227,7 +230,8 @@ TEST_F(MissionSeams, TheBoosterStripStaysWhileAnotherBoosterRuns) {
                                       Datas().BoosterRemainingTime(BoosterType::GoldenVehicle)
                                   ? BoosterType::AlienInvasion
                                   : BoosterType::GoldenVehicle;
-    const BoosterType other = first == BoosterType::AlienInvasion ? BoosterType::GoldenVehicle : BoosterType::AlienInvasion;
+    const BoosterType other =
+        first == BoosterType::AlienInvasion ? BoosterType::GoldenVehicle : BoosterType::AlienInvasion;
     engine::Engine::Get().SetFixedStep(0.2f);
     ASSERT_TRUE(StepUntil([&] { return !Datas().IsBoosterActive(first); }, 120.f));
     engine::Engine::Get().SetFixedStep(1.f / 60.f);

@@ -272,7 +272,9 @@ TEST_P(PackNestingTest, ANestedRecountIsNotOvertakenByTheStaleOne) {
     CurrentMissionPack& pack = Build(table);
     std::vector<int32_t> seen;
     std::vector<engine::Subscription> subs;
-    auto nesting = [&] { subs.push_back(pack.onClaimUpdate().Subscribe([this](int32_t) { Raise(EventNames::kLevelUp); })); };
+    auto nesting = [&] {
+        subs.push_back(pack.onClaimUpdate().Subscribe([this](int32_t) { Raise(EventNames::kLevelUp); }));
+    };
     auto counting = [&] { subs.push_back(pack.onClaimUpdate().Subscribe([&](int32_t n) { seen.push_back(n); })); };
     if (nestingFirst) {
         nesting();
@@ -293,8 +295,9 @@ TEST_P(PackNestingTest, ANestedRecountIsNotOvertakenByTheStaleOne) {
     EXPECT_EQ(seen, (std::vector<int32_t>{0, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothOrders, PackNestingTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "NestingFirst" : "CountingFirst"; });
+INSTANTIATE_TEST_SUITE_P(BothOrders, PackNestingTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+    return i.param ? "NestingFirst" : "CountingFirst";
+});
 
 TEST_F(PackTest, ReportsCompletionsAndClaimsToAnalytics) {
     Build(CountingTable(1, 1)).Load();

@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
+
 #include "support/TestSupport.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // its video (paid once, nothing on failure), the end of the table, the one
 // notice at a time, and every mission event in the hands of a part that
 // raises it.
-#include <gtest/gtest.h>
-
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "UiFixture.h"
 #include "core/BigInteger.h"
@@ -246,7 +246,8 @@ TEST_F(MissionsUITest, PackRewardByVideoPaysThreeTimesOnceAndNothingOnFailure) {
 TEST_F(MissionsUITest, AVideoThatAnswersAtOncePaysOnceInEveryPopup) {
     ads.rewarded = [this](AdsManagement::RewardedVideoCallback cb) {
         ++videoRequests;
-        for (RewardedVideoEvent e : {RewardedVideoEvent::Opened, RewardedVideoEvent::Rewarded, RewardedVideoEvent::Closed})
+        for (RewardedVideoEvent e :
+             {RewardedVideoEvent::Opened, RewardedVideoEvent::Rewarded, RewardedVideoEvent::Closed})
             cb(e);
     };
     BigInteger coins = datas->coins();
@@ -263,7 +264,7 @@ TEST_F(MissionsUITest, AVideoThatAnswersAtOncePaysOnceInEveryPopup) {
         EXPECT_EQ(datas->coins(), coins + gain * BigInteger(3));
         EXPECT_EQ(pack->packNumber(), 1);
         EXPECT_FALSE(ui->isProcessingPopupOpen());
-        Tap(popup->m_collectCoinsRewardButton.get());   // nothing waits now
+        Tap(popup->m_collectCoinsRewardButton.get());  // nothing waits now
         EXPECT_EQ(videoRequests, 1);
         coins = datas->coins();
         Tap(popup->m_closeButton.get());

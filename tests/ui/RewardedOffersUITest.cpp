@@ -372,7 +372,7 @@ TEST_F(JackpotUITest, FirstSpinPaysTheFirstPrizeAndResetsTheGauge) {
 TEST_F(JackpotUITest, ClosedBeforeTheCollectPaysNothingAndTheNextSpinShowsThePreviousPrize) {
     config->game.jackpotMode = 1;
     Build();
-    datas->isFirstJackpot(false);   // a player past the first spin
+    datas->isFirstJackpot(false);  // a player past the first spin
     datas->jackpotProgress(1);
     JackpotPopup* j = Spin(500);
     ASSERT_NE(j, nullptr);
