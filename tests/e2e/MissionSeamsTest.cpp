@@ -352,6 +352,11 @@ TEST_F(MissionSeams, TheStationsTabTravelsAndOpensTheMap) {
     Tap(Panel()->m_stationsMapButton.get());
     StepSeconds(0.5f);
     EXPECT_TRUE(ApplicationManager::isMapPanelOpen);
+    // Back to the road: the whole-game teardown frees the application
+    // before a map left open hears of it.
+    if (auto* map = Ui()->GetPanel<Game::UI::MapPanel>()) Tap(map->m_backButton.get());
+    StepSeconds(0.5f);
+    EXPECT_FALSE(ApplicationManager::isMapPanelOpen);
 }
 
 // A button that could only log a warning is not shown.
