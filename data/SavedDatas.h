@@ -42,7 +42,9 @@ struct SavedDatas {
     int32_t upgradeNumberSinceRV = 0;
     float distance = 0.0f;
     bool moneyMultiplierExtended = false;
-    bool isFirstJackpot = false;
+    // A new player's first spin pays the top prize; a loaded save keeps
+    // whatever it stored.
+    bool isFirstJackpot = true;
     int32_t selectedFarm = 0;
     // Absent in files of the single-station layout; the migration tells the
     // two apart, so "absent" and "empty" are different states here.

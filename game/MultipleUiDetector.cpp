@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/gfx/input/Input.h"
+#include "engine/gfx/ui/Selectable.h"
 #include "game/IGameClickable.h"
 
 namespace Game {
@@ -15,6 +16,18 @@ namespace {
 bool OnPopup(const engine::GameObject* go) {
     for (; go; go = go->parent())
         if (go->CompareTag(MultipleUiDetector::kPopupTag)) return true;
+    return false;
+}
+
+// A button, toggle or slider of the interface over the road takes the touch
+// itself: the world under it must not act on it too (a tap on a booster
+// button over a limousine started the limousine's video).
+bool OnInterfaceControl(const engine::GameObject* go) {
+    for (; go; go = go->parent()) {
+        for (const auto& c : go->components()) {
+            if (c && c->isActiveAndEnabled() && dynamic_cast<const engine::ui::Selectable*>(c.get())) return true;
+        }
+    }
     return false;
 }
 }  // namespace
@@ -38,7 +51,7 @@ void MultipleUiDetector::Raycast(engine::Vec2 touchPosition) {
     if (!es) return;
     const std::vector<engine::ui::RaycastResult> hits = es->RaycastAll(touchPosition);
     for (const auto& hit : hits) {
-        if (OnPopup(hit.gameObject)) return;
+        if (OnPopup(hit.gameObject) || OnInterfaceControl(hit.gameObject)) return;
     }
     engine::ui::PointerEventData data;
     data.position = touchPosition;

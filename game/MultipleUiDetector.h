@@ -1,6 +1,6 @@
 // `MultipleUiDetector`: hands every new touch to every game element under the
 // finger at once (overlapping tap areas all get the tap), unless a popup is
-// under it.
+// under it or an interface control (a button over the road) takes the touch.
 #pragma once
 
 #include <cstdint>

@@ -28,7 +28,6 @@ using Boosters::BoosterType;
 namespace {
 
 constexpr int32_t kMaxRebuiltVehicles = 16;
-constexpr int32_t kBulldozerColumn = 20;
 
 float SpeedMultiplier() {
     GameManager* gm = GameManager::Instance();

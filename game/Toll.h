@@ -35,6 +35,8 @@ namespace Game {
 class Toll : public engine::Component {
 public:
     explicit Toll(Services services) : m_services(services) {}
+    // Vehicles the bulldozer pushes through each lane at once.
+    static constexpr int32_t kBulldozerColumn = 20;
     static inline engine::Event<> onTap;  // a player tap sped up a payment
     static inline engine::Event<> OnFeverStarted;  // any toll entered fever mode
 

@@ -30,6 +30,11 @@ bool CurrentMissionPack::active() const {
     return false;
 }
 
+bool CurrentMissionPack::finished() const {
+    const MissionsTable* table = m_missionsTable.get();
+    return table && Datas() && packNumber() >= table->Count();
+}
+
 void CurrentMissionPack::Subscribe(int32_t index, Mission* mission) {
     auto& subs = m_subscriptions[static_cast<size_t>(index)];
     subs[0] = mission->onCompleted.Subscribe([this](Mission* m) { Mission_OnCompleted(m); });
@@ -149,14 +154,43 @@ bool CurrentMissionPack::CheckCompleted(bool notify) {
     return true;
 }
 
-void CurrentMissionPack::UpdateClaim() {
+int32_t CurrentMissionPack::ClaimCount() {
     int32_t count = 0;
     for (const auto& m : m_missions) {
         const Mission* mission = m.get();
         if (mission && mission->completed() && !mission->claimed()) ++count;
     }
     if (CheckCompleted(false)) ++count;
-    if (m_onClaimUpdate.Count() > 0) m_onClaimUpdate.Invoke(count);
+    return count;
+}
+
+void CurrentMissionPack::UpdateClaim() {
+    // A listener of the count (the game manager) raises events that can
+    // complete missions, which recount from inside this raise. Delivered
+    // then, the fresh count would reach the listeners after this one, and
+    // this raise's stale count would overwrite it in the others (the badge
+    // stayed at 0 with a reward waiting). So a nested recount waits: once
+    // this raise is done, the count is taken again and raised again, until
+    // nothing changed during a raise. Every listener sees the counts in the
+    // order they happened, the last one fresh.
+    if (m_raisingClaimCount) {
+        m_claimCountStale = true;
+        return;
+    }
+    struct Raising {
+        bool& flag;
+        explicit Raising(bool& f) : flag(f) { flag = true; }
+        ~Raising() { flag = false; }
+    } raising(m_raisingClaimCount);
+    // Bounded: each round needs a mission completed during the one before,
+    // and a pack holds three missions plus its reward.
+    for (int round = 0; round < 8; ++round) {
+        m_claimCountStale = false;
+        const int32_t count = ClaimCount();
+        if (m_onClaimUpdate.Count() > 0) m_onClaimUpdate.Invoke(count);
+        if (!m_claimCountStale) return;
+    }
+    engine::log::Warning("CurrentMissionPack - the claim count kept changing while it was raised");
 }
 
 void CurrentMissionPack::SaveMissions() { SaveMissions(SaveNow::No); }

@@ -40,6 +40,8 @@ public:
 
     // A pack is in progress (false before loading and after the last pack).
     bool active() const;
+    // Every pack of the table was claimed: no mission is left to play.
+    bool finished() const;
 
     // The application services the pack saves and reports through.
     void Bind(const Services& services) { m_services = services; }
@@ -66,9 +68,12 @@ private:
     void Subscribe(int32_t index, Mission* mission);
     void Unsubscribe(int32_t index);
     Game::GameDatas* Datas() const;
+    int32_t ClaimCount();
 
     Services m_services;
     engine::Event<int32_t> m_onClaimUpdate;
+    bool m_raisingClaimCount = false;
+    bool m_claimCountStale = false;
     std::array<std::array<engine::Subscription, 3>, kMissionCount> m_subscriptions;
 };
 

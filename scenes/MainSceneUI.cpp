@@ -307,18 +307,28 @@ void BuildUpgradesTab(GameObject* sheet, MS::UI::MainPanel* panel, const Game::S
     panel->m_tabs.emplace_back(upgrades);
 }
 
-void BuildStationsTab(GameObject* sheet, MS::UI::MainPanel* panel) {
+// Every station with its income and status, travelled to or bought from
+// here as from the map, and the map itself one tap away.
+void BuildStationsTab(GameObject* sheet, MS::UI::MainPanel* panel, const Game::Services& services) {
     GameObject* stations = kit::Child(sheet, "StationsTab");
     kit::Stretch(stations, 24, 24, 164, 28);
     GameObject* info = kit::Child(stations, "Card");
     kit::Stretch(info);
     kit::Sliced(info, "art/ui/panel.svg", 36);
     Text* stationsTitle =
-        kit::Label(info, "Title", Tr("stations.title"), Style().Sized(52).Aligned(TextAnchor::UpperCenter).Bold());
-    kit::Stretch(stationsTitle, 40, 40, 50, 0);
-    Text* stationsHint = kit::Label(info, "Hint", Tr("stations.hint"),
-                                    Style().Sized(kType.body).Colored(kColors.muted).Aligned(TextAnchor::UpperCenter));
-    kit::Stretch(stationsHint, 60, 60, 150, 40);
+        kit::Label(info, "Title", Tr("stations.title"), Style().Sized(48).Aligned(TextAnchor::MiddleLeft).Bold());
+    kit::At(stationsTitle, {0, 1}, {40, -20}, {560, 90});
+    stationsTitle->resizeTextForBestFit = true;
+    stationsTitle->resizeTextMinSize = 28;
+    PushButton* map = Button(info, "MapButton", kColors.accentDark, {360, 96}, Tr("map.title"), 40);
+    kit::At(map, {1, 1}, {-24, -18}, {360, 96});
+    map->m_bounceOnClick = true;
+    map->m_text->resizeTextForBestFit = true;
+    map->m_text->resizeTextMinSize = 24;
+    panel->m_stationsMapButton = map;
+    GameObject* list = kit::Child(info, "Stations");
+    kit::Stretch(list, 26, 26, 130, 20);
+    scenes::ui::BuildStationList(list, services, nullptr);
     stations->SetActive(false);
     panel->m_tabs.emplace_back(stations);
 }
@@ -345,7 +355,7 @@ void BuildBottomSheet(GameObject* root, MS::UI::MainPanel* panel, const Game::Se
 
     BuildTabHeaders(sheet, panel);
     BuildUpgradesTab(sheet, panel, services);
-    BuildStationsTab(sheet, panel);
+    BuildStationsTab(sheet, panel, services);
 }
 
 MS::UI::MainPanel* BuildMainPanel(GameObject* canvas, const Game::Services& services) {

@@ -1,7 +1,8 @@
 // The scripted player. It decides a few times a second, one step at a time
 // as a finger would: a popup in the way is answered first, a full-screen ad
 // is left to close by itself, then a collect when due, the mission claims,
-// the next station, the offers and the upgrades. Every action is a press on
+// what the current missions ask for, the next station, the offers and the
+// upgrades. Every action is a press on
 // a widget the player can see (Button::Press refuses hidden or disabled
 // ones), so the interface's own rules decide what happens.
 #include "tools/SimPlayer.h"
@@ -24,6 +25,13 @@
 #include "game/Toll.h"
 #include "game/Upgrade.h"
 #include "game/Vehicle.h"
+#include "missions/BasicMission.h"
+#include "missions/CityMission.h"
+#include "missions/CurrentMissionPack.h"
+#include "missions/MissionEvents.h"
+#include "missions/MissionsContent.h"
+#include "missions/UpgradeMission.h"
+#include "ui/AClosablePopup.h"
 #include "ui/BoosterButton.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
@@ -41,9 +49,6 @@
 #include "ui/UIMissionsPopup.h"
 #include "ui/UpgradeButton.h"
 #include "ui/VipPopup.h"
-#include "ui/AClosablePopup.h"
-#include "missions/CurrentMissionPack.h"
-#include "missions/MissionsContent.h"
 
 namespace tools::sim {
 
@@ -62,6 +67,11 @@ constexpr double kDecisionPeriod = 0.25;
 constexpr double kVipLookPeriod = 1.0;
 // Seconds after a press during which an ad may come up.
 constexpr double kAdWatchSeconds = 10.0;
+// A mission's upgrade or station is saved for when it costs at most this
+// many seconds of income more than the coins held.
+constexpr double kSaveForSeconds = 180.0;
+// The longest a collect is put off for a "between two collects" mission.
+constexpr double kPileWaitSeconds = 600.0;
 
 bool Usable(const engine::ui::Button* b) {
     return b && b->gameObject()->activeInHierarchy() && b->interactable();
@@ -100,6 +110,7 @@ std::optional<Policy> Policy::Named(const std::string& name) {
         p.upgrade = UpgradePick::None;
         p.unlock = false;
         p.tripleCollect = p.jackpot = p.boosters = p.limited = p.vip = p.strip = p.upgradeVideos = false;
+        p.pursueMissions = false;
         return p;
     }
     if (name == "lanes-first") {
@@ -250,10 +261,13 @@ void Player::Decide(double time) {
 }
 
 void Player::DecideAction(double time) {
+    ReadMissions();
+    m_saving = false;
     if (HandlePopup()) return;
     if (HandleMap()) return;
     if (Collect(time)) return;
     if (ClaimMissions()) return;
+    if (PursueMissions()) return;
     if (TravelToNextStation()) return;
     if (TakeOffers(time)) return;
     BuyUpgrades();
@@ -274,6 +288,15 @@ bool Player::HandlePopup() {
         if (collect->m_hasCollectCoins || collect->m_rewardedVideoRewarded) return true;  // closing
         // With both on, every other collect spins the jackpot instead of the x3.
         auto* jackpotCollect = dynamic_cast<Game::UI::CollectPopupJackpot1*>(popup);
+        // A mission that counts spins or tripled collects decides first.
+        if (m_wants.jackpot && jackpotCollect && Press(jackpotCollect->m_jackpotButton.get())) {
+            ++counters.collects;
+            return true;
+        }
+        if (m_wants.tripled && Press(collect->m_collectCoinsRewardButton.get())) {
+            ++counters.collects;
+            return true;
+        }
         const bool spin = m_policy.jackpot && (!m_policy.tripleCollect || counters.collects % 2 == 1);
         if (spin && jackpotCollect && Press(jackpotCollect->m_jackpotButton.get())) {
             ++counters.collects;
@@ -325,13 +348,11 @@ bool Player::HandleMap() {
     Game::UI::MapPanel* map = ui ? ui->GetPanel<Game::UI::MapPanel>() : nullptr;
     Game::GameDatas* datas = ApplicationManager::datas();
     if (!map || !datas) return true;
-    const auto next = static_cast<size_t>(datas->UnlockedFarmCount());
-    if (m_wantMap && next < map->m_farms.size() && map->m_farms[next] &&
-        Press(map->m_farms[next]->m_button.get())) {
-        m_wantMap = false;
+    const int32_t target = m_mapTarget;
+    m_mapTarget = -1;
+    if (target >= 0 && static_cast<size_t>(target) < map->m_farms.size() && map->m_farms[static_cast<size_t>(target)] &&
+        Press(map->m_farms[static_cast<size_t>(target)]->m_button.get()))
         return true;
-    }
-    m_wantMap = false;
     Press(map->m_backButton.get());
     return true;
 }
@@ -341,6 +362,11 @@ bool Player::Collect(double time) {
     Game::GameDatas* datas = ApplicationManager::datas();
     MainPanel* panel = Ui()->GetPanel<MainPanel>();
     if (!datas || !panel || datas->pendingCoins() <= core::BigInteger(0)) return false;
+    // A collect ends the attempt of a "between two collects" mission: put
+    // off until it is reached (for a while at most).
+    if (const auto* pile = static_cast<const Game::Missions::Mission*>(m_wants.pile);
+        pile && pile->currentValue() < m_wants.pileTarget && time - m_lastCollect < kPileWaitSeconds)
+        return false;
     if (!Press(panel->m_collectButton.get())) return false;
     m_lastCollect = time;
     return true;
@@ -361,15 +387,140 @@ bool Player::TravelToNextStation() {
     Game::GameConfig* config = ApplicationManager::config();
     MainPanel* panel = Ui()->GetPanel<MainPanel>();
     if (!datas || !config || !panel || !config->IsFarmUnlockable(*datas)) return false;
-    if (!Press(panel->m_mapButton.get())) return false;
-    m_wantMap = true;
+    return TravelTo(datas->UnlockedFarmCount());
+}
+
+// Through the map, as a player goes to a station: the map button now, the
+// station's own button at the next decision.
+bool Player::TravelTo(int32_t farm) {
+    MainPanel* panel = Ui()->GetPanel<MainPanel>();
+    if (!panel || !Press(panel->m_mapButton.get())) return false;
+    m_mapTarget = farm;
     return true;
+}
+
+void Player::ReadMissions() {
+    m_wants = Wants{};
+    if (!m_policy.pursueMissions) return;
+    Game::Missions::CurrentMissionPack* pack = Game::Missions::MissionsContent::sharedCurrentPack();
+    Game::GameDatas* datas = ApplicationManager::datas();
+    if (!pack || !datas || !pack->active()) return;
+    namespace names = Game::Missions::EventNames;
+    for (int32_t i = 0; i < Game::Missions::MissionPack::kMissionCount; ++i) {
+        const Game::Missions::Mission* m = (*pack)[i];
+        if (!m || m->completed()) continue;
+        if (const auto* up = dynamic_cast<const Game::Missions::UpgradeMission*>(m)) {
+            // The first open upgrade mission of the pack is the one pursued.
+            if (m_wants.upgradeFarm < 0 &&
+                datas->GetUpgradeLevel(up->m_farmIndex, up->m_upgradeType) < up->targetValue()) {
+                m_wants.upgradeFarm = up->m_farmIndex;
+                m_wants.upgradeType = up->m_upgradeType;
+            }
+            continue;
+        }
+        if (dynamic_cast<const Game::Missions::CityMission*>(m)) {
+            m_wants.station = true;
+            continue;
+        }
+        const auto* basic = dynamic_cast<const Game::Missions::BasicMission*>(m);
+        const Game::Events::GameEvent* event = basic ? basic->m_gameEventListener.gameEvent.get() : nullptr;
+        if (!event) continue;
+        const std::string& name = event->name;
+        if (name == names::kAliens)
+            m_wants.booster[static_cast<int>(Game::Boosters::BoosterType::AlienInvasion)] = true;
+        if (name == names::kGolden)
+            m_wants.booster[static_cast<int>(Game::Boosters::BoosterType::GoldenVehicle)] = true;
+        if (name == names::kBulldozer) m_wants.booster[static_cast<int>(Game::Boosters::BoosterType::Buldozer)] = true;
+        if (name == names::kVip) m_wants.vip = true;
+        if (name == names::kStrip) m_wants.strip = true;
+        if (name == names::kRewardedCollect) m_wants.tripled = true;
+        if (name == names::kJackpot) m_wants.jackpot = true;
+        if (name == names::kVehiclePay && m->hasScope()) {
+            m_wants.pile = m;
+            m_wants.pileTarget = m->targetValue();
+        }
+    }
+}
+
+bool Player::PursueMissions() {
+    if (!m_policy.pursueMissions) return false;
+    Game::GameDatas* datas = ApplicationManager::datas();
+    Game::GameConfig* config = ApplicationManager::config();
+    MainPanel* panel = Ui()->GetPanel<MainPanel>();
+    if (!datas || !config || !panel) return false;
+    const core::BigInteger reach =
+        datas->coins() + Game::Upgrade::GetOfflineEarning() * core::BigInteger(static_cast<int64_t>(kSaveForSeconds));
+
+    // The booster, strip or VIP a mission counts, whenever a video can be
+    // watched (not kept for the usual offer turn).
+    if (ApplicationManager::canWatchRewardedVideo() && !panel->rewardedVideoStarted()) {
+        for (int type = 0; type < 3; ++type)
+            if (m_wants.booster[type] && TakeBooster(type, *panel)) return true;
+        if (m_wants.strip) {
+            if (Strip* strip = engine::GameObject::FindObjectOfType<Strip>(); strip && Press(strip->m_button.get()))
+                return true;
+        }
+    }
+
+    // The station an upgrade mission names: travel there, then buy it.
+    const int32_t farm = m_wants.upgradeFarm;
+    if (farm >= 0 && datas->IsFarmUnlocked(farm)) {
+        if (datas->selectedFarm() != farm) return TravelTo(farm);
+        if (m_rows.empty())
+            for (UpgradeButton* row : engine::GameObject::FindObjectsOfType<UpgradeButton>()) m_rows.emplace_back(row);
+        for (const auto& ref : m_rows) {
+            UpgradeButton* row = ref.get();
+            if (!row || row->m_upgradeType != m_wants.upgradeType || !row->m_upgradeButton) continue;
+            if (!Usable(row->m_upgradeButton.get())) break;
+            if (row->m_RVmode) {
+                if (m_policy.upgradeVideos && ApplicationManager::canWatchRewardedVideo())
+                    return Press(row->m_upgradeButton.get());
+                break;
+            }
+            if (datas->coins() >= row->m_cost) return Press(row->m_upgradeButton.get(), false);
+            if (row->m_cost <= reach) m_saving = true;
+            break;
+        }
+        return false;
+    }
+
+    // A station to unlock: saved for once the level allows it.
+    if (m_wants.station && m_policy.unlock) {
+        const int32_t next = datas->UnlockedFarmCount();
+        if (next < config->GetMaxFarmCount() && datas->level() >= config->GetFarmUnlockLevel(next) &&
+            config->GetFarmCost(next) <= reach)
+            m_saving = true;
+    }
+
+    // Nothing asks for an older station: back to the newest one, where the
+    // usual upgrades pay the most.
+    const int32_t newest = datas->UnlockedFarmCount() - 1;
+    if (m_policy.unlock && newest >= 0 && datas->selectedFarm() != newest && datas->IsFarmUnlocked(newest))
+        return TravelTo(newest);
+    return false;
+}
+
+bool Player::TakeBooster(int type, MainPanel& panel) {
+    if (m_boosterButtons.empty())
+        for (Game::UI::BoosterButton* b : engine::GameObject::FindObjectsOfType<Game::UI::BoosterButton>())
+            m_boosterButtons.emplace_back(b);
+    const auto booster = static_cast<Game::Boosters::BoosterType>(type);
+    if (ApplicationManager::datas()->IsBoosterActive(booster)) return false;
+    for (const auto& ref : m_boosterButtons) {
+        Game::UI::BoosterButton* b = ref.get();
+        if (!b || b->upgradeType != booster) continue;
+        if (Press(b->button.get())) {
+            if (panel.rewardedVideoStarted()) ++counters.boostersTaken;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Player::TakeOffers(double time) {
     if (!ApplicationManager::canWatchRewardedVideo()) return false;
     MainPanel* panel = Ui()->GetPanel<MainPanel>();
-    if (!panel || panel->m_rewardedVideoStarted) return false;
+    if (!panel || panel->rewardedVideoStarted()) return false;
     if (time >= m_nextOfferLook) {
         // Limited offers come and go: looked up again now and then.
         m_boosterButtons.clear();
@@ -381,7 +532,7 @@ bool Player::TakeOffers(double time) {
     // A limousine is tapped when seen: it drives by only once.
     // The road is searched only while the game says a limousine drives.
     Game::GameManager* gm = Game::GameManager::Instance();
-    if (m_policy.vip && gm && gm->vipRunning && time >= m_nextVipLook) {
+    if ((m_policy.vip || m_wants.vip) && gm && gm->vipRunning && time >= m_nextVipLook) {
         m_nextVipLook = time + kVipLookPeriod;
         for (Game::Vehicle* v : engine::GameObject::FindObjectsOfType<Game::Vehicle>()) {
             if (!v->m_vip || v->m_hasPaid || !v->gameObject()->activeInHierarchy()) continue;
@@ -389,7 +540,7 @@ bool Player::TakeOffers(double time) {
             engine::ui::PointerEventData e;
             v->OnPointerClick(e);
             ++g_presses;
-            if (panel->m_rewardedVideoStarted) return true;
+            if (panel->rewardedVideoStarted()) return true;
         }
     }
     // The other offers now and then, not back to back, each kind in turn.
@@ -415,7 +566,7 @@ bool Player::TakeOffer(int kind, MainPanel& panel) {
             // A player takes a booster when it is not running already.
             if (!limited && ApplicationManager::datas()->IsBoosterActive(b->upgradeType)) continue;
             if (Press(b->button.get())) {
-                if (panel.m_rewardedVideoStarted) ++counters.boostersTaken;
+                if (panel.rewardedVideoStarted()) ++counters.boostersTaken;
                 return true;
             }
         }
@@ -428,6 +579,7 @@ bool Player::TakeOffer(int kind, MainPanel& panel) {
 
 bool Player::BuyUpgrades() {
     if (m_policy.upgrade == UpgradePick::None && m_policy.prefer.empty()) return false;
+    if (m_saving) return false;
     Game::GameDatas* datas = ApplicationManager::datas();
     if (!datas) return false;
     // The rows are built with the panel and stay for the run.

@@ -46,6 +46,10 @@ struct Policy {
     bool strip = true;
     bool upgradeVideos = true;
     bool missions = true;
+    // Reads the missions popup and acts on it before anything else: travels
+    // to the station a mission names, buys and saves for what it asks, takes
+    // the booster, VIP, strip, x3 or jackpot it counts.
+    bool pursueMissions = true;
     double offerEvery = 120;  // seconds between two offers taken at most
 
     // The named policies; nullopt for an unknown name.
@@ -105,6 +109,10 @@ private:
     bool ClaimMissions();
     bool TravelToNextStation();
     bool TakeOffers(double time);
+    bool PursueMissions();
+    bool TravelTo(int32_t farm);
+    bool TakeBooster(int type, Game::Scene::MainScene::UI::MainPanel& panel);
+    void ReadMissions();
     bool TakeOffer(int kind, Game::Scene::MainScene::UI::MainPanel& panel);
     bool BuyUpgrades();
     void Observe(double time);
@@ -123,7 +131,21 @@ private:
     double m_adSince = 0;  // when the ad on screen came up
     double m_nextOffer = 0;
     int m_offerTurn = 0;
-    bool m_wantMap = false;
+    // The station the map is opened for (-1: none, back to the road).
+    int32_t m_mapTarget = -1;
+    // What the current missions ask for, read at each decision.
+    struct Wants {
+        int32_t upgradeFarm = -1;
+        Game::UpgradeType upgradeType = Game::UpgradeType::UnlockedVehicle;
+        bool station = false;
+        const void* pile = nullptr;  // the "between two collects" mission
+        float pileTarget = 0;
+        bool booster[3] = {};
+        bool vip = false, strip = false, tripled = false, jackpot = false;
+    } m_wants;
+    // Coins are kept for what a mission asks (an upgrade or a station
+    // within reach) instead of spent on the usual upgrades.
+    bool m_saving = false;
     int32_t m_lastLevel = 0;
     int32_t m_lastStations = 0;
     int32_t m_lastPack = 0;

@@ -40,7 +40,7 @@ void CollectPopup::OnDestroy() {
 
 void CollectPopup::SetValue(const core::BigInteger& value) {
     ++m_opening;
-    m_videoPending = false;
+    m_video.Forget();
     m_rewardedVideoRewarded = false;
     m_hasCollectCoins = false;
     m_coinGain = value;
@@ -56,7 +56,7 @@ void CollectPopup::ToggleCollectButtons(bool isActive) {
 void CollectPopup::OnCollectCoins() {
     // A second tap, a tap while a video is out or while the popup closes
     // after a reward must not pay this opening again.
-    if (settled() || m_videoPending) return;
+    if (settled() || m_video.pending()) return;
     if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(false);
     m_hasCollectCoins = true;
     ToggleCollectButtons(false);
@@ -71,25 +71,13 @@ void CollectPopup::OnCollectCoins() {
 }
 
 bool CollectPopup::RequestVideo(void (CollectPopup::*handler)(RewardedVideoEvent)) {
-    if (settled() || m_videoPending) return false;
+    if (settled() || m_video.pending()) return false;
     auto* s = sceneManager();
     if (!s) return false;
-    engine::Ref<CollectPopup> self(this);
-    const uint64_t opening = m_opening;
-    const bool sent = s->ShowRewardedVideo([self, opening, handler](RewardedVideoEvent e) {
-        CollectPopup* p = self.get();
-        if (!p) return;
-        if (p->m_opening != opening) {
-            engine::log::Warning("CollectPopup: ignoring a rewarded-video event of an earlier opening");
-            return;
-        }
-        (p->*handler)(e);
-    });
-    if (sent) {
-        m_videoPending = true;
-        ToggleCollectButtons(false);
-        m_rewardedVideoRewarded = false;
-    }
+    // Off before asking: a video that pays inside the call must find them so.
+    ToggleCollectButtons(false);
+    const bool sent = m_video.Ask(*this, s, [this, handler](RewardedVideoEvent e) { (this->*handler)(e); });
+    if (!sent && !settled()) ToggleCollectButtons(true);
     return sent;
 }
 
@@ -101,7 +89,7 @@ void CollectPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
             if (m_rewardedVideoRewarded || m_hasCollectCoins) return;   // a repeated reward pays nothing more
             if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(true);
             m_rewardedVideoRewarded = true;
-            m_videoPending = false;
+            m_video.Settle();
             m_services.Analytics().NewDesignEvent("money_collect", false, true, false, true);
             if (auto* s = sceneManager()) s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::COLLECT);
             m_services.App().AddCoins(m_coinGain * core::BigInteger(3));
@@ -116,7 +104,7 @@ void CollectPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
         }
         case RewardedVideoEvent::Failed:
         case RewardedVideoEvent::Closed:
-            m_videoPending = false;
+            m_video.Settle();
             if (m_rewardedVideoRewarded) return;
             ToggleCollectButtons(true);
             if (MainSceneUIManager* m = ui()) m->CloseProcessingPopup();

@@ -12,6 +12,7 @@
 #include "engine/gfx/ui/Text.h"
 #include "ui/AClosablePopup.h"
 #include "ui/PushButton.h"
+#include "ui/RewardedVideoRequest.h"
 #include "data/Services.h"
 
 namespace Game::Scene::MainScene {
@@ -56,9 +57,9 @@ protected:
     // Asks for a video whose events reach `handler` only while this opening
     // is the one that asked; true when the request went out.
     bool RequestVideo(void (CollectPopup::*handler)(AdsManagement::RewardedVideoEvent));
-    // The opening a video request belongs to; SetValue starts a new one.
+    // The opening the delayed close belongs to; SetValue starts a new one.
     uint64_t m_opening = 0;
-    bool m_videoPending = false;
+    RewardedVideoRequest m_video{"CollectPopup"};
     engine::SubscriptionBag m_buttons;
 };
 

@@ -39,7 +39,7 @@ void CollectPopupJackpot1::OnJackpotVideoEnd(RewardedVideoEvent e) {
         case RewardedVideoEvent::Rewarded:
             if (settled()) return;
             m_rewardedVideoRewarded = true;
-            m_videoPending = false;
+            m_video.Settle();
             m_services.Analytics().NewDesignEvent("money_collect", false, true, false, true);
             if (auto* s = sceneManager()) s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::JACKPOT);
             // The jackpot popup pays the pending coins with its multiplier.
@@ -51,7 +51,7 @@ void CollectPopupJackpot1::OnJackpotVideoEnd(RewardedVideoEvent e) {
             break;
         case RewardedVideoEvent::Failed:
         case RewardedVideoEvent::Closed:
-            m_videoPending = false;
+            m_video.Settle();
             if (m_rewardedVideoRewarded) return;
             ToggleCollectButtons(true);
             if (MainSceneUIManager* m = ui()) m->CloseProcessingPopup();

@@ -325,6 +325,7 @@ void JackpotPopup::OnCollectClick() {
     if (auto* ui = dynamic_cast<MainSceneUIManager*>(UIManager.get()))
         if (auto* s = ui->mainSceneManager()) s->ShowInterstitial();
     d.lifetimeCollect(d.lifetimeCollect() + 1);
+    if (auto* e = m_collectEvent.get()) e->Invoke();
 }
 
 }  // namespace Game::UI

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/BigInteger.h"
+#include "core/GameEvent.h"
 #include "data/GameConfig.h"
 #include "data/Services.h"
 #include "engine/core/Component.h"
@@ -49,6 +50,8 @@ public:
 
     // ---- Set with the scene ----
     engine::Ref<PushButton> m_collectButton;
+    // Raised when the prize is paid: a spin's collect is a collect too.
+    engine::Ref<Events::GameEvent> m_collectEvent;
     engine::Ref<engine::ui::RectTransform> m_panelContainer;
     engine::Ref<engine::ui::RectTransform> m_sunBurst;
     float m_jackpotAnimDuration = 3.5f;

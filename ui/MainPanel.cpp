@@ -79,6 +79,7 @@ void MainPanel::Start() {
     m_holdSubscription = PushButton::OnButtonHold.Subscribe([this](bool h) { UpgradeButtonHold(h); });
     m_subscriptions += ::Game::UI::MapFarm::onFarmButtonClick.Subscribe([this](int32_t i) { OnFarmButtonClick(i); });
     if (auto* b = m_mapButton.get()) m_subscriptions += b->onClick.Subscribe([this] { GoToMap(); });
+    if (auto* b = m_stationsMapButton.get()) m_subscriptions += b->onClick.Subscribe([this] { GoToMap(); });
     SubscribeRewardedOffers();
     // 5. Collect button and running booster.
     GameDatas* d = &m_services.datas();
@@ -313,6 +314,8 @@ void MainPanel::BoosterEnded(Boosters::BoosterType type) {
     if (i < m_boosterIcons.size())
         if (auto* icon = m_boosterIcons[i].get()) icon->gameObject()->SetActive(false);
     if (auto* strip = m_boosterStrip.get()) strip->gameObject()->SetActive(false);
+    // Another booster may still run: the strip stays, with its picture.
+    CheckBooster();
 }
 
 void MainPanel::OnClickTab(TabButton::Tab tab) {

@@ -29,6 +29,7 @@
 #include "ui/PushButton.h"
 #include "ui/TabButton.h"
 #include "data/Services.h"
+#include "ui/RewardedVideoRequest.h"
 
 namespace Game::Scene::MainScene::UI {
 
@@ -57,6 +58,7 @@ public:
     engine::Ref<::Game::UI::PushButton> m_collectButton;
     engine::Ref<::Game::UI::PushButton> m_settingsButton;
     engine::Ref<::Game::UI::PushButton> m_mapButton;
+    engine::Ref<::Game::UI::PushButton> m_stationsMapButton;   // the stations tab's way to the map
     engine::Ref<::Game::UI::PushButton> m_missionButton;
     engine::Ref<UpgradeButton> m_TollTierButton;
     engine::Ref<engine::ui::Image> m_stationBanner;
@@ -125,7 +127,8 @@ public:
     float m_travelDuration = 0.6f;
 
     // ---- Rewarded offers (boosters, limited offers, VIP, strip, upgrade videos) ----
-    bool m_rewardedVideoStarted = false;
+    // A video asked for by one of them is out (one at a time).
+    bool rewardedVideoStarted() const { return m_video.pending(); }
     Boosters::BoosterType m_clickedBoosterType = Boosters::BoosterType::AlienInvasion;
     bool m_isLimitedBonus = false;
     engine::Ref<UpgradeButton> m_clickedUpgradeButton;
@@ -155,8 +158,7 @@ private:
     // Closes the processing overlay and clears the one-video guard.
     void FinishRewardedVideo();
     void RestartLimitedBoosterTimer();
-    // Each request gets a number; events of an earlier request are dropped.
-    uint64_t m_videoRequest = 0;
+    ::Game::UI::RewardedVideoRequest m_video{"MainPanel"};
     bool m_videoRewarded = false;
 
     Services m_services;

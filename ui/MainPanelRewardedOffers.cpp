@@ -57,29 +57,21 @@ void MainPanel::SubscribeRewardedOffers() {
 }
 
 bool MainPanel::RequestRewardedVideo(void (MainPanel::*handler)(RewardedVideoEvent)) {
-    if (m_rewardedVideoStarted) return false;
+    if (m_video.pending()) return false;
     MainSceneManager* scene = SceneManagerOf(UIManager.get());
     if (!scene) {
         engine::log::Error("MainPanel: no main scene manager to show a rewarded video");
         return false;
     }
-    const uint64_t request = ++m_videoRequest;
     m_videoRewarded = false;
-    // Set before asking: an agent that answers at once must find the guard up.
-    m_rewardedVideoStarted = true;
-    engine::Ref<MainPanel> self(this);
-    const bool sent = scene->ShowRewardedVideo([self, request, handler](RewardedVideoEvent e) {
-        MainPanel* p = self.get();
-        if (!p || p->m_videoRequest != request || e == RewardedVideoEvent::Opened) return;
-        (p->*handler)(e);
+    return m_video.Ask(*this, scene, [this, handler](RewardedVideoEvent e) {
+        if (e != RewardedVideoEvent::Opened) (this->*handler)(e);
     });
-    if (!sent && m_videoRequest == request) m_rewardedVideoStarted = false;
-    return sent;
 }
 
 void MainPanel::FinishRewardedVideo() {
     if (auto* m = UIManager.get()) m->CloseProcessingPopup();
-    m_rewardedVideoStarted = false;
+    m_video.Settle();
 }
 
 void MainPanel::RestartLimitedBoosterTimer() {
@@ -162,7 +154,7 @@ void MainPanel::OnVipClicked(::Game::Vehicle* vehicle) {
     if (m->currentPanel.get() != this) return;
     GameManager* gm = GameManager::Instance();
     if (gm && !gm->allowVip) return;   // the rating dialog holds VIPs back while it is up
-    if (m_rewardedVideoStarted) return;
+    if (m_video.pending()) return;
     m_clickedVehicle = vehicle;
     RequestRewardedVideo(&MainPanel::OnVipVehicleVideoEnd);
 }
@@ -226,7 +218,7 @@ void MainPanel::OnStripVideoEnd(RewardedVideoEvent e) {
 // ---- Upgrade videos ----
 
 void MainPanel::OnRewardedUpgradeButtonClick(UpgradeButton* button) {
-    if (m_rewardedVideoStarted || !button) return;
+    if (m_video.pending() || !button) return;
     m_clickedUpgradeButton = button;
     RequestRewardedVideo(&MainPanel::OnUpgradeVideoEnd);
 }

@@ -37,8 +37,7 @@ void OfflineEarningPopup::ToggleButtons(bool on) {
 
 void OfflineEarningPopup::SetValue(const core::BigInteger& value) {
     m_services.App().oeNeedToBeClaimed(true);
-    ++m_opening;
-    m_videoPending = false;
+    m_video.Forget();
     m_rewardedVideoRewarded = false;
     m_hasCollectCoins = false;
     m_coinGain = value;
@@ -47,7 +46,7 @@ void OfflineEarningPopup::SetValue(const core::BigInteger& value) {
 }
 
 void OfflineEarningPopup::OnCollectCoins() {
-    if (m_hasCollectCoins || m_rewardedVideoRewarded || m_videoPending) return;
+    if (m_hasCollectCoins || m_rewardedVideoRewarded || m_video.pending()) return;
     m_services.App().oeNeedToBeClaimed(false);
     m_services.App().canTakeOfflineEarning(false);
     if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(false);
@@ -59,26 +58,15 @@ void OfflineEarningPopup::OnCollectCoins() {
 }
 
 void OfflineEarningPopup::OnCollectRewardedClick() {
-    if (m_hasCollectCoins || m_rewardedVideoRewarded || m_videoPending) return;
+    if (m_hasCollectCoins || m_rewardedVideoRewarded || m_video.pending()) return;
     MainSceneUIManager* m = ui();
     auto* s = m ? m->mainSceneManager() : nullptr;
     if (!s) return;
-    engine::Ref<OfflineEarningPopup> self(this);
-    const uint64_t opening = m_opening;
-    const bool sent = s->ShowRewardedVideo([self, opening](RewardedVideoEvent e) {
-        OfflineEarningPopup* p = self.get();
-        if (!p) return;
-        if (p->m_opening != opening) {
-            engine::log::Warning("OfflineEarningPopup: ignoring a rewarded-video event of an earlier opening");
-            return;
-        }
-        p->OnCollectVideoEnd(e);
-    });
-    if (sent) {
-        m_videoPending = true;
-        ToggleButtons(false);
-        m_rewardedVideoRewarded = false;
-    }
+    // Off before asking: a video that pays inside the call must find them so.
+    ToggleButtons(false);
+    if (!m_video.Ask(*this, s, [this](RewardedVideoEvent e) { OnCollectVideoEnd(e); }) && !m_rewardedVideoRewarded &&
+        !m_hasCollectCoins)
+        ToggleButtons(true);
 }
 
 void OfflineEarningPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
@@ -90,7 +78,7 @@ void OfflineEarningPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
             m_services.App().canTakeOfflineEarning(false);
             if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(true);
             m_rewardedVideoRewarded = true;
-            m_videoPending = false;
+            m_video.Settle();
             if (auto* s = m ? m->mainSceneManager() : nullptr)
                 s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::OFFLINE_EARNING);
             m_services.App().AddCoins(m_coinGain * core::BigInteger(3));
@@ -101,7 +89,7 @@ void OfflineEarningPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
             break;
         case RewardedVideoEvent::Failed:
         case RewardedVideoEvent::Closed:
-            m_videoPending = false;
+            m_video.Settle();
             if (m_rewardedVideoRewarded) return;
             ToggleButtons(true);
             if (m) m->CloseProcessingPopup();

@@ -12,6 +12,7 @@
 #include "ui/AClosablePopup.h"
 #include "ui/PushButton.h"
 #include "data/Services.h"
+#include "ui/RewardedVideoRequest.h"
 
 namespace Game::UI {
 
@@ -39,8 +40,7 @@ private:
     Services m_services;
     MainSceneUIManager* ui() const;
     void ToggleButtons(bool on);
-    uint64_t m_opening = 0;
-    bool m_videoPending = false;
+    RewardedVideoRequest m_video{"OfflineEarningPopup"};
     engine::SubscriptionBag m_buttons;
 };
 

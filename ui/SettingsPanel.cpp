@@ -194,7 +194,11 @@ void SoundButton::OnDestroy() { m_click.Reset(); }
 
 void RatingButton::Start() {
     if (storePageUrl.empty() && Settings::IsRegistered("storePageUrl")) storePageUrl = Settings::GetString("storePageUrl");
-    if (PushButton* b = m_button.get()) m_click = b->onClick.Subscribe([this] { GoToStore(); });
+    if (PushButton* b = m_button.get()) {
+        m_click = b->onClick.Subscribe([this] { GoToStore(); });
+        // Without a store page the button could only do nothing: not shown.
+        if (storePageUrl.empty()) b->gameObject()->SetActive(false);
+    }
 }
 
 void RatingButton::OnDestroy() { m_click.Reset(); }

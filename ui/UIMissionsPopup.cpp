@@ -63,6 +63,7 @@ void UIMissionsPopup::Show() {
     m_services.Analytics().NewDesignEvent("mission_screen_open", true, true, false, true);
     ResetDisplay();
     UpdateContent();
+    if (showsFinished()) return;  // nothing to reveal
     m_reveal.Start(m_timeBeforeShowMissions, m_intervalBetweenMissions, [this] {
         if (onShowEnd.Count() > 0) onShowEnd.Invoke();
     });
@@ -75,13 +76,33 @@ bool UIMissionsPopup::rewardWaiting() const {
     return pack && pack->CheckCompleted(false);
 }
 
+bool UIMissionsPopup::showsFinished() const {
+    const Missions::CurrentMissionPack* pack = m_currentMissions.get();
+    return pack && pack->finished();
+}
+
 void UIMissionsPopup::UpdateContent() {
     Missions::CurrentMissionPack* pack = m_currentMissions.get();
     if (!pack) return;
+    // After the last pack the missions and the reward would read "Mission
+    // 13", "(0/1)" and "$0" with buttons that do nothing: a message instead.
+    const bool finished = pack->finished();
+    for (const auto& part : m_packParts)
+        if (auto* g = part.get()) g->SetActive(!finished);
+    if (auto* g = m_finishedMessage.get()) {
+        g->SetActive(finished);
+        if (auto* t = g->GetComponent<engine::ui::Text>(); t && finished) t->SetText(Tr("missions.done"));
+    }
+    if (finished) {
+        if (auto* t = m_headerText.get()) t->SetText(Tr("missions.doneHeader"));
+        if (auto* t = m_coinGainText.get()) t->SetText("$0");
+        ToggleCollectButtons(false);
+        return;
+    }
     if (auto* t = m_headerText.get()) t->SetText(Format(Tr("missions.header"), pack->packNumber() + 1));
     m_reveal.UpdateMissions(pack);
     // While a video is out the buttons stay off whatever changes meanwhile.
-    if (!m_videoPending) ToggleCollectButtons(rewardWaiting());
+    if (!m_video.pending()) ToggleCollectButtons(rewardWaiting());
     if (auto* t = m_coinGainText.get())
         t->SetText("$" + MathHelper::ConvertToEngineeringNotation(pack->coinGain(), 3, 3));
 }
@@ -93,7 +114,7 @@ void UIMissionsPopup::ToggleCollectButtons(bool isActive) {
 
 void UIMissionsPopup::OnCollectCoins() {
     Missions::CurrentMissionPack* pack = m_currentMissions.get();
-    if (!pack || m_videoPending || !rewardWaiting()) return;
+    if (!pack || m_video.pending() || !rewardWaiting()) return;
     if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(false);
     const core::BigInteger gain = pack->coinGain();
     // The next pack first: a second tap then finds no reward waiting.
@@ -103,34 +124,24 @@ void UIMissionsPopup::OnCollectCoins() {
 }
 
 void UIMissionsPopup::OnCollectRewardedClick() {
-    if (m_videoPending || !rewardWaiting()) return;
+    if (m_video.pending() || !rewardWaiting()) return;
     auto* s = sceneManager();
     if (!s) return;
-    engine::Ref<UIMissionsPopup> self(this);
-    const uint64_t request = ++m_request;
-    const bool sent = s->ShowRewardedVideo([self, request](RewardedVideoEvent e) {
-        UIMissionsPopup* p = self.get();
-        if (!p) return;
-        if (p->m_request != request) {
-            engine::log::Warning("UIMissionsPopup: ignoring a rewarded-video event of an earlier request");
-            return;
-        }
-        p->OnCollectVideoEnd(e);
-    });
-    if (sent) {
-        m_videoPending = true;
-        ToggleCollectButtons(false);
-        m_rewardedVideoRewarded = false;
-    }
+    // Off and cleared before asking: a video that pays inside the call must
+    // find them so.
+    ToggleCollectButtons(false);
+    m_rewardedVideoRewarded = false;
+    if (!m_video.Ask(*this, s, [this](RewardedVideoEvent e) { OnCollectVideoEnd(e); }) && !m_video.pending())
+        ToggleCollectButtons(rewardWaiting());
 }
 
 void UIMissionsPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
     Missions::CurrentMissionPack* pack = m_currentMissions.get();
     switch (e) {
         case RewardedVideoEvent::Rewarded: {
-            if (m_rewardedVideoRewarded || !m_videoPending) return;   // a repeated reward pays nothing more
+            if (m_rewardedVideoRewarded || !m_video.pending()) return;  // a repeated reward pays nothing more
             m_rewardedVideoRewarded = true;
-            m_videoPending = false;
+            m_video.Settle();
             if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(true);
             m_services.Analytics().NewDesignEvent("mission_collect", false, true, false, true);
             if (auto* s = sceneManager()) s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::COLLECT);
@@ -146,7 +157,7 @@ void UIMissionsPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
         case RewardedVideoEvent::Failed:
         case RewardedVideoEvent::Closed:
             if (m_rewardedVideoRewarded) return;   // closed after the reward: already paid
-            m_videoPending = false;
+            m_video.Settle();
             ToggleCollectButtons(rewardWaiting());
             if (MainSceneUIManager* m = ui()) m->CloseProcessingPopup();
             break;

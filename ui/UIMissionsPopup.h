@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "ads/AdEvents.h"
+#include "data/Services.h"
 #include "engine/core/Events.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/ui/RectTransform.h"
@@ -16,8 +18,8 @@
 #include "missions/CurrentMissionPack.h"
 #include "ui/AClosablePopup.h"
 #include "ui/PushButton.h"
+#include "ui/RewardedVideoRequest.h"
 #include "ui/UIMissionsReveal.h"
-#include "data/Services.h"
 
 namespace Game::Scene::MainScene {
 class MainSceneManager;
@@ -39,6 +41,9 @@ public:
     engine::Ref<engine::ui::Text> m_coinGainText;
     engine::Ref<PushButton> m_collectCoinsButton;
     engine::Ref<PushButton> m_collectCoinsRewardButton;
+    // Shown instead of everything in `m_packParts` once every pack is done.
+    engine::Ref<engine::GameObject> m_finishedMessage;
+    std::vector<engine::Ref<engine::GameObject>> m_packParts;
     float m_timeBeforeShowMissions = 0.5f;
     float m_intervalBetweenMissions = 0.5f;
 
@@ -50,6 +55,8 @@ public:
 
     const std::vector<engine::Ref<UIGameMission>>& missions() const { return m_reveal.widgets; }
     bool revealing() const { return m_reveal.running(); }
+    // The popup shows that every pack is done, with nothing to claim.
+    bool showsFinished() const;
 
     bool IsClosable() override { return true; }
     void OnEnable() override;
@@ -73,10 +80,7 @@ private:
     Services m_services;
     MissionsReveal m_reveal;
     engine::SubscriptionBag m_subscriptions;
-    // Each video request gets a number; events of an earlier request (or of
-    // one that already paid) are ignored, so one video pays at most once.
-    uint64_t m_request = 0;
-    bool m_videoPending = false;
+    RewardedVideoRequest m_video{"UIMissionsPopup"};
     MainSceneUIManager* ui() const;
     Scene::MainScene::MainSceneManager* sceneManager() const;
     bool rewardWaiting() const;

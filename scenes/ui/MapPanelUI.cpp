@@ -125,6 +125,35 @@ Game::UI::MapFarm* BuildStationEntry(GameObject* parent, int32_t station, const 
     return farm;
 }
 
+Game::UI::MapFarm* BuildStationList(GameObject* parent, const Game::Services& services,
+                                    std::vector<Game::UI::MapFarm*>* entries) {
+    GameObject* view = CreateUIObject("Scroll View", parent);
+    RectTransform::Of(view)->Stretch();
+    view->AddComponent<Image>()->color = Color::Clear();  // catches drags between entries
+    view->AddComponent<RectMask2D>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    GameObject* content = CreateUIObject("Content", view);
+    auto* crt = RectTransform::Of(content);
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0.5f, 1};
+    crt->sizeDelta = {0, 0};
+    auto* vlg = content->AddComponent<VerticalLayoutGroup>();
+    vlg->spacing = 16;
+    vlg->childForceExpandHeight = false;
+    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = crt;
+    Game::UI::MapFarm* first = nullptr;
+    const int32_t count = services.config().GetMaxFarmCount();
+    for (int32_t station = 0; station < count; ++station) {
+        Game::UI::MapFarm* farm = BuildStationEntry(content, station, services, {980, 240}, true);
+        if (!first) first = farm;
+        if (entries) entries->push_back(farm);
+    }
+    return first;
+}
+
 Game::UI::MapPanel* BuildMapPanel(GameObject* canvas, const Game::Services& services) {
     GameObject* root = CreateUIObject("MapPanel", canvas);
     PushButton* back = nullptr;

@@ -13,6 +13,7 @@
 #include "scenes/MainSceneUIParts.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
+#include "ui/JackpotPopup.h"
 #include "ui/Localization.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
@@ -191,6 +192,15 @@ Game::UI::UIMissionsPopup* BuildMissionsPopup(GameObject* canvas, const Game::Se
     kit::Picture(video, "art/ui/hud/video.svg");
     RectTransform::Of(triple->gameObject())->Place({0.5f, 0}, {210, 80}, {380, 140});
     popup->m_collectCoinsRewardButton = triple;
+    popup->m_packParts = {list, rewardLabel->gameObject(), row, plain->gameObject(), triple->gameObject()};
+
+    Text* done = kit::Label(card, "FinishedMessage", Tr("missions.done"),
+                            Style().Sized(52).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
+    RectTransform::Of(done->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {800, 400});
+    done->resizeTextForBestFit = true;
+    done->resizeTextMinSize = 30;
+    done->gameObject()->SetActive(false);
+    popup->m_finishedMessage = done->gameObject();
 
     popup->m_currentMissions = Pack();
     return popup;
@@ -213,6 +223,7 @@ void BuildMissionsHud(GameObject* canvas, Game::Scene::MainScene::UI::MainPanel*
         if (auto* p = uiManager->GetPopup<Game::UI::CollectPopup>()) p->m_collectEvent = CountedEvent(events.collect);
         if (auto* p = uiManager->GetPopup<Game::UI::CollectPopupJackpot1>())
             p->m_collectEvent = CountedEvent(events.collect);
+        if (auto* p = uiManager->GetPopup<Game::UI::JackpotPopup>()) p->m_collectEvent = CountedEvent(events.collect);
     }
     Game::Missions::CurrentMissionPack* pack = Pack();
     if (!pack || !panel) return;

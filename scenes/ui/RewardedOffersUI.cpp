@@ -2,7 +2,9 @@
 // panel, for the 1080x1920 reference screen.
 #include "scenes/ui/RewardedOffersUI.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "data/BoosterType.h"
 #include "engine/gfx/ui/Image.h"
@@ -12,6 +14,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneUIParts.h"
 #include "ui/BoosterButton.h"
+#include "ui/BoosterCaption.h"
 #include "ui/BoosterDisplay.h"
 #include "ui/Localization.h"
 #include "ui/MainPanel.h"
@@ -74,7 +77,8 @@ PushButton* BoosterPictureButton(GameObject* parent, const std::string& name, co
 }
 
 // A permanent booster button with its running timer across its foot.
-void BuildPermanentBooster(GameObject* band, const BoosterEntry& e, const Game::Services& services) {
+Game::UI::BoosterCaption* BuildPermanentBooster(GameObject* band, const BoosterEntry& e,
+                                                const Game::Services& services) {
     constexpr float kSize = hud::kBoosterSize;
     PushButton* b = BoosterPictureButton(band, std::string("Booster ") + Tr(e.term), e, {kSize, kSize}, services);
     RectTransform::Of(b->gameObject())->Place({0, 1}, {hud::BoosterLeft(static_cast<int>(e.type)), -hud::kBoosterTop}, {kSize, kSize});
@@ -83,7 +87,22 @@ void BuildPermanentBooster(GameObject* band, const BoosterEntry& e, const Game::
     button->button = b;
     button->upgradeType = e.type;
     button->m_limitedBonus = false;
-    if (e.type == BoosterType::Buldozer) return;   // the bulldozer runs as an event, without a timer
+    // What it gives, under it; the running timer takes its place.
+    GameObject* captionChip = CreateUIObject("Caption", b->gameObject());
+    RectTransform::Of(captionChip)->Place({0.5f, 0}, {0, -34}, {hud::kBoosterPitch - 4, 54});
+    kit::Sliced(captionChip, "art/ui/hud/chip.svg", 20, kColors.ink.WithAlpha(0.85f))->raycastTarget = false;
+    Text* caption = kit::Label(captionChip, "Text", "",
+                               Style().Sized(24).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    RectTransform::Of(caption->gameObject())->Stretch(3, 3, 1, 1);
+    caption->resizeTextForBestFit = true;
+    caption->resizeTextMinSize = 14;
+    caption->raycastTarget = false;
+    auto* captionPart = b->gameObject()->AddComponent<Game::UI::BoosterCaption>(services);
+    captionPart->m_text = caption;
+    captionPart->m_frame = captionChip;
+    captionPart->m_boosterType = e.type;
+    captionPart->m_hideWhileRunning = e.type != BoosterType::Buldozer;
+    if (e.type == BoosterType::Buldozer) return captionPart;  // the bulldozer runs as an event, without a timer
 
     GameObject* timer = CreateUIObject("Timer", b->gameObject());
     RectTransform::Of(timer)->Place({0.5f, 0}, {0, -24}, {kSize + 24, 48});
@@ -95,13 +114,14 @@ void BuildPermanentBooster(GameObject* band, const BoosterEntry& e, const Game::
     display->m_boosterType = e.type;
     display->m_timerImage = fill;
     display->m_timerText = text;
+    return captionPart;
 }
 
 // A limited offer of one booster: a card with the booster's picture in an
 // emptying ring; the whole card is the button that takes the offer. It
 // stands over that booster's own button while it lasts, a better deal in the
 // same place, so the road below stays clear.
-void BuildLimitedOffer(GameObject* band, const BoosterEntry& e, const Game::Services& services) {
+GameObject* BuildLimitedOffer(GameObject* band, const BoosterEntry& e, const Game::Services& services) {
     constexpr float kWidth = 150, kHeight = 184;
     GameObject* go = CreateUIObject(std::string("LimitedOffer ") + Tr(e.term), band);
     const float x = hud::BoosterLeft(static_cast<int>(e.type)) + (hud::kBoosterSize - kWidth) / 2;
@@ -114,7 +134,7 @@ void BuildLimitedOffer(GameObject* band, const BoosterEntry& e, const Game::Serv
     b->MakeAdButton(services.App());
     b->m_isBouncing = true;
     GameObject* ring = CreateUIObject("Ring", b->gameObject());
-    RectTransform::Of(ring)->Place({0.5f, 1}, {0, -8}, {124, 124});
+    RectTransform::Of(ring)->Place({0.5f, 1}, {0, -4}, {80, 80});
     auto* ringImg = ring->AddComponent<Image>(Sprite("art/ui/ring.svg"));
     ringImg->type = Image::Type::Filled;
     ringImg->fillMethod = FillMethod::Radial360;
@@ -123,8 +143,18 @@ void BuildLimitedOffer(GameObject* band, const BoosterEntry& e, const Game::Serv
     ringImg->raycastTarget = false;
     display->m_progressRing = ringImg;
     GameObject* icon = CreateUIObject("Icon", ring);
-    RectTransform::Of(icon)->Stretch(18, 18, 18, 18);
+    RectTransform::Of(icon)->Stretch(12, 12, 12, 12);
     kit::Picture(icon, BoosterIcon(static_cast<int32_t>(e.type)));
+    // What the offer gives, between the picture and the tag.
+    Text* caption = kit::Label(b->gameObject(), "Caption", "",
+                               Style().Sized(22).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
+    RectTransform::Of(caption->gameObject())->Place({0.5f, 0}, {0, 58}, {kWidth - 8, 42});
+    caption->resizeTextForBestFit = true;
+    caption->resizeTextMinSize = 12;
+    caption->raycastTarget = false;
+    auto* captionPart = b->gameObject()->AddComponent<Game::UI::BoosterCaption>(services);
+    captionPart->m_text = caption;
+    captionPart->m_boosterType = e.type;
     GameObject* tag = CreateUIObject("Tag", b->gameObject());
     RectTransform::Of(tag)->Place({0.5f, 0}, {0, 8}, {kWidth - 12, 48});
     kit::Sliced(tag, "art/ui/hud/chip.svg", 24, kColors.orange)->raycastTarget = false;
@@ -139,6 +169,7 @@ void BuildLimitedOffer(GameObject* band, const BoosterEntry& e, const Game::Serv
     button->upgradeType = e.type;
     button->m_limitedBonus = true;
     button->m_hideOnClick = go;
+    return go;
 }
 
 // The money-doubling offer and its running timer share the band's lower
@@ -190,8 +221,14 @@ void BuildRewardedOffers(MS::UI::MainPanel* panel, const Game::Services& service
     // The band under the top bar: boosters on its left, each limited offer
     // over its booster, the doubling offer on the right.
     GameObject* band = panel->m_hudBand->gameObject();   // built with the main panel
-    for (const BoosterEntry& e : kBoosters) BuildPermanentBooster(band, e, services);
-    for (const BoosterEntry& e : kBoosters) BuildLimitedOffer(band, e, services);
+    std::vector<Game::UI::BoosterCaption*> captions;
+    for (const BoosterEntry& e : kBoosters) captions.push_back(BuildPermanentBooster(band, e, services));
+    // A limited offer stands over its booster's button, caption included:
+    // the offer's own caption says it then.
+    for (size_t i = 0; i < std::size(kBoosters); ++i) {
+        GameObject* offer = BuildLimitedOffer(band, kBoosters[i], services);
+        if (captions[i]) captions[i]->m_coveredBy = offer;
+    }
     BuildStrip(band, services);
 
     // The running booster's icon on the panel's booster strip.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "data/Services.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +24,10 @@ namespace scenes::ui {
 // button), `size` in canvas units.
 Game::UI::MapFarm* BuildStationEntry(engine::GameObject* parent, int32_t station, const Game::Services& services,
                                      engine::Vec2 size, bool unlockMode);
+// A scrolling list of every station's entry under `parent`, filling it: the
+// same entries and actions as the map (travel, unlock), for the stations tab.
+Game::UI::MapFarm* BuildStationList(engine::GameObject* parent, const Game::Services& services,
+                                    std::vector<Game::UI::MapFarm*>* entries);
 Game::UI::MapPanel* BuildMapPanel(engine::GameObject* canvas, const Game::Services& services);
 // The popup over a locked station: its entry with price and buy button.
 Game::UI::UnlockPopup* BuildUnlockPopup(engine::GameObject* canvas, const Game::Services& services);

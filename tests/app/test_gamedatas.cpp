@@ -116,6 +116,15 @@ TEST(SaveGraphFixtures, WrongRootOrMemberTypeIsRefused) {
 
 // ---- Loading ----
 
+// The fixture is the earlier version's fresh record, in which nothing ever
+// turned the first spin's top prize on; a new player's record here starts
+// with it on, and everything else as the fixture has it.
+nlohmann::json FreshRecord() {
+    nlohmann::json doc = ReadJson(FixturePath("saved_fresh.json"));
+    doc["value"]["isFirstJackpot"] = true;
+    return doc;
+}
+
 TEST_F(GameDatasTest, FirstLaunchGivesTheRepairedDefaultRecordAndWritesNothing) {
     REQUIRE_FIXTURES();
     int loads = 0;
@@ -123,7 +132,7 @@ TEST_F(GameDatasTest, FirstLaunchGivesTheRepairedDefaultRecordAndWritesNothing) 
     datas.LoadDatas();
     EXPECT_EQ(loads, 1);
     EXPECT_TRUE(SavedDatas::s_dataLoaded);
-    ExpectSameValue(ReadJson(FixturePath("saved_fresh.json"))["value"], ToJson(datas.savedDatas()), "fresh");
+    ExpectSameValue(FreshRecord()["value"], ToJson(datas.savedDatas()), "fresh");
     EXPECT_TRUE(Files().empty()) << "loading must not write";
     EXPECT_EQ(datas.UnlockedFarmCount(), 1);
     EXPECT_EQ(datas.FarmCount(), 2);
@@ -138,7 +147,7 @@ TEST_F(GameDatasTest, SavedDefaultRecordIsByteForByteTheFixtureForm) {
     const nrbf::JsonConverter converter(Game::SaveSchemas::PlayerSave());
     const auto written = converter.ToJson(nrbf::Read(ReadBytes(SavePath())));
     const nlohmann::json actual = nlohmann::json::parse(written.dump());
-    ExpectSameValue(ReadJson(FixturePath("saved_fresh.json")), actual, "written", /*withCapacity=*/true);
+    ExpectSameValue(FreshRecord(), actual, "written", /*withCapacity=*/true);
 }
 
 TEST_F(GameDatasTest, SingleStationFileMigratesIntoStationZero) {
@@ -211,7 +220,7 @@ TEST_F(GameDatasTest, UnreadableFileIsKeptAsideAndTheGameStartsFresh) {
         GameDatas d(probe.Services(nullptr));
         d.LoadDatas();
         EXPECT_TRUE(Logged(Level::Error, "cannot be read"));
-        ExpectSameValue(ReadJson(FixturePath("saved_fresh.json"))["value"], ToJson(d.savedDatas()), what);
+        ExpectSameValue(FreshRecord()["value"], ToJson(d.savedDatas()), what);
         // One more copy aside, holding exactly the player's bytes; none replaced.
         std::vector<std::string> files = Files();
         std::erase(files, "prefs.json");

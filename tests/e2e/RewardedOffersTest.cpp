@@ -194,7 +194,7 @@ TEST_F(RewardedOffers, EveryOfferPaysOnceAndAnEarlyCloseGivesNothing) {
         EXPECT_FLOAT_EQ(Datas().BoosterRemainingTime(BoosterType::GoldenVehicle), 0);   // nothing before the video
         Watch();
         EXPECT_NEAR(Datas().BoosterRemainingTime(BoosterType::GoldenVehicle), boosterTimer[1], 0.6f);
-        EXPECT_FALSE(Panel()->m_rewardedVideoStarted);
+        EXPECT_FALSE(Panel()->rewardedVideoStarted());
         StepSeconds(0.5f);
         Screenshot("booster_display_golden");
     }
@@ -208,7 +208,7 @@ TEST_F(RewardedOffers, EveryOfferPaysOnceAndAnEarlyCloseGivesNothing) {
         Tap(aliens->button.get());
         Skip();
         EXPECT_FLOAT_EQ(Datas().BoosterRemainingTime(BoosterType::AlienInvasion), 0);
-        EXPECT_FALSE(Panel()->m_rewardedVideoStarted);
+        EXPECT_FALSE(Panel()->rewardedVideoStarted());
         EXPECT_FALSE(Ui()->m_processingPopup->gameObject()->activeSelf());
         EXPECT_EQ(ServiceCount("rewarded_shown_bonus_alien"), shown);
         for (BoosterType t : {BoosterType::AlienInvasion, BoosterType::GoldenVehicle, BoosterType::Buldozer})
@@ -262,7 +262,7 @@ TEST_F(RewardedOffers, EveryOfferPaysOnceAndAnEarlyCloseGivesNothing) {
         StepSeconds(0.1f);
         const BigInteger coins = Datas().coins();
         TapWorld(vip->transform().position() + engine::Vec3{0, 0.8f, 0});   // the middle of its body
-        ASSERT_TRUE(Panel()->m_rewardedVideoStarted) << "the VIP tap asked for no video";
+        ASSERT_TRUE(Panel()->rewardedVideoStarted()) << "the VIP tap asked for no video";
         Watch();
         auto* popup = ActivePopup<Game::UI::VipPopup>();
         ASSERT_NE(popup, nullptr);
@@ -413,7 +413,7 @@ TEST_F(RewardedOffers, EveryUpgradeRowPlaysItsVideoOfferAndPays) {
         EXPECT_EQ(Datas().GetUpgradeLevel(farm, row->m_upgradeType), level + 1);
         EXPECT_EQ(Datas().coins(), coins);
         EXPECT_FALSE(row->m_RVReady);
-        EXPECT_FALSE(Panel()->m_rewardedVideoStarted);
+        EXPECT_FALSE(Panel()->rewardedVideoStarted());
         const std::string event = "rewarded_shown_" + std::string(Game::UpgradeTypeName(row->m_upgradeType));
         EXPECT_TRUE(WaitForServiceEvent(event, 1)) << event;
     }
@@ -433,8 +433,8 @@ TEST_F(RewardedOffers, FailingVideosGiveNothingAndLeaveEveryOfferUsable) {
         BoosterButton* b = BoosterButtonOf(t, false);
         ASSERT_TRUE(Usable(b->button.get()));
         Tap(b->button.get());
-        StepUntil([] { return !Panel()->m_rewardedVideoStarted; }, 5.f);
-        EXPECT_FALSE(Panel()->m_rewardedVideoStarted);
+        StepUntil([] { return !Panel()->rewardedVideoStarted(); }, 5.f);
+        EXPECT_FALSE(Panel()->rewardedVideoStarted());
         EXPECT_FALSE(Ui()->m_processingPopup->gameObject()->activeSelf());
         EXPECT_FLOAT_EQ(Datas().BoosterRemainingTime(t), 0);
         EXPECT_FALSE(gm->m_buldozer);
@@ -447,7 +447,7 @@ TEST_F(RewardedOffers, FailingVideosGiveNothingAndLeaveEveryOfferUsable) {
     row->UpdateState();
     const int32_t level = Datas().GetUpgradeLevel(Datas().selectedFarm(), row->m_upgradeType);
     Tap(row->m_upgradeButton.get());
-    StepUntil([] { return !Panel()->m_rewardedVideoStarted; }, 5.f);
+    StepUntil([] { return !Panel()->rewardedVideoStarted(); }, 5.f);
     EXPECT_EQ(Datas().GetUpgradeLevel(Datas().selectedFarm(), row->m_upgradeType), level);
     StepUntil([] { return ApplicationManager::canWatchRewardedVideo(); }, 5.f);
     EXPECT_TRUE(Usable(row->m_upgradeButton.get()));

@@ -256,6 +256,49 @@ TEST_F(PackTest, NewPackTakesTheCurrentStateThroughTheClaimHandler) {
     EXPECT_TRUE(M("city_1").completed());
 }
 
+// The claim count's listener that raises the game events (the game
+// manager's) completes a mission of the new pack inside the count's raise.
+// Whichever listener subscribed first, every listener sees the counts in the
+// order they happened and ends on the fresh one.
+class PackNestingTest : public PackTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PackNestingTest, ANestedRecountIsNotOvertakenByTheStaleOne) {
+    const bool nestingFirst = GetParam();
+    json table = CountingTable(1, 1);
+    table["missions"].push_back(MissionJson("level_5", "Level", 5, EventNames::kLevelUp, "Best"));
+    table["missions"].push_back(MissionJson("pay_9", "Basic", 9, EventNames::kVehiclePay));
+    table["missions"].push_back(MissionJson("collect_9", "Basic", 9, EventNames::kCollect));
+    table["packs"].push_back(PackJson({"level_5", "pay_9", "collect_9"}));
+    CurrentMissionPack& pack = Build(table);
+    std::vector<int32_t> seen;
+    std::vector<engine::Subscription> subs;
+    auto nesting = [&] {
+        subs.push_back(pack.onClaimUpdate().Subscribe([this](int32_t) { Raise(EventNames::kLevelUp); }));
+    };
+    auto counting = [&] { subs.push_back(pack.onClaimUpdate().Subscribe([&](int32_t n) { seen.push_back(n); })); };
+    if (nestingFirst) {
+        nesting();
+        counting();
+    } else {
+        counting();
+        nesting();
+    }
+    pack.Load();
+    datas->level(6);
+    for (int i = 0; i < 3; ++i) {
+        Complete(i, 1);
+        pack[i]->claimed(true);
+    }
+    seen.clear();
+    pack.Claim();
+    EXPECT_TRUE(M("level_5").completed());
+    EXPECT_EQ(seen, (std::vector<int32_t>{0, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothOrders, PackNestingTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+    return i.param ? "NestingFirst" : "CountingFirst";
+});
+
 TEST_F(PackTest, ReportsCompletionsAndClaimsToAnalytics) {
     Build(CountingTable(1, 1)).Load();
     Complete(0, 1);

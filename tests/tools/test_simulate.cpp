@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
+
 #include "support/TestSupport.h"
 
 namespace {
@@ -142,6 +144,25 @@ TEST_F(SimulateCommand, SameSeedSameTimelineAndAnIdlePlayerBuysNothing) {
         EXPECT_EQ(rows.back().at(col), "0") << col;
     EXPECT_EQ(rows.back().at("stationsUnlocked"), "1");
     EXPECT_NE(rows.back().at("pendingCoins"), "0") << "the traffic earns even when the player does nothing";
+}
+
+// The default player reads the missions and acts on them (back to the first
+// station for its upgrades, saving for a station, the boosters, the strip,
+// the x3 and the spin they count): every shipped pack is played through.
+TEST_F(SimulateCommand, TheDefaultPlayerCompletesEveryShippedPack) {
+    std::ifstream table(std::string(TOLLWAY_CONTENT_DIR) + "/missions/missions.json");
+    const nlohmann::json content = nlohmann::json::parse(table, nullptr, false);
+    ASSERT_TRUE(content.contains("packs"));
+    const long packs = static_cast<long>(content["packs"].size());
+    SimRun r = Simulate("--hours 2 --seed 7 --sample 600 --out " + P("t.csv") + " --milestones " + P("m.csv"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    long completed = 0;
+    for (const auto& m : Rows(Slurp(m_dir / "m.csv")))
+        if (m.at("kind") == "pack") {
+            EXPECT_EQ(std::stol(m.at("index")), ++completed);
+        }
+    EXPECT_EQ(completed, packs);
+    EXPECT_EQ(std::stol(Rows(Slurp(m_dir / "t.csv")).back().at("packsCompleted")), packs);
 }
 
 TEST_F(SimulateCommand, ZeroHoursWritesTheStartOnly) {

@@ -3,10 +3,10 @@
 // its video (paid once, nothing on failure), the end of the table, the one
 // notice at a time, and every mission event in the hands of a part that
 // raises it.
-#include <gtest/gtest.h>
-
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "UiFixture.h"
 #include "core/BigInteger.h"
@@ -18,11 +18,13 @@
 #include "missions/MissionsContent.h"
 #include "scenes/MainScene.h"
 #include "scenes/ui/MissionsUI.h"
+#include "ui/BoosterButton.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
+#include "ui/OfflineEarningPopup.h"
 #include "ui/UIGameMission.h"
 #include "ui/UIMissionBadge.h"
 #include "ui/UIMissionNotification.h"
@@ -238,6 +240,81 @@ TEST_F(MissionsUITest, PackRewardByVideoPaysThreeTimesOnceAndNothingOnFailure) {
     EXPECT_EQ(collects, 1u);
 }
 
+// An ad layer that answers inside the request (a cached video with auto
+// close): every popup's tripled collect pays once, closes the overlay and
+// leaves no request hanging. The late answer is played by the tests above.
+TEST_F(MissionsUITest, AVideoThatAnswersAtOncePaysOnceInEveryPopup) {
+    ads.rewarded = [this](AdsManagement::RewardedVideoCallback cb) {
+        ++videoRequests;
+        for (RewardedVideoEvent e :
+             {RewardedVideoEvent::Opened, RewardedVideoEvent::Rewarded, RewardedVideoEvent::Closed})
+            cb(e);
+    };
+    BigInteger coins = datas->coins();
+    {
+        SCOPED_TRACE("missions popup");
+        CompletePackOne();
+        UIMissionsPopup* popup = OpenPopup();
+        ASSERT_NE(popup, nullptr);
+        ClaimAll(popup);
+        coins = datas->coins();
+        const BigInteger gain = pack->coinGain();
+        Tap(popup->m_collectCoinsRewardButton.get());
+        EXPECT_EQ(videoRequests, 1);
+        EXPECT_EQ(datas->coins(), coins + gain * BigInteger(3));
+        EXPECT_EQ(pack->packNumber(), 1);
+        EXPECT_FALSE(ui->isProcessingPopupOpen());
+        Tap(popup->m_collectCoinsRewardButton.get());  // nothing waits now
+        EXPECT_EQ(videoRequests, 1);
+        coins = datas->coins();
+        Tap(popup->m_closeButton.get());
+        Step(30);
+    }
+    {
+        SCOPED_TRACE("collect popup");
+        datas->pendingCoins(BigInteger(100));
+        panel->UpdatePendingCoinsDisplay();
+        Step();
+        Tap(panel->m_collectButton.get());
+        auto* collect = dynamic_cast<CollectPopup*>(ui->GetActivePopup());
+        ASSERT_NE(collect, nullptr);
+        Step(30);
+        Tap(collect->m_collectCoinsRewardButton.get());
+        Step(30);
+        EXPECT_EQ(videoRequests, 2);
+        EXPECT_EQ(datas->coins(), coins + BigInteger(300));
+        EXPECT_EQ(datas->pendingCoins(), BigInteger(0));
+        EXPECT_FALSE(ui->isProcessingPopupOpen());
+        EXPECT_EQ(ui->GetActivePopup(), nullptr);
+        coins = datas->coins();
+    }
+    {
+        SCOPED_TRACE("offline earnings");
+        auto* offline = ui->OpenPopup<OfflineEarningPopup>();
+        ASSERT_NE(offline, nullptr);
+        offline->SetValue(BigInteger(50));
+        Step(30);
+        Tap(offline->m_collectCoinsRewardButton.get());
+        Step(30);
+        EXPECT_EQ(videoRequests, 3);
+        EXPECT_EQ(datas->coins(), coins + BigInteger(150));
+        EXPECT_FALSE(ui->isProcessingPopupOpen());
+        EXPECT_EQ(ui->GetActivePopup(), nullptr);
+    }
+    {
+        SCOPED_TRACE("booster");
+        BoosterButton* golden = nullptr;
+        for (BoosterButton* b : engine::GameObject::FindObjectsOfType<BoosterButton>())
+            if (!b->m_limitedBonus && b->upgradeType == Game::Boosters::BoosterType::GoldenVehicle) golden = b;
+        ASSERT_NE(golden, nullptr);
+        Tap(golden->button.get());
+        EXPECT_EQ(videoRequests, 4);
+        EXPECT_TRUE(panel->m_boosterStrip->gameObject()->activeSelf()) << "the booster was not granted";
+        EXPECT_FALSE(panel->rewardedVideoStarted());
+        EXPECT_FALSE(ui->isProcessingPopupOpen());
+    }
+}
+
 TEST_F(MissionsUITest, PlainCollectMovesOnAndTheLastPackLeavesNothingToCollect) {
     CompletePackOne();
     UIMissionsPopup* popup = OpenPopup();
@@ -270,6 +347,8 @@ TEST_F(MissionsUITest, PlainCollectMovesOnAndTheLastPackLeavesNothingToCollect) 
     EXPECT_FALSE(pack->active());
     Step();
     EXPECT_EQ(popup->m_coinGainText->text(), "$0");
+    EXPECT_TRUE(popup->showsFinished());
+    EXPECT_FALSE(popup->m_collectCoinsButton->gameObject()->activeInHierarchy());
     EXPECT_FALSE(popup->m_collectCoinsButton->isInteractable());
     EXPECT_FALSE(popup->m_collectCoinsRewardButton->isInteractable());
     const BigInteger after = datas->coins();

@@ -261,10 +261,10 @@ TEST_F(RewardedOffersUITest, OneVideoAtATimeAndOnlyARewardPays) {
     for (RewardedVideoEvent end : {RewardedVideoEvent::Closed, RewardedVideoEvent::Failed}) {
         SCOPED_TRACE(static_cast<int>(end));
         Tap(golden->button.get());
-        EXPECT_TRUE(panel->m_rewardedVideoStarted);
+        EXPECT_TRUE(panel->rewardedVideoStarted());
         Send(RewardedVideoEvent::Opened);
         Send(end);
-        EXPECT_FALSE(panel->m_rewardedVideoStarted);
+        EXPECT_FALSE(panel->rewardedVideoStarted());
         EXPECT_FALSE(ui->m_processingPopup->gameObject()->activeSelf());
         EXPECT_FLOAT_EQ(datas->BoosterRemainingTime(BoosterType::GoldenVehicle), 0);
         EXPECT_TRUE(golden->button->interactable());
@@ -372,6 +372,7 @@ TEST_F(JackpotUITest, FirstSpinPaysTheFirstPrizeAndResetsTheGauge) {
 TEST_F(JackpotUITest, ClosedBeforeTheCollectPaysNothingAndTheNextSpinShowsThePreviousPrize) {
     config->game.jackpotMode = 1;
     Build();
+    datas->isFirstJackpot(false);  // a player past the first spin
     datas->jackpotProgress(1);
     JackpotPopup* j = Spin(500);
     ASSERT_NE(j, nullptr);
