@@ -591,8 +591,17 @@ bool Player::BuyUpgrades() {
     auto capped = [&](const UpgradeButton* row) {
         return row->m_upgradeType == Game::UpgradeType::UnlockedLanes && row->m_level + 1 >= m_policy.maxLanes;
     };
+    // A red queue label says the booths are behind: no more traffic there
+    // until a faster booth or another lane has caught up.
+    bool queueRed = false;
+    if (Game::GameManager* gm = Game::GameManager::Instance()) {
+        const auto f = static_cast<size_t>(datas->selectedFarm());
+        if (f < gm->m_farms.size() && gm->m_farms[f])
+            for (const auto& toll : gm->m_farms[f]->m_tollPosts) queueRed = queueRed || (toll && toll->QueueOverloaded());
+    }
     auto usable = [&](UpgradeButton* row) {
         if (!row->m_upgradeButton || !Usable(row->m_upgradeButton.get()) || capped(row)) return false;
+        if (queueRed && row->m_upgradeType == Game::UpgradeType::SpawnRate) return false;
         if (row->m_RVmode) return m_policy.upgradeVideos && ApplicationManager::canWatchRewardedVideo();
         return datas->coins() >= row->m_cost;
     };

@@ -304,12 +304,17 @@ const char* const kColumns =
     "vehiclesOnRoad,taps,collects,packsCompleted,fevers,boostersTaken,vipTaken,stripVideos,jackpots,"
     "videosWatched,interstitials,maxQueue,maxQueueSeconds\n";
 
-// The longest queue of the station on screen since the last row: the count
-// its queue label shows, and how long one booth takes to pay it off without
-// taps (the measure the balance targets use).
+// The longest a queue of the station on screen grew since the last row, in
+// vehicles and in seconds of one booth's work without taps (the measure the
+// balance targets use). Growth counts from the queue the station had when it
+// came on screen, or the shortest since: a station left with more traffic
+// than its booths fills its queue while away, and that is not the queue the
+// player is building now.
 struct QueueWatch {
     int32_t vehicles = 0;
     double seconds = 0;
+    int32_t farm = -1;
+    std::vector<int32_t> base;  // by lane
 
     void Sample() {
         const Game::GameDatas* d = Game::ApplicationManager::datas();
@@ -317,12 +322,20 @@ struct QueueWatch {
         if (!d || !gm) return;
         const int32_t f = d->selectedFarm();
         if (f < 0 || static_cast<size_t>(f) >= gm->m_farms.size() || !gm->m_farms[f]) return;
+        const auto& tolls = gm->m_farms[f]->m_tollPosts;
+        if (f != farm) {
+            farm = f;
+            base.clear();
+        }
         const double rate = Game::Upgrade::GetTollSpeedRate(f);
-        for (const auto& toll : gm->m_farms[f]->m_tollPosts) {
-            if (!toll) continue;
-            const int32_t n = toll->QueueLength();
-            vehicles = std::max(vehicles, n);
-            if (rate > 0) seconds = std::max(seconds, n / rate);
+        for (size_t lane = 0; lane < tolls.size(); ++lane) {
+            if (!tolls[lane]) continue;
+            const int32_t n = tolls[lane]->QueueLength();
+            if (base.size() <= lane) base.resize(lane + 1, n);
+            base[lane] = std::min(base[lane], n);
+            const int32_t grown = n - base[lane];
+            vehicles = std::max(vehicles, grown);
+            if (rate > 0) seconds = std::max(seconds, grown / rate);
         }
     }
 };
@@ -338,7 +351,8 @@ void WriteRow(std::ostream& out, double time, const sim::Counters& c, QueueWatch
         << ',' << c.packsCompleted << ',' << c.fevers << ',' << c.boostersTaken << ',' << c.vipTaken << ','
         << c.stripVideos << ',' << c.jackpots << ',' << c.videosWatched << ',' << c.interstitials << ','
         << queue.vehicles << ',' << static_cast<int64_t>(std::llround(queue.seconds)) << '\n';
-    queue = QueueWatch{};
+    queue.vehicles = 0;
+    queue.seconds = 0;
 }
 
 bool WriteMilestones(const std::string& path, const std::vector<sim::Milestone>& rows) {

@@ -12,6 +12,7 @@
 #include "crosspromo/CPSaveSystem.h"
 #include "crosspromo/CrossPromotionKit.h"
 #include "engine/core/GameObject.h"
+#include "engine/net/UrlOpener.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/input/Input.h"
 #include "engine/gfx/ui/Graphic.h"
@@ -143,13 +144,22 @@ TEST_F(CrossPromo, MoreGamesAndOneLevelUpInterstitialThenCountsSaved) {
 // nothing else. The back key closes the kit's tile before the panel.
 TEST_F(CrossPromo, RateAndMoreGamesOpenWhatTheySayAndBackClosesTheTileFirst) {
     settings.push_back("useCPKit=true");
+    settings.push_back("storePageUrl=http://127.0.0.1:9/store");  // the store button shows only with a page
     ASSERT_TRUE(BootToMainScene());
     OpenSettingsWithTheEntry();
     ASSERT_TRUE(Active("RateButton"));
 
+    std::vector<std::string> opened;
+    engine::UrlOpener::hook = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    struct Unhook {
+        ~Unhook() { engine::UrlOpener::hook = nullptr; }
+    } unhook;
     Tap(Named("RateButton")->GetComponent<engine::ui::Graphic>());
     Step(2);
-    EXPECT_TRUE(Logged("RatingButton: no store page address set"));
+    EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:9/store"});
     EXPECT_EQ(Named("CPSquareTile"), nullptr) << "Rate opened the cross-promotion square";
     EXPECT_TRUE(server.HitsOn("/track/impression/").empty());
 
