@@ -330,7 +330,8 @@ void BuildBottomSheet(GameObject* root, MS::UI::MainPanel* panel, const Game::Se
     kit::Sliced(sheet, "art/ui/panel.svg", 36, kColors.sheet);
 
     PushButton* collect = Button(root, "Collect", kColors.good, {700, 156}, "$0", 70);
-    kit::At(collect, {0.5f, 0}, {0, 860}, {700, 156});
+    // Clear of the tab headers under it: a tap on their top edge is theirs.
+    kit::At(collect, {0.5f, 0}, {0, 880}, {700, 156});
     collect->m_bounceOnClick = true;
     collect->m_isShining = true;
     collect->m_text->resizeTextForBestFit = true;

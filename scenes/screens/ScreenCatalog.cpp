@@ -29,6 +29,8 @@
 #include "scenes/StandaloneServices.h"
 #include "sdk/GDPRCanvas.h"
 #include "game/Toll.h"
+#include "game/Upgrade.h"
+#include "app/ApplicationManager.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/InformationPopup.h"
@@ -105,10 +107,28 @@ void BusyRoad(ScreenStage& s, int level, int stations) {
     }
 }
 
-// A station of four lanes (the road fills the screen's width).
-void FourLanes(ScreenStage& s) {
+// A station of `lanes` lanes (four fill the screen's width).
+void Lanes(ScreenStage& s, int lanes) {
     s.SetPlayer(40, 2);
-    for (int lane = 1; lane < 4; ++lane) s.datas().UnlockLane(lane);
+    for (int lane = 1; lane < lanes; ++lane) s.datas().UnlockLane(lane);
+}
+void FourLanes(ScreenStage& s) { Lanes(s, 4); }
+
+// The road at `lanes` lanes in fury mode, queues waiting, with every booster
+// running, the doubling timer and its extension offer and a limited offer:
+// everything the interface can put over the road at once.
+std::function<void(ScreenStage&)> RoadWithOffers(int lanes) {
+    return [lanes](ScreenStage& s) {
+        Lanes(s, lanes);
+        s.datas().IncreaseBoosterTime(Game::Boosters::BoosterType::GoldenVehicle, 1);
+        s.datas().IncreaseBoosterTime(Game::Boosters::BoosterType::AlienInvasion, 1);
+        s.datas().moneyMultiplierRemainingTime(299);
+        BusyRoad(s, 40, 2);
+        Game::Scene::MainScene::UI::MainPanel::OnDisplayLimitedBooster.Invoke(Game::Boosters::BoosterType::Buldozer);
+        for (auto* strip : engine::GameObject::FindObjectsOfType<Game::Scene::MainScene::UI::Strip>())
+            if (auto* b = strip->m_button.get()) b->gameObject()->SetActive(true);
+        s.Step(30);
+    };
 }
 
 void OpenCollect(ScreenStage& s, int64_t pending) {
@@ -155,6 +175,10 @@ std::vector<Screen> Table() {
                  if (auto* b = strip->m_button.get()) b->gameObject()->SetActive(true);
              s.Step(30);  // the offer's pop settles
          }},
+        {"road_lanes1", "Road at one lane, offers up", RoadWithOffers(1)},
+        {"road_lanes4", "Road at four lanes, offers up", RoadWithOffers(4)},
+        {"road_lanes6", "Road at six lanes, offers up", RoadWithOffers(6)},
+        {"road_lanes10", "Road at ten lanes, offers up", RoadWithOffers(10)},
         {"hud_stations_tab", "Heads-up display: stations tab",
          [](ScreenStage& s) {
              Hud(17, 2, 1234567, 0)(s);
@@ -221,6 +245,28 @@ std::vector<Screen> Table() {
 const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = Table();
     return screens;
+}
+
+std::vector<engine::ui::LayoutFault> CheckScreenLayout() {
+    engine::ui::LayoutCheckOptions options;
+    options.coversByDesign = [](const engine::GameObject* go) {
+        return go->GetComponentInParent<Game::UI::UIMissionsPack>() != nullptr;
+    };
+    return engine::ui::CheckLayout(options);
+}
+
+std::string DescribeScreenState() {
+    std::string out;
+    if (const Game::GameDatas* d = Game::ApplicationManager::datas()) {
+        const int farm = d->selectedFarm();
+        out = "level " + std::to_string(d->level()) + ", station " + std::to_string(farm + 1) + ", " +
+              std::to_string(Game::Upgrade::GetUnlockedLanes(farm)) + " lanes";
+    }
+    if (auto* ui = engine::GameObject::FindObjectOfType<Game::UI::MainSceneUIManager>()) {
+        if (Game::UI::AUIPanel* p = ui->currentPanel.get()) out += ", panel " + p->gameObject()->name();
+        if (Game::UI::AUIPopup* p = ui->GetActivePopup()) out += ", popup " + p->gameObject()->name();
+    }
+    return out.empty() ? "start-up" : out;
 }
 
 std::vector<std::string> Languages() {

@@ -223,25 +223,26 @@ TEST_F(UiFixture, StartOnALockedStationSelectsTheLastUnlockedBelowIt) {
     EXPECT_EQ(panel->m_stationName->text(), Tr("hud.station") + " 2");
 }
 
-TEST_F(MainSceneUITest, StationFramingFollowsTheLaneCount) {
-    struct Case {
-        int32_t farm, lanes;
-        float x, y, size, effect;
-    };
-    const Case cases[] = {
-        {0, 2, 0, 2, 5.8f, 0.8f},     // fewer than 3 lanes framed like 3
-        {0, 3, 0, 2, 5.8f, 0.8f},
-        {1, 10, 30, 7, 18.4f, 3},
-        {2, 14, 60, 7, 25.6f, 3},      // the height stops at 10 lanes, the size does not
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.farm) + "/" + std::to_string(c.lanes));
-        const auto f = MS::UI::MainPanel::FramingFor(c.farm, c.lanes);
-        EXPECT_FLOAT_EQ(f.cameraPosition.x, c.x);
-        EXPECT_FLOAT_EQ(f.cameraPosition.y, c.y);
-        EXPECT_FLOAT_EQ(f.cameraPosition.z, -1);
-        EXPECT_NEAR(f.orthographicSize, c.size, 1e-4);
-        EXPECT_NEAR(f.effectScale, c.effect, 1e-5);
+// At any lane count and window shape the framing shows every lane side by
+// side and keeps the lanes' booths, gauges and fever words in the strip the
+// interface leaves free, the gauges on the collect button's top.
+TEST_F(MainSceneUITest, StationFramingKeepsEveryLaneInTheRoadStrip) {
+    const MS::UI::MainPanel::RoadBand band;
+    for (auto [w, h] : {std::pair{540, 960}, {720, 1600}, {1080, 1920}}) {
+        engine::Screen::SetResolution(w, h);
+        for (int32_t lanes = 1; lanes <= 10; ++lanes) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + std::to_string(lanes) + " lanes");
+            const auto f = MS::UI::MainPanel::FramingFor(2, lanes, band);
+            EXPECT_FLOAT_EQ(f.cameraPosition.x, 60);
+            EXPECT_FLOAT_EQ(f.cameraPosition.z, -1);
+            const float bottom = f.cameraPosition.y - f.orthographicSize;
+            auto fraction = [&](float worldY) { return (worldY - bottom) / (2 * f.orthographicSize); };
+            const float halfWidth = f.orthographicSize * float(w) / float(h);
+            EXPECT_GE(halfWidth, float(lanes)) << "the outer lanes are cut";
+            EXPECT_NEAR(fraction(MS::UI::MainPanel::kRoadFrameBottom), band.bottom, 1e-4);
+            EXPECT_LE(fraction(MS::UI::MainPanel::kRoadFrameBottom + MS::UI::MainPanel::kRoadFrameHeight),
+                      band.top + 1e-4);
+        }
     }
 }
 
