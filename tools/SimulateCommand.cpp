@@ -6,6 +6,7 @@
 // pack. Nothing is drawn unless a screenshot is asked for. Designers use it
 // to tune the content; it never writes the player's save.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -369,7 +370,7 @@ public:
     void Check(double time) {
         std::string state;
         for (const auto& f : scenes::screens::CheckScreenLayout()) {
-            if (!m_seen.insert(f.Describe()).second) continue;
+            if (!m_seen.insert(Key(f)).second) continue;
             if (state.empty()) state = scenes::screens::DescribeScreenState();
             std::fprintf(stderr, "layout: t=%llds, %s / %s / %dx%d / %s\n", static_cast<long long>(time), state.c_str(),
                          m_language.c_str(), m_width, m_height, f.Describe().c_str());
@@ -378,6 +379,16 @@ public:
     size_t faults() const { return m_seen.size(); }
 
 private:
+    // Once per label and kind of fault: amounts and places change from one
+    // check to the next, the fault stays the same.
+    static std::string Key(const engine::ui::LayoutFault& f) {
+        std::string key = f.path + "|";
+        for (char c : f.problem)
+            if (c == '(') break;
+            else if (!std::isdigit(static_cast<unsigned char>(c))) key += c;
+        return key;
+    }
+
     std::string m_language;
     int m_width, m_height;
     std::set<std::string> m_seen;

@@ -34,6 +34,7 @@
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/InformationPopup.h"
+#include "ui/JackpotPopup.h"
 #include "ui/LeaveGamePopup.h"
 #include "ui/Localization.h"
 #include "ui/MainPanel.h"
@@ -194,6 +195,7 @@ std::vector<Screen> Table() {
              if (p->m_jackpotButton) p->m_jackpotButton->gameObject()->SetActive(true);
              if (p->m_jackpotProgressFrame) p->m_jackpotProgressFrame->SetActive(false);
          })},
+        {"jackpot", "Jackpot machine", Popup<Game::UI::JackpotPopup>()},
         {"offline", "Offline earnings popup",
          Popup<Game::UI::OfflineEarningPopup>(
              [](ScreenStage&, Game::UI::OfflineEarningPopup* p) { p->SetValue(BigInteger(7654321)); })},
@@ -251,6 +253,12 @@ std::vector<engine::ui::LayoutFault> CheckScreenLayout() {
     engine::ui::LayoutCheckOptions options;
     options.coversByDesign = [](const engine::GameObject* go) {
         return go->GetComponentInParent<Game::UI::UIMissionsPack>() != nullptr;
+    };
+    // The amounts a payment sends rising from the booth (the gain effect's
+    // own world canvas).
+    options.fliesByDesign = [](const engine::GameObject* go) {
+        const auto* canvas = go->GetComponentInParent<engine::ui::Canvas>();
+        return canvas && canvas->gameObject()->name() == "Gain";
     };
     return engine::ui::CheckLayout(options);
 }

@@ -64,8 +64,9 @@ struct FingerAnimation {
         finger->anchoredPosition = target + Vec2{30, -60 - 25 * press};
         const float s = 1.f - 0.08f * press;
         finger->transform().localScale = {s, s, 1};
-        // Above the booth (the panel lies below it), below the collect button.
-        hint->anchoredPosition = target + Vec2{tap ? 140.f : -60.f, tap ? 250.f : -300.f};
+        // Above the booth (the panel lies below it); for the collect, just
+        // above the button, clear of the tabs and rows the player needs next.
+        hint->anchoredPosition = target + Vec2{tap ? 140.f : -60.f, tap ? 250.f : 190.f};
         bubble->anchoredPosition = hint->anchoredPosition;
     }
 };

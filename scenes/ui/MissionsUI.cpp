@@ -100,7 +100,10 @@ GameObject* BuildMissionWidget(GameObject* parent, const Game::Services& service
     RectTransform::Of(check)->Place({0.5f, 1}, {0, 0}, {72, 72});
     kit::Picture(check, "art/ui/check.svg");
     Text* claimedText = kit::Label(marker, "Text", Tr("missions.claimed"), Style().Sized(32).Colored(kColors.good).Aligned(TextAnchor::LowerCenter).Bold());
-    RectTransform::Of(claimedText->gameObject())->Stretch(0, 0, 0, 0);
+    // Under the check mark, never behind it; long words shrink.
+    RectTransform::Of(claimedText->gameObject())->Stretch(0, 0, 76, 0);
+    claimedText->resizeTextForBestFit = true;
+    claimedText->resizeTextMinSize = 16;
     marker->SetActive(false);
     widget->m_claimedMarker = marker;
     return go;

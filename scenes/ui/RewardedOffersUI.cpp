@@ -2,7 +2,9 @@
 // panel, for the 1080x1920 reference screen.
 #include "scenes/ui/RewardedOffersUI.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "data/BoosterType.h"
 #include "engine/gfx/ui/Image.h"
@@ -74,7 +76,7 @@ PushButton* BoosterPictureButton(GameObject* parent, const std::string& name, co
 }
 
 // A permanent booster button with its running timer across its foot.
-void BuildPermanentBooster(GameObject* band, const BoosterEntry& e, const Game::Services& services) {
+GameObject* BuildPermanentBooster(GameObject* band, const BoosterEntry& e, const Game::Services& services) {
     constexpr float kSize = hud::kBoosterSize;
     PushButton* b = BoosterPictureButton(band, std::string("Booster ") + Tr(e.term), e, {kSize, kSize}, services);
     RectTransform::Of(b->gameObject())->Place({0, 1}, {hud::BoosterLeft(static_cast<int>(e.type)), -hud::kBoosterTop}, {kSize, kSize});
@@ -83,7 +85,7 @@ void BuildPermanentBooster(GameObject* band, const BoosterEntry& e, const Game::
     button->button = b;
     button->upgradeType = e.type;
     button->m_limitedBonus = false;
-    if (e.type == BoosterType::Buldozer) return;   // the bulldozer runs as an event, without a timer
+    if (e.type == BoosterType::Buldozer) return b->gameObject();   // the bulldozer runs as an event, without a timer
 
     GameObject* timer = CreateUIObject("Timer", b->gameObject());
     RectTransform::Of(timer)->Place({0.5f, 0}, {0, -24}, {kSize + 24, 48});
@@ -95,19 +97,23 @@ void BuildPermanentBooster(GameObject* band, const BoosterEntry& e, const Game::
     display->m_boosterType = e.type;
     display->m_timerImage = fill;
     display->m_timerText = text;
+    return b->gameObject();
 }
 
 // A limited offer of one booster: a card with the booster's picture in an
 // emptying ring; the whole card is the button that takes the offer. It
 // stands over that booster's own button while it lasts, a better deal in the
 // same place, so the road below stays clear.
-void BuildLimitedOffer(GameObject* band, const BoosterEntry& e, const Game::Services& services) {
-    constexpr float kWidth = 150, kHeight = 184;
+void BuildLimitedOffer(GameObject* band, const BoosterEntry& e, GameObject* booster, const Game::Services& services) {
+    // No wider than the boosters' pitch and no taller than the band: two
+    // offers side by side and the queue labels under the band stay clear.
+    constexpr float kWidth = hud::kBoosterPitch, kHeight = hud::kBandHeight;
     GameObject* go = CreateUIObject(std::string("LimitedOffer ") + Tr(e.term), band);
     const float x = hud::BoosterLeft(static_cast<int>(e.type)) + (hud::kBoosterSize - kWidth) / 2;
     RectTransform::Of(go)->Place({0, 1}, {x, 0}, {kWidth, kHeight});
     auto* display = go->AddComponent<MS::UI::BoosterDisplay>(services, true);
     display->m_boosterType = e.type;
+    display->m_coveredButton = booster;
 
     PushButton* b = Button(go, "Take", Color::White(), {kWidth, kHeight}, "", 10);
     RectTransform::Of(b->gameObject())->Stretch();
@@ -190,8 +196,9 @@ void BuildRewardedOffers(MS::UI::MainPanel* panel, const Game::Services& service
     // The band under the top bar: boosters on its left, each limited offer
     // over its booster, the doubling offer on the right.
     GameObject* band = panel->m_hudBand->gameObject();   // built with the main panel
-    for (const BoosterEntry& e : kBoosters) BuildPermanentBooster(band, e, services);
-    for (const BoosterEntry& e : kBoosters) BuildLimitedOffer(band, e, services);
+    std::vector<GameObject*> boosters;
+    for (const BoosterEntry& e : kBoosters) boosters.push_back(BuildPermanentBooster(band, e, services));
+    for (size_t i = 0; i < std::size(kBoosters); ++i) BuildLimitedOffer(band, kBoosters[i], boosters[i], services);
     BuildStrip(band, services);
 
     // The running booster's icon on the panel's booster strip.

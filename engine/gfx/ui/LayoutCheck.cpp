@@ -2,6 +2,7 @@
 #include "engine/gfx/ui/LayoutCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -28,6 +29,7 @@ struct Drawn {
     bool world;         // on a world canvas (the road's labels)
     bool masked;        // inside a mask or a scroll view (clipped by design)
     Rect clip;          // the mask's screen rectangle when masked
+    bool animating;     // scaled away from its size by a tween (a pop, a punch)
 };
 
 float OverlapArea(const Rect& a, const Rect& b) {
@@ -84,10 +86,15 @@ std::vector<Drawn> DrawOrder() {
         float alpha;
         bool raycasts, interactable, masked;
         Rect clip;
+        bool animating;
     };
-    auto visit = [&](auto&& self, Transform* t, State st, bool world) -> void {
+    auto visit = [&](auto&& self, Transform* t, State st, bool world, bool root) -> void {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
+        // The root canvas's own scale is the screen's; below it a scale off
+        // 1 is an animation under way, checked once it settles.
+        if (!root && (std::fabs(t->localScale.x - 1.f) > 0.02f || std::fabs(t->localScale.y - 1.f) > 0.02f))
+            st.animating = true;
         for (CanvasGroup* cg : go->GetComponents<CanvasGroup>()) {
             if (!cg->enabled()) continue;
             st.alpha = cg->ignoreParentGroups ? cg->alpha : st.alpha * cg->alpha;
@@ -97,16 +104,17 @@ std::vector<Drawn> DrawOrder() {
         for (Graphic* g : go->GetComponents<Graphic>())
             if (g->isActiveAndEnabled())
                 out.push_back({g, st.alpha, st.raycasts && st.interactable && g->raycastTarget && HandlesTaps(go),
-                               st.raycasts && g->raycastTarget, world, st.masked, st.clip});
+                               st.raycasts && g->raycastTarget, world, st.masked, st.clip, st.animating});
         if (go->GetComponent<RectMask2D>() || go->GetComponent<Mask>()) {
             const Rect r = ScreenRectOf(go);
             st.clip = st.masked ? Intersect(st.clip, r) : r;
             st.masked = true;
         }
-        for (Transform* child : t->children()) self(self, child, st, world);
+        for (Transform* child : t->children()) self(self, child, st, world, false);
     };
     for (Canvas* c : canvases)
-        visit(visit, &c->transform(), State{1.f, true, true, false, {}}, c->renderMode != RenderMode::ScreenSpaceOverlay);
+        visit(visit, &c->transform(), State{1.f, true, true, false, {}, false},
+              c->renderMode != RenderMode::ScreenSpaceOverlay, true);
     return out;
 }
 
@@ -184,6 +192,7 @@ std::vector<LayoutFault> CheckLayout(const LayoutCheckOptions& options) {
             fault("does not fit its " + std::to_string(int(box.x)) + "x" + std::to_string(int(box.y)) +
                   " rectangle even at size " + std::to_string(int(text->EffectiveFontSize())));
         if (d.masked) continue;   // scrolled content is clipped by design
+        if (d.animating || (options.fliesByDesign && options.fliesByDesign(go))) continue;
         const Rect block = TextBlock(text);
         if (block.w <= 0 || block.h <= 0) continue;
         // World labels of other stations stand off screen by design; one the
@@ -193,11 +202,13 @@ std::vector<LayoutFault> CheckLayout(const LayoutCheckOptions& options) {
         for (size_t j = i + 1; j < order.size(); ++j) {
             const Drawn& over = order[j];
             GameObject* og = over.graphic->gameObject();
-            if (og == go || byDesign(over)) continue;
+            if (og == go || over.animating || byDesign(over)) continue;
             // A button's own caption lies on the button.
             const bool coversAsButton = over.takesTaps && !IsAncestor(og, go) && !over.world;
             if (!Opaque(over) && !coversAsButton) continue;
-            if (OverlapArea(block, ScreenRectOf(og)) > 0.3f * block.w * block.h) {
+            Rect covered = ScreenRectOf(og);
+            if (over.masked) covered = Intersect(covered, over.clip);   // shown only inside its mask
+            if (OverlapArea(block, covered) > 0.3f * block.w * block.h) {
                 fault(std::string(Opaque(over) ? "is hidden under " : "is under the button ") + HierarchyPath(og));
                 break;
             }
@@ -217,7 +228,9 @@ std::vector<LayoutFault> CheckLayout(const LayoutCheckOptions& options) {
         if (ra.w <= 1 || ra.h <= 1) continue;
         for (size_t b = a + 1; b < tappable.size(); ++b) {
             const GameObject* gb = tappable[b]->graphic->gameObject();
-            if (IsAncestor(ga, gb) || IsAncestor(gb, ga) || byDesign(*tappable[a]) || byDesign(*tappable[b])) continue;
+            if (IsAncestor(ga, gb) || IsAncestor(gb, ga) || byDesign(*tappable[a]) || byDesign(*tappable[b]) ||
+                tappable[a]->animating || tappable[b]->animating)
+                continue;
             Rect rb = ScreenRectOf(gb);
             if (tappable[b]->masked) rb = Intersect(rb, tappable[b]->clip);
             const Rect both = Intersect(ra, rb);

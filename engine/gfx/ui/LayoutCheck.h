@@ -29,6 +29,9 @@ struct LayoutCheckOptions {
     // Widgets that pass over others by design for a moment (taps going
     // through them): what they cover is not reported.
     std::function<bool(const GameObject*)> coversByDesign;
+    // Labels that fly across the screen for a moment (an amount rising from
+    // where it was earned): whatever they pass under is not reported.
+    std::function<bool(const GameObject*)> fliesByDesign;
 };
 
 // Walks every enabled canvas of the current frame in draw order. A modal
