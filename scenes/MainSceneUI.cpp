@@ -101,7 +101,7 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
                             Style().Sized(kType.heading).Aligned(TextAnchor::LowerLeft).Bold().OneLine().ShrinkTo(28));
     kit::At(name, {0, 0.5f}, {156, 4}, {420, 56})->pivot = {0, 0};
     Text* level = kit::Label(card, "Level", "LV.0",
-                             Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold().OneLine().ShrinkTo(22));
+                             Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold().OneLine().ShrinkTo(18));
     kit::At(level, {0, 0.5f}, {156, -2}, {420, 48})->pivot = {0, 1};
 
     PushButton* buy = Button(card, "Buy", kColors.good, {330, 104}, "", 46);
