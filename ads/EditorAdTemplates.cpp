@@ -44,6 +44,8 @@ Text* FullScreenFrame(GameObject* root, const std::string& title, const std::str
     Text* placement =
         kit::Label(root, "PlacementId", "Placement: ", kit::TextStyle(kWords).Sized(40).Colored(kColors.onDarkMuted));
     kit::At(placement, {0.5f, 0}, {0, 420}, {900, 60});
+    // Shown once a request names its placement: never an empty "Placement:".
+    placement->gameObject()->SetActive(false);
     return placement;
 }
 

@@ -101,8 +101,12 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
                             Style().Sized(kType.heading).Aligned(TextAnchor::LowerLeft).Bold().OneLine().ShrinkTo(28));
     kit::At(name, {0, 0.5f}, {156, 4}, {420, 56})->pivot = {0, 0};
     Text* level = kit::Label(card, "Level", "LV.0",
-                             Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold().OneLine().ShrinkTo(18));
-    kit::At(level, {0, 0.5f}, {156, -2}, {420, 48})->pivot = {0, 1};
+                             Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold().OneLine().ShrinkTo(20));
+    kit::At(level, {0, 0.5f}, {156, -2}, {124, 48})->pivot = {0, 1};
+    // What the next level gives, beside the level.
+    Text* next = kit::Label(card, "Next", "",
+                            Style().Sized(30).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).OneLine().ShrinkTo(18));
+    kit::At(next, {0, 0.5f}, {288, 0}, {360, 48})->pivot = {0, 1};
 
     PushButton* buy = Button(card, "Buy", kColors.good, {330, 104}, "", 46);
     kit::At(buy, {1, 0.5f}, {-22, 0}, {330, 104});
@@ -130,6 +134,7 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
     auto* up = card->AddComponent<MS::UI::UpgradeButton>(services);
     up->m_upgradeButton = buy;
     up->m_levelText = level;
+    up->m_nextText = next;
     up->m_upgradeType = row.type;
     up->m_upgradeArrow = arrow;
     up->m_rvGraphics = badge;

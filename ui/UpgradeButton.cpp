@@ -85,10 +85,8 @@ void UpgradeButton::UpdateState() {
     GameDatas* d = &m_services.datas();
     if (!d) return;
     ::Game::UI::PushButton* b = m_upgradeButton.get();
-    if (m_levelText) {
-        const std::string level = m_level == 0 ? ::Game::UI::Tr("upgrade.new") : "LV." + std::to_string(m_level);
-        m_levelText->SetText(m_nextCaption.empty() || m_level >= m_max ? level : level + " · " + m_nextCaption);
-    }
+    if (m_level == 0 && m_levelText) m_levelText->SetText(::Game::UI::Tr("upgrade.new"));
+    if (auto* t = m_nextText.get()) t->SetText(m_level >= m_max ? std::string() : m_nextCaption);
     if (m_hasSteps) {
         if (IsStepLevel(m_level)) {
             if (b) b->colors = m_stepColors;

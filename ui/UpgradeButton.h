@@ -28,6 +28,7 @@ public:
     // ---- Set with the scene ----
     engine::Ref<::Game::UI::PushButton> m_upgradeButton;
     engine::Ref<engine::ui::Text> m_levelText;
+    engine::Ref<engine::ui::Text> m_nextText;   // what the next level gives
     UpgradeType m_upgradeType = UpgradeType::UnlockedVehicle;
     engine::Ref<engine::ui::Image> m_upgradeArrow;
     engine::Ref<engine::GameObject> m_rvGraphics;

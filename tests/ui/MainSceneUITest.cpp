@@ -208,6 +208,54 @@ TEST_F(MainSceneUITest, UpgradeButtonBuysAndRepeatsWhileHeld) {
     EXPECT_EQ(up->m_upgradeButton->colors.normalColor, up->m_stepColors.normalColor);
 }
 
+// Each row tells what its next level gives, and a purchase delivers it: the
+// figure the row promised is the one the station has once the level is
+// bought, and the row moves on to the level after.
+TEST_F(MainSceneUITest, UpgradeRowsPromiseWhatTheNextLevelDelivers) {
+    using Game::UpgradeType;
+    // The two figures of "… A → B" captions.
+    auto figures = [](const std::string& caption) {
+        const auto arrow = caption.find("\xE2\x86\x92");
+        EXPECT_NE(arrow, std::string::npos) << caption;
+        auto number = [](const std::string& part) {
+            const size_t at = part.find_first_of("0123456789");
+            return at == std::string::npos ? std::string() : part.substr(at, part.find_first_not_of("0123456789.KMBTQa", at) - at);
+        };
+        return std::pair{number(caption.substr(0, arrow)), number(caption.substr(arrow))};
+    };
+    struct Case {
+        UpgradeType type;
+        std::string fixed;   // a caption without figures, or empty
+    };
+    const Case cases[] = {
+        {UpgradeType::UnlockedVehicle, Tr("upgrade.next.vehicle")},
+        {UpgradeType::SpawnRate, ""},
+        {UpgradeType::TollTier, ""},
+        {UpgradeType::UnlockedLanes, Tr("upgrade.next.lane")},
+        {UpgradeType::CashRate, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Game::UpgradeTypeName(c.type)));
+        MS::UI::UpgradeButton* up = nullptr;
+        for (auto* b : engine::GameObject::FindObjectsOfType<MS::UI::UpgradeButton>())
+            if (b->m_upgradeType == c.type) up = b;
+        ASSERT_NE(up, nullptr);
+        ASSERT_NE(up->m_nextText.get(), nullptr);
+        const std::string before = up->m_nextText->text();
+        if (!c.fixed.empty()) {
+            EXPECT_EQ(before, c.fixed);
+            continue;
+        }
+        const auto promised = figures(before);
+        EXPECT_NE(promised.first, promised.second) << before;
+        standalone->AddCoins(config->GetUpgradeCost(c.type, 1, 0));
+        Step();
+        Tap(up->m_upgradeButton.get());
+        ASSERT_EQ(datas->GetUpgradeLevel(0, c.type), 1);
+        EXPECT_EQ(figures(up->m_nextText->text()).first, promised.second) << before << " then " << up->m_nextText->text();
+    }
+}
+
 TEST_F(UiFixture, StartOnALockedStationSelectsTheLastUnlockedBelowIt) {
     datas->UnlockFarm(1);
     datas->selectedFarm(3);

@@ -95,6 +95,39 @@ TEST_F(WorldScreens, EntryStatusFollowsLevelOrderAndCoins) {
     }
 }
 
+// A level reached while the map is closed: the entry's info line and its
+// button caption change together (the map once showed the level caption and
+// the travel caption on top of each other until the game restarted), and
+// the offer line says "ready" only when the price is there.
+TEST_F(WorldScreens, StatusReachedWithTheMapClosedShowsOneCaptionAndAnHonestOffer) {
+    const int32_t lv2 = config->GetFarmUnlockLevel(1);
+    datas->level(lv2 - 1);
+    datas->coins(config->GetFarmCost(1) - BigInteger(1));
+    Build();
+    MapFarm* farm = OpenMap()->m_farms.at(1).get();
+    ASSERT_EQ(farm->status(), Status::LOCKED);
+    Ui()->ClosePanel<MapPanel>();
+    Step(2);
+    // The level-up as the game manager announces it (this fixture has the
+    // interface only).
+    datas->level(lv2);
+    Game::GameManager::OnLevelUp.Invoke();
+    Step(2);
+    OpenMap();
+    ASSERT_EQ(farm->status(), Status::UNLOCKABLE);
+    engine::GameObject* button = farm->m_button->gameObject();
+    std::vector<std::string> shown;
+    for (const char* caption : {"LockedCaption", "PriceCaption", "TravelCaption"})
+        if (engine::Transform* t = button->transform().Find(caption); t && t->gameObject()->activeSelf()) shown.push_back(caption);
+    EXPECT_EQ(shown, std::vector<std::string>{"PriceCaption"});
+    EXPECT_FALSE(farm->m_button->isInteractable());
+    EXPECT_EQ(farm->m_unlockableText->text(), Game::UI::Tr("map.notEnoughCoins"));
+    datas->coins(config->GetFarmCost(1));
+    farm->UpdateStatus();
+    EXPECT_TRUE(farm->m_button->isInteractable());
+    EXPECT_EQ(farm->m_unlockableText->text(), Game::UI::Tr("map.unlockable"));
+}
+
 TEST_F(WorldScreens, BuyingAStationTakesItsPriceReportsItAndTravelsThere) {
     datas->level(config->GetFarmUnlockLevel(1));
     const BigInteger price = config->GetFarmCost(1);
