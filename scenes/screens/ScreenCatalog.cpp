@@ -46,6 +46,7 @@
 #include "ui/Strip.h"
 #include "ui/TabButton.h"
 #include "ui/UnlockPopup.h"
+#include "ui/UIMissionNotification.h"
 #include "ui/UIMissionsPack.h"
 #include "ui/UIMissionsPopup.h"
 #include "ui/VipPopup.h"
@@ -149,6 +150,14 @@ std::vector<Screen> Table() {
              s.Step(90);  // its missions revealed
          }},
         {"missions_popup", "Missions popup", Popup<Game::UI::UIMissionsPopup>()},
+        {"mission_notice", "A mission just completed: its notice over the top bar",
+         [](ScreenStage& s) {
+             Hud(3, 1, 1234, 56)(s);
+             auto* notice = engine::GameObject::FindObjectOfType<Game::UI::UIMissionNotification>();
+             Game::Missions::CurrentMissionPack* pack = notice ? notice->m_currentMissions.get() : nullptr;
+             if (pack && (*pack)[0]) notice->Notify((*pack)[0]);
+             s.Step(20);
+         }},
         {"hud_level17", "Heads-up display: level 17, two stations", Hud(17, 2, 1234567, 45678)},
         {"hud_level1234", "Heads-up display: level 1234, every station", Hud(1234, 99, 987654321987654321, 123456789123456)},
         {"hud_level9999", "Heads-up display: level 9999", Hud(9999, 99, 0, 0)},
@@ -252,7 +261,8 @@ const std::vector<Screen>& Screens() {
 std::vector<engine::ui::LayoutFault> CheckScreenLayout() {
     engine::ui::LayoutCheckOptions options;
     options.coversByDesign = [](const engine::GameObject* go) {
-        return go->GetComponentInParent<Game::UI::UIMissionsPack>() != nullptr;
+        return go->GetComponentInParent<Game::UI::UIMissionsPack>() != nullptr ||
+               go->GetComponentInParent<Game::UI::UIMissionNotification>() != nullptr;
     };
     // The amounts a payment sends rising from the booth (the gain effect's
     // own world canvas).
