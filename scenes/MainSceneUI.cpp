@@ -22,6 +22,8 @@
 #include "scenes/ui/JackpotPopupUI.h"
 #include "scenes/ui/RewardedOffersUI.h"
 #include "ui/PopupTracker.h"
+#include "ui/StationOpenedBanner.h"
+#include "ui/UiParticles.h"
 #include "data/GameDatas.h"
 #include "data/Language.h"
 #include "scenes/MainScene.h"
@@ -517,6 +519,29 @@ Game::UI::ProcessingPopup* BuildProcessing(GameObject* canvas) {
 
 }  // namespace
 
+// The banner of a station just bought, over the new station's empty road
+// under the buttons' row.
+void BuildStationOpenedBanner(GameObject* hudRoot) {
+    GameObject* root = kit::Child(hudRoot, "StationOpened");
+    kit::At(root, {0.5f, 1}, {0, -(hud::kBandTop + hud::kBandHeight + 30)}, {860, 170})->pivot = {0.5f, 1};
+    GameObject* banner = kit::Child(root, "Banner");
+    kit::Stretch(banner);
+    kit::Sliced(banner, "art/ui/panel.svg", 36, kColors.good)->raycastTarget = false;
+    Text* words = kit::Label(banner, "Words", "", Style(kOnColour).Sized(kType.title).OneLine().ShrinkTo(28));
+    kit::Stretch(words, 30, 30, 10, 14);
+    GameObject* burst = kit::Child(root, "Confetti");
+    kit::At(burst, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto* confetti = burst->AddComponent<Game::UI::UiParticles>();
+    confetti->colors = {kColors.gold, kColors.goodLight, Color::White(), kColors.orange, kColors.accent};
+    confetti->burst = 60;
+    confetti->speedMin = 500;
+    confetti->speedMax = 1200;
+    auto* celebration = root->AddComponent<Game::UI::StationOpenedBanner>();
+    celebration->m_banner = banner;
+    celebration->m_text = words;
+    celebration->m_confetti = confetti;
+}
+
 void BuildMainSceneUI(MainSceneContext& context) {
     const Game::Services& services = context.services;
     if (!Game::UI::Localization::loaded()) {
@@ -541,6 +566,7 @@ void BuildMainSceneUI(MainSceneContext& context) {
     auto* uiManager = canvasGo->AddComponent<Game::UI::MainSceneUIManager>();
     MS::UI::MainPanel* panel = BuildMainPanel(canvasGo, services);
     BuildRewardedOffers(panel, services);
+    BuildStationOpenedBanner(panel->gameObject());
 
     std::vector<Ref<Game::UI::AUIPopup>> popups;
     popups.emplace_back(CollectLike<Game::UI::CollectPopup>(canvasGo, "CollectPopup", Tr("collect.title"),

@@ -43,6 +43,7 @@
 #include "ui/OfflineEarningPopup.h"
 #include "ui/RatingPopup.h"
 #include "ui/SettingsPanel.h"
+#include "ui/StationOpenedBanner.h"
 #include "ui/Strip.h"
 #include "ui/TabButton.h"
 #include "ui/UnlockPopup.h"
@@ -223,6 +224,14 @@ std::vector<Screen> Table() {
              if (s.ui()) s.ui()->OpenProcessingPopup(Tr("processing.loadingAd"));
          }},
         {"map", "World map", Panel<Game::UI::MapPanel>()},
+        {"station_opened", "A station just bought: its banner and confetti",
+         [](ScreenStage& s) {
+             Hud(10, 2, 1234, 0)(s);
+             if (auto* b = engine::GameObject::FindObjectOfType<Game::UI::StationOpenedBanner>()) {
+                 b->Celebrate(1);
+                 s.Step(static_cast<int>((b->m_delay + 0.4f) * 60));
+             }
+         }},
         {"settings", "Settings", Panel<Game::UI::SettingsPanel>()},
         {"rating_like", "Rating: do you like the game?", Popup<Game::UI::RatingPopup>()},
         {"rating_rate", "Rating: rate us",

@@ -21,6 +21,7 @@
 #include "ui/MapPanel.h"
 #include "ui/RatingPopup.h"
 #include "ui/SettingsPanel.h"
+#include "ui/StationOpenedBanner.h"
 #include "ui/UnlockPopup.h"
 #include "ui/UpgradeButton.h"
 
@@ -153,6 +154,17 @@ TEST_F(WorldScreens, BuyingAStationTakesItsPriceReportsItAndTravelsThere) {
     EXPECT_TRUE(e.social);
     EXPECT_TRUE(e.analyticsService);
     EXPECT_EQ(Game::UI::GameSounds::Main()->player().playCount("unlock"), 1);
+    // Once the camera is there, a banner names the new station with
+    // confetti, then goes by itself.
+    auto* banner = engine::GameObject::FindObjectOfType<Game::UI::StationOpenedBanner>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->isShown());
+    Step(static_cast<int>((banner->m_delay + 0.1f) * 60));
+    EXPECT_TRUE(banner->isShown());
+    EXPECT_NE(banner->m_text->text().find("2"), std::string::npos) << banner->m_text->text();
+    EXPECT_GT(banner->m_confetti->liveCount(), 0u);
+    Step(static_cast<int>(banner->m_duration * 60) + 2);
+    EXPECT_FALSE(banner->isShown());
 
     // A second tap on the now bought entry only travels.
     map = OpenMap();

@@ -85,6 +85,9 @@ float Text::PixelScale() const {
 // widths do not scale in proportion with the size, so a text that fits in
 // canvas units can still wrap inside a word once drawn on a small screen.
 bool Text::FitsAt(std::string_view text, float size, Vec2 box, float ppu, Vec2* block) const {
+    // Drawn a few pixels high the rounding of the size says nothing about
+    // the layout: such a label is judged at its design scale.
+    if (size * ppu < 8.f) ppu = 1.f;
     TextStyle s;
     s.size = std::max(1.f, std::round(size * ppu));
     s.bold = fontStyle == FontStyle::Bold;
