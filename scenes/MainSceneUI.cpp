@@ -519,11 +519,12 @@ Game::UI::ProcessingPopup* BuildProcessing(GameObject* canvas) {
 
 }  // namespace
 
-// The banner of a station just bought, over the new station's empty road
-// under the buttons' row.
+// The banner of a station just bought, over the top bar's middle (the coins
+// and the station's name) between its corner buttons, as a completed
+// mission's notice: the new station's booth and fever words stay in sight.
 void BuildStationOpenedBanner(GameObject* hudRoot) {
     GameObject* root = kit::Child(hudRoot, "StationOpened");
-    kit::At(root, {0.5f, 1}, {0, -(hud::kBandTop + hud::kBandHeight + 30)}, {860, 170})->pivot = {0.5f, 1};
+    kit::At(root, {0.5f, 1}, {0, -70}, {740, 150})->pivot = {0.5f, 1};
     GameObject* banner = kit::Child(root, "Banner");
     kit::Stretch(banner);
     kit::Sliced(banner, "art/ui/panel.svg", 36, kColors.good)->raycastTarget = false;

@@ -271,7 +271,8 @@ std::vector<engine::ui::LayoutFault> CheckScreenLayout() {
     engine::ui::LayoutCheckOptions options;
     options.coversByDesign = [](const engine::GameObject* go) {
         return go->GetComponentInParent<Game::UI::UIMissionsPack>() != nullptr ||
-               go->GetComponentInParent<Game::UI::UIMissionNotification>() != nullptr;
+               go->GetComponentInParent<Game::UI::UIMissionNotification>() != nullptr ||
+               go->GetComponentInParent<Game::UI::StationOpenedBanner>() != nullptr;
     };
     // The amounts a payment sends rising from the booth (the gain effect's
     // own world canvas).

@@ -77,8 +77,8 @@ struct Screen {
 const std::vector<Screen>& Screens();
 
 // The layout check of the frame on screen with the game's own exceptions
-// (the mission pack and a completed mission's notice pass over the display
-// for a few seconds, taps going through them). The screens tool, the fit test and the simulation's live
+// (the mission pack, a completed mission's notice and a new station's
+// banner pass over the display for a few seconds, taps going through them). The screens tool, the fit test and the simulation's live
 // check all run this one.
 std::vector<engine::ui::LayoutFault> CheckScreenLayout();
 
