@@ -111,21 +111,22 @@ TEST_F(LayoutCheckTest, AModalVeilHandsTheScreenToWhatIsDrawnAfterIt) {
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
-// A label is measured at the size it is drawn: on a screen a quarter of the
+// A label is measured at the size it is drawn: on a screen half the
 // design's, a word that fits in canvas units may not fit in pixels, and
 // best fit shrinks it then rather than letting the wrap cut the word.
 TEST_F(LayoutCheckTest, LabelsFitAtTheSizeTheyAreDrawn) {
-    Screen::SetResolution(270, 480);
-    canvas->GetComponent<Canvas>()->SetScaleFactor(0.25f);
+    Screen::SetResolution(540, 960);
+    canvas->GetComponent<Canvas>()->SetScaleFactor(0.5f);
     Canvas::ForceUpdateCanvases();
     for (const char* word : {"money", "Einsammeln", "$3.2K", "argent"}) {
         SCOPED_TRACE(word);
-        Text* t = Label(canvas, word, word, {10, -10}, {100, 100}, kit::TextStyle().Sized(40).ShrinkTo(8));
+        Text* t = Label(canvas, word, word, {10, -10}, {200, 100}, kit::TextStyle().Sized(60).Bold().ShrinkTo(16));
         Canvas::ForceUpdateCanvases();
         ASSERT_TRUE(t->FitsRect());
         engine::TextStyle drawn;
-        drawn.size = std::round(t->EffectiveFontSize() * 0.25f);
-        EXPECT_LE(MeasureText(word, drawn).x, std::floor(100 * 0.25f) + 0.5f);
+        drawn.size = std::round(t->EffectiveFontSize() * 0.5f);
+        drawn.bold = true;
+        EXPECT_LE(MeasureText(word, drawn).x, std::floor(200 * 0.5f) + 0.5f);
         engine::Destroy(t->gameObject());
     }
 }
