@@ -21,6 +21,7 @@
 #include "scenes/MainSceneUIParts.h"
 #include "scenes/ui/JackpotPopupUI.h"
 #include "scenes/ui/RewardedOffersUI.h"
+#include "ads/EditorAdTemplates.h"
 #include "ui/PopupTracker.h"
 #include "ui/StationOpenedBanner.h"
 #include "ui/UiParticles.h"
@@ -519,6 +520,20 @@ Game::UI::ProcessingPopup* BuildProcessing(GameObject* canvas) {
 
 }  // namespace
 
+AdsManagement::EditorAdWords AdWords() {
+    AdsManagement::EditorAdWords w;
+    w.interstitialTitle = Tr("ads.interstitialTitle");
+    w.interstitialSign = Tr("ads.interstitialSign");
+    w.closeAd = Tr("ads.closeAd");
+    w.rewardedTitle = Tr("ads.rewardedTitle");
+    w.skip = Tr("ads.skip");
+    w.watchedClose = Tr("ads.watchedClose");
+    w.placement = Tr("ads.placement");
+    return w;
+}
+
+namespace {
+
 // The banner of a station just bought, over the top bar's middle (the coins
 // and the station's name) between its corner buttons, as a completed
 // mission's notice: the new station's booth and fever words stay in sight.
@@ -543,6 +558,8 @@ void BuildStationOpenedBanner(GameObject* hudRoot) {
     celebration->m_confetti = confetti;
 }
 
+}  // namespace
+
 void BuildMainSceneUI(MainSceneContext& context) {
     const Game::Services& services = context.services;
     if (!Game::UI::Localization::loaded()) {
@@ -564,6 +581,8 @@ void BuildMainSceneUI(MainSceneContext& context) {
     GameObject* sounds = GameObject::Create("UISounds");
     sounds->AddComponent<Game::UI::UISounds>();
 
+    // The simulated ad screens speak the scene's language too.
+    AdsManagement::EditorAdTemplates::SetWords(AdWords());
     auto* uiManager = canvasGo->AddComponent<Game::UI::MainSceneUIManager>();
     MS::UI::MainPanel* panel = BuildMainPanel(canvasGo, services);
     BuildRewardedOffers(panel, services);

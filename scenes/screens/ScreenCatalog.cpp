@@ -254,9 +254,15 @@ std::vector<Screen> Table() {
              Game::UI::LoadingScreen::ShowSplashScreen();
          }},
         {"ad_interstitial", "Simulated interstitial ad",
-         [](ScreenStage&) { engine::Instantiate(AdsManagement::EditorAdTemplates::Load("EditorIniterstitial")); }, true},
+         [](ScreenStage&) {
+             AdsManagement::EditorAdTemplates::SetWords(scenes::AdWords());
+             engine::Instantiate(AdsManagement::EditorAdTemplates::Load("EditorIniterstitial"));
+         }, true},
         {"ad_rewarded", "Simulated rewarded video ad",
-         [](ScreenStage&) { engine::Instantiate(AdsManagement::EditorAdTemplates::Load("EditorRewardedVideo")); }, true},
+         [](ScreenStage&) {
+             AdsManagement::EditorAdTemplates::SetWords(scenes::AdWords());
+             engine::Instantiate(AdsManagement::EditorAdTemplates::Load("EditorRewardedVideo"));
+         }, true},
     };
 }
 
