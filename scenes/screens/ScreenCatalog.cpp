@@ -150,7 +150,19 @@ std::vector<Screen> Table() {
              Hud(3, 1, 1234, 56)(s);
              s.Step(90);  // its missions revealed
          }},
-        {"missions_popup", "Missions popup", Popup<Game::UI::UIMissionsPopup>()},
+        {"missions_popup", "Missions popup",
+         Popup<Game::UI::UIMissionsPopup>([](ScreenStage& s, Game::UI::UIMissionsPopup*) { s.Step(120); })},
+        {"missions_popup_claimed", "Missions popup with a reward claimed",
+         [](ScreenStage& s) {
+             s.SetPlayer(17, 2);
+             s.BuildMainScene();
+             auto* notice = engine::GameObject::FindObjectOfType<Game::UI::UIMissionNotification>();
+             if (Game::Missions::CurrentMissionPack* pack = notice ? notice->m_currentMissions.get() : nullptr)
+                 for (int i = 0; i < Game::Missions::MissionPack::kMissionCount; ++i)
+                     if (Game::Missions::Mission* m = (*pack)[i]; m && m->completed()) m->claimed(true);
+             if (s.ui()) s.ui()->OpenPopup<Game::UI::UIMissionsPopup>();
+             s.Step(120);
+         }},
         {"mission_notice", "A mission just completed: its notice over the top bar",
          [](ScreenStage& s) {
              Hud(3, 1, 1234, 56)(s);
@@ -173,21 +185,8 @@ std::vector<Screen> Table() {
              FourLanes(s);
              BusyRoad(s, 40, 2);
          }},
-        {"road_offers", "Road at four lanes with boosters, the strip and a limited offer running",
-         [](ScreenStage& s) {
-             FourLanes(s);
-             s.datas().IncreaseBoosterTime(Game::Boosters::BoosterType::GoldenVehicle, 1);
-             s.datas().IncreaseBoosterTime(Game::Boosters::BoosterType::AlienInvasion, 1);
-             s.datas().moneyMultiplierRemainingTime(299);
-             BusyRoad(s, 40, 2);
-             Game::Scene::MainScene::UI::MainPanel::OnDisplayLimitedBooster.Invoke(Game::Boosters::BoosterType::Buldozer);
-             // The extension offer, shown while the doubling runs.
-             for (auto* strip : engine::GameObject::FindObjectsOfType<Game::Scene::MainScene::UI::Strip>())
-                 if (auto* b = strip->m_button.get()) b->gameObject()->SetActive(true);
-             s.Step(30);  // the offer's pop settles
-         }},
+        {"road_offers", "Road at four lanes with boosters, the strip and a limited offer running", RoadWithOffers(4)},
         {"road_lanes1", "Road at one lane, offers up", RoadWithOffers(1)},
-        {"road_lanes4", "Road at four lanes, offers up", RoadWithOffers(4)},
         {"road_lanes6", "Road at six lanes, offers up", RoadWithOffers(6)},
         {"road_lanes10", "Road at ten lanes, offers up", RoadWithOffers(10)},
         {"hud_stations_tab", "Heads-up display: stations tab",
