@@ -109,7 +109,7 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
     // What the next level gives, beside the level.
     Text* next = kit::Label(card, "Next", "",
                             Style().Sized(30).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).OneLine().ShrinkTo(18));
-    kit::At(next, {0, 0.5f}, {288, 0}, {360, 48})->pivot = {0, 1};
+    kit::At(next, {0, 0.5f}, {288, 0}, {336, 48})->pivot = {0, 1};   // up to the price button
 
     PushButton* buy = Button(card, "Buy", kColors.good, {330, 104}, "", 46);
     kit::At(buy, {1, 0.5f}, {-22, 0}, {330, 104});
