@@ -22,7 +22,8 @@ void StationOpenedBanner::OnDestroy() {
 void StationOpenedBanner::Celebrate(int32_t farmIndex) {
     if (engine::ui::Text* t = m_text.get()) {
         std::string words = Tr("station.opened");
-        if (const auto at = words.find("{0}"); at != std::string::npos) words.replace(at, 3, std::to_string(farmIndex + 1));
+        if (const auto at = words.find("{0}"); at != std::string::npos)
+            words.replace(at, 3, std::to_string(farmIndex + 1));
         t->SetText(words);
     }
     m_elapsed = 0;

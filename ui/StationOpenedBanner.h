@@ -20,7 +20,7 @@ public:
     engine::Ref<engine::GameObject> m_banner;
     engine::Ref<engine::ui::Text> m_text;
     engine::Ref<UiParticles> m_confetti;
-    float m_delay = 0.7f;      // the camera's travel to the station
+    float m_delay = 0.7f;  // the camera's travel to the station
     float m_duration = 2.5f;
 
     // Shows the banner for station `farmIndex` (0-based) after the delay.
@@ -34,7 +34,7 @@ public:
 private:
     engine::Subscription m_unlocked;
     engine::Tween m_pop;
-    float m_elapsed = -1;   // real seconds since the purchase; -1: idle
+    float m_elapsed = -1;  // real seconds since the purchase; -1: idle
     bool m_up = false;
 };
 

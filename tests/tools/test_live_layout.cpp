@@ -3,11 +3,11 @@
 // checked every few seconds (labels fit as drawn and lie uncovered on
 // screen, no two buttons share a tap). Every fault is printed once with the
 // game's state, so a failure reads as the list of what a player would meet.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
 
@@ -25,8 +25,9 @@ class LiveLayout : public ::testing::TestWithParam<std::tuple<const char*, Shape
 
 TEST_P(LiveLayout, TwoHoursOfPlayMeetNoLayoutFault) {
     const auto& [language, shape] = GetParam();
-    const testsupport::RunResult run = testsupport::RunTollway(
-        {"simulate", "--hours", "2", "--check-layout", "--language", language, "--size", shape.size, "--out", "/dev/null"});
+    const testsupport::RunResult run =
+        testsupport::RunTollway({"simulate", "--hours", "2", "--check-layout", "--language", language, "--size",
+                                 shape.size, "--out", "/dev/null"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err.find("layout:"), std::string::npos) << run.err;
 }

@@ -23,13 +23,13 @@ namespace {
 // One drawn graphic with what its ancestors decide about it.
 struct Drawn {
     Graphic* graphic;
-    float alpha;        // product of the canvas groups above it
-    bool takesTaps;     // a raycast target with a handler, its groups letting taps through
-    bool stopsTaps;     // a raycast target its groups let taps reach
-    bool world;         // on a world canvas (the road's labels)
-    bool masked;        // inside a mask or a scroll view (clipped by design)
-    Rect clip;          // the mask's screen rectangle when masked
-    bool animating;     // scaled away from its size by a tween (a pop, a punch)
+    float alpha;     // product of the canvas groups above it
+    bool takesTaps;  // a raycast target with a handler, its groups letting taps through
+    bool stopsTaps;  // a raycast target its groups let taps reach
+    bool world;      // on a world canvas (the road's labels)
+    bool masked;     // inside a mask or a scroll view (clipped by design)
+    Rect clip;       // the mask's screen rectangle when masked
+    bool animating;  // scaled away from its size by a tween (a pop, a punch)
 };
 
 float OverlapArea(const Rect& a, const Rect& b) {
@@ -191,7 +191,7 @@ std::vector<LayoutFault> CheckLayout(const LayoutCheckOptions& options) {
         if (!text->FitsRect())
             fault("does not fit its " + std::to_string(int(box.x)) + "x" + std::to_string(int(box.y)) +
                   " rectangle even at size " + std::to_string(int(text->EffectiveFontSize())));
-        if (d.masked) continue;   // scrolled content is clipped by design
+        if (d.masked) continue;  // scrolled content is clipped by design
         if (d.animating || (options.fliesByDesign && options.fliesByDesign(go))) continue;
         const Rect block = TextBlock(text);
         if (block.w <= 0 || block.h <= 0) continue;
@@ -207,7 +207,7 @@ std::vector<LayoutFault> CheckLayout(const LayoutCheckOptions& options) {
             const bool coversAsButton = over.takesTaps && !IsAncestor(og, go) && !over.world;
             if (!Opaque(over) && !coversAsButton) continue;
             Rect covered = ScreenRectOf(og);
-            if (over.masked) covered = Intersect(covered, over.clip);   // shown only inside its mask
+            if (over.masked) covered = Intersect(covered, over.clip);  // shown only inside its mask
             if (OverlapArea(block, covered) > 0.3f * block.w * block.h) {
                 fault(std::string(Opaque(over) ? "is hidden under " : "is under the button ") + HierarchyPath(og));
                 break;
@@ -235,7 +235,8 @@ std::vector<LayoutFault> CheckLayout(const LayoutCheckOptions& options) {
             if (tappable[b]->masked) rb = Intersect(rb, tappable[b]->clip);
             const Rect both = Intersect(ra, rb);
             if (both.w <= 1 || both.h <= 1) continue;
-            faults.push_back({HierarchyPath(ga), {}, "takes the same taps as " + HierarchyPath(gb) + " (" + Px(both) + ")"});
+            faults.push_back(
+                {HierarchyPath(ga), {}, "takes the same taps as " + HierarchyPath(gb) + " (" + Px(both) + ")"});
         }
     }
     return faults;

@@ -17,9 +17,9 @@ class GameObject;
 namespace engine::ui {
 
 struct LayoutFault {
-    std::string path;      // the widget's path in the hierarchy
-    std::string text;      // the label's text (empty for a button)
-    std::string problem;   // what is wrong, in words
+    std::string path;     // the widget's path in the hierarchy
+    std::string text;     // the label's text (empty for a button)
+    std::string problem;  // what is wrong, in words
 
     // One line: path "text": problem.
     std::string Describe() const;

@@ -3,12 +3,12 @@
 // under a panel or a button drawn after it, two buttons sharing a tap), and
 // what is fine by construction (a button's own caption, a veil's modal
 // content, scrolled content, a widget passing over by design) is not.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -76,11 +76,9 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsNamed) {
 
     const std::vector<std::string> expected = {
         "Canvas/Covered: is hidden unde",
-        "Canvas/First/Caption: is hidden unde",   // under the second button's body
-        "Canvas/First: takes the same",
-        "Canvas/Off: lies outside t",
-        "Canvas/TooLong: does not fit i",
-        "Canvas/UnderAButton: is under the b",
+        "Canvas/First/Caption: is hidden unde",  // under the second button's body
+        "Canvas/First: takes the same",         "Canvas/Off: lies outside t",
+        "Canvas/TooLong: does not fit i",       "Canvas/UnderAButton: is under the b",
     };
     EXPECT_EQ(Faults(), expected);
 }
