@@ -42,8 +42,10 @@ Text* FullScreenFrame(GameObject* root, const std::string& title, const std::str
         kit::At(sign, {0.5f, 0.5f}, {0, 40}, {430, 120});
     }
     Text* placement =
-        kit::Label(root, "PlacementId", "Placement: ", kit::TextStyle(kWords).Sized(40).Colored(kColors.onDarkMuted));
+        kit::Label(root, "PlacementId", "", kit::TextStyle(kWords).Sized(40).Colored(kColors.onDarkMuted));
     kit::At(placement, {0.5f, 0}, {0, 420}, {900, 60});
+    // Shown once a request names its placement: never an empty "Placement:".
+    placement->gameObject()->SetActive(false);
     return placement;
 }
 
@@ -58,7 +60,8 @@ Button* CloseCross(GameObject* root, Vec2 position, Vec2 size) {
 GameObject* BuildInterstitial(GameObject* parent) {
     GameObject* root = widgets::FullScreenCanvas("EditorIniterstitial", widgets::kFullScreenSortingOrder);
     if (parent) root->transform().SetParent(&parent->transform(), false);
-    Text* placement = FullScreenFrame(root, "Test interstitial", "art/ads/creative.svg", "Your ad here");
+    Text* placement = FullScreenFrame(root, EditorAdTemplates::words().interstitialTitle, "art/ads/creative.svg",
+                                      EditorAdTemplates::words().interstitialSign);
     auto* c = root->AddComponent<EditorAgentInterstitial>();
     c->m_placementIdText = placement;
     Button* close = CloseCross(root, {-90, -90}, {120, 120});
@@ -66,7 +69,7 @@ GameObject* BuildInterstitial(GameObject* parent) {
     close->onClick.Subscribe([ref] {
         if (ref) ref->OnClickClose();
     }).Release();
-    Button* pill = kit::MakeButton(root, "CloseAdButton", "Close ad", widgets::PillStyle(kColors.goodLight)).button;
+    Button* pill = kit::MakeButton(root, "CloseAdButton", EditorAdTemplates::words().closeAd, widgets::PillStyle(kColors.goodLight)).button;
     kit::At(pill->gameObject(), {0.5f, 0}, {0, 240}, {520, 130});
     pill->onClick.Subscribe([ref] {
         if (ref) ref->OnClickClose();
@@ -77,17 +80,17 @@ GameObject* BuildInterstitial(GameObject* parent) {
 GameObject* BuildRewardedVideo(GameObject* parent) {
     GameObject* root = widgets::FullScreenCanvas("EditorRewardedVideo", widgets::kFullScreenSortingOrder);
     if (parent) root->transform().SetParent(&parent->transform(), false);
-    Text* placement = FullScreenFrame(root, "Test rewarded video", "art/ads/video.svg", "");
+    Text* placement = FullScreenFrame(root, EditorAdTemplates::words().rewardedTitle, "art/ads/video.svg", "");
     auto* c = root->AddComponent<EditorAgentRewardedVideo>();
     c->m_placementIdText = placement;
     Ref<EditorAgentRewardedVideo> ref(c);
-    Button* skip = kit::MakeButton(root, "SkipButton", "Skip", widgets::PillStyle(kColors.mutedLight)).button;
+    Button* skip = kit::MakeButton(root, "SkipButton", EditorAdTemplates::words().skip, widgets::PillStyle(kColors.mutedLight)).button;
     kit::At(skip->gameObject(), {0.5f, 0}, {-290, 240}, {460, 130});
     skip->onClick.Subscribe([ref] {
         if (ref) ref->OnClickSkip();
     }).Release();
     Button* close =
-        kit::MakeButton(root, "CloseButton", "Watched: close", widgets::PillStyle(kColors.goodLight)).button;
+        kit::MakeButton(root, "CloseButton", EditorAdTemplates::words().watchedClose, widgets::PillStyle(kColors.goodLight)).button;
     kit::At(close->gameObject(), {0.5f, 0}, {290, 240}, {460, 130});
     close->onClick.Subscribe([ref] {
         if (ref) ref->OnClickClose();
@@ -143,7 +146,15 @@ std::map<std::string, Template, std::less<>>& Table() {
     return t;
 }
 
+EditorAdWords& Words() {
+    static EditorAdWords w;
+    return w;
+}
+
 }  // namespace
+
+void EditorAdTemplates::SetWords(EditorAdWords words) { Words() = std::move(words); }
+const EditorAdWords& EditorAdTemplates::words() { return Words(); }
 
 Template EditorAdTemplates::Load(std::string_view name) {
     auto it = Table().find(name);

@@ -12,8 +12,24 @@
 
 namespace AdsManagement {
 
+// The words of the simulated ad screens, in the player's language: the game
+// hands them over when it builds its scenes (English until then).
+struct EditorAdWords {
+    std::string interstitialTitle = "Test interstitial";
+    std::string interstitialSign = "Your ad here";
+    std::string closeAd = "Close ad";
+    std::string rewardedTitle = "Test rewarded video";
+    std::string skip = "Skip";
+    std::string watchedClose = "Watched: close";
+    std::string placement = "Placement:";
+};
+
 class EditorAdTemplates {
 public:
+    // The words the screens built from now on show.
+    static void SetWords(EditorAdWords words);
+    static const EditorAdWords& words();
+
     // The template of that name; an empty one (logged) when unknown.
     static engine::Template Load(std::string_view name);
     static std::vector<std::string> Names();

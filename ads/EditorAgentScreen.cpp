@@ -1,6 +1,8 @@
 // The editor agent's full-screen ads: label, single end and auto-close.
 #include "ads/EditorAgentScreen.h"
 
+#include "ads/EditorAdTemplates.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/gfx/ui/Text.h"
@@ -19,7 +21,7 @@ void EditorAgentScreen::OnClickClose() {
 
 void EditorAgentScreen::SetPlacementId(const std::string& placementId) {
     if (!m_placementIdText) return;
-    m_placementIdText->SetText("Placement: " + placementId);
+    m_placementIdText->SetText(EditorAdTemplates::words().placement + " " + placementId);
     // Requests without a placement would leave a dangling "Placement:" on
     // screen; the label only shows when there is something to say.
     m_placementIdText->gameObject()->SetActive(!placementId.empty());

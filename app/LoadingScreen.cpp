@@ -1,6 +1,8 @@
 // The loading screen and its splash.
 #include "app/LoadingScreen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/ApplicationManager.h"
@@ -24,6 +26,28 @@ void LoadingScreen::Awake() {
 }
 
 void LoadingScreen::OnDisable() { StopAllCoroutines(); }
+
+void LoadingScreen::OnEnable() {
+    m_shownSince = engine::Time::unscaledTime();
+    Update();
+}
+
+float LoadingScreen::Progress() const {
+    if (m_splashScreenActivated) {
+        int duration = splashScreenDuration;
+        if (const GameConfig* config = ApplicationManager::config()) duration = config->application.splashScreenDuration;
+        const float elapsed = engine::Time::time() - m_splashScreenApparitionTime;
+        return duration > 0 ? std::clamp(elapsed / static_cast<float>(duration), 0.f, 1.f) : 1.f;
+    }
+    // A scene load does not say how far it is: the bar runs quickly at first
+    // and slows as it nears the end, never standing still.
+    const float elapsed = std::max(0.f, engine::Time::unscaledTime() - m_shownSince);
+    return 1.f - std::exp(-elapsed / 0.7f);
+}
+
+void LoadingScreen::Update() {
+    if (engine::ui::Image* fill = m_progressFill.get()) fill->SetFillAmount(Progress());
+}
 
 void LoadingScreen::OnDestroy() {
     if (!m_duplicate && s_singleton.get() == this) s_singleton.reset();
@@ -66,11 +90,12 @@ void LoadingScreen::ShowSplashScreen() {
         front->sprite = s->m_splashScreen;
         front->color = engine::Color::White();
     }
-    if (engine::GameObject* loader = s->m_loader.get()) loader->SetActive(false);
+    // The bar stays over the splash: it shows how long the splash lasts.
+    if (engine::GameObject* loader = s->m_loader.get()) loader->SetActive(true);
     s->m_splashScreenApparitionTime = engine::Time::time();
     s->m_showRequested = false;
-    s->Activate(true);
     s->m_splashScreenActivated = true;
+    s->Activate(true);
     engine::log::Info("LoadingScreen : splash shown");
 }
 

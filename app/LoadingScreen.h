@@ -25,6 +25,9 @@ public:
     engine::Sprite m_splashScreen;
     engine::Ref<engine::ui::Image> m_viewPortFront;
     engine::Ref<engine::ui::Image> m_viewPortBack;
+    // The bar at the foot of the screen: it fills over the splash's time,
+    // and while a scene loads it runs towards full.
+    engine::Ref<engine::ui::Image> m_progressFill;
     float m_swapDelay = 0;
     float m_fadeSpeed = 0;
     int screensCount = 0;
@@ -36,6 +39,7 @@ public:
 
     // ---- State ----
     float m_splashScreenApparitionTime = 0;
+    float m_shownSince = 0;   // unscaled seconds
     bool m_splashScreenActivated = false;
 
     // All act on the live instance; without one they do nothing.
@@ -45,7 +49,12 @@ public:
     static void HideSplashScreen();
     static bool isShown();
 
+    // How full the bar stands now, from 0 to 1.
+    float Progress() const;
+
     void Awake() override;
+    void OnEnable() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <span>
 #include <stdexcept>
+#include <vector>
 #include <string>
 
 #include "game/Economy.h"
@@ -31,7 +32,61 @@ void RebuildTotals(size_t station, const std::vector<core::BigInteger>& gains) {
     for (size_t v = 0; v < gains.size(); ++v) totals[v] = v == 0 ? gains[0] : totals[v - 1] + gains[v];
 }
 
+// The levels of a source with one more level of one upgrade at one station.
+class OneMoreLevel : public IUpgradeLevels {
+public:
+    OneMoreLevel(const IUpgradeLevels& base, int32_t farm, UpgradeType type) : m_base(base), m_farm(farm), m_type(type) {}
+    int32_t UnlockedFarmCount() const override { return m_base.UnlockedFarmCount(); }
+    int32_t GetUpgradeLevel(int32_t farmIndex, UpgradeType type) const override {
+        return m_base.GetUpgradeLevel(farmIndex, type) + (farmIndex == m_farm && type == m_type ? 1 : 0);
+    }
+    int32_t GetLaneLevel(int32_t farmIndex, int32_t index) const override {
+        // A new lane opens at the level of the first.
+        return index < m_base.GetLaneCount(farmIndex) ? m_base.GetLaneLevel(farmIndex, index) : m_base.GetLaneLevel(farmIndex, 0);
+    }
+    int32_t GetLaneCount(int32_t farmIndex) const override {
+        return m_base.GetLaneCount(farmIndex) + (farmIndex == m_farm && m_type == UpgradeType::UnlockedLanes ? 1 : 0);
+    }
+
+private:
+    const IUpgradeLevels& m_base;
+    int32_t m_farm;
+    UpgradeType m_type;
+};
+
 }  // namespace
+
+Upgrade::Figures Upgrade::FiguresOf(int32_t farmIndex) {
+    Figures f;
+    f.vehicleKinds = GetUnlockedVehicle(farmIndex);
+    const float spawn = GetSpawnRate(farmIndex), pay = GetTollSpeedRate(farmIndex);
+    f.secondsBetweenVehicles = spawn > 0 ? 1.f / spawn : 0.f;
+    f.paymentSeconds = pay > 0 ? 1.f / pay : 0.f;
+    f.lanes = GetUnlockedLanes(farmIndex);
+    std::vector<core::BigInteger> totals;
+    for (int32_t v = 0; v < f.vehicleKinds; ++v) {
+        core::BigInteger gain = CalculateVehicleGain(v, farmIndex);
+        totals.push_back(totals.empty() ? gain : totals.back() + gain);
+    }
+    f.income = IncomeFromGainTotals(spawn, pay, f.lanes, totals);
+    return f;
+}
+
+Upgrade::NextLevel Upgrade::PreviewNextLevel(int32_t farmIndex, UpgradeType type) {
+    NextLevel n;
+    n.now = FiguresOf(farmIndex);
+    const IUpgradeLevels* before = g_source;
+    const OneMoreLevel next(levelSource(), farmIndex, type);
+    g_source = &next;
+    try {
+        n.next = FiguresOf(farmIndex);
+    } catch (...) {
+        g_source = before;
+        throw;
+    }
+    g_source = before;
+    return n;
+}
 
 void Upgrade::SetLevelSource(const IUpgradeLevels* source) { g_source = source; }
 

@@ -53,6 +53,22 @@ public:
                                                  std::span<const core::BigInteger> totals);  // money per second
     static core::BigInteger GetOfflineEarning();                // all unlocked stations, per second
 
+    // A station's figures at its current levels and with one more level of
+    // one upgrade: what an upgrade row tells the player the next level
+    // gives. Computed from the formulas, never from the gain table.
+    struct Figures {
+        int32_t vehicleKinds = 0;
+        float secondsBetweenVehicles = 0;   // at the station's entry
+        float paymentSeconds = 0;           // one payment at one booth
+        int32_t lanes = 0;
+        core::BigInteger income;            // money per second
+    };
+    struct NextLevel {
+        Figures now, next;
+    };
+    static NextLevel PreviewNextLevel(int32_t farmIndex, UpgradeType type);
+    static Figures FiguresOf(int32_t farmIndex);
+
     static const std::vector<std::vector<core::BigInteger>>& vehicleGains();
     // Empties the table (a new run in the same process: tools and tests).
     static void ClearVehicleGains();

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/ApplicationManager.h"
 #include "app/GDPRPanel.h"
@@ -43,7 +44,6 @@ using Image = engine::ui::Image;
 
 constexpr int kLoadingSortingOrder = 20000;  // above every scene canvas, below the consent popup
 const char* kSplashArt = "art/splash.svg";
-const char* kSpinnerArt = "art/splash_spinner.svg";
 
 GameObject* ScreenCanvas(const std::string& name, int sortingOrder) {
     GameObject* root = CreateUIObject(name, nullptr);
@@ -99,13 +99,24 @@ public:
 
 using Game::UI::Tr;
 
+// The game's name and tagline over the key art's calm sky, the name with a
+// soft shadow so it reads over the lighter clouds.
+std::vector<Text*> TitleWords(GameObject* parent) {
+    Text* shadow = kit::Label(parent, "TitleShadow", "TOLLWAY",
+                              kit::TextStyle(kWords).Sized(kType.display).Colored(kColors.ink.WithAlpha(0.35f)).OneLine().ShrinkTo(60));
+    kit::At(shadow, {0.5f, 1}, {8, -388}, {1000, 220});
+    Text* title = kit::Label(parent, "Title", "TOLLWAY",
+                             kit::TextStyle(kWords).Sized(kType.display).OneLine().ShrinkTo(60));
+    kit::At(title, {0.5f, 1}, {0, -380}, {1000, 220});
+    Text* tagline = kit::Label(parent, "Tagline", Tr("splash.tagline"),
+                               kit::TextStyle(kWords).Sized(kType.title).OneLine().ShrinkTo(32));
+    kit::At(tagline, {0.5f, 1}, {0, -590}, {1000, 90});
+    return {shadow, title, tagline};
+}
+
+// The splash picture fades out on its own; its words fade with it.
 void SplashWords(Image* splash) {
-    Text* title = kit::Label(splash->gameObject(), "Label", "TOLLWAY", kit::TextStyle(kWords).Sized(kType.display));
-    kit::At(title, {0.5f, 0.5f}, {0, 314}, {1000, 200});
-    Text* tagline = kit::Label(splash->gameObject(), "Label", Tr("splash.tagline"),
-                               kit::TextStyle(kWords).Sized(kType.title).Colored(kColors.ink).Bold(false).OneLine().ShrinkTo(32));
-    kit::At(tagline, {0.5f, 0.5f}, {0, 180}, {1000, 90});
-    for (Text* label : {title, tagline})
+    for (Text* label : TitleWords(splash->gameObject()))
         label->gameObject()->AddComponent<FadeWithPicture>()->picture = Ref<Image>(splash);
 }
 
@@ -113,22 +124,38 @@ void SplashWords(Image* splash) {
 
 void BuildLoadingScreen() {
     GameObject* root = ScreenCanvas("LoadingScreen", kLoadingSortingOrder);
-    // The screen swallows touches while it is up.
-    Image* background = FullScreenImage(root, "Background", kColors.ink);
+    // The key art under everything; the screen swallows touches while it is up.
+    Image* background = FullScreenImage(root, "Background", kColors.accent);
+    GameObject* art = kit::Child(root, "KeyArt");
+    kit::Stretch(art);
+    Image* artImage = kit::Plain(art, kSplashArt);
+    artImage->preserveAspect = false;
     background->raycastTarget = true;
+    TitleWords(root);
 
-    GameObject* loader = kit::Child(root, "Loader");
-    kit::Stretch(loader);
-    GameObject* spinner = kit::Child(loader, "Spinner");
-    kit::At(spinner, {0.5f, 0.5f}, {0, 0}, {160, 160});
-    kit::Plain(spinner, kSpinnerArt);
-    Text* text = kit::Label(loader, "Label", "", kit::TextStyle(kWords).Sized(kType.heading));
-    kit::At(text, {0.5f, 0.5f}, {0, -160}, {900, 80});
-
+    // The splash: the same art and words over a plain backing, shown at the
+    // first start and faded out over the loader.
     Image* back = FullScreenImage(root, "ViewPortBack", kColors.accent);
     Image* front = FullScreenImage(root, "ViewPortFront", Color::White());
+    front->sprite = Sprite(kSplashArt);
     front->preserveAspect = false;
     SplashWords(front);
+    back->gameObject()->SetActive(false);
+    front->gameObject()->SetActive(false);
+
+    // A bar over the road at the foot of the screen, and what is loading
+    // above it.
+    GameObject* loader = kit::Child(root, "Loader");
+    kit::Stretch(loader);
+    GameObject* track = kit::Child(loader, "Progress");
+    kit::At(track, {0.5f, 0}, {0, 150}, {640, 40});
+    kit::Sliced(track, "art/ui/hud/chip.svg", 20, kColors.ink.WithAlpha(0.75f))->raycastTarget = false;
+    GameObject* fillGo = kit::Child(track, "Fill");
+    kit::Stretch(fillGo, 8, 8, 8, 8);
+    Image* fill = kit::Filled(fillGo, "art/world/gauge_fill.svg", FillMethod::Horizontal, 0, 0, kColors.gold);
+    fill->raycastTarget = false;
+    Text* text = kit::Label(loader, "Label", "", kit::TextStyle(kWords).Sized(kType.heading).OneLine().ShrinkTo(24));
+    kit::At(text, {0.5f, 0}, {0, 210}, {900, 70});
 
     // Added last so that every reference is set before its creation step
     // hides the screen.
@@ -139,6 +166,7 @@ void BuildLoadingScreen() {
     screen->m_splashScreen = Sprite(kSplashArt);
     screen->m_viewPortFront = Ref<Image>(front);
     screen->m_viewPortBack = Ref<Image>(back);
+    screen->m_progressFill = Ref<Image>(fill);
     screen->splashScreenDuration = 2;
 }
 

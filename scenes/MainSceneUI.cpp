@@ -21,7 +21,10 @@
 #include "scenes/MainSceneUIParts.h"
 #include "scenes/ui/JackpotPopupUI.h"
 #include "scenes/ui/RewardedOffersUI.h"
+#include "ads/EditorAdTemplates.h"
 #include "ui/PopupTracker.h"
+#include "ui/StationOpenedBanner.h"
+#include "ui/UiParticles.h"
 #include "data/GameDatas.h"
 #include "data/Language.h"
 #include "scenes/MainScene.h"
@@ -101,8 +104,12 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
                             Style().Sized(kType.heading).Aligned(TextAnchor::LowerLeft).Bold().OneLine().ShrinkTo(28));
     kit::At(name, {0, 0.5f}, {156, 4}, {420, 56})->pivot = {0, 0};
     Text* level = kit::Label(card, "Level", "LV.0",
-                             Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold().OneLine().ShrinkTo(22));
-    kit::At(level, {0, 0.5f}, {156, -2}, {420, 48})->pivot = {0, 1};
+                             Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold().OneLine().ShrinkTo(20));
+    kit::At(level, {0, 0.5f}, {156, -2}, {124, 48})->pivot = {0, 1};
+    // What the next level gives, beside the level.
+    Text* next = kit::Label(card, "Next", "",
+                            Style().Sized(30).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).OneLine().ShrinkTo(18));
+    kit::At(next, {0, 0.5f}, {288, 0}, {336, 48})->pivot = {0, 1};   // up to the price button
 
     PushButton* buy = Button(card, "Buy", kColors.good, {330, 104}, "", 46);
     kit::At(buy, {1, 0.5f}, {-22, 0}, {330, 104});
@@ -130,6 +137,7 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
     auto* up = card->AddComponent<MS::UI::UpgradeButton>(services);
     up->m_upgradeButton = buy;
     up->m_levelText = level;
+    up->m_nextText = next;
     up->m_upgradeType = row.type;
     up->m_upgradeArrow = arrow;
     up->m_rvGraphics = badge;
@@ -340,7 +348,8 @@ void BuildBottomSheet(GameObject* root, MS::UI::MainPanel* panel, const Game::Se
     kit::Sliced(sheet, "art/ui/panel.svg", 36, kColors.sheet);
 
     PushButton* collect = Button(root, "Collect", kColors.good, {700, 156}, "$0", 70);
-    kit::At(collect, {0.5f, 0}, {0, 860}, {700, 156});
+    // Clear of the tab headers under it: a tap on their top edge is theirs.
+    kit::At(collect, {0.5f, 0}, {0, 880}, {700, 156});
     collect->m_bounceOnClick = true;
     collect->m_isShining = true;
     collect->m_text->resizeTextForBestFit = true;
@@ -521,6 +530,46 @@ Game::UI::ProcessingPopup* BuildProcessing(GameObject* canvas) {
 
 }  // namespace
 
+AdsManagement::EditorAdWords AdWords() {
+    AdsManagement::EditorAdWords w;
+    w.interstitialTitle = Tr("ads.interstitialTitle");
+    w.interstitialSign = Tr("ads.interstitialSign");
+    w.closeAd = Tr("ads.closeAd");
+    w.rewardedTitle = Tr("ads.rewardedTitle");
+    w.skip = Tr("ads.skip");
+    w.watchedClose = Tr("ads.watchedClose");
+    w.placement = Tr("ads.placement");
+    return w;
+}
+
+namespace {
+
+// The banner of a station just bought, over the top bar's middle (the coins
+// and the station's name) between its corner buttons, as a completed
+// mission's notice: the new station's booth and fever words stay in sight.
+void BuildStationOpenedBanner(GameObject* hudRoot) {
+    GameObject* root = kit::Child(hudRoot, "StationOpened");
+    kit::At(root, {0.5f, 1}, {0, -70}, {740, 150})->pivot = {0.5f, 1};
+    GameObject* banner = kit::Child(root, "Banner");
+    kit::Stretch(banner);
+    kit::Sliced(banner, "art/ui/panel.svg", 36, kColors.good)->raycastTarget = false;
+    Text* words = kit::Label(banner, "Words", "", Style(kOnColour).Sized(kType.title).OneLine().ShrinkTo(28));
+    kit::Stretch(words, 30, 30, 10, 14);
+    GameObject* burst = kit::Child(root, "Confetti");
+    kit::At(burst, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto* confetti = burst->AddComponent<Game::UI::UiParticles>();
+    confetti->colors = {kColors.gold, kColors.goodLight, Color::White(), kColors.orange, kColors.accent};
+    confetti->burst = 60;
+    confetti->speedMin = 500;
+    confetti->speedMax = 1200;
+    auto* celebration = root->AddComponent<Game::UI::StationOpenedBanner>();
+    celebration->m_banner = banner;
+    celebration->m_text = words;
+    celebration->m_confetti = confetti;
+}
+
+}  // namespace
+
 void BuildMainSceneUI(MainSceneContext& context) {
     const Game::Services& services = context.services;
     if (!Game::UI::Localization::loaded()) {
@@ -542,9 +591,12 @@ void BuildMainSceneUI(MainSceneContext& context) {
     GameObject* sounds = GameObject::Create("UISounds");
     sounds->AddComponent<Game::UI::UISounds>();
 
+    // The simulated ad screens speak the scene's language too.
+    AdsManagement::EditorAdTemplates::SetWords(AdWords());
     auto* uiManager = canvasGo->AddComponent<Game::UI::MainSceneUIManager>();
     MS::UI::MainPanel* panel = BuildMainPanel(canvasGo, services);
     BuildRewardedOffers(panel, services);
+    BuildStationOpenedBanner(panel->gameObject());
 
     std::vector<Ref<Game::UI::AUIPopup>> popups;
     popups.emplace_back(CollectLike<Game::UI::CollectPopup>(canvasGo, "CollectPopup", Tr("collect.title"),

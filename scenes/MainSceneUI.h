@@ -4,6 +4,8 @@
 // hands the main panel to the game manager).
 #pragma once
 
+#include "ads/EditorAdTemplates.h"
+
 namespace scenes {
 
 struct MainSceneContext;
@@ -11,5 +13,7 @@ struct MainSceneContext;
 // Builds the interface into the current scene; returns nothing, everything is
 // reachable through the scene manager and the interface manager.
 void BuildMainSceneUI(MainSceneContext& context);
+// The simulated ad screens' words in the current language.
+AdsManagement::EditorAdWords AdWords();
 
 }  // namespace scenes

@@ -18,6 +18,7 @@
 #include "scenes/screens/ScreenCatalog.h"
 #include "tools/Commands.h"
 #include "ui/Localization.h"
+#include "ui/SystemLanguage.h"
 
 namespace tools {
 
@@ -29,7 +30,8 @@ constexpr const char* kUsage =
     "usage: tollway screens --out DIR [--size WxH] [--language L|all] [--screen NAME]\n"
     "  --out DIR          folder for the PNG files and index.html (created)\n"
     "  --size WxH         screen size in pixels (default 540x960)\n"
-    "  --language L|all   one language (English, French, ...) or all of them (default all)\n"
+    "  --language L|all   one language by name or code (English or en, French or fr, ...) or all of them\n"
+    "                     (default all)\n"
     "  --screen NAME      only this screen (default every screen)\n";
 
 std::string HtmlEscape(const std::string& s) {
@@ -130,8 +132,9 @@ int RunScreensCommand(int argc, char** argv) {
 
     Game::UI::Localization::Load();
     std::vector<std::string> languages;
+    const std::string named = language == "all" ? language : Game::UI::LanguageNamed(language);
     for (const std::string& l : scenes::screens::Languages()) {
-        if (language != "all" && language != l) continue;
+        if (named != "all" && named != l) continue;
         if (!Game::UI::Localization::HasLanguage(l)) {
             std::fprintf(stderr, "tollway screens: no localization table for %s\n", l.c_str());
             return 1;
@@ -160,7 +163,7 @@ int RunScreensCommand(int argc, char** argv) {
         return 1;
     }
 
-    int failures = 0;
+    int failures = 0, layoutFaults = 0;
     for (const std::string& l : languages) {
         for (const auto* s : screens) {
             const fs::path png = dir / FileName(s->name, l);
@@ -174,6 +177,11 @@ int RunScreensCommand(int argc, char** argv) {
                 if (engine::Graphics::Init(go)) {
                     s->build(stage);
                     scenes::screens::ScreenStage::Step(6);
+                    for (const auto& f : scenes::screens::CheckScreenLayout()) {
+                        ++layoutFaults;
+                        std::fprintf(stderr, "layout: %s / %s / %dx%d / %s\n", s->name.c_str(), l.c_str(), width,
+                                     height, f.Describe().c_str());
+                    }
                     ok = engine::Graphics::Get().SaveScreenshot(png.string());
                     engine::Graphics::Shutdown();
                 }
@@ -189,8 +197,8 @@ int RunScreensCommand(int argc, char** argv) {
         std::fprintf(stderr, "tollway screens: cannot write the index page\n");
         return 1;
     }
-    std::printf("%zu screens x %zu languages written to %s (index.html)\n", screens.size(), languages.size(),
-                dir.string().c_str());
+    std::printf("%zu screens x %zu languages written to %s (index.html); %d layout faults\n", screens.size(),
+                languages.size(), dir.string().c_str(), layoutFaults);
     return failures == 0 ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 // pack. Nothing is drawn unless a screenshot is asked for. Designers use it
 // to tune the content; it never writes the player's save.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -60,7 +62,9 @@
 #include "tools/Commands.h"
 #include "tools/SimPlayer.h"
 #include "scenes/ProcessState.h"
+#include "scenes/screens/ScreenCatalog.h"
 #include "ui/Localization.h"
+#include "ui/SystemLanguage.h"
 
 namespace tools {
 
@@ -92,8 +96,12 @@ constexpr const char* kUsage =
     "  --fps N             simulated frames per second of game time (default 5)\n"
     "  --seed N            random seed (default 12345)\n"
     "  --progress          progress lines on standard error (for tollway report)\n"
+    "  --language L        the player's language, by name or code (default: the system's, as at a first start)\n"
+    "  --check-layout      check the layout of the frame on screen every few seconds of game time and\n"
+    "                      print each fault once (exit 1 when there was one)\n"
+    "  --check-every S     seconds of game time between layout checks (default 5)\n"
     "  --screenshot FILE   write a PNG of the scene at the end of the run\n"
-    "  --size WxH          screenshot size (default 540x960)\n";
+    "  --size WxH          screen size (default 540x960)\n";
 
 // A fixed start so the day changes and the ad pacing fall on the same game
 // time in every run.
@@ -111,6 +119,9 @@ struct SimOptions {
     uint32_t seed = 12345;
     bool progress = false;
     int width = 540, height = 960;
+    std::optional<std::string> language;
+    bool checkLayout = false;
+    double checkEvery = 5;
 };
 
 struct UsageError {
@@ -207,6 +218,15 @@ SimOptions Parse(int argc, char** argv) {
             o.progress = true;
         } else if (a == "--screenshot") {
             o.screenshot = value();
+        } else if (a == "--language") {
+            const std::string v = value();
+            const std::string name = Game::UI::LanguageNamed(v);
+            if (name.empty()) throw UsageError{"--language: '" + v + "' is not a language of the game"};
+            o.language = name;
+        } else if (a == "--check-layout") {
+            o.checkLayout = true;
+        } else if (a == "--check-every") {
+            o.checkEvery = ParseNumber(a, value(), 0.05, 1e7);
         } else if (a == "--size") {
             const std::string v = value();
             int w = 0, h = 0;
@@ -384,9 +404,44 @@ public:
     std::string path;
 };
 
+// The live layout check: each fault printed once, with where the game stood
+// when it was first seen.
+class LayoutWatch {
+public:
+    LayoutWatch(std::string language, int width, int height) : m_language(std::move(language)), m_width(width), m_height(height) {}
+    void Check(double time) {
+        std::string state;
+        for (const auto& f : scenes::screens::CheckScreenLayout()) {
+            if (!m_seen.insert(Key(f)).second) continue;
+            if (state.empty()) state = scenes::screens::DescribeScreenState();
+            std::fprintf(stderr, "layout: t=%llds, %s / %s / %dx%d / %s\n", static_cast<long long>(time), state.c_str(),
+                         m_language.c_str(), m_width, m_height, f.Describe().c_str());
+        }
+    }
+    size_t faults() const { return m_seen.size(); }
+
+private:
+    // Once per label and kind of fault: amounts and places change from one
+    // check to the next, the fault stays the same.
+    static std::string Key(const engine::ui::LayoutFault& f) {
+        std::string key = f.path + "|";
+        for (char c : f.problem)
+            if (c == '(') break;
+            else if (!std::isdigit(static_cast<unsigned char>(c))) key += c;
+        return key;
+    }
+
+    std::string m_language;
+    int m_width, m_height;
+    std::set<std::string> m_seen;
+};
+
 int Run(const SimOptions& o) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A fresh player speaks the system's language: the run picks it the way
+    // a first start on such a device does.
+    if (o.language) setenv("LC_ALL", (Game::UI::LanguageCode(*o.language) + ".UTF-8").c_str(), 1);
 
     ScratchDir scratch(MakeTempDir("sim"));
     if (scratch.path.empty()) {
@@ -498,9 +553,12 @@ int Run(const SimOptions& o) {
         const int64_t sampleFrames = std::max<int64_t>(1, std::llround(o.sample * o.fps));
         const float dt = 1.f / static_cast<float>(o.fps);
         const int64_t progressEvery = std::max<int64_t>(1, frames / 100);
+        const int64_t checkFrames = std::max<int64_t>(1, std::llround(o.checkEvery * o.fps));
+        LayoutWatch layout(Game::UI::Localization::CurrentLanguage(), o.width, o.height);
         QueueWatch queue;
         for (int64_t frame = 0; frame < frames; ++frame) {
             const double time = static_cast<double>(frame) / o.fps;
+            if (o.checkLayout && frame % checkFrames == 0) layout.Check(time);
             // Once a game second is enough for queues that grow a vehicle at a time.
             if (frame % o.fps == 0) queue.Sample();
             if (frame % sampleFrames == 0) WriteRow(out, time, player.counters, queue);
@@ -518,6 +576,13 @@ int Run(const SimOptions& o) {
         WriteRow(out, end, player.counters, queue);
         if (o.progress) std::fprintf(stderr, "progress %lld %lld\n", static_cast<long long>(frames),
                                      static_cast<long long>(frames));
+        if (o.checkLayout) {
+            layout.Check(end);
+            if (layout.faults() > 0) {
+                std::fprintf(stderr, "tollway simulate: %zu layout faults\n", layout.faults());
+                rc = 1;
+            }
+        }
         out.flush();
         if (!out) {
             std::fprintf(stderr, "tollway simulate: writing the timeline failed\n");

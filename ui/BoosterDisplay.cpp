@@ -28,6 +28,14 @@ void BoosterDisplay::Start() {
     UpdateMaxBoosterTime(m_boosterType);
 }
 
+void BoosterDisplay::OnEnable() {
+    if (engine::GameObject* b = m_coveredButton.get(); m_isLimited && b) b->SetActive(false);
+}
+
+void BoosterDisplay::OnDisable() {
+    if (engine::GameObject* b = m_coveredButton.get(); m_isLimited && b) b->SetActive(true);
+}
+
 void BoosterDisplay::OnDestroy() {
     m_subscriptions.Clear();
     m_sequence.Kill();

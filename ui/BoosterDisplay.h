@@ -28,6 +28,9 @@ public:
     Boosters::BoosterType m_boosterType = Boosters::BoosterType::AlienInvasion;
     const bool m_isLimited;
     engine::Ref<engine::ui::Image> m_progressRing;   // limited mode
+    // Limited mode: the booster's own button, in the offer's place. It steps
+    // aside while the offer shows, so a tap there is the offer's alone.
+    engine::Ref<engine::GameObject> m_coveredButton;
 
     // ---- State ----
     float m_boosterDuration = 0;
@@ -40,6 +43,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

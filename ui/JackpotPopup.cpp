@@ -104,7 +104,7 @@ void JackpotPopup::jackpotGain(const JackpotGain& gain) {
 
 void JackpotPopup::SetLastEarnedCoin(const core::BigInteger& value) {
     m_coinGain = value;
-    if (auto* t = m_gainText.get()) t->SetText(MathHelper::ConvertToEngineeringNotation(value, 3, 3));
+    if (auto* t = m_gainText.get()) t->SetText("$" + MathHelper::ConvertToEngineeringNotation(value, 3, 3));
 }
 
 JackpotGain JackpotPopup::GetJackpotGain() {
@@ -294,7 +294,7 @@ void JackpotPopup::JackpotEnd() {
         SpinSunBurst();
     }
     if (auto* t = m_gainText.get()) {
-        t->SetText(MathHelper::ConvertToEngineeringNotation(m_coinGain * core::BigInteger(m_jackpotGain.multiplier), 3, 3));
+        t->SetText("$" + MathHelper::ConvertToEngineeringNotation(m_coinGain * core::BigInteger(m_jackpotGain.multiplier), 3, 3));
         m_gainPunch = engine::Tween::PunchScale(t->transform(), {1, 1, 1}, 1, 3, 1).SetTarget(this);
     }
     if (auto* b = m_collectButton.get()) {

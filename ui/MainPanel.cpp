@@ -15,6 +15,8 @@
 #include "engine/fx/Ease.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/render/Camera.h"
+#include "engine/gfx/ui/Canvas.h"
+#include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/LayoutGroup.h"
 #include "engine/gfx/ui/UiTweens.h"
 #include "game/GameManager.h"
@@ -189,29 +191,53 @@ void MainPanel::UpdateUIInfos() {
     if (auto* b = m_mapButton.get(); b && d) b->gameObject()->SetActive(d->level() > 4);
 }
 
-MainPanel::Framing MainPanel::FramingFor(int32_t farmIndex, int32_t laneCount) {
+MainPanel::Framing MainPanel::FramingFor(int32_t farmIndex, int32_t laneCount, RoadBand band) {
     const int32_t n = std::max(laneCount, 3);
     const float t = engine::Clamp01(static_cast<float>(n - 3) / 7.f);
     Framing f;
-    f.cameraPosition = {30.f * static_cast<float>(farmIndex), engine::Lerp(2.f, 7.f, t), -1.f};
-    f.orthographicSize = static_cast<float>(n) * 1.8f + 0.4f;
     f.effectScale = engine::Lerp(0.8f, 3.f, t);
-    // The sizes above frame the road on a screen of the design's shape. A
-    // taller screen would show a narrower strip of the same height and cut
-    // the outer lanes: it sees the same width instead, the extra height
-    // going between the top bar and the booths (the view's lower edge stays,
-    // so the booths keep their place over the bottom sheet).
     const engine::Vec2 design = engine::Screen::designSize();
     const float designAspect = design.x > 0 && design.y > 0 ? design.x / design.y : 9.f / 16.f;
     const float aspect = engine::Screen::height() > 0
                              ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
                              : designAspect;
-    if (aspect > 0 && aspect < designAspect) {
-        const float widen = designAspect / aspect;
-        f.cameraPosition.y += f.orthographicSize * (widen - 1.f);
-        f.orthographicSize *= widen;
-    }
+    // Wide enough for every lane side by side (lanes are 2 units apart)...
+    const float width = 2.025f * static_cast<float>(n) + 0.45f;
+    const float byWidth = width / (2.f * std::max(aspect, 0.05f));
+    // ...and tall enough that the booths, barriers, gauges and fever words
+    // stand between the collect button and the buttons' row: the view zooms
+    // out rather than hiding the road under the interface.
+    const float strip = std::max(band.top - band.bottom, 0.05f);
+    const float byHeight = kRoadFrameHeight / (2.f * strip);
+    f.orthographicSize = std::max(byWidth, byHeight);
+    // The gauges' lower edge sits on the collect button's top; what the
+    // view has to spare goes above the booths, where the line waits.
+    const float y = kRoadFrameBottom + f.orthographicSize * (1.f - 2.f * band.bottom);
+    f.cameraPosition = {30.f * static_cast<float>(farmIndex), y, -1.f};
     return f;
+}
+
+MainPanel::Framing MainPanel::FramingFor(int32_t farmIndex, int32_t laneCount) {
+    return FramingFor(farmIndex, laneCount, RoadBand{});
+}
+
+MainPanel::RoadBand MainPanel::CurrentRoadBand() const {
+    RoadBand band;
+    const float h = static_cast<float>(engine::Screen::height());
+    if (h <= 0) return band;
+    if (auto* b = m_collectButton.get(); b && b->gameObject()->activeInHierarchy()) {
+        float top = -1e30f;
+        for (engine::Vec2 c : engine::ui::RectTransform::Of(b->gameObject())->GetWorldCorners()) top = std::max(top, c.y);
+        band.bottom = top / h;
+    }
+    float under = 1e30f;
+    if (engine::ui::RectTransform* bar = topUI.get())
+        for (engine::Vec2 c : bar->GetWorldCorners()) under = std::min(under, c.y);
+    if (engine::ui::RectTransform* row = m_hudBand.get(); row && row->gameObject()->activeInHierarchy())
+        for (engine::Vec2 c : row->GetWorldCorners()) under = std::min(under, c.y);
+    if (under < 1e29f) band.top = under / h;
+    if (band.top - band.bottom < 0.05f) return RoadBand{};
+    return band;
 }
 
 void MainPanel::FarmFocus() {
@@ -231,7 +257,8 @@ void MainPanel::FarmFocus() {
         if (m_stationBackground) m_stationBackground->color = c->GetStationBGColor(f);
     }
     if (m_stationName) m_stationName->SetText(::Game::UI::Tr("hud.station") + " " + std::to_string(f + 1));
-    const Framing framing = FramingFor(f, d->GetLaneCount(f));
+    engine::ui::Canvas::ForceUpdateCanvases();
+    const Framing framing = FramingFor(f, d->GetLaneCount(f), CurrentRoadBand());
     if (engine::Camera* cam = engine::Camera::main()) {
         m_travelTween.Kill();
         const bool travel = m_focused && m_travelDuration > 0 &&

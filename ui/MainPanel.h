@@ -121,7 +121,23 @@ public:
         float orthographicSize;
         float effectScale;
     };
+    // The strip of screen the interface leaves to the road, as fractions of
+    // the screen's height from its bottom: from the top of the collect
+    // button to the bottom of the buttons' row under the top bar. The
+    // defaults are the interface's on a screen of the design's shape.
+    struct RoadBand {
+        float bottom = 1036.f / 1920.f;
+        float top = 1356.f / 1920.f;
+    };
+    // What of a lane must stay in that strip, in world units: from under the
+    // fever gauge to over the fever word, plus room for the queue label the
+    // interface puts at the strip's top.
+    static constexpr float kRoadFrameBottom = 2.3f;
+    static constexpr float kRoadFrameHeight = 3.5f;
+    static Framing FramingFor(int32_t farmIndex, int32_t laneCount, RoadBand band);
     static Framing FramingFor(int32_t farmIndex, int32_t laneCount);
+    // The strip as the interface stands now.
+    RoadBand CurrentRoadBand() const;
 
     // Seconds the camera takes to travel to another station (0: a cut).
     float m_travelDuration = 0.6f;

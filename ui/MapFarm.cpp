@@ -51,9 +51,18 @@ void MapFarm::UpdateStatus() {
         // Stations are bought in order.
         m_status = Status::LOCKED;
     }
-    if (auto* g = m_lockedStatus.get()) g->SetActive(m_status == Status::LOCKED);
-    if (auto* g = m_unlockableStatus.get()) g->SetActive(m_status == Status::UNLOCKABLE);
-    if (auto* g = m_unlockedStatus.get()) g->SetActive(m_status == Status::UNLOCKED);
+    // Each status shows its info line and its caption on the button; the
+    // two are set here together, since a panel still closed when the status
+    // changes sees no enable or disable of its children.
+    auto show = [](engine::GameObject* g, bool on) {
+        if (!g) return;
+        g->SetActive(on);
+        if (auto* link = g->GetComponent<StatusLink>())
+            if (engine::GameObject* other = link->other.get()) other->SetActive(on);
+    };
+    show(m_lockedStatus.get(), m_status == Status::LOCKED);
+    show(m_unlockableStatus.get(), m_status == Status::UNLOCKABLE);
+    show(m_unlockedStatus.get(), m_status == Status::UNLOCKED);
     PushButton* button = m_button.get();
     StopCoroutine(m_income);
     switch (m_status) {
@@ -73,7 +82,12 @@ void MapFarm::UpdateStatus() {
             const core::BigInteger price = c.GetFarmCost(m_farmIndex);
             if (auto* t = m_moneyNeededText.get())
                 t->SetText("$ " + MathHelper::ConvertToEngineeringNotation(price, 3, 3));
-            if (button) button->isInteractable(price <= d.coins());
+            const bool affordable = price <= d.coins();
+            if (button) button->isInteractable(affordable);
+            if (auto* t = m_unlockableText.get()) {
+                t->SetText(Tr(affordable ? "map.unlockable" : "map.notEnoughCoins"));
+                t->color = affordable ? m_readyColor : m_waitingColor;
+            }
             break;
         }
         case Status::UNLOCKED:

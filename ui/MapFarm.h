@@ -35,6 +35,10 @@ public:
     engine::Ref<engine::GameObject> m_lockedStatus, m_unlockableStatus, m_unlockedStatus;
     engine::Ref<engine::ui::Image> m_veil;
     engine::Ref<engine::ui::Text> m_levelNeededText, m_levelNeededText2, m_moneyNeededText, m_moneyDisplayText;
+    // The unlockable line: "ready" in the offer's colour when the price is
+    // there, what is missing in the muted one when it is not.
+    engine::Ref<engine::ui::Text> m_unlockableText;
+    engine::Color m_readyColor, m_waitingColor;
     engine::Ref<Events::GameEvent> m_cityEvent;
     bool m_unlockMode = false;
     float m_animationStartDelay = 0.5f;

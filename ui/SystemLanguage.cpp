@@ -13,12 +13,19 @@ namespace Game::UI {
 
 namespace {
 
+constexpr std::pair<std::string_view, std::string_view> kCodes[] = {
+    {"en", "English"}, {"fr", "French"},     {"de", "German"},  {"it", "Italian"},
+    {"es", "Spanish"}, {"pt", "Portuguese"}, {"ja", "Japanese"},
+};
+
+std::string Lower(std::string_view s) {
+    std::string out;
+    for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 // The game's language for a locale's language code.
 std::string_view LanguageOfCode(std::string_view code) {
-    static constexpr std::pair<std::string_view, std::string_view> kCodes[] = {
-        {"en", "English"}, {"fr", "French"},     {"de", "German"},  {"it", "Italian"},
-        {"es", "Spanish"}, {"pt", "Portuguese"}, {"ja", "Japanese"},
-    };
     for (const auto& [c, name] : kCodes)
         if (c == code) return name;
     return {};
@@ -56,6 +63,19 @@ std::string LanguageForLocales(const std::vector<std::string>& locales, const st
             return std::string(name);
     }
     return "English";
+}
+
+std::string LanguageNamed(std::string_view nameOrCode) {
+    const std::string wanted = Lower(nameOrCode);
+    for (const auto& [c, name] : kCodes)
+        if (wanted == c || wanted == Lower(name)) return std::string(name);
+    return {};
+}
+
+std::string LanguageCode(std::string_view name) {
+    for (const auto& [c, n] : kCodes)
+        if (n == name) return std::string(c);
+    return {};
 }
 
 std::string SystemLanguage() {

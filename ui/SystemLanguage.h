@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Game::UI {
@@ -13,6 +14,11 @@ std::vector<std::string> SystemLocales();
 // The first of `locales` whose language is in `available` (names such as
 // "German"); "English" when none is.
 std::string LanguageForLocales(const std::vector<std::string>& locales, const std::vector<std::string>& available);
+// A language named on a command line: its name in any case ("german") or its
+// two-letter code ("de"); empty when it is neither.
+std::string LanguageNamed(std::string_view nameOrCode);
+// Its two-letter code ("de" for "German"); empty for an unknown name.
+std::string LanguageCode(std::string_view name);
 // Both together, over the loaded localization tables.
 std::string SystemLanguage();
 

@@ -1,6 +1,8 @@
 // The notice of a just-completed mission.
 #include "ui/UIMissionNotification.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
@@ -14,6 +16,7 @@ void UIMissionNotification::Start() {
 
 void UIMissionNotification::Follow() {
     for (auto& s : m_missions) s.Reset();
+    m_told.clear();
     Missions::CurrentMissionPack* pack = m_currentMissions.get();
     if (!pack) return;
     for (int32_t i = 0; i < Missions::MissionPack::kMissionCount; ++i) {
@@ -29,6 +32,9 @@ void UIMissionNotification::OnDestroy() {
 
 void UIMissionNotification::Notify(Missions::Mission* mission) {
     if (m_currentNotif || !mission) return;
+    if (std::find(m_told.begin(), m_told.end(), mission) != m_told.end()) return;
+    // The pack panel in shows the completion itself.
+    m_told.push_back(mission);
     if (UIMissionsPack* pack = m_packPanel.get(); pack && pack->isIn()) return;
     engine::GameObject* go = engine::Instantiate(m_missionWidget, gameObject());
     UIGameMission* w = go ? go->GetComponent<UIGameMission>() : nullptr;

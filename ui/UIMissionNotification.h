@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
@@ -36,6 +37,9 @@ private:
     bool m_hiding = false;
     std::array<engine::Subscription, Missions::MissionPack::kMissionCount> m_missions;
     engine::Subscription m_assigned;
+    // Missions of the current pack already announced: a completion is told
+    // once, however often the mission reports it.
+    std::vector<const Missions::Mission*> m_told;
     void Follow();
 };
 

@@ -36,7 +36,10 @@ void UIMissionsPack::OnEnable() {
     if (auto* g = m_group.get()) g->alpha = 0;
     m_in = false;
     if (auto* pack = m_currentMissions.get())
-        m_assigned = pack->onAssigned.Subscribe([this](Missions::CurrentMissionPack*) { UpdateContent(); });
+        m_assigned = pack->onAssigned.Subscribe([this](Missions::CurrentMissionPack*) {
+            m_shownCompleted = -1;   // a new pack: its first completion is news
+            UpdateContent();
+        });
     for (auto& l : m_raceStartEvents) l.Bind(m_startHandler);
 }
 
@@ -65,11 +68,22 @@ void UIMissionsPack::OnGameEvent() {
     if (noticeShowing && noticeShowing()) return;
     m_seenLevel = level;
     m_seenStations = stations;
+    if (CompletedCount() <= m_shownCompleted) return;
     m_reveal.UpdateMissions(pack);
     Show(true);
 }
 
+int32_t UIMissionsPack::CompletedCount() const {
+    const Missions::CurrentMissionPack* pack = m_currentMissions.get();
+    if (!pack) return 0;
+    int32_t n = 0;
+    for (int32_t i = 0; i < Missions::MissionPack::kMissionCount; ++i)
+        if (const Missions::Mission* m = (*pack)[i]; m && m->completed()) ++n;
+    return n;
+}
+
 void UIMissionsPack::Show(bool andHide) {
+    m_shownCompleted = CompletedCount();
     EnsureBuilt();
     ResetDisplay();
     UpdateContent();

@@ -74,6 +74,10 @@ private:
     float m_restY = 0;
     int32_t m_seenLevel = -1;
     int32_t m_seenStations = -1;
+    // Missions of the pack shown completed when it last slid in: a level-up
+    // or a new station brings it back only for a completion it has not shown.
+    int32_t m_shownCompleted = -1;
+    int32_t CompletedCount() const;
     Callback<> m_startHandler;
     engine::Subscription m_assigned;
     engine::Tween m_slide;

@@ -1,6 +1,7 @@
 // Price, state, purchase and video offer of an upgrade entry.
 #include "ui/UpgradeButton.h"
 
+#include <cstdio>
 #include <string>
 
 #include "core/MathHelper.h"
@@ -8,6 +9,7 @@
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Services.h"
+#include "game/Upgrade.h"
 #include "ui/Localization.h"
 #include "ui/MainPanel.h"
 
@@ -24,6 +26,9 @@ void UpgradeButton::Start() {
     UpdateValues();
     UpdateState();
     m_subscriptions += MainPanel::OnFarmSelected.Subscribe([this] { OnFarmSelected(); });
+    // Another row's purchase changes what this one's next level gives (a
+    // lane more raises what a higher toll brings).
+    m_subscriptions += onUpgradeBought.Subscribe([this](UpgradeType) { OnFarmSelected(); });
 }
 
 void UpgradeButton::OnDestroy() { m_subscriptions.Clear(); }
@@ -39,8 +44,41 @@ void UpgradeButton::UpdateValues() {
     const int32_t farm = d->selectedFarm();
     m_level = d->GetUpgradeLevel(farm, m_upgradeType);
     m_cost = c->GetUpgradeCost(m_upgradeType, m_level + 1, farm);
+    m_nextCaption = NextLevelCaption();
     if (m_levelText) m_levelText->SetText("LV." + std::to_string(m_level));
     if (auto* b = m_upgradeButton.get()) b->text("$" + MathHelper::ConvertToEngineeringNotation(m_cost, 3, 3));
+}
+
+namespace {
+std::string Fill(std::string pattern, const std::string& a, const std::string& b) {
+    if (auto at = pattern.find("{0}"); at != std::string::npos) pattern.replace(at, 3, a);
+    if (auto at = pattern.find("{1}"); at != std::string::npos) pattern.replace(at, 3, b);
+    return pattern;
+}
+// Seconds with one decimal, or two below one second so a small step shows.
+std::string Seconds(float s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, s < 1.f ? "%.2f" : "%.1f", static_cast<double>(s));
+    return buf;
+}
+std::string Money(const core::BigInteger& v) { return "$" + MathHelper::ConvertToEngineeringNotation(v, 3, 3); }
+}  // namespace
+
+std::string UpgradeButton::NextLevelCaption() const {
+    if (m_level >= m_max) return {};
+    const GameDatas& d = m_services.datas();
+    const auto n = Upgrade::PreviewNextLevel(d.selectedFarm(), m_upgradeType);
+    using ::Game::UI::Tr;
+    switch (m_upgradeType) {
+        case UpgradeType::UnlockedVehicle: return Tr("upgrade.next.vehicle");
+        case UpgradeType::UnlockedLanes: return Tr("upgrade.next.lane");
+        case UpgradeType::SpawnRate:
+            return Fill(Tr("upgrade.next.traffic"), Seconds(n.now.secondsBetweenVehicles), Seconds(n.next.secondsBetweenVehicles));
+        case UpgradeType::TollTier:
+            return Fill(Tr("upgrade.next.booth"), Seconds(n.now.paymentSeconds), Seconds(n.next.paymentSeconds));
+        case UpgradeType::CashRate: return Fill(Tr("upgrade.next.income"), Money(n.now.income), Money(n.next.income));
+    }
+    return {};
 }
 
 void UpgradeButton::UpdateState() {
@@ -48,6 +86,7 @@ void UpgradeButton::UpdateState() {
     if (!d) return;
     ::Game::UI::PushButton* b = m_upgradeButton.get();
     if (m_level == 0 && m_levelText) m_levelText->SetText(::Game::UI::Tr("upgrade.new"));
+    if (auto* t = m_nextText.get()) t->SetText(m_level >= m_max ? std::string() : m_nextCaption);
     if (m_hasSteps) {
         if (IsStepLevel(m_level)) {
             if (b) b->colors = m_stepColors;

@@ -28,6 +28,7 @@ public:
     // ---- Set with the scene ----
     engine::Ref<::Game::UI::PushButton> m_upgradeButton;
     engine::Ref<engine::ui::Text> m_levelText;
+    engine::Ref<engine::ui::Text> m_nextText;   // what the next level gives
     UpgradeType m_upgradeType = UpgradeType::UnlockedVehicle;
     engine::Ref<engine::ui::Image> m_upgradeArrow;
     engine::Ref<engine::GameObject> m_rvGraphics;
@@ -47,6 +48,12 @@ public:
     void Max(int32_t value) { m_max = value; }
 
     void UpdateValues();
+    // What the next level gives, from the economy formulas ("+1 lane",
+    // "payment 2.5 s → 2.3 s", "$12/s → $15/s"); empty at the last level.
+    std::string NextLevelCaption() const;
+    // The caption as of the last change of levels: coins change at every
+    // payment, the levels only at a purchase.
+    std::string m_nextCaption;
     void UpdateState();
     void OnUpgradeButtonClick();
     void TestForRV();

@@ -29,9 +29,12 @@
 #include "scenes/StandaloneServices.h"
 #include "sdk/GDPRCanvas.h"
 #include "game/Toll.h"
+#include "game/Upgrade.h"
+#include "app/ApplicationManager.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/InformationPopup.h"
+#include "ui/JackpotPopup.h"
 #include "ui/LeaveGamePopup.h"
 #include "ui/Localization.h"
 #include "ui/MainPanel.h"
@@ -40,9 +43,11 @@
 #include "ui/OfflineEarningPopup.h"
 #include "ui/RatingPopup.h"
 #include "ui/SettingsPanel.h"
+#include "ui/StationOpenedBanner.h"
 #include "ui/Strip.h"
 #include "ui/TabButton.h"
 #include "ui/UnlockPopup.h"
+#include "ui/UIMissionNotification.h"
 #include "ui/UIMissionsPack.h"
 #include "ui/UIMissionsPopup.h"
 #include "ui/VipPopup.h"
@@ -105,10 +110,28 @@ void BusyRoad(ScreenStage& s, int level, int stations) {
     }
 }
 
-// A station of four lanes (the road fills the screen's width).
-void FourLanes(ScreenStage& s) {
+// A station of `lanes` lanes (four fill the screen's width).
+void Lanes(ScreenStage& s, int lanes) {
     s.SetPlayer(40, 2);
-    for (int lane = 1; lane < 4; ++lane) s.datas().UnlockLane(lane);
+    for (int lane = 1; lane < lanes; ++lane) s.datas().UnlockLane(lane);
+}
+void FourLanes(ScreenStage& s) { Lanes(s, 4); }
+
+// The road at `lanes` lanes in fury mode, queues waiting, with every booster
+// running, the doubling timer and its extension offer and a limited offer:
+// everything the interface can put over the road at once.
+std::function<void(ScreenStage&)> RoadWithOffers(int lanes) {
+    return [lanes](ScreenStage& s) {
+        Lanes(s, lanes);
+        s.datas().IncreaseBoosterTime(Game::Boosters::BoosterType::GoldenVehicle, 1);
+        s.datas().IncreaseBoosterTime(Game::Boosters::BoosterType::AlienInvasion, 1);
+        s.datas().moneyMultiplierRemainingTime(299);
+        BusyRoad(s, 40, 2);
+        Game::Scene::MainScene::UI::MainPanel::OnDisplayLimitedBooster.Invoke(Game::Boosters::BoosterType::Buldozer);
+        for (auto* strip : engine::GameObject::FindObjectsOfType<Game::Scene::MainScene::UI::Strip>())
+            if (auto* b = strip->m_button.get()) b->gameObject()->SetActive(true);
+        s.Step(30);
+    };
 }
 
 void OpenCollect(ScreenStage& s, int64_t pending) {
@@ -127,7 +150,27 @@ std::vector<Screen> Table() {
              Hud(3, 1, 1234, 56)(s);
              s.Step(90);  // its missions revealed
          }},
-        {"missions_popup", "Missions popup", Popup<Game::UI::UIMissionsPopup>()},
+        {"missions_popup", "Missions popup",
+         Popup<Game::UI::UIMissionsPopup>([](ScreenStage& s, Game::UI::UIMissionsPopup*) { s.Step(120); })},
+        {"missions_popup_claimed", "Missions popup with a reward claimed",
+         [](ScreenStage& s) {
+             s.SetPlayer(17, 2);
+             s.BuildMainScene();
+             auto* notice = engine::GameObject::FindObjectOfType<Game::UI::UIMissionNotification>();
+             if (Game::Missions::CurrentMissionPack* pack = notice ? notice->m_currentMissions.get() : nullptr)
+                 for (int i = 0; i < Game::Missions::MissionPack::kMissionCount; ++i)
+                     if (Game::Missions::Mission* m = (*pack)[i]; m && m->completed()) m->claimed(true);
+             if (s.ui()) s.ui()->OpenPopup<Game::UI::UIMissionsPopup>();
+             s.Step(120);
+         }},
+        {"mission_notice", "A mission just completed: its notice over the top bar",
+         [](ScreenStage& s) {
+             Hud(3, 1, 1234, 56)(s);
+             auto* notice = engine::GameObject::FindObjectOfType<Game::UI::UIMissionNotification>();
+             Game::Missions::CurrentMissionPack* pack = notice ? notice->m_currentMissions.get() : nullptr;
+             if (pack && (*pack)[0]) notice->Notify((*pack)[0]);
+             s.Step(20);
+         }},
         {"hud_level17", "Heads-up display: level 17, two stations", Hud(17, 2, 1234567, 45678)},
         {"hud_level1234", "Heads-up display: level 1234, every station", Hud(1234, 99, 987654321987654321, 123456789123456)},
         {"hud_level9999", "Heads-up display: level 9999", Hud(9999, 99, 0, 0)},
@@ -142,19 +185,10 @@ std::vector<Screen> Table() {
              FourLanes(s);
              BusyRoad(s, 40, 2);
          }},
-        {"road_offers", "Road at four lanes with boosters, the strip and a limited offer running",
-         [](ScreenStage& s) {
-             FourLanes(s);
-             s.datas().IncreaseBoosterTime(Game::Boosters::BoosterType::GoldenVehicle, 1);
-             s.datas().IncreaseBoosterTime(Game::Boosters::BoosterType::AlienInvasion, 1);
-             s.datas().moneyMultiplierRemainingTime(299);
-             BusyRoad(s, 40, 2);
-             Game::Scene::MainScene::UI::MainPanel::OnDisplayLimitedBooster.Invoke(Game::Boosters::BoosterType::Buldozer);
-             // The extension offer, shown while the doubling runs.
-             for (auto* strip : engine::GameObject::FindObjectsOfType<Game::Scene::MainScene::UI::Strip>())
-                 if (auto* b = strip->m_button.get()) b->gameObject()->SetActive(true);
-             s.Step(30);  // the offer's pop settles
-         }},
+        {"road_offers", "Road at four lanes with boosters, the strip and a limited offer running", RoadWithOffers(4)},
+        {"road_lanes1", "Road at one lane, offers up", RoadWithOffers(1)},
+        {"road_lanes6", "Road at six lanes, offers up", RoadWithOffers(6)},
+        {"road_lanes10", "Road at ten lanes, offers up", RoadWithOffers(10)},
         {"hud_stations_tab", "Heads-up display: stations tab",
          [](ScreenStage& s) {
              Hud(17, 2, 1234567, 0)(s);
@@ -170,6 +204,7 @@ std::vector<Screen> Table() {
              if (p->m_jackpotButton) p->m_jackpotButton->gameObject()->SetActive(true);
              if (p->m_jackpotProgressFrame) p->m_jackpotProgressFrame->SetActive(false);
          })},
+        {"jackpot", "Jackpot machine", Popup<Game::UI::JackpotPopup>()},
         {"offline", "Offline earnings popup",
          Popup<Game::UI::OfflineEarningPopup>(
              [](ScreenStage&, Game::UI::OfflineEarningPopup* p) { p->SetValue(BigInteger(7654321)); })},
@@ -188,6 +223,14 @@ std::vector<Screen> Table() {
              if (s.ui()) s.ui()->OpenProcessingPopup(Tr("processing.loadingAd"));
          }},
         {"map", "World map", Panel<Game::UI::MapPanel>()},
+        {"station_opened", "A station just bought: its banner and confetti",
+         [](ScreenStage& s) {
+             Hud(10, 2, 1234, 0)(s);
+             if (auto* b = engine::GameObject::FindObjectOfType<Game::UI::StationOpenedBanner>()) {
+                 b->Celebrate(1);
+                 s.Step(static_cast<int>((b->m_delay + 0.4f) * 60));
+             }
+         }},
         {"settings", "Settings", Panel<Game::UI::SettingsPanel>()},
         {"rating_like", "Rating: do you like the game?", Popup<Game::UI::RatingPopup>()},
         {"rating_rate", "Rating: rate us",
@@ -210,9 +253,15 @@ std::vector<Screen> Table() {
              Game::UI::LoadingScreen::ShowSplashScreen();
          }},
         {"ad_interstitial", "Simulated interstitial ad",
-         [](ScreenStage&) { engine::Instantiate(AdsManagement::EditorAdTemplates::Load("EditorIniterstitial")); }, true},
+         [](ScreenStage&) {
+             AdsManagement::EditorAdTemplates::SetWords(scenes::AdWords());
+             engine::Instantiate(AdsManagement::EditorAdTemplates::Load("EditorIniterstitial"));
+         }, true},
         {"ad_rewarded", "Simulated rewarded video ad",
-         [](ScreenStage&) { engine::Instantiate(AdsManagement::EditorAdTemplates::Load("EditorRewardedVideo")); }, true},
+         [](ScreenStage&) {
+             AdsManagement::EditorAdTemplates::SetWords(scenes::AdWords());
+             engine::Instantiate(AdsManagement::EditorAdTemplates::Load("EditorRewardedVideo"));
+         }, true},
     };
 }
 
@@ -221,6 +270,36 @@ std::vector<Screen> Table() {
 const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = Table();
     return screens;
+}
+
+std::vector<engine::ui::LayoutFault> CheckScreenLayout() {
+    engine::ui::LayoutCheckOptions options;
+    options.coversByDesign = [](const engine::GameObject* go) {
+        return go->GetComponentInParent<Game::UI::UIMissionsPack>() != nullptr ||
+               go->GetComponentInParent<Game::UI::UIMissionNotification>() != nullptr ||
+               go->GetComponentInParent<Game::UI::StationOpenedBanner>() != nullptr;
+    };
+    // The amounts a payment sends rising from the booth (the gain effect's
+    // own world canvas).
+    options.fliesByDesign = [](const engine::GameObject* go) {
+        const auto* canvas = go->GetComponentInParent<engine::ui::Canvas>();
+        return canvas && canvas->gameObject()->name() == "Gain";
+    };
+    return engine::ui::CheckLayout(options);
+}
+
+std::string DescribeScreenState() {
+    std::string out;
+    if (const Game::GameDatas* d = Game::ApplicationManager::datas()) {
+        const int farm = d->selectedFarm();
+        out = "level " + std::to_string(d->level()) + ", station " + std::to_string(farm + 1) + ", " +
+              std::to_string(Game::Upgrade::GetUnlockedLanes(farm)) + " lanes";
+    }
+    if (auto* ui = engine::GameObject::FindObjectOfType<Game::UI::MainSceneUIManager>()) {
+        if (Game::UI::AUIPanel* p = ui->currentPanel.get()) out += ", panel " + p->gameObject()->name();
+        if (Game::UI::AUIPopup* p = ui->GetActivePopup()) out += ", popup " + p->gameObject()->name();
+    }
+    return out.empty() ? "start-up" : out;
 }
 
 std::vector<std::string> Languages() {

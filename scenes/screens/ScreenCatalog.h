@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/gfx/ui/LayoutCheck.h"
 
 namespace Game {
 class GameDatas;
@@ -74,6 +75,16 @@ struct Screen {
 
 // The table, in the order of the index page.
 const std::vector<Screen>& Screens();
+
+// The layout check of the frame on screen with the game's own exceptions
+// (the mission pack, a completed mission's notice and a new station's
+// banner pass over the display for a few seconds, taps going through them). The screens tool, the fit test and the simulation's live
+// check all run this one.
+std::vector<engine::ui::LayoutFault> CheckScreenLayout();
+
+// Where the game stands, for a fault found in a live run: level, station,
+// lanes and what is open.
+std::string DescribeScreenState();
 
 // The shipped languages, English first.
 std::vector<std::string> Languages();

@@ -64,9 +64,24 @@ struct FingerAnimation {
         finger->anchoredPosition = target + Vec2{30, -60 - 25 * press};
         const float s = 1.f - 0.08f * press;
         finger->transform().localScale = {s, s, 1};
-        // Above the booth (the panel lies below it), below the collect button.
-        hint->anchoredPosition = target + Vec2{tap ? 140.f : -60.f, tap ? 250.f : -300.f};
+        if (tap) {
+            // In the right part of the buttons' row under the top bar, which
+            // stays empty until the first offers: clear of the boosters on
+            // its left and of the booth the finger points at.
+            engine::Transform* up = hint->transform().parent();
+            const float height = up ? RectTransform::Of(up->gameObject())->size().y : 1920.f;
+            const float x = hud::kBandMargin + hud::kOffersLeft + (hud::kBandWidth - hud::kOffersLeft) / 2 - 540.f;
+            hint->anchoredPosition = {x, height / 2 - hud::kBandTop - hud::kBandHeight / 2};
+        } else {
+            // Just above the collect button, clear of the tabs and rows the
+            // player needs next.
+            hint->anchoredPosition = target + Vec2{-60.f, 190.f};
+        }
         bubble->anchoredPosition = hint->anchoredPosition;
+        // The row's part is narrower than the screen: the words take two lines there.
+        const Vec2 size = tap ? Vec2{hud::kBandWidth - hud::kOffersLeft - 40, hud::kBandHeight - 30} : Vec2{780, 100};
+        hint->sizeDelta = size;
+        bubble->sizeDelta = size + Vec2{40, 10};
     }
 };
 

@@ -106,6 +106,9 @@ Game::UI::JackpotPopup* BuildJackpotPopup(GameObject* canvas, const Game::Servic
     kit::Sliced(head, "art/ui/hud/ribbon.svg", 0, kColors.purple)->border = {70, 0, 70, 0};
     Text* title = kit::Label(head, "Title", Tr("jackpot.title"), Style().Sized(80).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(title->gameObject())->Stretch(80, 80, 10, 30);
+    title->resizeTextForBestFit = true;
+    title->resizeTextMinSize = 40;
+    title->maxLines = 1;
 
     // The machine, shaken during the spin.
     GameObject* machine = CreateUIObject("Machine", panel);
@@ -171,6 +174,8 @@ Game::UI::JackpotPopup* BuildJackpotPopup(GameObject* canvas, const Game::Servic
     // The prize.
     Text* win = kit::Label(panel, "WinLabel", Tr("jackpot.win"), Style().Sized(48).Colored(kColors.soft).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(win->gameObject())->Place({0.5f, 0}, {0, 408}, {700, 64});
+    win->resizeTextForBestFit = true;
+    win->resizeTextMinSize = 28;
     GameObject* amount = CreateUIObject("Amount", panel);
     RectTransform::Of(amount)->Place({0.5f, 0}, {0, 260}, {720, 150});
     kit::Sliced(amount, "art/ui/hud/chip.svg", 30, Color::White());

@@ -87,6 +87,9 @@ Game::UI::MapFarm* BuildStationEntry(GameObject* parent, int32_t station, const 
     RectTransform::Of(offer->gameObject())->Stretch();
     offer->resizeTextForBestFit = true;
     offer->resizeTextMinSize = 24;
+    farm->m_unlockableText = offer;
+    farm->m_readyColor = kColors.good;
+    farm->m_waitingColor = kColors.muted;
     GameObject* unlockedInfo = StatusObject(info, "Unlocked");
     Text* income = kit::Label(unlockedInfo, "Income", "", Style().Sized(46).Colored(kColors.orangeText).Aligned(TextAnchor::MiddleLeft).Bold());
     RectTransform::Of(income->gameObject())->Stretch();

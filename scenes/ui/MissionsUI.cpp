@@ -101,7 +101,10 @@ GameObject* BuildMissionWidget(GameObject* parent, const Game::Services& service
     RectTransform::Of(check)->Place({0.5f, 1}, {0, 0}, {72, 72});
     kit::Picture(check, "art/ui/check.svg");
     Text* claimedText = kit::Label(marker, "Text", Tr("missions.claimed"), Style().Sized(32).Colored(kColors.good).Aligned(TextAnchor::LowerCenter).Bold());
-    RectTransform::Of(claimedText->gameObject())->Stretch(0, 0, 0, 0);
+    // Under the check mark, never behind it; long words shrink.
+    RectTransform::Of(claimedText->gameObject())->Stretch(0, 0, 76, 0);
+    claimedText->resizeTextForBestFit = true;
+    claimedText->resizeTextMinSize = 16;
     marker->SetActive(false);
     widget->m_claimedMarker = marker;
     return go;
@@ -264,9 +267,13 @@ void BuildMissionsHud(GameObject* canvas, Game::Scene::MainScene::UI::MainPanel*
                                     Game::Events::GameEventListener(CountedEvent(events.city))};
     packPanel->m_slideDistance = 1100;
 
-    // The notice of a completed mission, just under the top bar.
+    // The notice of a completed mission, over the top bar's middle (the coins
+    // and the station's name) between its corner buttons: never over the
+    // road's booths or a button, for its two and a half seconds.
     GameObject* notice = CreateUIObject("MissionNotification", hud);
-    RectTransform::Of(notice)->Place({0.5f, 1}, {0, -580}, {900, 150});
+    RectTransform::Of(notice)->Place({0.5f, 1}, {0, -60}, {900, 150});
+    // The mission's widget at the pack's size, shown smaller to fit there.
+    notice->transform().localScale = {0.82f, 0.82f, 1};
     auto* notification = notice->AddComponent<Game::UI::UIMissionNotification>();
     notification->m_currentMissions = pack;
     notification->m_missionWidget = MissionWidgetTemplate(services, true);

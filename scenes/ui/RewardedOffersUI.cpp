@@ -77,8 +77,14 @@ PushButton* BoosterPictureButton(GameObject* parent, const std::string& name, co
 }
 
 // A permanent booster button with its running timer across its foot.
-Game::UI::BoosterCaption* BuildPermanentBooster(GameObject* band, const BoosterEntry& e,
-                                                const Game::Services& services) {
+// What BuildPermanentBooster made: the button (a limited offer steps it
+// aside) and its caption (the offer hides it).
+struct PermanentBooster {
+    GameObject* button = nullptr;
+    Game::UI::BoosterCaption* caption = nullptr;
+};
+
+PermanentBooster BuildPermanentBooster(GameObject* band, const BoosterEntry& e, const Game::Services& services) {
     constexpr float kSize = hud::kBoosterSize;
     PushButton* b = BoosterPictureButton(band, std::string("Booster ") + Tr(e.term), e, {kSize, kSize}, services);
     RectTransform::Of(b->gameObject())->Place({0, 1}, {hud::BoosterLeft(static_cast<int>(e.type)), -hud::kBoosterTop}, {kSize, kSize});
@@ -102,7 +108,7 @@ Game::UI::BoosterCaption* BuildPermanentBooster(GameObject* band, const BoosterE
     captionPart->m_frame = captionChip;
     captionPart->m_boosterType = e.type;
     captionPart->m_hideWhileRunning = e.type != BoosterType::Buldozer;
-    if (e.type == BoosterType::Buldozer) return captionPart;  // the bulldozer runs as an event, without a timer
+    if (e.type == BoosterType::Buldozer) return {b->gameObject(), captionPart};  // the bulldozer runs as an event, without a timer
 
     GameObject* timer = CreateUIObject("Timer", b->gameObject());
     RectTransform::Of(timer)->Place({0.5f, 0}, {0, -24}, {kSize + 24, 48});
@@ -114,20 +120,23 @@ Game::UI::BoosterCaption* BuildPermanentBooster(GameObject* band, const BoosterE
     display->m_boosterType = e.type;
     display->m_timerImage = fill;
     display->m_timerText = text;
-    return captionPart;
+    return {b->gameObject(), captionPart};
 }
 
 // A limited offer of one booster: a card with the booster's picture in an
 // emptying ring; the whole card is the button that takes the offer. It
 // stands over that booster's own button while it lasts, a better deal in the
 // same place, so the road below stays clear.
-GameObject* BuildLimitedOffer(GameObject* band, const BoosterEntry& e, const Game::Services& services) {
-    constexpr float kWidth = 150, kHeight = 184;
+GameObject* BuildLimitedOffer(GameObject* band, const BoosterEntry& e, GameObject* booster, const Game::Services& services) {
+    // No wider than the boosters' pitch and no taller than the band: two
+    // offers side by side and the queue labels under the band stay clear.
+    constexpr float kWidth = hud::kBoosterPitch, kHeight = hud::kBandHeight;
     GameObject* go = CreateUIObject(std::string("LimitedOffer ") + Tr(e.term), band);
     const float x = hud::BoosterLeft(static_cast<int>(e.type)) + (hud::kBoosterSize - kWidth) / 2;
     RectTransform::Of(go)->Place({0, 1}, {x, 0}, {kWidth, kHeight});
     auto* display = go->AddComponent<MS::UI::BoosterDisplay>(services, true);
     display->m_boosterType = e.type;
+    display->m_coveredButton = booster;
 
     PushButton* b = Button(go, "Take", Color::White(), {kWidth, kHeight}, "", 10);
     RectTransform::Of(b->gameObject())->Stretch();
@@ -148,7 +157,7 @@ GameObject* BuildLimitedOffer(GameObject* band, const BoosterEntry& e, const Gam
     // What the offer gives, between the picture and the tag.
     Text* caption = kit::Label(b->gameObject(), "Caption", "",
                                Style().Sized(22).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
-    RectTransform::Of(caption->gameObject())->Place({0.5f, 0}, {0, 58}, {kWidth - 8, 42});
+    RectTransform::Of(caption->gameObject())->Place({0.5f, 0}, {0, 56}, {kWidth - 8, 32});
     caption->resizeTextForBestFit = true;
     caption->resizeTextMinSize = 12;
     caption->raycastTarget = false;
@@ -221,13 +230,13 @@ void BuildRewardedOffers(MS::UI::MainPanel* panel, const Game::Services& service
     // The band under the top bar: boosters on its left, each limited offer
     // over its booster, the doubling offer on the right.
     GameObject* band = panel->m_hudBand->gameObject();   // built with the main panel
-    std::vector<Game::UI::BoosterCaption*> captions;
-    for (const BoosterEntry& e : kBoosters) captions.push_back(BuildPermanentBooster(band, e, services));
+    std::vector<PermanentBooster> boosters;
+    for (const BoosterEntry& e : kBoosters) boosters.push_back(BuildPermanentBooster(band, e, services));
     // A limited offer stands over its booster's button, caption included:
     // the offer's own caption says it then.
     for (size_t i = 0; i < std::size(kBoosters); ++i) {
-        GameObject* offer = BuildLimitedOffer(band, kBoosters[i], services);
-        if (captions[i]) captions[i]->m_coveredBy = offer;
+        GameObject* offer = BuildLimitedOffer(band, kBoosters[i], boosters[i].button, services);
+        if (boosters[i].caption) boosters[i].caption->m_coveredBy = offer;
     }
     BuildStrip(band, services);
 

@@ -3,6 +3,8 @@
 // interstitial flag, banners and the tablet format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/AdsDemo.h"
 #include "ads/EditorAdAgent.h"
 #include "ads/EditorAgentInterstitial.h"
@@ -45,6 +47,34 @@ TEST_F(EditorAgentTest, InitializeSetsFlagsAndReadsStoredRewardedViews) {
     EXPECT_TRUE(Game::AdsManager::isRewardedVideoAvailable());
     EXPECT_FLOAT_EQ(Game::AdsManager::timeSinceLastInterstitial(), -1.f);
     EXPECT_FLOAT_EQ(Game::AdsManager::timeSinceLastRewardedVideo(), -1.f);
+}
+
+// The screens speak the words the game handed over, and show no placement
+// label until a request names its placement.
+TEST_F(EditorAgentTest, ScreensShowTheHandedWordsAndNoEmptyPlacement) {
+    AdsManagement::EditorAdWords words;
+    words.rewardedTitle = "Vidéo récompensée de test";
+    words.skip = "Passer";
+    words.placement = "Emplacement :";
+    AdsManagement::EditorAdTemplates::SetWords(words);
+    engine::GameObject* bare = engine::Instantiate(AdsManagement::EditorAdTemplates::Load("EditorRewardedVideo"));
+    ASSERT_NE(bare, nullptr);
+    std::vector<std::string> shown;
+    for (auto* t : bare->GetComponentsInChildren<engine::ui::Text>())
+        if (t->gameObject()->activeInHierarchy()) shown.push_back(t->text());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Vidéo récompensée de test"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Passer"), shown.end());
+    for (const auto& s : shown) EXPECT_EQ(s.find("Emplacement"), std::string::npos) << "an empty placement label";
+    engine::Destroy(bare);
+
+    Game::AdsManager::ShowRewardedVideo("collect", [this](RewardedVideoEvent e) { rewarded.push_back(e); });
+    Step(0.6f);
+    ASSERT_TRUE(agent()->currentRewardedVideo);
+    auto* screen = agent()->currentRewardedVideo->GetComponent<EditorAgentRewardedVideo>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_placementIdText->text(), "Emplacement : collect");
+    EXPECT_TRUE(screen->m_placementIdText->gameObject()->activeInHierarchy());
+    AdsManagement::EditorAdTemplates::SetWords({});
 }
 
 TEST_F(EditorAgentTest, RewardedVideoWatchedToTheEnd) {

@@ -37,7 +37,7 @@ const Expected kSoundsExpected[] = {
     {"click", 0.02, 0.12, false},        {"pay", 0.1, 0.4, false},          {"collect", 0.3, 1.2, false},
     {"levelup", 0.6, 2.0, false},        {"upgrade", 0.2, 1.0, false},      {"unlock", 0.6, 2.5, false},
     {"fever", 0.5, 2.0, false},          {"popup", 0.08, 0.4, false},       {"jackpot_spin", 2.0, 5.0, false},
-    {"booster_start", 0.4, 1.5, false},  {"booster_end", 0.3, 1.5, false},  {"music", 16.0, 30.0, true},
+    {"booster_start", 0.4, 1.5, false},  {"booster_end", 0.3, 1.5, false},  {"music", 120.0, 150.0, true},
 };
 
 std::vector<char> ReadAll(const fs::path& p) {
@@ -186,7 +186,8 @@ TEST_F(SoundgenTest, EverySoundIsCleanAndLoadsThroughTheEngine) {
                 << "seam in the played loop";
         }
     }
-    EXPECT_LT(totalBytes, 3u * 1024 * 1024);
+    // Two minutes of music at the effects' rate is most of it.
+    EXPECT_LT(totalBytes, 6u * 1024 * 1024);
 }
 
 }  // namespace

@@ -143,12 +143,12 @@ TEST_F(MainSceneWorld, BoothGaugesAndLineShowBetweenTopBarAndBottomPanel) {
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
     // The heads-up display on a 1080 x 1920 portrait screen: a 372 px top bar,
-    // and the collect button reaching 1016 px up from the bottom.
+    // and the collect button reaching 1036 px up from the bottom.
     const float camY = cam->transform().position().y;
     const float size = cam->orthographicSize;
     auto worldYAtPixelFromTop = [&](float px) { return camY + size * (1.f - 2.f * px / 1920.f); };
     const float bandTop = worldYAtPixelFromTop(372.f);
-    const float bandBottom = worldYAtPixelFromTop(1920.f - 1016.f);
+    const float bandBottom = worldYAtPixelFromTop(1920.f - 1036.f);
     ASSERT_LT(bandBottom, bandTop);
 
     Game::Toll* toll = Tolls().at(0);
@@ -168,8 +168,10 @@ TEST_F(MainSceneWorld, BoothGaugesAndLineShowBetweenTopBarAndBottomPanel) {
     ASSERT_NE(head->nextVehicle.get(), nullptr);
     EXPECT_GT(y(head), bandBottom);
     EXPECT_LT(y(head->nextVehicle.get()), bandTop);
-    // Vehicles come from above the view and leave below the bottom panel.
-    EXPECT_GT(toll->m_spawnPoint->position().y, camY + size);
+    // Vehicles come from out of sight (above the view, or behind the top bar
+    // when the view zooms out to keep the booths clear of the interface) and
+    // leave below the bottom panel.
+    EXPECT_GT(toll->m_spawnPoint->position().y, bandTop);
     EXPECT_LT(toll->m_exitPoint->position().y, bandBottom);
 }
 

@@ -208,6 +208,54 @@ TEST_F(MainSceneUITest, UpgradeButtonBuysAndRepeatsWhileHeld) {
     EXPECT_EQ(up->m_upgradeButton->colors.normalColor, up->m_stepColors.normalColor);
 }
 
+// Each row tells what its next level gives, and a purchase delivers it: the
+// figure the row promised is the one the station has once the level is
+// bought, and the row moves on to the level after.
+TEST_F(MainSceneUITest, UpgradeRowsPromiseWhatTheNextLevelDelivers) {
+    using Game::UpgradeType;
+    // The two figures of "… A → B" captions.
+    auto figures = [](const std::string& caption) {
+        const auto arrow = caption.find("\xE2\x86\x92");
+        EXPECT_NE(arrow, std::string::npos) << caption;
+        auto number = [](const std::string& part) {
+            const size_t at = part.find_first_of("0123456789");
+            return at == std::string::npos ? std::string() : part.substr(at, part.find_first_not_of("0123456789.KMBTQa", at) - at);
+        };
+        return std::pair{number(caption.substr(0, arrow)), number(caption.substr(arrow))};
+    };
+    struct Case {
+        UpgradeType type;
+        std::string fixed;   // a caption without figures, or empty
+    };
+    const Case cases[] = {
+        {UpgradeType::UnlockedVehicle, Tr("upgrade.next.vehicle")},
+        {UpgradeType::SpawnRate, ""},
+        {UpgradeType::TollTier, ""},
+        {UpgradeType::UnlockedLanes, Tr("upgrade.next.lane")},
+        {UpgradeType::CashRate, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Game::UpgradeTypeName(c.type)));
+        MS::UI::UpgradeButton* up = nullptr;
+        for (auto* b : engine::GameObject::FindObjectsOfType<MS::UI::UpgradeButton>())
+            if (b->m_upgradeType == c.type) up = b;
+        ASSERT_NE(up, nullptr);
+        ASSERT_NE(up->m_nextText.get(), nullptr);
+        const std::string before = up->m_nextText->text();
+        if (!c.fixed.empty()) {
+            EXPECT_EQ(before, c.fixed);
+            continue;
+        }
+        const auto promised = figures(before);
+        EXPECT_NE(promised.first, promised.second) << before;
+        standalone->AddCoins(config->GetUpgradeCost(c.type, 1, 0));
+        Step();
+        Tap(up->m_upgradeButton.get());
+        ASSERT_EQ(datas->GetUpgradeLevel(0, c.type), 1);
+        EXPECT_EQ(figures(up->m_nextText->text()).first, promised.second) << before << " then " << up->m_nextText->text();
+    }
+}
+
 TEST_F(UiFixture, StartOnALockedStationSelectsTheLastUnlockedBelowIt) {
     datas->UnlockFarm(1);
     datas->selectedFarm(3);
@@ -223,25 +271,26 @@ TEST_F(UiFixture, StartOnALockedStationSelectsTheLastUnlockedBelowIt) {
     EXPECT_EQ(panel->m_stationName->text(), Tr("hud.station") + " 2");
 }
 
-TEST_F(MainSceneUITest, StationFramingFollowsTheLaneCount) {
-    struct Case {
-        int32_t farm, lanes;
-        float x, y, size, effect;
-    };
-    const Case cases[] = {
-        {0, 2, 0, 2, 5.8f, 0.8f},     // fewer than 3 lanes framed like 3
-        {0, 3, 0, 2, 5.8f, 0.8f},
-        {1, 10, 30, 7, 18.4f, 3},
-        {2, 14, 60, 7, 25.6f, 3},      // the height stops at 10 lanes, the size does not
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.farm) + "/" + std::to_string(c.lanes));
-        const auto f = MS::UI::MainPanel::FramingFor(c.farm, c.lanes);
-        EXPECT_FLOAT_EQ(f.cameraPosition.x, c.x);
-        EXPECT_FLOAT_EQ(f.cameraPosition.y, c.y);
-        EXPECT_FLOAT_EQ(f.cameraPosition.z, -1);
-        EXPECT_NEAR(f.orthographicSize, c.size, 1e-4);
-        EXPECT_NEAR(f.effectScale, c.effect, 1e-5);
+// At any lane count and window shape the framing shows every lane side by
+// side and keeps the lanes' booths, gauges and fever words in the strip the
+// interface leaves free, the gauges on the collect button's top.
+TEST_F(MainSceneUITest, StationFramingKeepsEveryLaneInTheRoadStrip) {
+    const MS::UI::MainPanel::RoadBand band;
+    for (auto [w, h] : {std::pair{540, 960}, {720, 1600}, {1080, 1920}}) {
+        engine::Screen::SetResolution(w, h);
+        for (int32_t lanes = 1; lanes <= 10; ++lanes) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + std::to_string(lanes) + " lanes");
+            const auto f = MS::UI::MainPanel::FramingFor(2, lanes, band);
+            EXPECT_FLOAT_EQ(f.cameraPosition.x, 60);
+            EXPECT_FLOAT_EQ(f.cameraPosition.z, -1);
+            const float bottom = f.cameraPosition.y - f.orthographicSize;
+            auto fraction = [&](float worldY) { return (worldY - bottom) / (2 * f.orthographicSize); };
+            const float halfWidth = f.orthographicSize * float(w) / float(h);
+            EXPECT_GE(halfWidth, float(lanes)) << "the outer lanes are cut";
+            EXPECT_NEAR(fraction(MS::UI::MainPanel::kRoadFrameBottom), band.bottom, 1e-4);
+            EXPECT_LE(fraction(MS::UI::MainPanel::kRoadFrameBottom + MS::UI::MainPanel::kRoadFrameHeight),
+                      band.top + 1e-4);
+        }
     }
 }
 

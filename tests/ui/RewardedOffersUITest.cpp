@@ -357,7 +357,8 @@ TEST_F(JackpotUITest, FirstSpinPaysTheFirstPrizeAndResetsTheGauge) {
     EXPECT_EQ(datas->coins(), BigInteger(0));
     Seconds(j->m_jackpotAnimDuration + 1);
     ASSERT_TRUE(j->readyToCollect());
-    EXPECT_EQ(j->m_gainText->text(), Game::MathHelper::ConvertToEngineeringNotation(BigInteger(1000 * first.multiplier), 3, 3));
+    // The prize reads as money, with its currency sign.
+    EXPECT_EQ(j->m_gainText->text(), "$" + Game::MathHelper::ConvertToEngineeringNotation(BigInteger(1000 * first.multiplier), 3, 3));
     datas->pendingCoins(BigInteger(1250));   // earned during the spin
     Tap(j->m_collectButton.get());
     j->OnCollectClick();   // a second collect pays nothing

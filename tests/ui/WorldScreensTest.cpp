@@ -21,6 +21,7 @@
 #include "ui/MapPanel.h"
 #include "ui/RatingPopup.h"
 #include "ui/SettingsPanel.h"
+#include "ui/StationOpenedBanner.h"
 #include "ui/UnlockPopup.h"
 #include "ui/UpgradeButton.h"
 
@@ -95,6 +96,39 @@ TEST_F(WorldScreens, EntryStatusFollowsLevelOrderAndCoins) {
     }
 }
 
+// A level reached while the map is closed: the entry's info line and its
+// button caption change together (the map once showed the level caption and
+// the travel caption on top of each other until the game restarted), and
+// the offer line says "ready" only when the price is there.
+TEST_F(WorldScreens, StatusReachedWithTheMapClosedShowsOneCaptionAndAnHonestOffer) {
+    const int32_t lv2 = config->GetFarmUnlockLevel(1);
+    datas->level(lv2 - 1);
+    datas->coins(config->GetFarmCost(1) - BigInteger(1));
+    Build();
+    MapFarm* farm = OpenMap()->m_farms.at(1).get();
+    ASSERT_EQ(farm->status(), Status::LOCKED);
+    Ui()->ClosePanel<MapPanel>();
+    Step(2);
+    // The level-up as the game manager announces it (this fixture has the
+    // interface only).
+    datas->level(lv2);
+    Game::GameManager::OnLevelUp.Invoke();
+    Step(2);
+    OpenMap();
+    ASSERT_EQ(farm->status(), Status::UNLOCKABLE);
+    engine::GameObject* button = farm->m_button->gameObject();
+    std::vector<std::string> shown;
+    for (const char* caption : {"LockedCaption", "PriceCaption", "TravelCaption"})
+        if (engine::Transform* t = button->transform().Find(caption); t && t->gameObject()->activeSelf()) shown.push_back(caption);
+    EXPECT_EQ(shown, std::vector<std::string>{"PriceCaption"});
+    EXPECT_FALSE(farm->m_button->isInteractable());
+    EXPECT_EQ(farm->m_unlockableText->text(), Game::UI::Tr("map.notEnoughCoins"));
+    datas->coins(config->GetFarmCost(1));
+    farm->UpdateStatus();
+    EXPECT_TRUE(farm->m_button->isInteractable());
+    EXPECT_EQ(farm->m_unlockableText->text(), Game::UI::Tr("map.unlockable"));
+}
+
 TEST_F(WorldScreens, BuyingAStationTakesItsPriceReportsItAndTravelsThere) {
     datas->level(config->GetFarmUnlockLevel(1));
     const BigInteger price = config->GetFarmCost(1);
@@ -120,6 +154,17 @@ TEST_F(WorldScreens, BuyingAStationTakesItsPriceReportsItAndTravelsThere) {
     EXPECT_TRUE(e.social);
     EXPECT_TRUE(e.analyticsService);
     EXPECT_EQ(Game::UI::GameSounds::Main()->player().playCount("unlock"), 1);
+    // Once the camera is there, a banner names the new station with
+    // confetti, then goes by itself.
+    auto* banner = engine::GameObject::FindObjectOfType<Game::UI::StationOpenedBanner>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->isShown());
+    Step(static_cast<int>((banner->m_delay + 0.1f) * 60));
+    EXPECT_TRUE(banner->isShown());
+    EXPECT_NE(banner->m_text->text().find("2"), std::string::npos) << banner->m_text->text();
+    EXPECT_GT(banner->m_confetti->liveCount(), 0u);
+    Step(static_cast<int>(banner->m_duration * 60) + 2);
+    EXPECT_FALSE(banner->isShown());
 
     // A second tap on the now bought entry only travels.
     map = OpenMap();

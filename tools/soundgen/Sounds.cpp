@@ -1,10 +1,11 @@
 // Recipes of the game's sounds. Effects are short, bright and soft-edged so
 // they stay pleasant when they repeat many times a minute; the music is a
-// calm eight-bar loop in C major at 96 beats a minute.
+// calm two-minute loop in C major at 96 beats a minute, in six sections.
 #include "tools/soundgen/Sounds.h"
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "tools/soundgen/Dsp.h"
 
@@ -260,33 +261,42 @@ void BoosterEnd(Track& t) {
     Render(t, BellNote(0.2, 72, 0.3, 0.4));
 }
 
-// Eight bars: melody on a soft mallet, chord pads, a plucked bass, an
-// arpeggio in the second half, a quiet kick and shaker. Everything is laid
-// on a wrapping track so the tails of bar eight ring into bar one.
-void Music(Track& t) {
-    const double beat = 60.0 / 96.0;
-    struct Chord {
-        double bass;
-        double tones[3];
-    };
-    const Chord bars[8] = {{48, {60, 64, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}}, {43, {55, 59, 62}},
-                           {48, {60, 64, 67}}, {45, {57, 60, 64}}, {50, {57, 62, 65}}, {43, {55, 59, 62}}};
-    struct Step {
-        double at, midi, len;  // beats
-    };
-    const Step melody[] = {
-        {0, 76, 1},    {1, 79, .5},   {1.5, 81, .5}, {2, 79, 1},    {3, 76, .5},   {3.5, 74, .5},
-        {4, 72, 1.5},  {5.5, 76, .5}, {6, 69, 1},    {7, 72, 1},    {8, 69, .5},   {8.5, 72, .5},
-        {9, 77, 1},    {10, 76, .5},  {10.5, 74, .5}, {11, 72, 1},  {12, 74, 1.5}, {13.5, 71, .5},
-        {14, 67, 1.5}, {16, 76, 1},   {17, 79, .5},  {17.5, 84, .5}, {18, 83, .5}, {18.5, 79, .5},
-        {19, 76, 1},   {20, 81, 1.5}, {21.5, 79, .5}, {22, 76, 1},  {23, 72, 1},   {24, 74, .5},
-        {24.5, 77, .5}, {25, 81, 1},  {26, 79, .5},  {26.5, 77, .5}, {27, 74, 1},  {28, 71, 1},
-        {29, 74, .5},  {29.5, 79, .5}, {30, 67, 1},  {31, 71, .5},  {31.5, 74, .5},
-    };
-    for (const Step& s : melody) {
-        Voice v = Note(s.at * beat, s.midi, s.len * beat * 0.9, 0.3, {{1, 1}, {2, 0.12}, {4, 0.04}});
+// The music: six sections of eight bars (two minutes at 96 beats a minute)
+// on a wrapping track, so the last bar's tails ring into the first. Two
+// chord progressions and two melodies, and the sections vary what plays:
+// a gentle opening, the arpeggio joining, the second theme, a breakdown of
+// pads and arpeggio alone, the second theme with a fuller beat, and the
+// first theme again to lead back to the start.
+struct MusicChord {
+    double bass;
+    double tones[3];
+};
+struct MusicStep {
+    double at, midi, len;  // beats
+};
+struct MusicSection {
+    const MusicChord* chords;            // eight bars
+    const MusicStep* melody;
+    size_t melodyLength;
+    bool sparseMelody;                   // only the notes that start a bar
+    bool arpeggio, kick, fullKick, shaker, bass;
+    double padLevel;
+};
+
+constexpr double kMusicBeat = 60.0 / 96.0;
+constexpr int kMusicBars = 48;
+
+void MusicSectionAt(Track& t, int firstBar, const MusicSection& m) {
+    const double beat = kMusicBeat;
+    const double start = firstBar * 4 * beat;
+    for (size_t i = 0; i < m.melodyLength; ++i) {
+        const MusicStep& s = m.melody[i];
+        if (m.sparseMelody && std::fmod(s.at, 4.0) != 0) continue;
+        const double len = m.sparseMelody ? 3.0 : s.len;
+        Voice v = Note(start + s.at * beat, s.midi, len * beat * 0.9, m.sparseMelody ? 0.22 : 0.3,
+                       {{1, 1}, {2, 0.12}, {4, 0.04}});
         v.attack = 0.004;
-        v.decay = 0.45;
+        v.decay = m.sparseMelody ? 0.9 : 0.45;
         v.release = 0.25;
         v.fmRatio = 4;
         v.fmIndex = 1.5;
@@ -294,11 +304,11 @@ void Music(Track& t) {
         Render(t, v);
     }
     for (int bar = 0; bar < 8; ++bar) {
-        const Chord& c = bars[bar];
-        const double t0 = bar * 4 * beat;
+        const MusicChord& c = m.chords[bar];
+        const double t0 = start + bar * 4 * beat;
         for (double tone : c.tones) {
             for (double detune : {-0.06, 0.06}) {
-                Voice pad = Note(t0, tone + detune, 4 * beat, 0.045, {{1, 1}, {2, 0.2}, {3, 0.06}});
+                Voice pad = Note(t0, tone + detune, 4 * beat, m.padLevel, {{1, 1}, {2, 0.2}, {3, 0.06}});
                 pad.attack = 0.35;
                 pad.release = 0.6;
                 pad.tremoloHz = 0.8;
@@ -306,15 +316,17 @@ void Music(Track& t) {
                 Render(t, pad);
             }
         }
-        const Step bass[] = {{0, c.bass, 1.4}, {2, c.bass + 7, 0.9}, {3, c.bass, 0.5}, {3.5, c.bass + 12, 0.4}};
-        for (const Step& s : bass) {
-            Voice b = Note(t0 + s.at * beat, s.midi, s.len * beat, 0.2, {{1, 1}, {2, 0.5}, {3, 0.2}});
-            b.attack = 0.006;
-            b.decay = 0.35;
-            b.release = 0.08;
-            Render(t, b);
+        if (m.bass) {
+            const MusicStep bass[] = {{0, c.bass, 1.4}, {2, c.bass + 7, 0.9}, {3, c.bass, 0.5}, {3.5, c.bass + 12, 0.4}};
+            for (const MusicStep& s : bass) {
+                Voice b = Note(t0 + s.at * beat, s.midi, s.len * beat, 0.2, {{1, 1}, {2, 0.5}, {3, 0.2}});
+                b.attack = 0.006;
+                b.decay = 0.35;
+                b.release = 0.08;
+                Render(t, b);
+            }
         }
-        if (bar >= 4) {
+        if (m.arpeggio) {
             const double arp[] = {c.tones[0] + 12, c.tones[1] + 12, c.tones[2] + 12, c.tones[1] + 12};
             for (int i = 0; i < 8; ++i) {
                 Voice a = Note(t0 + i * 0.5 * beat, arp[i % 4], 0.05, 0.09, kBell);
@@ -324,30 +336,68 @@ void Music(Track& t) {
                 Render(t, a);
             }
         }
-        for (int b = 0; b < 4; b += 2) {
-            Voice kick = Note(t0 + b * beat, 0, 0.06, 0.22, {{1, 1}});
-            kick.freq = 120;
-            kick.glideSemis = -14;
-            kick.glideTime = 0.08;
-            kick.attack = 0.002;
-            kick.decay = 0.06;
-            kick.release = 0.06;
-            Render(t, kick);
+        if (m.kick) {
+            for (int b = 0; b < 4; b += m.fullKick ? 1 : 2) {
+                Voice kick = Note(t0 + b * beat, 0, 0.06, 0.22, {{1, 1}});
+                kick.freq = 120;
+                kick.glideSemis = -14;
+                kick.glideTime = 0.08;
+                kick.attack = 0.002;
+                kick.decay = 0.06;
+                kick.release = 0.06;
+                Render(t, kick);
+            }
         }
-        for (int e = 0; e < 8; ++e) {
-            NoiseHit shaker;
-            shaker.start = t0 + e * 0.5 * beat;
-            shaker.length = 0.02;
-            shaker.attack = 0.004;
-            shaker.decay = 0.02;
-            shaker.release = 0.03;
-            shaker.amp = e % 2 ? 0.07 : 0.035;
-            shaker.lowHz = 5000;
-            shaker.highHz = 10000;
-            shaker.seed = 101 + static_cast<uint32_t>(bar * 8 + e);
-            Render(t, shaker);
+        if (m.shaker) {
+            for (int e = 0; e < 8; ++e) {
+                NoiseHit shaker;
+                shaker.start = t0 + e * 0.5 * beat;
+                shaker.length = 0.02;
+                shaker.attack = 0.004;
+                shaker.decay = 0.02;
+                shaker.release = 0.03;
+                shaker.amp = e % 2 ? 0.07 : 0.035;
+                shaker.lowHz = 5000;
+                shaker.highHz = 10000;
+                shaker.seed = 101 + static_cast<uint32_t>((firstBar + bar) * 8 + e);
+                Render(t, shaker);
+            }
         }
     }
+}
+
+void Music(Track& t) {
+    static const MusicChord first[8] = {{48, {60, 64, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}}, {43, {55, 59, 62}},
+                                        {48, {60, 64, 67}}, {45, {57, 60, 64}}, {50, {57, 62, 65}}, {43, {55, 59, 62}}};
+    static const MusicChord second[8] = {{41, {57, 60, 65}}, {43, {55, 59, 62}}, {40, {55, 59, 64}}, {45, {57, 60, 64}},
+                                         {41, {57, 60, 65}}, {43, {55, 59, 62}}, {38, {57, 62, 65}}, {43, {55, 59, 62}}};
+    static const MusicStep themeA[] = {
+        {0, 76, 1},    {1, 79, .5},   {1.5, 81, .5}, {2, 79, 1},    {3, 76, .5},   {3.5, 74, .5},
+        {4, 72, 1.5},  {5.5, 76, .5}, {6, 69, 1},    {7, 72, 1},    {8, 69, .5},   {8.5, 72, .5},
+        {9, 77, 1},    {10, 76, .5},  {10.5, 74, .5}, {11, 72, 1},  {12, 74, 1.5}, {13.5, 71, .5},
+        {14, 67, 1.5}, {16, 76, 1},   {17, 79, .5},  {17.5, 84, .5}, {18, 83, .5}, {18.5, 79, .5},
+        {19, 76, 1},   {20, 81, 1.5}, {21.5, 79, .5}, {22, 76, 1},  {23, 72, 1},   {24, 74, .5},
+        {24.5, 77, .5}, {25, 81, 1},  {26, 79, .5},  {26.5, 77, .5}, {27, 74, 1},  {28, 71, 1},
+        {29, 74, .5},  {29.5, 79, .5}, {30, 67, 1},  {31, 71, .5},  {31.5, 74, .5},
+    };
+    static const MusicStep themeB[] = {
+        {0, 72, 1.5},  {1.5, 69, .5}, {2, 65, 1},    {3, 69, 1},    {4, 71, 1},    {5, 74, 1},
+        {6, 79, 1.5},  {7.5, 77, .5}, {8, 76, 2},    {10, 74, 1},   {11, 71, 1},   {12, 72, 1.5},
+        {13.5, 74, .5}, {14, 76, 2},  {16, 77, 1},   {17, 76, .5},  {17.5, 74, .5}, {18, 72, 1},
+        {19, 69, 1},   {20, 71, 1},   {21, 74, 1},   {22, 79, 1},   {23, 77, 1},   {24, 77, 1.5},
+        {25.5, 76, .5}, {26, 74, 1},  {27, 72, 1},   {28, 74, 2},   {30, 71, 1},   {31, 67, 1},
+    };
+    const size_t a = std::size(themeA), b = std::size(themeB);
+    // chords, melody, length, sparse, arpeggio, kick, full kick, shaker, bass, pads
+    const MusicSection sections[6] = {
+        {first, themeA, a, false, false, true, false, false, true, 0.045},
+        {first, themeA, a, false, true, true, false, true, true, 0.045},
+        {second, themeB, b, false, true, true, false, true, true, 0.04},
+        {first, themeA, a, true, true, false, false, false, false, 0.06},
+        {second, themeB, b, false, true, true, true, true, true, 0.04},
+        {first, themeA, a, false, true, true, false, true, true, 0.045},
+    };
+    for (int i = 0; i < 6; ++i) MusicSectionAt(t, i * 8, sections[i]);
 }
 
 struct Recipe {
@@ -370,7 +420,7 @@ const Recipe kRecipes[] = {
     {"jackpot_spin", 3.5, false, 0.7, JackpotSpin},
     {"booster_start", 0.95, false, 0.75, BoosterStart},
     {"booster_end", 0.75, false, 0.65, BoosterEnd},
-    {"music", 8 * 4 * 60.0 / 96.0, true, 0.5, Music},
+    {"music", kMusicBars * 4 * kMusicBeat, true, 0.5, Music},
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gfx/render/Camera.h"
 #include "engine/gfx/render/Renderer.h"
+#include "engine/gfx/ui/Canvas.h"
 #include "engine/gfx/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -69,21 +71,38 @@ float WidestWord(std::string_view text, const TextStyle& oneLine) {
 }
 }  // namespace
 
-bool Text::FitsAt(std::string_view text, float size, Vec2 box, Vec2* block) const {
+float Text::PixelScale() const {
+    Canvas* c = canvas();
+    Canvas* root = c ? c->rootCanvas() : nullptr;
+    if (!root) return 1.f;
+    float ppu = std::fabs(root->transform().lossyScale().y);
+    if (root->renderMode == RenderMode::WorldSpace)
+        if (const Camera* cam = root->eventCamera()) ppu *= cam->pixelsPerUnit();
+    return ppu > 1e-4f ? ppu : 1.f;
+}
+
+// Measured at the pixel size and wrap width the label is drawn with: glyph
+// widths do not scale in proportion with the size, so a text that fits in
+// canvas units can still wrap inside a word once drawn on a small screen.
+bool Text::FitsAt(std::string_view text, float size, Vec2 box, float ppu, Vec2* block) const {
+    // Drawn a few pixels high the rounding of the size says nothing about
+    // the layout: such a label is judged at its design scale.
+    if (size * ppu < 8.f) ppu = 1.f;
     TextStyle s;
-    s.size = size;
+    s.size = std::max(1.f, std::round(size * ppu));
     s.bold = fontStyle == FontStyle::Bold;
     s.align = AlignOf(alignment);
-    if (Wraps()) s.wrapWidth = std::max(1.f, box.x);
+    const float boxW = box.x * ppu, boxH = box.y * ppu;
+    if (Wraps()) s.wrapWidth = std::max(1.f, std::floor(boxW));
     const Vec2 m = MeasureText(text, s);
-    if (block) *block = m;
-    if (m.x > box.x + 0.5f || m.y > box.y + 0.5f) return false;
+    if (block) *block = {m.x / ppu, m.y / ppu};
+    if (m.x > boxW + 0.5f || m.y > boxH + 0.5f) return false;
     if (!Wraps()) return true;
     TextStyle one = s;
     one.wrapWidth = 0;
     // A word cut in two does not fit: a smaller size (or an ellipsis) must
     // keep it whole.
-    if (WidestWord(text, one) > box.x + 0.5f) return false;
+    if (WidestWord(text, one) > s.wrapWidth + 0.5f) return false;
     if (maxLines > 1) {
         const float lineHeight = MeasureText(text, one).y;
         if (lineHeight > 0 && std::lround(m.y / lineHeight) > maxLines) return false;
@@ -94,7 +113,8 @@ bool Text::FitsAt(std::string_view text, float size, Vec2 box, Vec2* block) cons
 const Text::Fit& Text::CurrentFit() const {
     auto* rt = rectTransform();
     const Vec2 box = rt ? rt->size() : Vec2{0, 0};
-    const auto key = std::make_tuple(box.x, box.y, fontSize, resizeTextMinSize, resizeTextForBestFit, ellipsis,
+    const float ppu = PixelScale();
+    const auto key = std::make_tuple(box.x, box.y, ppu, fontSize, resizeTextMinSize, resizeTextForBestFit, ellipsis,
                                      maxLines, fontStyle == FontStyle::Bold, int(horizontalOverflow));
     if (m_fitValid && key == m_fitKey && m_fitKeyText == m_text) return m_fit;
     m_fitValid = true;
@@ -103,20 +123,20 @@ const Text::Fit& Text::CurrentFit() const {
     m_fit = Fit{m_text, fontSize, true, {0, 0}};
     if (!rt || m_text.empty()) return m_fit;
 
-    if (FitsAt(m_text, fontSize, box, &m_fit.block)) return m_fit;
+    if (FitsAt(m_text, fontSize, box, ppu, &m_fit.block)) return m_fit;
     const int smallest = int(std::max(1.f, resizeTextMinSize));
     if (resizeTextForBestFit && int(fontSize) > smallest) {
         // The largest whole size that fits, between the minimum and the designed size.
         int lo = smallest, hi = int(fontSize);
         while (lo < hi) {
             const int mid = (lo + hi + 1) / 2;
-            if (FitsAt(m_text, float(mid), box, nullptr))
+            if (FitsAt(m_text, float(mid), box, ppu, nullptr))
                 lo = mid;
             else
                 hi = mid - 1;
         }
         m_fit.size = float(lo);
-        m_fit.fits = FitsAt(m_text, m_fit.size, box, &m_fit.block);
+        m_fit.fits = FitsAt(m_text, m_fit.size, box, ppu, &m_fit.block);
         if (m_fit.fits) return m_fit;
     } else {
         m_fit.fits = false;
@@ -131,7 +151,7 @@ const Text::Fit& Text::CurrentFit() const {
         while (!cut.empty() && cut.back() == ' ') cut.pop_back();
         cut += kEllipsis;
         Vec2 block;
-        if (FitsAt(cut, m_fit.size, box, &block)) {
+        if (FitsAt(cut, m_fit.size, box, ppu, &block)) {
             m_fit.text = std::move(cut);
             m_fit.block = block;
             m_fit.fits = true;

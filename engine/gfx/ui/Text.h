@@ -74,13 +74,15 @@ private:
     // when one of them changes (measuring costs a font call per try).
     const Fit& CurrentFit() const;
     bool Wraps() const { return horizontalOverflow == HorizontalWrapMode::Wrap && maxLines != 1; }
-    bool FitsAt(std::string_view text, float size, Vec2 box, Vec2* block) const;
+    bool FitsAt(std::string_view text, float size, Vec2 box, float ppu, Vec2* block) const;
+    // Render pixels per canvas unit of the label's root canvas.
+    float PixelScale() const;
 
     std::string m_text;
     TextTexture m_raster;
     mutable Fit m_fit;
     mutable std::string m_fitKeyText;
-    mutable std::tuple<float, float, float, float, bool, bool, int, bool, int> m_fitKey{};
+    mutable std::tuple<float, float, float, float, float, bool, bool, int, bool, int> m_fitKey{};
     mutable bool m_fitValid = false;
 };
 
