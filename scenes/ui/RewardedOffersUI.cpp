@@ -157,7 +157,7 @@ GameObject* BuildLimitedOffer(GameObject* band, const BoosterEntry& e, GameObjec
     // What the offer gives, between the picture and the tag.
     Text* caption = kit::Label(b->gameObject(), "Caption", "",
                                Style().Sized(22).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
-    RectTransform::Of(caption->gameObject())->Place({0.5f, 0}, {0, 56}, {kWidth - 8, 32});
+    RectTransform::Of(caption->gameObject())->Place({0.5f, 0}, {0, 52}, {kWidth - 8, 40});
     caption->resizeTextForBestFit = true;
     caption->resizeTextMinSize = 12;
     caption->raycastTarget = false;

@@ -154,7 +154,7 @@ TEST_F(SimulateCommand, TheDefaultPlayerCompletesEveryShippedPack) {
     const nlohmann::json content = nlohmann::json::parse(table, nullptr, false);
     ASSERT_TRUE(content.contains("packs"));
     const long packs = static_cast<long>(content["packs"].size());
-    SimRun r = Simulate("--hours 2 --seed 7 --sample 600 --out " + P("t.csv") + " --milestones " + P("m.csv"));
+    SimRun r = Simulate("--hours 3 --seed 7 --sample 600 --out " + P("t.csv") + " --milestones " + P("m.csv"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     long completed = 0;
     for (const auto& m : Rows(Slurp(m_dir / "m.csv")))

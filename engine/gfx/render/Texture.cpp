@@ -94,7 +94,7 @@ SurfacePtr LoadSvg(const std::string& path, int width, int height) {
 bool Texture::CanDecode(const std::string& path, std::string& error) {
     SurfacePtr surface;
     if (IsSvgName(path)) {
-        if (LooksComplete(path)) surface = LoadSvg(path, 0, 0);
+        if (LooksComplete(ReadText(path))) surface = LoadSvg(path, 0, 0);
     } else {
         surface.reset(IMG_Load(path.c_str()));
     }
