@@ -34,6 +34,7 @@
 #include "data/GameDatas.h"
 #include "data/Settings.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -262,11 +263,11 @@ void CheckConfig(const std::string& path) {
 }
 
 void CheckTuning(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw RunError{path + ": cannot open the tuning document"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    const engine::Files::ReadResult file =
+        engine::Files::ReadBounded(path, Game::VeltraneRemoteData::kMaxShippedBytes, "a tuning document");
+    if (file.status == engine::Files::ReadStatus::Missing) throw RunError{path + ": cannot open the tuning document"};
+    if (!file.ok()) throw RunError{path + ": cannot read the tuning document: " + file.error};
+    const nlohmann::json doc = nlohmann::json::parse(file.bytes, nullptr, false);
     if (doc.is_discarded()) throw RunError{path + ": the tuning document is not JSON"};
     if (!doc.is_object()) throw RunError{path + ": the tuning document is not a JSON object"};
     if (auto it = doc.find("defaultValues"); it != doc.end() && !it->is_object())

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/gfx/render/ImageProbe.h"
 
 namespace engine {
 
@@ -31,13 +33,11 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // The SVG loader renders whatever it parsed of a truncated file (often
 // nothing), so a file cut short must be caught here to get the placeholder.
 bool LooksComplete(const std::string& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return false;
-    const Sint64 size = SDL_RWsize(rw);
-    std::string text(size > 0 ? size_t(size) : 0, '\0');
-    const size_t got = text.empty() ? 0 : SDL_RWread(rw, text.data(), 1, text.size());
-    SDL_RWclose(rw);
-    text.resize(got);
+    // Bounded and never blocking: art is a few kilobytes, and whatever is not
+    // a regular file (a FIFO put in its place) is no picture to draw.
+    const Files::ReadResult file = Files::ReadBounded(path, ImageProbe::kMaxFileBytes, "a picture");
+    if (!file.ok()) return false;
+    const std::string& text = file.bytes;
     return text.find("<svg") != std::string::npos && text.find("</svg>") != std::string::npos;
 }
 
@@ -46,6 +46,36 @@ SurfacePtr LoadSvg(const std::string& path, int width, int height) {
     if (!rw) return nullptr;
     SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
     SDL_RWclose(rw);
+    return surface;
+}
+
+// Bitmaps are read once, bounded, and their header checked before SDL_image
+// sees them: a picture that claims a huge size is refused without decoding,
+// and the decoder gets exactly the bytes that were checked.
+SurfacePtr DecodeBitmap(const std::string& path, std::string& error) {
+    const Files::ReadResult file = Files::ReadBounded(path, ImageProbe::kMaxFileBytes, "a picture");
+    if (file.status == Files::ReadStatus::Missing) {
+        error = "file not found";
+        return nullptr;
+    }
+    if (!file.ok()) {
+        error = file.error;
+        return nullptr;
+    }
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size());
+    const std::optional<ImageProbe::Header> header = ImageProbe::Check(bytes, error);
+    if (!header) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size()));
+    SurfacePtr surface(rw ? IMG_LoadTyped_RW(rw, 1, ImageProbe::DecoderName(header->format)) : nullptr);
+    if (!surface) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    // A decoder that disagrees with the header it was given is not trusted.
+    if (uint32_t(surface->w) != header->width || uint32_t(surface->h) != header->height) {
+        error = "decoded size differs from the declared one";
+        return nullptr;
+    }
     return surface;
 }
 
@@ -123,7 +153,8 @@ const TextureCache::Natural& TextureCache::LookupNatural(const std::string& name
     if (IsSvgName(name)) {
         if (LooksComplete(path)) surface = LoadSvg(path, 0, 0);
     } else {
-        surface.reset(IMG_Load(path.c_str()));
+        std::string error;
+        surface = DecodeBitmap(path, error);
     }
     if (surface && surface->w > 0 && surface->h > 0) {
         n.w = surface->w;
@@ -209,8 +240,7 @@ TexturePtr TextureCache::Get(std::string_view nameView, int pixelSize) {
         }
         if (!surface) error = std::filesystem::exists(path) ? "not a readable SVG" : "file not found";
     } else {
-        surface.reset(IMG_Load(path.c_str()));
-        if (!surface) error = IMG_GetError();
+        surface = DecodeBitmap(path, error);
     }
 
     TexturePtr tex;
