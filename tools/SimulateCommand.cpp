@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +36,7 @@
 #include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/StopSignals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -228,10 +230,12 @@ SimOptions Parse(int argc, char** argv) {
 std::string MakeTempDir(const char* what) {
     // In memory when the system offers it: the game saves about once a
     // second of game time, and each save waits for the disk.
+    // TMPDIR, when set, is where the caller wants scratch files.
     std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
-                              ? fs::path("/dev/shm")
-                              : fs::temp_directory_path();
+    const char* tmpdir = std::getenv("TMPDIR");
+    const fs::path base = tmpdir && *tmpdir                                                   ? fs::path(tmpdir)
+                          : fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                                             : fs::temp_directory_path();
     std::string pattern = (base / (std::string("tollway-") + what + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
@@ -347,6 +351,9 @@ int Run(const SimOptions& o) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
 
+    // Caught from here on: a stop signal or a closed output pipe ends the run
+    // at the next frame, and the scratch folder goes with it.
+    engine::StopSignals::Install(/*brokenPipe=*/true);
     ScratchDir scratch(MakeTempDir("sim"));
     if (scratch.path.empty()) {
         std::fprintf(stderr, "tollway simulate: cannot create a temporary folder\n");
@@ -437,6 +444,10 @@ int Run(const SimOptions& o) {
     const float bootLimit = engine::Time::unscaledTime() + 60.f;
     while (rc == 0 && !(engine::SceneManager::activeSceneName() == scenes::kMainSceneName &&
                         !Game::UI::LoadingScreen::isShown())) {
+        if (engine::StopSignals::Caught()) {
+            rc = 1;
+            break;
+        }
         if (engine.quitRequested() || engine::Time::unscaledTime() >= bootLimit) {
             std::fprintf(stderr, "tollway simulate: the game did not reach the main scene\n");
             rc = 1;
@@ -457,9 +468,18 @@ int Run(const SimOptions& o) {
         const int64_t sampleFrames = std::max<int64_t>(1, std::llround(o.sample * o.fps));
         const float dt = 1.f / static_cast<float>(o.fps);
         const int64_t progressEvery = std::max<int64_t>(1, frames / 100);
+        bool stopped = false;
         for (int64_t frame = 0; frame < frames; ++frame) {
             const double time = static_cast<double>(frame) / o.fps;
-            if (frame % sampleFrames == 0) WriteRow(out, time, player.counters);
+            if (frame % sampleFrames == 0) {
+                WriteRow(out, time, player.counters);
+                // Whoever read the timeline has gone (`simulate | head`).
+                if (!out && errno == EPIPE) engine::StopSignals::Note(SIGPIPE);
+            }
+            if (engine::StopSignals::Caught()) {
+                stopped = true;
+                break;
+            }
             if (o.progress && frame % progressEvery == 0) std::fprintf(stderr, "progress %lld %lld\n",
                                                                          static_cast<long long>(frame),
                                                                          static_cast<long long>(frames));
@@ -468,28 +488,32 @@ int Run(const SimOptions& o) {
             // The wall clock follows the game clock, a second at a time.
             if ((frame + 1) % o.fps == 0) engine::Clock::AdvanceForTests(1);
         }
-        const double end = static_cast<double>(frames) / o.fps;
-        player.Step(end, 0);
-        WriteRow(out, end, player.counters);
-        if (o.progress) std::fprintf(stderr, "progress %lld %lld\n", static_cast<long long>(frames),
-                                     static_cast<long long>(frames));
-        out.flush();
-        if (!out) {
-            std::fprintf(stderr, "tollway simulate: writing the timeline failed\n");
+        if (stopped) {
             rc = 1;
-        }
-        if (o.milestones && !WriteMilestones(*o.milestones, player.milestones)) {
-            std::fprintf(stderr, "tollway simulate: cannot write '%s': %s\n", o.milestones->c_str(),
-                         std::strerror(errno));
-            rc = 1;
-        }
-        if (o.screenshot) {
-            // A few frames of normal length so the last effects settle.
-            engine.StepFrames(3);
-            engine::Graphics::Get().RenderFrame();
-            if (!engine::Graphics::Get().SaveScreenshot(*o.screenshot)) {
-                std::fprintf(stderr, "tollway simulate: cannot write '%s'\n", o.screenshot->c_str());
+        } else {
+            const double end = static_cast<double>(frames) / o.fps;
+            player.Step(end, 0);
+            WriteRow(out, end, player.counters);
+            if (o.progress) std::fprintf(stderr, "progress %lld %lld\n", static_cast<long long>(frames),
+                                         static_cast<long long>(frames));
+            out.flush();
+            if (!out) {
+                std::fprintf(stderr, "tollway simulate: writing the timeline failed\n");
                 rc = 1;
+            }
+            if (o.milestones && !WriteMilestones(*o.milestones, player.milestones)) {
+                std::fprintf(stderr, "tollway simulate: cannot write '%s': %s\n", o.milestones->c_str(),
+                             std::strerror(errno));
+                rc = 1;
+            }
+            if (o.screenshot) {
+                // A few frames of normal length so the last effects settle.
+                engine.StepFrames(3);
+                engine::Graphics::Get().RenderFrame();
+                if (!engine::Graphics::Get().SaveScreenshot(*o.screenshot)) {
+                    std::fprintf(stderr, "tollway simulate: cannot write '%s'\n", o.screenshot->c_str());
+                    rc = 1;
+                }
             }
         }
     }
@@ -513,7 +537,12 @@ int RunSimulateCommand(int argc, char** argv) {
         std::fprintf(stderr, "tollway simulate: %s\n%s", e.message.c_str(), kUsage);
         return 2;
     }
-    return Run(o);
+    const int rc = Run(o);
+    if (const int signal = engine::StopSignals::Caught(); signal != 0 && signal != SIGPIPE)
+        std::fprintf(stderr, "tollway simulate: stopped by %s; nothing is left behind\n", strsignal(signal));
+    // Everything is cleaned up: end as the signal would have.
+    engine::StopSignals::RaiseCaught();
+    return rc;
 }
 
 }  // namespace tools

@@ -37,8 +37,10 @@ bool ParseSize(std::string_view v, int& w, int& h) {
     if (x == std::string_view::npos) return false;
     const auto a = v.substr(0, x), b = v.substr(x + 1);
     int pw = 0, ph = 0;
-    if (std::from_chars(a.data(), a.data() + a.size(), pw).ec != std::errc() ||
-        std::from_chars(b.data(), b.data() + b.size(), ph).ec != std::errc())
+    // Each side whole: "540x960x3" is no size.
+    const auto ra = std::from_chars(a.data(), a.data() + a.size(), pw);
+    const auto rb = std::from_chars(b.data(), b.data() + b.size(), ph);
+    if (ra.ec != std::errc() || ra.ptr != a.data() + a.size() || rb.ec != std::errc() || rb.ptr != b.data() + b.size())
         return false;
     if (pw < 16 || ph < 16 || pw > 8192 || ph > 8192) return false;
     w = pw;
