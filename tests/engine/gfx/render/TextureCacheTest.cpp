@@ -128,6 +128,18 @@ TEST_F(TextureCacheTest, OutsidePicturesAreBoundedByTheirHeaderBeforeDecoding) {
     }
 }
 
+// Inputs kept from fuzzing picture loading: each loads or gives the placeholder.
+TEST_F(TextureCacheTest, FuzzRegressionPicturesLoadOrGiveThePlaceholder) {
+    const std::filesystem::path dir = std::filesystem::path(TOLLWAY_SOURCE_DIR) / "fuzz" / "regressions-picture";
+    size_t seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_NE(renderer().textures().Get(entry.path().string()), nullptr);
+        ++seen;
+    }
+    EXPECT_GT(seen, 0u);
+}
+
 // A picture swapped for a FIFO is refused at once instead of waiting for a
 // writer that never comes.
 TEST_F(TextureCacheTest, PictureThatIsAFifoGivesThePlaceholder) {
