@@ -65,6 +65,10 @@ bool ReadFile(const std::string& path, uint64_t limit, std::string& out, std::st
         error = "no such file";
         return false;
     }
+    if (file.status == engine::Files::ReadStatus::TooLarge) {
+        error = "longer than the limit of " + std::to_string(limit) + " bytes";
+        return false;
+    }
     if (!file.ok()) {
         error = file.error;
         return false;
