@@ -27,7 +27,9 @@ void ReportHookException(Component* c, const char* hook, const char* what) {
         type = (status == 0 && demangled) ? demangled : typeid(*c).name();
         std::free(demangled);
     }
-    log::Error("exception in " + type + "::" + hook + " on '" + owner + "': " + what);
+    const bool fatal = std::string_view(hook) == "Awake" || std::string_view(hook) == "Start";
+    log::Error("exception in " + type + "::" + hook + " on '" + owner + "': " + what +
+               (fatal ? "; the component is left out from now on" : ""));
 }
 
 void World::AddObject(std::unique_ptr<GameObject> go) {
@@ -53,9 +55,10 @@ void World::RunStart() {
     const size_t n = m_components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_components[i];
-        if (!c || c->m_started || c->m_destroying || !c->isActiveAndEnabled()) continue;
+        if (!c || c->m_started || c->m_destroying || c->m_failed || !c->isActiveAndEnabled()) continue;
         c->m_started = true;
-        SafeCall(c, "Start", [c] { c->Start(); });
+        Ref<Component> alive(c);
+        if (!SafeCall(c, "Start", [c] { c->Start(); }) && alive) c->m_failed = true;
     }
     --m_iterating;
 }
@@ -65,7 +68,7 @@ void World::RunUpdate() {
     const size_t n = m_components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_components[i];
-        if (!c || !c->m_started || c->m_destroying || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->m_started || c->m_destroying || c->m_failed || !c->isActiveAndEnabled()) continue;
         SafeCall(c, "Update", [c] { c->Update(); });
     }
     --m_iterating;
@@ -76,7 +79,7 @@ void World::RunLateUpdate() {
     const size_t n = m_components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_components[i];
-        if (!c || !c->m_started || c->m_destroying || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->m_started || c->m_destroying || c->m_failed || !c->isActiveAndEnabled()) continue;
         SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
     --m_iterating;
