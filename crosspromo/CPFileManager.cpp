@@ -192,9 +192,10 @@ engine::Routine CPFileManager::DownloadAsset(AssetInfos infos) {
             break;
         }
         if (transfer.failed(*request)) {
+            // Said as it is waited: 2 s after the first failure, 4 s after the second...
+            ++infos.Attempts;
             CPLog::LogWarning("Download request failed, will try again in " + std::to_string(2 * infos.Attempts) +
                               " seconds");
-            ++infos.Attempts;
             co_await engine::WaitSeconds{static_cast<float>(2 * infos.Attempts)};
             continue;
         }

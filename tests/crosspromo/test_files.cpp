@@ -68,8 +68,8 @@ TEST_F(FilesTest, FailedDownloadsAreRetriedAfterGrowingPauses) {
     for (const auto& l : logs)
         if (l.text.find("Download request failed") != std::string::npos) warnings.push_back(l);
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_NE(warnings[0].text.find("will try again in 0 seconds"), std::string::npos);
-    EXPECT_NE(warnings[1].text.find("will try again in 2 seconds"), std::string::npos);
+    EXPECT_NE(warnings[0].text.find("will try again in 2 seconds"), std::string::npos);
+    EXPECT_NE(warnings[1].text.find("will try again in 4 seconds"), std::string::npos);
     // Waits of 2 s and then 4 s of game time between the attempts.
     const double gap = warnings[1].gameTime - warnings[0].gameTime;
     EXPECT_GE(gap, 2.0);  // at least the pause; network round trips only add frames
