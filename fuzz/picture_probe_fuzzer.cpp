@@ -1,5 +1,6 @@
 // libFuzzer target for pictures that come from outside the game (campaign
-// creatives): the header probe that bounds a picture's size, then SDL_image's
+// creatives): the header probes that bound a picture's size (bitmap headers,
+// an SVG's declared size), then SDL_image's
 // decoder on whatever the probe lets through, as the texture cache does.
 // Every refusal must say why; the allocation limit of the run catches a
 // decoder that allocates more than a picture within the bound needs.
@@ -20,6 +21,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
+    // The same bytes as an SVG document: its declared size is read before
+    // the vector decoder rasterises it.
+    if (!engine::ImageProbe::SvgSizeWithin({reinterpret_cast<const char*>(data), size}, error) && error.empty())
+        std::abort();
+    error.clear();
     const auto header = engine::ImageProbe::Check({data, size}, error);
     if (!header) {
         if (error.empty()) std::abort();  // every refusal says why

@@ -1,6 +1,9 @@
 // PNG and JPEG headers read to the picture's size, and the size bound.
 #include "engine/gfx/render/ImageProbe.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -92,5 +95,80 @@ std::optional<ImageProbe::Header> ImageProbe::Check(std::span<const uint8_t> byt
 }
 
 const char* ImageProbe::DecoderName(Format format) { return format == Format::Png ? "PNG" : "JPG"; }
+
+namespace {
+
+// A length as SVG writes it ("120", "12.5px", "3in"), in pixels; nothing
+// for a relative one ("50%") or no number at all.
+std::optional<double> SvgLength(std::string_view v) {
+    size_t i = 0;
+    while (i < v.size() && (v[i] == ' ' || v[i] == '\t' || v[i] == '\n' || v[i] == '\r')) ++i;
+    const size_t start = i;
+    while (i < v.size() && ((v[i] >= '0' && v[i] <= '9') || v[i] == '.' || v[i] == '-' || v[i] == '+' ||
+                            v[i] == 'e' || v[i] == 'E'))
+        ++i;
+    if (i == start) return std::nullopt;
+    const double n = std::strtod(std::string(v.substr(start, i - start)).c_str(), nullptr);
+    const std::string_view unit = v.substr(i, 2);
+    double scale = 1;
+    if (unit == "in") scale = 96;
+    else if (unit == "cm") scale = 96 / 2.54;
+    else if (unit == "mm") scale = 96 / 25.4;
+    else if (unit == "pt") scale = 96 / 72.0;
+    else if (unit == "pc") scale = 16;
+    else if (!unit.empty() && unit[0] == '%') return std::nullopt;
+    return n * scale;
+}
+
+// The value of `name="..."` (or '...') inside one tag's text.
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const char before = at > 0 ? tag[at - 1] : ' ';
+        if (before != ' ' && before != '\t' && before != '\n' && before != '\r') continue;
+        size_t i = at + name.size();
+        while (i < tag.size() && tag[i] == ' ') ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && tag[i] == ' ') ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const size_t end = tag.find(tag[i], i + 1);
+        if (end == std::string_view::npos) return std::nullopt;
+        return tag.substr(i + 1, end - i - 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ImageProbe::SvgSizeWithin(std::string_view text, std::string& error) {
+    const size_t open = text.find("<svg");
+    if (open == std::string_view::npos) return true;
+    const size_t close = text.find('>', open);
+    const std::string_view tag = text.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
+    std::optional<double> w, h;
+    if (auto v = Attribute(tag, "width")) w = SvgLength(*v);
+    if (auto v = Attribute(tag, "height")) h = SvgLength(*v);
+    if (auto box = Attribute(tag, "viewBox"); box && (!w || !h)) {
+        // "minX minY width height", separated by spaces or commas.
+        std::string b(*box);
+        for (char& c : b)
+            if (c == ',') c = ' ';
+        double x = 0, y = 0, bw = 0, bh = 0;
+        if (std::sscanf(b.c_str(), "%lf %lf %lf %lf", &x, &y, &bw, &bh) == 4) {
+            if (!w) w = bw;
+            if (!h) h = bh;
+        }
+    }
+    // A negative or zero side draws nothing; only what is too large (or not
+    // a number at all) is refused.
+    const double width = std::max(0.0, w.value_or(0)), height = std::max(0.0, h.value_or(0));
+    if (!(width <= kMaxSide) || !(height <= kMaxSide) || !(width * height <= double(kMaxPixels))) {
+        char size[64];
+        std::snprintf(size, sizeof size, "%.0fx%.0f", width, height);
+        error = std::string("an SVG declaring ") + size + " pixels, larger than the game draws";
+        return false;
+    }
+    return true;
+}
 
 }  // namespace engine

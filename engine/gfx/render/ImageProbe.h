@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -36,6 +37,13 @@ public:
 
     // SDL_image's name for the decoder of a format ("PNG", "JPG").
     static const char* DecoderName(Format format);
+
+    // The size an SVG document's root element declares (its width and height,
+    // else its viewBox), in pixels at 96 dpi, checked against the bounds
+    // above: the vector decoder rasterises a picture at that size when asked
+    // for its natural one. True when within (or when it declares none);
+    // false with `error` naming the size.
+    static bool SvgSizeWithin(std::string_view text, std::string& error);
 };
 
 }  // namespace engine

@@ -38,7 +38,15 @@ bool LooksComplete(const std::string& path) {
     const Files::ReadResult file = Files::ReadBounded(path, ImageProbe::kMaxFileBytes, "a picture");
     if (!file.ok()) return false;
     const std::string& text = file.bytes;
-    return text.find("<svg") != std::string::npos && text.find("</svg>") != std::string::npos;
+    if (text.find("<svg") == std::string::npos || text.find("</svg>") == std::string::npos) return false;
+    // Asked for its natural size, the decoder rasterises at the size the
+    // document declares, whatever it is.
+    std::string error;
+    if (!ImageProbe::SvgSizeWithin(text, error)) {
+        log::Error("Picture " + path + " refused: " + error);
+        return false;
+    }
+    return true;
 }
 
 SurfacePtr LoadSvg(const std::string& path, int width, int height) {

@@ -88,6 +88,10 @@ TEST_F(TextureCacheTest, OutsidePicturesAreBoundedByTheirHeaderBeforeDecoding) {
         b += {char(h >> 8), char(h & 0xff), char(w >> 8), char(w & 0xff)};
         return b + std::string(12, '\x01');
     };
+    auto svg = [](const std::string& size) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size +
+               "><rect width=\"10\" height=\"10\" fill=\"#fff\"/></svg>";
+    };
     struct Case {
         const char* name;
         std::string bytes;  // empty: copied from the fuzz seeds
@@ -102,6 +106,10 @@ TEST_F(TextureCacheTest, OutsidePicturesAreBoundedByTheirHeaderBeforeDecoding) {
         {"bomb.jpg", jpeg(60000, 60000), {}, "60000x60000"},
         {"picture.bmp", "BM" + std::string(100, '\0'), {}, "not a PNG or JPEG"},
         {"cut.png", png(10, 10).substr(0, 20), {}, "header chunk"},
+        {"small.svg", svg("width=\"40\" height=\"20\""), {40, 20}, nullptr},
+        {"huge.svg", svg("width=\"100000\" height=\"100000\""), {}, "100000x100000"},
+        {"metres.svg", svg("width=\"3000mm\" height=\"10mm\""), {}, "11339x38"},
+        {"viewbox.svg", svg("viewBox=\"0 0 90000 10\""), {}, "90000x10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,8 +126,10 @@ TEST_F(TextureCacheTest, OutsidePicturesAreBoundedByTheirHeaderBeforeDecoding) {
             EXPECT_TRUE(tex->isPlaceholder());
             EXPECT_FALSE(cache.Exists(path));
             EXPECT_EQ(cache.NaturalSize(path), (Vec2{64, 64}));
-            ASSERT_EQ(logged.size(), 1u);
-            EXPECT_NE(logged[0].find(c.why), std::string::npos) << logged[0];
+            ASSERT_FALSE(logged.empty());
+            bool said = false;
+            for (const std::string& line : logged) said = said || line.find(c.why) != std::string::npos;
+            EXPECT_TRUE(said) << logged[0];
         } else {
             EXPECT_FALSE(tex->isPlaceholder());
             EXPECT_EQ(cache.NaturalSize(path), c.size);
