@@ -75,6 +75,22 @@ std::string WriteTarget(const std::string& path, std::string& error) {
     return target;
 }
 
+// The process's umask, read once: umask() can only be read by setting it.
+mode_t Umask() {
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(022);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
+}
+
+mode_t ModeFor(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    return 0644 & ~Umask();
+}
+
 }  // namespace
 
 Files::ReadResult Files::ReadBounded(const std::string& path, uint64_t maxBytes, std::string_view what) {
@@ -150,8 +166,9 @@ bool Files::WriteAtomically(const std::string& path, std::span<const uint8_t> by
             error = ErrnoText("cannot create", TempPrefix(target), errno);
             return false;
         }
-        // mkostemp makes the file private; a replaced file keeps the usual mode.
-        ::fchmod(fd.get(), 0644);
+        // mkostemp makes the file private: a replaced file keeps its mode, a
+        // new one gets what a plain create would have.
+        ::fchmod(fd.get(), ModeFor(target));
         size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);

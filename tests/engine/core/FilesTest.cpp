@@ -61,6 +61,19 @@ TEST_F(FilesTest, LinkToARegularFileIsWrittenThrough) {
     EXPECT_EQ(fs::directory_iterator(dir / "elsewhere")->path().filename(), "real") << "no temporary left there";
 }
 
+// The exclusive temporary starts private; what replaces a file keeps that
+// file's mode, a new file gets the usual one.
+TEST_F(FilesTest, AReplacedFileKeepsItsMode) {
+    Write(Out(), "old");
+    fs::permissions(Out(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::string error;
+    ASSERT_TRUE(WriteOut("new", error)) << error;
+    EXPECT_EQ(fs::status(Out()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(Files::WriteAtomically((dir / "fresh").string(), std::string_view("x"), error)) << error;
+    EXPECT_NE(fs::status(dir / "fresh").permissions() & fs::perms::owner_read, fs::perms::none);
+}
+
 TEST_F(FilesTest, TargetsThatAreNotRegularFilesAreRefusedUntouched) {
     struct Case {
         const char* name;
