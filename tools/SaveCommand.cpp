@@ -19,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -165,8 +166,10 @@ std::string KeepAside(const std::string& save, std::string& error) {
     const std::string stem = save + ".replaced-" + Game::SaveFile::UtcStamp(static_cast<uint32_t>(std::time(nullptr)));
     for (int n = 0; n < 1000; ++n) {
         const std::string target = n == 0 ? stem : stem + "-" + std::to_string(n);
-        // A hard link fails instead of replacing a name that exists.
-        if (::link(save.c_str(), target.c_str()) == 0) return target;
+        // A hard link fails instead of replacing a name that exists. It is
+        // made to the file a linked save leads to: the import writes through
+        // the link, and the copy kept aside must be the old bytes.
+        if (::linkat(AT_FDCWD, save.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return target;
         if (errno == EEXIST) continue;
         std::error_code ec;
         std::filesystem::copy_file(save, target, std::filesystem::copy_options::none, ec);

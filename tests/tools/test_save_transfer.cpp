@@ -154,6 +154,15 @@ TEST(SaveTransfer, FifosDevicesAndLinksAreRefusedOrWrittenThrough) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(fs::is_symlink(b / kSave));
     EXPECT_EQ(Dump(kept).empty(), false);
+    // An import into the linked save writes through the link, and the copy
+    // kept aside holds the bytes it replaced.
+    const std::string played = testsupport::ReadFile(kept);
+    run = RunTollway({"save", "import", (a / kSave).string(), "--data-dir", b.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(b / kSave));
+    EXPECT_EQ(testsupport::ReadFile(kept), save);
+    ASSERT_EQ(Aside(b).size(), 1u);
+    EXPECT_EQ(testsupport::ReadFile(Aside(b)[0]), played);
 
     // A FIFO as the save: the game starts (the file is left alone as
     // unreadable) instead of waiting for a writer forever.
