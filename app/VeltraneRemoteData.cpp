@@ -17,6 +17,7 @@
 #include "app/RatingPrompt.h"
 #include "data/SaveFile.h"
 #include "data/Settings.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Paths.h"
@@ -47,25 +48,15 @@ void VeltraneRemoteData::RetrieveData() {
 
 bool VeltraneRemoteData::WriteCache(const std::string& text) {
     const std::string path = CachePath();
-    const std::string temp = path + ".tmp";
     try {
         const std::vector<uint8_t> bytes = nrbf::Write(nrbf::MakeString(text));
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            if (!out) throw std::runtime_error("cannot write " + temp);
-        }
         // Written aside and renamed, so a crash mid-write never leaves a
         // truncated cache in place of the last good one.
-        std::error_code ec;
-        std::filesystem::rename(temp, path, ec);
-        if (ec) throw std::runtime_error("cannot replace " + path + ": " + ec.message());
+        std::string error;
+        if (!engine::Files::WriteAtomically(path, bytes, error)) throw std::runtime_error(error);
         return true;
     } catch (const std::exception& e) {
         engine::log::Error(std::string("VeltraneRemoteData : cache not written: ") + e.what());
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
         return false;
     }
 }
@@ -98,12 +89,17 @@ std::optional<std::string> VeltraneRemoteData::ReadCache() {
 
 std::optional<std::string> VeltraneRemoteData::ShippedText() {
     const std::string path = engine::Paths::contentPath() + "/" + std::string(kShippedFile);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A designer may drop any file here; it gets the download's bound.
+    engine::Files::ReadResult file = engine::Files::ReadBounded(path, kMaxShippedBytes, "a tuning document");
+    if (file.status == engine::Files::ReadStatus::Missing) {
         engine::log::Warning("VeltraneRemoteData : no shipped tuning at " + path + "; built-in values apply");
         return std::nullopt;
     }
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!file.ok()) {
+        engine::log::Error("VeltraneRemoteData : shipped tuning unreadable (" + file.error + "); built-in values apply");
+        return std::nullopt;
+    }
+    return std::move(file.bytes);
 }
 
 VeltraneRemoteData::DefaultValues VeltraneRemoteData::ShippedValues() {
@@ -115,7 +111,8 @@ VeltraneRemoteData::DefaultValues VeltraneRemoteData::ShippedValues() {
         if (!document.is_object()) throw std::runtime_error("the tuning file is not a JSON object");
         if (auto it = document.find("defaultValues"); it != document.end()) values.Override(*it);
     } catch (const std::exception& e) {
-        engine::log::Error(std::string("VeltraneRemoteData : shipped tuning: ") + e.what());
+        engine::log::Error("VeltraneRemoteData : shipped tuning " + engine::Paths::contentPath() + "/" +
+                           std::string(kShippedFile) + ": " + e.what());
     }
     return values;
 }

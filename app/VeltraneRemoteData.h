@@ -53,6 +53,8 @@ public:
     // or downloaded copy, so an install that never reaches a server plays
     // with the game's tuning rather than the bare built-in values.
     static constexpr std::string_view kShippedFile = "tuning.json";
+    // The shipped document is read no further than a download may be long.
+    static constexpr uint64_t kMaxShippedBytes = uint64_t{1} << 20;
     static std::optional<std::string> ShippedText();
     // The built-in values with the shipped document's "defaultValues" over
     // them (no rating prompt, no A/B draw: nothing outside the record moves).

@@ -141,6 +141,15 @@ std::string CPAdsManager::GetStringFromFormat(CPAdFormat format) {
     return "unknown";
 }
 
+std::string CPAdsManager::ShownText(std::string text) {
+    if (text.size() <= kMaxShownTextBytes) return text;
+    size_t end = kMaxShownTextBytes;
+    // Cut before a code point, never inside one.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text;
+}
+
 CPAdFormat CPAdsManager::GetFormatFromString(std::string_view text) {
     if (text == "square") return CPAdFormat::square;
     if (text == "interstitial") return CPAdFormat::interstitial;
@@ -208,13 +217,16 @@ CPAdPtr CPAdsManager::CreateAdFromJSON(const CPJSONAd& source) {
         auto it = source.Media.find(key);
         return it == source.Media.end() ? std::string() : it->second;
     };
+    // What the server sends is shown on the player's screen: a title or a
+    // button label is a few words, never a page.
+    auto shown = [&](const char* key) { return ShownText(text(key)); };
     std::shared_ptr<CPMedia> media;
     switch (ad->Format) {
         case CPAdFormat::square: {
             auto m = std::make_shared<SquareVideo>();
-            m->CallToAction = text(CallToAction);
-            m->VideoTitle = text(Title);
-            m->AppName = text(AppName);
+            m->CallToAction = shown(CallToAction);
+            m->VideoTitle = shown(Title);
+            m->AppName = shown(AppName);
             m->UrgentStamp = text(UrgentStamp) == "true";
             media = m;
             break;
@@ -222,7 +234,7 @@ CPAdPtr CPAdsManager::CreateAdFromJSON(const CPJSONAd& source) {
         case CPAdFormat::interstitial: media = std::make_shared<Interstitial>(); break;
         case CPAdFormat::native: {
             auto m = std::make_shared<Native>();
-            m->AppName = text(AppName);
+            m->AppName = shown(AppName);
             media = m;
             break;
         }

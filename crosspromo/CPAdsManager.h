@@ -59,6 +59,11 @@ public:
     // Tracking answers carry nothing the kit reads; a larger one is cut off.
     size_t maxTrackingBytes = 64u << 10;
 
+    // Titles, app names and button labels from the campaign are cut to this
+    // many bytes (at a code point): they are shown as they come.
+    static constexpr size_t kMaxShownTextBytes = 256;
+    static std::string ShownText(std::string text);
+
     std::optional<CPCampaign> Campaign;
     std::map<std::string, int32_t> SelectedAds;
     std::map<int32_t, int32_t> AdsSavedDisplayNumbers;

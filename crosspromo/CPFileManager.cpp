@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
+
+#include <unistd.h>
 
 #include "crosspromo/CPDateHandler.h"
 #include "crosspromo/CPLog.h"
@@ -28,24 +31,9 @@ uint64_t Fnv1a(const std::string& s) {
     return h;
 }
 
-bool PlainChar(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-           c == '-' || c == '?' || c == '=' || c == '&' || c == '%' || c == '+' || c == ',';
-}
-
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-bool PlainName(const std::string& name) {
-    if (name.empty() || name.size() > CPFileManager::kMaxFileNameLength) return false;
-    if (name == "." || name == ".." || name.front() == '.' || name.front() == '~') return false;
-    for (unsigned char c : name)
-        if (!PlainChar(c)) return false;
-    // The state file, its temporary copy and the copies kept aside.
-    if (Lower(name).starts_with(Lower(std::string(CPSaveSystem::kFileName)))) return false;
-    return true;
 }
 
 // A short alphanumeric extension of the path part, kept so decoders that go
@@ -64,9 +52,10 @@ std::string Extension(const std::string& segment) {
 }  // namespace
 
 std::string CPFileManager::SafeFileName(const std::string& url) {
+    // Named by the whole URL, never by its last segment alone: "/a/clip.mp4"
+    // and "/b/clip.mp4" are different videos and must not share a file.
     const size_t slash = url.rfind('/');
     const std::string segment = slash == std::string::npos ? url : url.substr(slash + 1);
-    if (PlainName(segment)) return segment;
     char hash[24];
     std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(Fnv1a(url)));
     return hash + Extension(segment.find('\0') == std::string::npos ? segment : std::string());
@@ -75,6 +64,51 @@ std::string CPFileManager::SafeFileName(const std::string& url) {
 std::string CPFileManager::FilePathFromUrl(const std::string& url) {
     CPSaveSystem::CacheDirectory();
     return CPSaveSystem::CPCachePath() + SafeFileName(url);
+}
+
+bool CPFileManager::IsStateFileName(const std::string& name) {
+    // The state file, its temporaries and the copies kept aside.
+    return Lower(name).starts_with(Lower(std::string(CPSaveSystem::kFileName)));
+}
+
+void CPFileManager::KeepOnly(const std::vector<std::string>& urls) {
+    namespace fs = std::filesystem;
+    std::set<std::string> keep;
+    for (const std::string& url : urls)
+        if (!url.empty()) keep.insert(SafeFileName(url));
+    std::error_code ec;
+    std::vector<fs::path> gone;
+    for (fs::directory_iterator it(CPSaveSystem::CPCachePath(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (IsStateFileName(name) || keep.count(name)) continue;
+        // A download under way writes its temporary beside the cache file.
+        if (m_inFlight > 0 && name.find(".tmp-") != std::string::npos) continue;
+        std::error_code st;
+        const fs::file_status status = it->symlink_status(st);
+        if (!st && (fs::is_regular_file(status) || fs::is_symlink(status))) gone.push_back(it->path());
+    }
+    for (const fs::path& p : gone) {
+        CPLog::Log("Removing cached file " + p.string() + ", no ad of the campaign uses it");
+        ::unlink(p.c_str());
+    }
+    for (auto it = AssetsTimeStamp.begin(); it != AssetsTimeStamp.end();) {
+        const std::string name = fs::path(it->first).filename().string();
+        it = keep.count(name) ? std::next(it) : AssetsTimeStamp.erase(it);
+    }
+}
+
+uint64_t CPFileManager::CacheBytesBesides(const std::string& path) {
+    namespace fs = std::filesystem;
+    uint64_t total = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(CPSaveSystem::CPCachePath(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (it->path() == fs::path(path)) continue;
+        std::error_code st;
+        if (it->is_regular_file(st)) total += it->file_size(st);
+    }
+    return total;
 }
 
 std::string CPFileManager::TimeStampKey(const std::string& assetUrl) { return "date_" + FilePathFromUrl(assetUrl); }
@@ -264,9 +298,10 @@ engine::Routine CPFileManager::DownloadAsset(AssetInfos infos) {
                                 " times (" + DescribeFailure(*request, transfer) + "), trying again at the next start");
                 break;
             }
+            // Said as it is waited: 2 s after the first failure, 4 s after the second...
+            ++infos.Attempts;
             CPLog::LogWarning("Download request failed, will try again in " + std::to_string(2 * infos.Attempts) +
                               " seconds");
-            ++infos.Attempts;
             co_await engine::WaitSeconds{static_cast<float>(2 * infos.Attempts)};
             continue;
         }
@@ -297,6 +332,13 @@ engine::Routine CPFileManager::DownloadAsset(AssetInfos infos) {
                 body = request->data();
             }
             partial.clear();
+            // What the other cached files and this one would take together: a
+            // campaign cannot fill the disk the game saves to.
+            if (CacheBytesBesides(path) + body.size() > cacheBudgetBytes) {
+                CPLog::LogError("Download of " + infos.AssetUrl + " not cached: the media cache would pass " +
+                                std::to_string(cacheBudgetBytes) + " bytes");
+                break;
+            }
             if (!CacheData(path, body)) break;
             if (auto modified = request->GetResponseHeader("Last-Modified"); modified && code != 206) {
                 SetAssetLastDLDate(infos.AssetUrl, *modified);

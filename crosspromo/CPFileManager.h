@@ -7,16 +7,17 @@
 // local path only once the file opens and decodes, and a file that failed to
 // play is not offered again until it changes.
 //
-// File names come from remote data, so they are made safe: a URL's last
-// segment is used as is only when it is a plain name; anything else (empty,
-// "." or "..", separators, NUL or control characters, over-long, the state
-// file's own name, or the reserved "~" prefix) maps to "~" + a hash of the
-// whole URL, so the same URL always gives the same file and no name can leave
-// the folder or replace the state file. A new file is written beside the old
-// one and renamed over it, so a refused or failed download keeps the cache.
+// File names come from remote data, so none is used: a cache file is "~" + a
+// hash of the whole URL + the URL's short alphanumeric extension, so the same
+// URL always gives the same file, two URLs do not share one, and no name can
+// leave the folder or replace the state file. A new file is written beside
+// the old one and renamed over it, so a refused or failed download keeps the
+// cache. Each campaign refresh removes the files (and their dates) of media
+// the campaign no longer names, and the folder stays within a size budget.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +52,8 @@ public:
     // Media larger than this are refused (and not retried); the kit sets it
     // from "mediaMaxBytes" when it starts.
     size_t maxMediaBytes = 32u << 20;
+    // All cached media together; a download that would pass it is not kept.
+    uint64_t cacheBudgetBytes = uint64_t{96} << 20;
     int maxRedirects = 1;
     // Failed attempts of one download before it waits for the next start.
     int maxAttempts = 5;
@@ -65,6 +68,10 @@ public:
     int64_t GetURLDateTime(const std::string& assetUrl) const;
     std::string GetAssetLastDLDate(const std::string& assetUrl) const;
     void SetAssetLastDLDate(const std::string& assetUrl, const std::string& lastChangeDate);
+
+    // Removes cached media no URL in `urls` maps to, and their dates. The
+    // state file and downloads under way are left alone.
+    void KeepOnly(const std::vector<std::string>& urls);
 
     // The cache file for a URL (see above); makes sure the folder exists.
     static std::string FilePathFromUrl(const std::string& url);
@@ -87,6 +94,8 @@ public:
 private:
     engine::Routine DownloadAsset(AssetInfos infos);
     static std::string TimeStampKey(const std::string& assetUrl);
+    static bool IsStateFileName(const std::string& name);
+    static uint64_t CacheBytesBesides(const std::string& path);
 
     struct FileState {
         uintmax_t size = 0;

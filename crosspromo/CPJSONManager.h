@@ -12,6 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "crosspromo/CPCampaignParser.h"
 #include "crosspromo/CPModel.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -36,23 +37,23 @@ public:
     static inline const std::string CONTENT_URL = "/api/v1/campaigns/placements";
     static inline std::string REQUEST_URL = CONTENT_URL;
 
-    static constexpr const char* Results = "results";
-    static constexpr const char* MinimumVersion = "version_min";
-    static constexpr const char* CappingDuration = "capping_duration";
-    static constexpr const char* CacheDuration = "cache_duration";
-    static constexpr const char* Ads = "ads";
-    static constexpr const char* Id = "id";
-    static constexpr const char* StoreId = "app_id";
-    static constexpr const char* Placements = "placement";
-    static constexpr const char* Format = "format";
-    static constexpr const char* CappingLimit = "capping";
-    static constexpr const char* Priority = "priority";
-    static constexpr const char* Media = "media";
-    static constexpr const char* ImpressionLink = "impression_link";
-    static constexpr const char* ClickLink = "click_link";
+    static constexpr const char* Results = CPCampaignParser::Results;
+    static constexpr const char* MinimumVersion = CPCampaignParser::MinimumVersion;
+    static constexpr const char* CappingDuration = CPCampaignParser::CappingDuration;
+    static constexpr const char* CacheDuration = CPCampaignParser::CacheDuration;
+    static constexpr const char* Ads = CPCampaignParser::Ads;
+    static constexpr const char* Id = CPCampaignParser::Id;
+    static constexpr const char* StoreId = CPCampaignParser::StoreId;
+    static constexpr const char* Placements = CPCampaignParser::Placements;
+    static constexpr const char* Format = CPCampaignParser::Format;
+    static constexpr const char* CappingLimit = CPCampaignParser::CappingLimit;
+    static constexpr const char* Priority = CPCampaignParser::Priority;
+    static constexpr const char* Media = CPCampaignParser::Media;
+    static constexpr const char* ImpressionLink = CPCampaignParser::ImpressionLink;
+    static constexpr const char* ClickLink = CPCampaignParser::ClickLink;
 
     // Campaign documents are a few kilobytes; a larger answer is refused.
-    size_t maxDocumentBytes = 1u << 20;
+    size_t maxDocumentBytes = CPCampaignParser::kMaxDocumentBytes;
     int maxRedirects = 2;
 
     void SetCallbacks(ICPJSONCallbacks* value) { m_callbacks = value; }

@@ -82,6 +82,13 @@ void CrossPromotionKit::SetJSON() {
 
 void CrossPromotionKit::JSONLoaded() {
     ads->RefreshCampaign(*json);
+    if (files) {
+        // Media of ads that are gone would otherwise stay in the cache for good.
+        std::vector<std::string> urls;
+        for (const CPAdPtr& ad : ads->Campaign->Ads)
+            if (ad && ad->AdMedia) urls.push_back(ad->AdMedia->Url);
+        files->KeepOnly(urls);
+    }
     config->CheckCapping(ads->Campaign->Ads, ads->Campaign->CappingDuration);
     ads->LoadAds(*config);
     if (Callbacks) Callbacks->CPKitInitialized();

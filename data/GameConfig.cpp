@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/GameDatas.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -246,12 +247,12 @@ GameConfig GameConfig::LoadFromContent() {
 }
 
 GameConfig GameConfig::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ConfigError(path + ": cannot open the configuration file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ConfigError(path + ": cannot read the configuration file");
-    return Parse(text.str(), path);
+    // A designer's --config may name anything: a FIFO, a device, a huge file.
+    const engine::Files::ReadResult file = engine::Files::ReadBounded(path, kMaxFileBytes, "a configuration file");
+    if (file.status == engine::Files::ReadStatus::Missing)
+        throw ConfigError(path + ": cannot open the configuration file");
+    if (!file.ok()) throw ConfigError(path + ": cannot read the configuration file: " + file.error);
+    return Parse(file.bytes, path);
 }
 
 GameConfig GameConfig::Parse(std::string_view text, std::string_view fileName) {

@@ -93,6 +93,8 @@ struct GameSettings {
 class GameConfig {
 public:
     static constexpr std::string_view kFileName = "config.json";
+    // The shipped file is a few tens of kilobytes; a larger one is refused unread.
+    static constexpr uint64_t kMaxFileBytes = uint64_t{4} << 20;
 
     ApplicationConfig application;
     AdsSettings ads;

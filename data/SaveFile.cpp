@@ -1,6 +1,8 @@
 // Atomic replacement, bounded reading and moving aside of the save file.
 #include "data/SaveFile.h"
 
+#include "engine/core/Files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -25,129 +27,26 @@ std::string FolderOf(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    // Closes now and reports the result; close can report a deferred write error.
-    int Close() {
-        const int r = ::close(m_fd);
-        m_fd = -1;
-        return r;
-    }
-
-private:
-    int m_fd;
-};
-
 }  // namespace
 
-std::string SaveFile::TempPath(const std::string& path) { return path + ".tmp"; }
+std::string SaveFile::TempPath(const std::string& path) { return engine::Files::TempPrefix(path); }
 
 SaveFile::ReadResult SaveFile::Read(const std::string& path) {
+    engine::Files::ReadResult file = engine::Files::ReadBounded(path, kMaxReadSize, "a save file");
     ReadResult result;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT) return result;  // Missing
-        result.status = ReadStatus::Error;
-        result.error = ErrnoText("cannot open", path, errno);
-        return result;
+    result.error = std::move(file.error);
+    switch (file.status) {
+        case engine::Files::ReadStatus::Ok: result.status = ReadStatus::Ok; break;
+        case engine::Files::ReadStatus::Missing: result.status = ReadStatus::Missing; break;
+        case engine::Files::ReadStatus::Error: result.status = ReadStatus::Error; break;
+        case engine::Files::ReadStatus::TooLarge: result.status = ReadStatus::TooLarge; break;
     }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        result.status = ReadStatus::Error;
-        result.error = ErrnoText("cannot stat", path, errno);
-        return result;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        result.status = ReadStatus::Error;
-        result.error = path + " is not a regular file";
-        return result;
-    }
-    if (static_cast<uint64_t>(st.st_size) > kMaxReadSize) {
-        result.status = ReadStatus::TooLarge;
-        result.error = path + " is " + std::to_string(st.st_size) + " bytes, too large for a save file";
-        return result;
-    }
-    result.bytes.reserve(static_cast<size_t>(st.st_size));
-    uint8_t buffer[16384];
-    for (;;) {
-        // Never more than one byte past the limit: enough to tell a file that
-        // grew while being read from one that is exactly at it.
-        const size_t room = static_cast<size_t>(kMaxReadSize + 1 - result.bytes.size());
-        const ssize_t n = ::read(fd.get(), buffer, std::min(sizeof buffer, room));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.status = ReadStatus::Error;
-            result.error = ErrnoText("cannot read", path, errno);
-            result.bytes.clear();
-            return result;
-        }
-        if (n == 0) break;
-        if (result.bytes.size() + static_cast<size_t>(n) > kMaxReadSize) {
-            result.status = ReadStatus::TooLarge;
-            result.error = path + " grew past the size limit while being read";
-            result.bytes.clear();
-            return result;
-        }
-        result.bytes.insert(result.bytes.end(), buffer, buffer + n);
-    }
-    result.status = ReadStatus::Ok;
+    result.bytes.assign(file.bytes.begin(), file.bytes.end());
     return result;
 }
 
 bool SaveFile::WriteAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
-    const std::string temp = TempPath(path);
-    bool ok = false;
-    {
-        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (fd.get() < 0) {
-            error = ErrnoText("cannot create", temp, errno);
-            return false;
-        }
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                error = ErrnoText("cannot write", temp, errno);
-                break;
-            }
-            done += static_cast<size_t>(n);
-        }
-        if (done == bytes.size()) {
-            if (::fsync(fd.get()) != 0) {
-                error = ErrnoText("cannot flush", temp, errno);
-            } else if (fd.Close() != 0) {
-                error = ErrnoText("cannot close", temp, errno);
-            } else {
-                ok = true;
-            }
-        }
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = ErrnoText("cannot replace", path, errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself lives in the folder; flush it so it survives power loss.
-    const std::string folder = FolderOf(path);
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0 || ::fsync(dir.get()) != 0) {
-        // The new file is in place and complete; only its durability across a
-        // power cut is not confirmed. Report it, but the data is written.
-        error = ErrnoText("cannot flush folder", folder, errno);
-    }
-    return true;
+    return engine::Files::WriteAtomically(path, bytes, error);
 }
 
 std::string SaveFile::UtcStamp(uint32_t utcSeconds) {

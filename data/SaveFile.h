@@ -1,7 +1,9 @@
 // Durable file writing and careful reading for the player's save. A write
 // goes to a temporary file beside the target, is flushed to disk, renamed over
 // the target and the folder is flushed too, so a crash or power loss at any
-// moment leaves either the old file or the new one, never a torn one.
+// moment leaves either the old file or the new one, never a torn one. The
+// temporary is created exclusively under a fresh name, a link to the save is
+// written through, and anything else that is not a regular file is refused.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +40,8 @@ public:
     // folder could not be flushed (its survival of a power cut is unconfirmed).
     static bool WriteAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
 
-    // The temporary file a write goes through.
+    // What the names of the temporary files a write goes through start with
+    // ("<path>.tmp-" and six random characters follow).
     static std::string TempPath(const std::string& path);
 
     // Moves a corrupt file out of the way as "<path>.unreadable-<UTC

@@ -11,6 +11,7 @@
 #include "data/SaveFile.h"
 #include "data/SaveGraph.h"
 #include "data/Settings.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -57,8 +58,7 @@ SavedDatas SavedDatas::LoadDatas(int32_t maxFarmCount, int32_t stationCount) {
     const std::string path = FilePath();
     // A temporary file left by a save that was cut short is never the
     // player's current save (that one is only replaced by the rename).
-    std::error_code ignored;
-    std::filesystem::remove(SaveFile::TempPath(path), ignored);
+    engine::Files::RemoveStaleTemporaries(path);
     s_readOnly = false;
     const SaveFile::ReadResult file = SaveFile::Read(path);
     std::string problem;

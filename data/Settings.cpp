@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/core/Paths.h"
 #include "engine/net/WebRequest.h"
 
@@ -327,15 +328,13 @@ bool Settings::TryApply(std::string_view assignment, std::string* error) {
 }
 
 void Settings::LoadFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec) return;  // the file is optional
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SettingError(path + ": cannot open the settings file");
-    std::ostringstream text;
-    text << in.rdbuf();
+    // A settings file is a few lines; a FIFO or a huge file is refused.
+    const engine::Files::ReadResult file = engine::Files::ReadBounded(path, uint64_t{1} << 20, "a settings file");
+    if (file.status == engine::Files::ReadStatus::Missing) return;  // the file is optional
+    if (!file.ok()) throw SettingError(path + ": cannot read the settings file: " + file.error);
     json document;
     try {
-        document = json::parse(text.str());
+        document = json::parse(file.bytes);
     } catch (const json::parse_error& e) {
         throw SettingError(path + ": not valid JSON: " + e.what());
     }

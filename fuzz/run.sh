@@ -3,6 +3,8 @@
 # UndefinedBehaviorSanitizer) and runs it on its seeds.
 #   fuzz/run.sh [SECONDS] [extra libFuzzer flags...]          the NRBF reader
 #   TARGET=tuning fuzz/run.sh [SECONDS] [libFuzzer flags...]  the tuning parser
+#   TARGET=campaign fuzz/run.sh ...                           the campaign document
+#   TARGET=picture fuzz/run.sh ...                            pictures from outside
 # Default 300 seconds. Findings land in fuzz/out/ (crash-*, timeout-*, oom-*).
 # Inputs go up to 1 MiB, so memory that grows faster than the input shows as
 # an out-of-memory finding (1 GiB of RSS, or one allocation over 128 MiB).
@@ -43,8 +45,33 @@ case "$target" in
     # The download is capped at "tuningMaxBytes" (1 MiB by default).
     limits=(-max_len=1048576 -rss_limit_mb=1024 -malloc_limit_mb=256 -timeout=10 -dict="$here/tuning.dict")
     ;;
+  campaign)
+    build="$here/out/build"
+    corpus="$here/out/campaign-corpus"
+    mkdir -p "$build" "$corpus"
+    cp -n "$here"/regressions-campaign/* "$corpus"/ 2>/dev/null || true
+    clang++ "${flags[@]}" \
+      "$here/campaign_parser_fuzzer.cpp" "$root/crosspromo/CPCampaignParser.cpp" "$root/crosspromo/CPLog.cpp" \
+      "$root/engine/core/Log.cpp" -o "$build/campaign_parser_fuzzer"
+    binary="$build/campaign_parser_fuzzer"
+    # The download is capped at 1 MiB, like the parser's own bound.
+    limits=(-max_len=1048576 -rss_limit_mb=1024 -malloc_limit_mb=256 -timeout=10 -dict="$here/campaign.dict")
+    ;;
+  picture)
+    build="$here/out/build"
+    corpus="$here/out/picture-corpus"
+    mkdir -p "$build" "$corpus"
+    cp -n "$here"/regressions-picture/* "$corpus"/ 2>/dev/null || true
+    clang++ "${flags[@]}" $(pkg-config --cflags sdl2 SDL2_image) \
+      "$here/picture_probe_fuzzer.cpp" "$root/engine/gfx/render/ImageProbe.cpp" \
+      $(pkg-config --libs sdl2 SDL2_image) -o "$build/picture_probe_fuzzer"
+    binary="$build/picture_probe_fuzzer"
+    export LSAN_OPTIONS="suppressions=$here/picture.lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    # A picture within the bound decodes into at most 64 MiB.
+    limits=(-max_len=1048576 -rss_limit_mb=1024 -malloc_limit_mb=160 -timeout=10)
+    ;;
   *)
-    echo "unknown TARGET $target (nrbf, tuning)" >&2
+    echo "unknown TARGET $target (nrbf, tuning, campaign, picture)" >&2
     exit 2
     ;;
 esac

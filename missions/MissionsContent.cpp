@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "data/UpgradeType.h"
@@ -240,11 +241,13 @@ std::unique_ptr<MissionsContent> MissionsContent::FromJson(const nlohmann::json&
 }
 
 std::unique_ptr<MissionsContent> MissionsContent::FromFile(const std::string& path, MissionEvents& events) {
-    std::ifstream in(path);
-    if (!in) throw MissionsContentError(path + ": cannot be opened");
+    // Bounded and never blocking: a designer may put anything at this path.
+    const engine::Files::ReadResult file = engine::Files::ReadBounded(path, uint64_t{4} << 20, "a missions table");
+    if (file.status == engine::Files::ReadStatus::Missing) throw MissionsContentError(path + ": cannot be opened");
+    if (!file.ok()) throw MissionsContentError(path + ": cannot be read (" + file.error + ")");
     json table;
     try {
-        table = json::parse(in);
+        table = json::parse(file.bytes);
     } catch (const json::parse_error& e) {
         throw MissionsContentError(path + ": not valid JSON (" + e.what() + ")");
     }

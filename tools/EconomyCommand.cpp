@@ -19,6 +19,7 @@
 #include "data/GameConfig.h"
 #include "core/BigInteger.h"
 #include "core/MathHelper.h"
+#include "engine/core/Files.h"
 #include "game/Economy.h"
 #include "game/Upgrade.h"
 #include "tools/Commands.h"
@@ -413,20 +414,26 @@ int RunEconomyCommand(int argc, char** argv) {
         return 1;
     }
 
+    // A request is a few lines of JSON; /dev/zero or a huge file is refused
+    // instead of being pulled into memory.
+    constexpr size_t kMaxRequestBytes = size_t{1} << 20;
     std::string text;
     if (inPath.empty()) {
-        std::ostringstream buffer;
-        buffer << std::cin.rdbuf();
-        text = buffer.str();
-    } else {
-        std::ifstream in(inPath, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "tollway economy: --in: cannot open %s\n", inPath.c_str());
+        text.resize(kMaxRequestBytes + 1);
+        std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(std::cin.gcount()));
+        if (text.size() > kMaxRequestBytes) {
+            std::fprintf(stderr, "tollway economy: request: larger than %zu bytes\n", kMaxRequestBytes);
             return 2;
         }
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
+    } else {
+        engine::Files::ReadResult file = engine::Files::ReadBounded(inPath, kMaxRequestBytes, "a request");
+        if (!file.ok()) {
+            std::fprintf(stderr, "tollway economy: --in: cannot read %s: %s\n", inPath.c_str(),
+                         file.status == engine::Files::ReadStatus::Missing ? "no such file" : file.error.c_str());
+            return 2;
+        }
+        text = std::move(file.bytes);
     }
 
     json request;

@@ -21,6 +21,7 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,7 @@
 #include "data/SavedDatas.h"
 #include "data/save/SaveSchemas.h"
 #include "engine/core/DataFolderLock.h"
+#include "engine/core/Files.h"
 #include "engine/core/Paths.h"
 #include "crosspromo/CPSaveSchema.h"
 #include "nrbf/Nrbf.h"
@@ -75,26 +77,38 @@ nrbf::Schema AllSchemas() {
     return schema;
 }
 
-// Reads at most one byte past the reader's input limit: a longer file is
-// refused by the reader like any other bad stream, without holding all of it.
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const size_t cap = nrbf::ReadLimits{}.maxInputBytes + 1;
-    out.resize(cap);
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(cap));
-    out.resize(static_cast<size_t>(in.gcount()));
-    return !in.bad();
+// The JSON form of a save is several times its binary size; anything past
+// this would not convert into a file the reader takes anyway.
+constexpr uint64_t kMaxJsonBytes = 16 * uint64_t(nrbf::ReadLimits{}.maxInputBytes);
+
+// Never blocks on a FIFO or device, never holds more than the limit.
+bool ReadFile(const std::string& path, uint64_t limit, std::string& out, std::string& error) {
+    engine::Files::ReadResult file = engine::Files::ReadBounded(path, limit, "this command");
+    if (file.status == engine::Files::ReadStatus::Missing) {
+        error = "no such file";
+        return false;
+    }
+    if (file.status == engine::Files::ReadStatus::TooLarge) {
+        error = "longer than the limit of " + std::to_string(limit) + " bytes";
+        return false;
+    }
+    if (!file.ok()) {
+        error = file.error;
+        return false;
+    }
+    out = std::move(file.bytes);
+    return true;
 }
 
 int Dump(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!ReadFile(path, bytes)) {
-        std::fprintf(stderr, "tollway save: cannot read %s\n", path.c_str());
+    std::string bytes, error;
+    if (!ReadFile(path, nrbf::ReadLimits{}.maxInputBytes, bytes, error)) {
+        std::fprintf(stderr, "tollway save: cannot read %s: %s\n", path.c_str(), error.c_str());
         return kFailure;
     }
     try {
-        const nrbf::ObjectPtr root = nrbf::Read(bytes);
+        const nrbf::ObjectPtr root =
+            nrbf::Read(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
         const nrbf::Json doc = nrbf::JsonConverter(AllSchemas()).ToJson(root);
         // Streamed: a second copy of a large document as one string is not needed.
         std::cout << std::setw(2) << doc << "\n";
@@ -108,14 +122,14 @@ int Dump(const std::string& path) {
 }
 
 int Write(const std::string& jsonPath, const std::string& outPath, const std::string& library) {
-    std::ifstream in(jsonPath);
-    if (!in) {
-        std::fprintf(stderr, "tollway save: cannot read %s\n", jsonPath.c_str());
+    std::string text, error;
+    if (!ReadFile(jsonPath, kMaxJsonBytes, text, error)) {
+        std::fprintf(stderr, "tollway save: cannot read %s: %s\n", jsonPath.c_str(), error.c_str());
         return kFailure;
     }
     std::vector<uint8_t> bytes;
     try {
-        const nrbf::Json doc = nrbf::Json::parse(in);
+        const nrbf::Json doc = nrbf::Json::parse(text);
         bytes = nrbf::Write(nrbf::JsonConverter(AllSchemas(), library).FromJson(doc));
     } catch (const nrbf::Json::exception& e) {
         std::fprintf(stderr, "tollway save: %s: invalid JSON: %s\n", jsonPath.c_str(), e.what());
@@ -129,23 +143,8 @@ int Write(const std::string& jsonPath, const std::string& outPath, const std::st
     }
     // Written beside the target and renamed, so a failed write never leaves a
     // truncated save where a good one was.
-    const std::string tmp = outPath + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            std::fprintf(stderr, "tollway save: cannot write %s\n", outPath.c_str());
-            return kFailure;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, outPath, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        std::fprintf(stderr, "tollway save: cannot write %s\n", outPath.c_str());
+    if (!engine::Files::WriteAtomically(outPath, bytes, error) && !error.empty()) {
+        std::fprintf(stderr, "tollway save: cannot write %s: %s\n", outPath.c_str(), error.c_str());
         return kFailure;
     }
     return 0;
@@ -189,8 +188,10 @@ std::string KeepAside(const std::string& save, std::string& error) {
     const std::string stem = save + ".replaced-" + Game::SaveFile::UtcStamp(static_cast<uint32_t>(std::time(nullptr)));
     for (int n = 0; n < 1000; ++n) {
         const std::string target = n == 0 ? stem : stem + "-" + std::to_string(n);
-        // A hard link fails instead of replacing a name that exists.
-        if (::link(save.c_str(), target.c_str()) == 0) return target;
+        // A hard link fails instead of replacing a name that exists. It is
+        // made to the file a linked save leads to: the import writes through
+        // the link, and the copy kept aside must be the old bytes.
+        if (::linkat(AT_FDCWD, save.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return target;
         if (errno == EEXIST) continue;
         std::error_code ec;
         std::filesystem::copy_file(save, target, std::filesystem::copy_options::none, ec);

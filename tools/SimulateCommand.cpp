@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,8 @@
 #include "data/GameDatas.h"
 #include "data/Settings.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/StopSignals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -250,10 +253,12 @@ SimOptions Parse(int argc, char** argv) {
 std::string MakeTempDir(const char* what) {
     // In memory when the system offers it: the game saves about once a
     // second of game time, and each save waits for the disk.
+    // TMPDIR, when set, is where the caller wants scratch files.
     std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
-                              ? fs::path("/dev/shm")
-                              : fs::temp_directory_path();
+    const char* tmpdir = std::getenv("TMPDIR");
+    const fs::path base = tmpdir && *tmpdir                                                   ? fs::path(tmpdir)
+                          : fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                                             : fs::temp_directory_path();
     std::string pattern = (base / (std::string("tollway-") + what + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
@@ -285,11 +290,11 @@ void CheckConfig(const std::string& path) {
 }
 
 void CheckTuning(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw RunError{path + ": cannot open the tuning document"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    const engine::Files::ReadResult file =
+        engine::Files::ReadBounded(path, Game::VeltraneRemoteData::kMaxShippedBytes, "a tuning document");
+    if (file.status == engine::Files::ReadStatus::Missing) throw RunError{path + ": cannot open the tuning document"};
+    if (!file.ok()) throw RunError{path + ": cannot read the tuning document: " + file.error};
+    const nlohmann::json doc = nlohmann::json::parse(file.bytes, nullptr, false);
     if (doc.is_discarded()) throw RunError{path + ": the tuning document is not JSON"};
     if (!doc.is_object()) throw RunError{path + ": the tuning document is not a JSON object"};
     if (auto it = doc.find("defaultValues"); it != doc.end() && !it->is_object())
@@ -443,6 +448,9 @@ int Run(const SimOptions& o) {
     // a first start on such a device does.
     if (o.language) setenv("LC_ALL", (Game::UI::LanguageCode(*o.language) + ".UTF-8").c_str(), 1);
 
+    // Caught from here on: a stop signal or a closed output pipe ends the run
+    // at the next frame, and the scratch folder goes with it.
+    engine::StopSignals::Install(/*brokenPipe=*/true);
     ScratchDir scratch(MakeTempDir("sim"));
     if (scratch.path.empty()) {
         std::fprintf(stderr, "tollway simulate: cannot create a temporary folder\n");
@@ -533,6 +541,10 @@ int Run(const SimOptions& o) {
     const float bootLimit = engine::Time::unscaledTime() + 60.f;
     while (rc == 0 && !(engine::SceneManager::activeSceneName() == scenes::kMainSceneName &&
                         !Game::UI::LoadingScreen::isShown())) {
+        if (engine::StopSignals::Caught()) {
+            rc = 1;
+            break;
+        }
         if (engine.quitRequested() || engine::Time::unscaledTime() >= bootLimit) {
             std::fprintf(stderr, "tollway simulate: the game did not reach the main scene\n");
             rc = 1;
@@ -556,12 +568,21 @@ int Run(const SimOptions& o) {
         const int64_t checkFrames = std::max<int64_t>(1, std::llround(o.checkEvery * o.fps));
         LayoutWatch layout(Game::UI::Localization::CurrentLanguage(), o.width, o.height);
         QueueWatch queue;
+        bool stopped = false;
         for (int64_t frame = 0; frame < frames; ++frame) {
             const double time = static_cast<double>(frame) / o.fps;
             if (o.checkLayout && frame % checkFrames == 0) layout.Check(time);
             // Once a game second is enough for queues that grow a vehicle at a time.
             if (frame % o.fps == 0) queue.Sample();
-            if (frame % sampleFrames == 0) WriteRow(out, time, player.counters, queue);
+            if (frame % sampleFrames == 0) {
+                WriteRow(out, time, player.counters, queue);
+                // Whoever read the timeline has gone (`simulate | head`).
+                if (!out && errno == EPIPE) engine::StopSignals::Note(SIGPIPE);
+            }
+            if (engine::StopSignals::Caught()) {
+                stopped = true;
+                break;
+            }
             if (o.progress && frame % progressEvery == 0) std::fprintf(stderr, "progress %lld %lld\n",
                                                                          static_cast<long long>(frame),
                                                                          static_cast<long long>(frames));
@@ -570,36 +591,40 @@ int Run(const SimOptions& o) {
             // The wall clock follows the game clock, a second at a time.
             if ((frame + 1) % o.fps == 0) engine::Clock::AdvanceForTests(1);
         }
-        const double end = static_cast<double>(frames) / o.fps;
-        player.Step(end, 0);
-        queue.Sample();
-        WriteRow(out, end, player.counters, queue);
-        if (o.progress) std::fprintf(stderr, "progress %lld %lld\n", static_cast<long long>(frames),
-                                     static_cast<long long>(frames));
-        if (o.checkLayout) {
-            layout.Check(end);
-            if (layout.faults() > 0) {
-                std::fprintf(stderr, "tollway simulate: %zu layout faults\n", layout.faults());
+        if (stopped) {
+            rc = 1;
+        } else {
+            const double end = static_cast<double>(frames) / o.fps;
+            player.Step(end, 0);
+            queue.Sample();
+            WriteRow(out, end, player.counters, queue);
+            if (o.progress) std::fprintf(stderr, "progress %lld %lld\n", static_cast<long long>(frames),
+                                         static_cast<long long>(frames));
+            if (o.checkLayout) {
+                layout.Check(end);
+                if (layout.faults() > 0) {
+                    std::fprintf(stderr, "tollway simulate: %zu layout faults\n", layout.faults());
+                    rc = 1;
+                }
+            }
+            out.flush();
+            if (!out) {
+                std::fprintf(stderr, "tollway simulate: writing the timeline failed\n");
                 rc = 1;
             }
-        }
-        out.flush();
-        if (!out) {
-            std::fprintf(stderr, "tollway simulate: writing the timeline failed\n");
-            rc = 1;
-        }
-        if (o.milestones && !WriteMilestones(*o.milestones, player.milestones)) {
-            std::fprintf(stderr, "tollway simulate: cannot write '%s': %s\n", o.milestones->c_str(),
-                         std::strerror(errno));
-            rc = 1;
-        }
-        if (o.screenshot) {
-            // A few frames of normal length so the last effects settle.
-            engine.StepFrames(3);
-            engine::Graphics::Get().RenderFrame();
-            if (!engine::Graphics::Get().SaveScreenshot(*o.screenshot)) {
-                std::fprintf(stderr, "tollway simulate: cannot write '%s'\n", o.screenshot->c_str());
+            if (o.milestones && !WriteMilestones(*o.milestones, player.milestones)) {
+                std::fprintf(stderr, "tollway simulate: cannot write '%s': %s\n", o.milestones->c_str(),
+                             std::strerror(errno));
                 rc = 1;
+            }
+            if (o.screenshot) {
+                // A few frames of normal length so the last effects settle.
+                engine.StepFrames(3);
+                engine::Graphics::Get().RenderFrame();
+                if (!engine::Graphics::Get().SaveScreenshot(*o.screenshot)) {
+                    std::fprintf(stderr, "tollway simulate: cannot write '%s'\n", o.screenshot->c_str());
+                    rc = 1;
+                }
             }
         }
     }
@@ -623,7 +648,12 @@ int RunSimulateCommand(int argc, char** argv) {
         std::fprintf(stderr, "tollway simulate: %s\n%s", e.message.c_str(), kUsage);
         return 2;
     }
-    return Run(o);
+    const int rc = Run(o);
+    if (const int signal = engine::StopSignals::Caught(); signal != 0 && signal != SIGPIPE)
+        std::fprintf(stderr, "tollway simulate: stopped by %s; nothing is left behind\n", strsignal(signal));
+    // Everything is cleaned up: end as the signal would have.
+    engine::StopSignals::RaiseCaught();
+    return rc;
 }
 
 }  // namespace tools

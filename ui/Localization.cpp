@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/Language.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -40,13 +41,14 @@ size_t Localization::Load(const std::string& folder) {
     const fs::path dir = folder.empty() ? fs::path(engine::Paths::contentPath()) / "localization" : fs::path(folder);
     for (std::string_view name : Types::kLanguageNames) {
         const fs::path file = dir / (std::string(name) + ".json");
-        std::error_code ec;
-        if (!fs::exists(file, ec)) continue;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
+        // A table is tens of kilobytes; a FIFO or a huge file in its place is
+        // refused instead of read forever.
+        const engine::Files::ReadResult read =
+            engine::Files::ReadBounded(file.string(), uint64_t{4} << 20, "a localization table");
+        if (read.status == engine::Files::ReadStatus::Missing) continue;
         try {
-            const nlohmann::json doc = nlohmann::json::parse(buffer.str());
+            if (!read.ok()) throw std::runtime_error(read.error);
+            const nlohmann::json doc = nlohmann::json::parse(read.bytes);
             if (!doc.is_object()) throw std::runtime_error("the table is not an object");
             std::map<std::string, std::string> table;
             for (auto it = doc.begin(); it != doc.end(); ++it) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <cstring>
 #include <thread>
 
 #include "engine/core/DataFolderLock.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StopSignals.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -103,7 +105,9 @@ std::string ApplyBuiltin(std::string_view flag, std::string_view value, AppOptio
         o.seconds = s;
     } else if (flag == "--fixed-step") {
         double s = 0;
-        if (!ParseDouble(value, s) || s <= 0 || s > 1) return bad("expected seconds in (0, 1]");
+        // Below a tenth of a millisecond the step rounds to nothing useful
+        // (1e-300 would become 0 and the game would stand still).
+        if (!ParseDouble(value, s) || !(s >= 1e-4) || s > 1) return bad("expected seconds from 0.0001 to 1");
         o.fixedStep = static_cast<float>(s);
         o.fixedDt = true;
     } else if (flag == "--data-dir") {
@@ -292,6 +296,11 @@ private:
         engine.ClearQuitRequest();
         engine.SetFixedStep(o.fixedDt ? o.fixedStep : 0.0f);
 
+        // Every stop signal, SIGHUP and SIGQUIT too, ends the loop and goes
+        // through the quit path (the save); SDL's own handlers would only
+        // cover SIGINT and SIGTERM.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        StopSignals::Install();
         m_sdlUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
         if (!m_sdlUp) {
             std::string why = SDL_GetError();
@@ -349,6 +358,10 @@ private:
         FrameStats::Get().Reset();
         auto nextStatsLine = Clock::now() + std::chrono::seconds(5);
         while (!engine.quitRequested()) {
+            if (const int signal = StopSignals::Caught()) {
+                log::Info(std::string("stopping on ") + strsignal(signal));
+                break;
+            }
             if (o.frames && Time::frameCount() - startFrame >= *o.frames) break;
             if (o.seconds && Time::unscaledTimeAsDouble() - startTime + 1e-9 >= *o.seconds) break;
             auto frameStart = Clock::now();
@@ -391,6 +404,7 @@ private:
         if (m_plain.window) SDL_DestroyWindow(m_plain.window);
         if (m_windowHookUsed && Application::destroyWindowHook) Application::destroyWindowHook();
         if (m_sdlUp) SDL_Quit();
+        StopSignals::Restore();
         if (m_logOpen) {
             log::Info("Tollway stopped (exit code " + std::to_string(code) + ")");
             log::CloseFile();

@@ -66,6 +66,9 @@ private:
     bool m_enabled = true;
     bool m_started = false;
     bool m_awoken = false;
+    // Its Awake or Start threw: it is half set up, so it gets no further
+    // Start, Update or LateUpdate (its teardown hooks still run).
+    bool m_failed = false;
     bool m_destroying = false;
     size_t m_index = static_cast<size_t>(-1);  // slot in the world's update list
     // Creation order: the frame phases visit components in it.

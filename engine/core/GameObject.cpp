@@ -86,8 +86,12 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
     World::Get().AddComponent(raw);
     Ref<Component> alive(raw);
     raw->m_awoken = true;
-    detail::SafeCall(raw, "Awake", [raw] { raw->Awake(); });
-    if (alive && !raw->m_destroying && raw->isActiveAndEnabled()) {
+    if (!detail::SafeCall(raw, "Awake", [raw] { raw->Awake(); }) && alive) {
+        // Never enabled, so never disabled either.
+        raw->m_failed = true;
+        raw->m_awoken = false;
+    }
+    if (alive && !raw->m_destroying && !raw->m_failed && raw->isActiveAndEnabled()) {
         World::Get().BecameActive(raw);
         detail::SafeCall(raw, "OnEnable", [raw] { raw->OnEnable(); });
     }

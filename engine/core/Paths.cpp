@@ -2,9 +2,12 @@
 #include "engine/core/Paths.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -130,14 +133,15 @@ bool Paths::EnsurePersistentDataPath(std::string* error) {
     if (!fs::is_directory(dir, ec)) return fail("not a folder");
     // A folder can exist and still refuse writes (read-only mount, wrong owner).
     const std::string probe = Join(dir, ".write-probe-" + std::to_string(::getpid()));
-    {
-        std::ofstream f(probe, std::ios::binary | std::ios::trunc);
-        if (!f || !(f << "ok") || !f.flush()) {
-            fs::remove(probe, ec);
-            return fail("not writable");
-        }
-    }
-    fs::remove(probe, ec);
+    // The cause is said as the system gives it: a full disk is not a folder
+    // the player lacks the rights to.
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(std::string("not writable (") + std::strerror(errno) + ")");
+    const bool wrote = ::write(fd, "ok", 2) == 2 && ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (!wrote) return fail(std::string("cannot write in it (") + std::strerror(err) + ")");
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <variant>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -37,6 +38,9 @@ PrefsState& S() {
     return s;
 }
 
+// A few hundred bytes in practice; anything this large is not ours.
+constexpr uint64_t kMaxPrefsBytes = 1u << 20;
+
 std::string CurrentPath() { return Paths::Join(Paths::persistentDataPath(), "prefs.json"); }
 
 void MoveAside(const std::string& path, const std::string& why) {
@@ -54,24 +58,26 @@ void LoadFrom(const std::string& path) {
     s.dirty = false;
     s.path = path;
     s.loaded = true;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        log::Error("cannot open preferences file '" + path + "'; using defaults");
+    const Files::ReadResult file = Files::ReadBounded(path, kMaxPrefsBytes, "a preferences file");
+    if (file.status == Files::ReadStatus::Missing) return;
+    if (file.status == Files::ReadStatus::Error) {
+        // Not a file we can read (a FIFO, a device, no permission): leave it
+        // where it is, it may be the player's, and play with the defaults.
+        log::Error("cannot read preferences file '" + path + "' (" + file.error + "); using defaults");
         return;
     }
-    std::stringstream buf;
-    buf << f.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(buf.str(), nullptr, false);
+    if (file.status == Files::ReadStatus::TooLarge) {
+        MoveAside(path, file.error);
+        s.dirty = true;
+        return;
+    }
+    nlohmann::json j = nlohmann::json::parse(file.bytes, nullptr, false);
     if (j.is_discarded()) {
-        f.close();
         MoveAside(path, "not valid JSON");
         s.dirty = true;  // the next save writes a clean file
         return;
     }
     if (!j.is_object()) {
-        f.close();
         MoveAside(path, "not a JSON object");
         s.dirty = true;
         return;
@@ -85,7 +91,14 @@ void LoadFrom(const std::string& path) {
         if (intRange) {
             s.values[key] = static_cast<int>(v.get<int64_t>());
         } else if (v.is_number_float()) {
-            s.values[key] = static_cast<float>(v.get<double>());
+            // A number past a float's range would come back as infinity and be
+            // written out as null.
+            const float f = static_cast<float>(v.get<double>());
+            if (std::isfinite(f)) {
+                s.values[key] = f;
+            } else {
+                log::Warning("preferences: ignoring key '" + log::Untrusted(key) + "' with an out-of-range number");
+            }
         } else if (v.is_string()) {
             s.values[key] = v.get<std::string>();
         } else {
@@ -100,44 +113,10 @@ bool WriteTo(const std::string& path) {
         std::visit([&](auto& x) { j[k] = x; }, v);
     }
     const std::string text = j.dump(2) + "\n";
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log::Error("cannot write preferences to '" + tmp + "': " + std::strerror(errno));
+    std::string error;
+    if (!Files::WriteAtomically(path, text, error)) {
+        log::Error("cannot write preferences to '" + path + "': " + error);
         return false;
-    }
-    size_t off = 0;
-    while (off < text.size()) {
-        ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            log::Error("cannot write preferences to '" + tmp + "': " + std::strerror(errno));
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        off += static_cast<size_t>(n);
-    }
-    // Closed whatever fsync says: a failed flush must not leak the descriptor.
-    const bool synced = ::fsync(fd) == 0;
-    const int syncErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!synced || !closed) {
-        log::Error("cannot flush preferences to '" + tmp + "': " + std::strerror(synced ? errno : syncErrno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        log::Error("cannot replace preferences file '" + path + "': " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
     }
     return true;
 }

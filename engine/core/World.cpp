@@ -28,7 +28,9 @@ void ReportHookException(Component* c, const char* hook, const char* what) {
         type = (status == 0 && demangled) ? demangled : typeid(*c).name();
         std::free(demangled);
     }
-    log::Error("exception in " + type + "::" + hook + " on '" + owner + "': " + what);
+    const bool fatal = std::string_view(hook) == "Awake" || std::string_view(hook) == "Start";
+    log::Error("exception in " + type + "::" + hook + " on '" + owner + "': " + what +
+               (fatal ? "; the component is left out from now on" : ""));
 }
 
 void World::CountName(const std::string& name, int delta) {
@@ -88,7 +90,7 @@ void World::Erase(PhaseList& list, Component* c) {
 }
 
 void World::BecameActive(Component* c) {
-    if (c->m_destroying) return;
+    if (c->m_destroying || c->m_failed) return;
     if (!c->m_started) Insert(m_startQueue, c);
     if (c->m_hooks & kHookUpdate) Insert(m_updateList, c);
     if (c->m_hooks & kHookLateUpdate) Insert(m_lateUpdateList, c);
@@ -126,7 +128,7 @@ void World::RunPhase(PhaseList& list, Visit&& visit) {
 // (and, until started, queued to start).
 void World::CheckListed(uint8_t bit, const char* phase) const {
     for (Component* c : m_components) {
-        if (!c || c->m_destroying || !c->m_awoken || !c->isActiveAndEnabled()) continue;
+        if (!c || c->m_destroying || c->m_failed || !c->m_awoken || !c->isActiveAndEnabled()) continue;
         const bool wanted = bit == kQueuedStart ? !c->m_started : (c->m_hooks & bit) != 0;
         if (wanted && !(c->m_listed & bit)) {
             log::Error(std::string("frame phase lists: a component on '") + c->gameObject()->name() +
@@ -146,16 +148,18 @@ void World::RunStart() {
         // Leaves the queue either way: an inactive one joins again when it
         // becomes active.
         Erase(list, c);
-        if (c->m_started || c->m_destroying || !c->isActiveAndEnabled()) return;
+        if (c->m_started || c->m_destroying || c->m_failed || !c->isActiveAndEnabled()) return;
         c->m_started = true;
-        SafeCall(c, "Start", [c] { c->Start(); });
+        Ref<Component> alive(c);
+        // A component whose start threw is not run on in a state it never reached.
+        if (!SafeCall(c, "Start", [c] { c->Start(); }) && alive) c->m_failed = true;
     });
 }
 
 void World::RunUpdate() {
     TOLLWAY_CHECK_LISTED(kHookUpdate, "Update");
     RunPhase(m_updateList, [this](PhaseList& list, Component* c) {
-        if (c->m_destroying || !c->isActiveAndEnabled()) return Erase(list, c);
+        if (c->m_destroying || c->m_failed || !c->isActiveAndEnabled()) return Erase(list, c);
         if (c->m_started) SafeCall(c, "Update", [c] { c->Update(); });
     });
 }
@@ -163,7 +167,7 @@ void World::RunUpdate() {
 void World::RunLateUpdate() {
     TOLLWAY_CHECK_LISTED(kHookLateUpdate, "LateUpdate");
     RunPhase(m_lateUpdateList, [this](PhaseList& list, Component* c) {
-        if (c->m_destroying || !c->isActiveAndEnabled()) return Erase(list, c);
+        if (c->m_destroying || c->m_failed || !c->isActiveAndEnabled()) return Erase(list, c);
         if (c->m_started) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
     });
 }

@@ -93,20 +93,22 @@ private:
 };
 
 // Runs a hook, logging instead of letting one component's exception stop the
-// frame for everyone else.
+// frame for everyone else. False when the hook threw.
 template <class Fn>
-void SafeCall(Component* c, const char* hook, Fn&& fn);
+bool SafeCall(Component* c, const char* hook, Fn&& fn);
 void ReportHookException(Component* c, const char* hook, const char* what);
 
 template <class Fn>
-void SafeCall(Component* c, const char* hook, Fn&& fn) {
+bool SafeCall(Component* c, const char* hook, Fn&& fn) {
     try {
         fn();
+        return true;
     } catch (const std::exception& e) {
         ReportHookException(c, hook, e.what());
     } catch (...) {
         ReportHookException(c, hook, "unknown exception");
     }
+    return false;
 }
 
 // Scheduler of routines (Routine.cpp).

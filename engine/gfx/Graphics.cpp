@@ -37,8 +37,10 @@ bool ParseSize(std::string_view v, int& w, int& h) {
     if (x == std::string_view::npos) return false;
     const auto a = v.substr(0, x), b = v.substr(x + 1);
     int pw = 0, ph = 0;
-    if (std::from_chars(a.data(), a.data() + a.size(), pw).ec != std::errc() ||
-        std::from_chars(b.data(), b.data() + b.size(), ph).ec != std::errc())
+    // Each side whole: "540x960x3" is no size.
+    const auto ra = std::from_chars(a.data(), a.data() + a.size(), pw);
+    const auto rb = std::from_chars(b.data(), b.data() + b.size(), ph);
+    if (ra.ec != std::errc() || ra.ptr != a.data() + a.size() || rb.ec != std::errc() || rb.ptr != b.data() + b.size())
         return false;
     if (pw < 16 || ph < 16 || pw > 8192 || ph > 8192) return false;
     w = pw;
@@ -130,6 +132,23 @@ bool Graphics::Create(const GraphicsOptions& options) {
             if (pw >= 16 && ph >= 16 && pw <= 16384 && ph <= 16384) {
                 w = pw;
                 h = ph;
+                // Never larger than the largest display: a size saved on a
+                // bigger screen (or edited by hand) would take gigabytes of
+                // window buffers and hang off every edge.
+                int maxW = 0, maxH = 0;
+                for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+                    SDL_Rect bounds;
+                    if (SDL_GetDisplayUsableBounds(d, &bounds) != 0 && SDL_GetDisplayBounds(d, &bounds) != 0) continue;
+                    maxW = std::max(maxW, bounds.w);
+                    maxH = std::max(maxH, bounds.h);
+                }
+                if (maxW >= 16 && maxH >= 16 && (w > maxW || h > maxH)) {
+                    log::Info("restored window " + std::to_string(w) + "x" + std::to_string(h) +
+                              " is larger than the display; using " + std::to_string(std::min(w, maxW)) + "x" +
+                              std::to_string(std::min(h, maxH)));
+                    w = std::min(w, maxW);
+                    h = std::min(h, maxH);
+                }
             }
             // Reopened where it was only while that spot is still on a
             // display: a monitor unplugged since must not hide the window.

@@ -327,14 +327,14 @@ TEST_F(GameDatasTest, FailedWriteKeepsThePreviousFileAndRetriesLater) {
     datas.LoadDatas();
     datas.coins(core::BigInteger(1));
     ASSERT_TRUE(datas.SaveDatas());
-    // A folder where the temporary file should go makes the write fail.
-    std::filesystem::create_directory(SavePath() + ".tmp");
     datas.coins(core::BigInteger(2));
-    EXPECT_FALSE(datas.SaveDatas());
+    {
+        testsupport::FileSizeLimit full(0);  // the disk is full
+        EXPECT_FALSE(datas.SaveDatas());
+    }
     EXPECT_TRUE(Logged(Level::Error, "Saving the game failed"));
     EXPECT_TRUE(datas.dirty) << "the unsaved change must not be forgotten";
     EXPECT_EQ(Game::SaveGraph::FromBytes(ReadBytes(SavePath())).coins, core::BigInteger(1));
-    std::filesystem::remove(SavePath() + ".tmp");
     EXPECT_TRUE(datas.SaveDatas());
     EXPECT_EQ(Game::SaveGraph::FromBytes(ReadBytes(SavePath())).coins, core::BigInteger(2));
 }

@@ -15,6 +15,7 @@
 #include "data/SaveFile.h"
 #include "data/SaveGraph.h"
 #include "data/SavedDatas.h"
+#include "support/TestSupport.h"
 #include "test_gamedatas_support.h"
 
 namespace {
@@ -38,10 +39,13 @@ TEST_F(SaveFileTest, WriteReplacesTheFileAndLeavesNoTemporary) {
 TEST_F(SaveFileTest, FailedWriteLeavesThePreviousFile) {
     std::string error;
     ASSERT_TRUE(SaveFile::WriteAtomically(SavePath(), std::vector<uint8_t>{1, 2, 3}, error));
-    std::filesystem::create_directory(SaveFile::TempPath(SavePath()));
-    EXPECT_FALSE(SaveFile::WriteAtomically(SavePath(), std::vector<uint8_t>{9}, error));
+    {
+        testsupport::FileSizeLimit full(0);
+        EXPECT_FALSE(SaveFile::WriteAtomically(SavePath(), std::vector<uint8_t>{9}, error));
+    }
     EXPECT_NE(error.find("product.sav.tmp"), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(SavePath()), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Files(), std::vector<std::string>{"product.sav"}) << "the temporary file is removed";
 
     // A folder that does not exist: nothing is created, the failure is reported.
     EXPECT_FALSE(SaveFile::WriteAtomically(m_dir + "/missing/product.sav", std::vector<uint8_t>{1}, error));

@@ -11,12 +11,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "crosspromo/CPDateHandler.h"
+#include "crosspromo/CPFileManager.h"
 #include "crosspromo/CPLog.h"
 #include "crosspromo/CPSaveSchema.h"
 #include "crosspromo/CPSaveSystem.h"
@@ -173,7 +175,11 @@ protected:
         return n;
     }
 
-    static std::string CacheFile(const std::string& name) { return SDKBundle::CPSaveSystem::CPCachePath() + name; }
+    // Where the kit caches the media the test server serves as `name`.
+    std::string CacheFile(const std::string& name) const {
+        return SDKBundle::CPSaveSystem::CPCachePath() +
+               SDKBundle::CPFileManager::SafeFileName(server.base() + "/media/" + name);
+    }
     static std::string ReadAll(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

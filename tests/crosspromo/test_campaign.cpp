@@ -1,6 +1,7 @@
 // Campaign download, cache reuse and the strict reading of the document,
 // through the SDK bundle's kit against a loopback server.
 #include "tests/crosspromo/CPTestSupport.h"
+#include "support/TestSupport.h"
 
 namespace cp_test {
 namespace {
@@ -37,6 +38,41 @@ TEST_F(CampaignTest, PostsTheGameIdAndCachesEveryFormatsMedia) {
     EXPECT_EQ(ReadAll(CacheFile("native.svg")), TinyPicture());
     // A placement the ad does not list is never ready, cached media or not.
     EXPECT_FALSE(game().Ready("app_start", CPAdFormat::square));
+}
+
+// The server's texts reach the screen and the log: on screen they are cut to
+// a label's worth, in the log a newline or an escape code cannot forge a line.
+TEST_F(CampaignTest, CampaignTextsAreCutForTheScreenAndEscapedInTheLog) {
+    json doc = Campaign({Ad(2, "square", 1, 3, "square.mp4")});
+    std::string huge;
+    while (huge.size() < 300000) huge += "\xC3\xA9";
+    doc["results"]["ads"][0]["media"]["title"] = huge;
+    doc["results"]["ads"][0]["media"]["app_name"] = "Game\n[Error] forged line \x1b[31mred";
+    Serve(doc);
+    StartBundle();
+    ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::square));
+    auto media = std::dynamic_pointer_cast<SDKBundle::SquareVideo>(kit().ads->Campaign->Ads[0]->AdMedia);
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->VideoTitle, huge.substr(0, 256));
+    EXPECT_EQ(media->AppName, "Game\n[Error] forged line \x1b[31mred") << "a short text is kept whole";
+    ASSERT_TRUE(Logged("JSON Source : "));
+    for (const auto& l : logs) {
+        EXPECT_EQ(l.text.find('\n'), std::string::npos) << l.text;
+        EXPECT_EQ(l.text.find('\x1b'), std::string::npos) << l.text;
+        EXPECT_LT(l.text.size(), 4096u) << "a whole document in one log line";
+    }
+}
+
+// Inputs kept from fuzzing the campaign reader: each reads or is refused.
+TEST(CampaignSchema, FuzzRegressionInputsReadOrAreRefused) {
+    const std::filesystem::path dir = std::filesystem::path(TOLLWAY_SOURCE_DIR) / "fuzz" / "regressions-campaign";
+    size_t seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        (void)CPJSONManager::LoadJSON(testsupport::ReadFile(entry.path()));
+        ++seen;
+    }
+    EXPECT_GT(seen, 0u);
 }
 
 TEST_F(CampaignTest, KitOffSendsNothing) {

@@ -32,12 +32,13 @@ TEST(CPFileNames, HostileNamesStayInTheFolderAndNeverHitTheStateFile) {
         EXPECT_EQ(name, CPFileManager::SafeFileName(url));  // same URL, same file
         names.insert(name);
     }
-    // "%2F..%2F.." is a plain (if odd) name: it cannot leave the folder.
-    EXPECT_EQ(CPFileManager::SafeFileName("http://h/%2F..%2F.."), "%2F..%2F..");
     EXPECT_EQ(names.size(), hostile.size());  // no two hostile URLs share a file
-    // Plain names are kept, so two URLs ending alike share their file.
-    EXPECT_EQ(CPFileManager::SafeFileName("http://a/x/video.mp4"), "video.mp4");
-    EXPECT_EQ(CPFileManager::SafeFileName("http://b/y/video.mp4"), "video.mp4");
+    // Two URLs ending alike are two videos: two files, each keeping the
+    // extension decoders go by.
+    const std::string a = CPFileManager::SafeFileName("http://a/x/video.mp4");
+    const std::string b = CPFileManager::SafeFileName("http://a/y/video.mp4");
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.ends_with(".mp4")) << a;
     EXPECT_EQ(CPFileManager::SafeFileName("http://h/CPData.save").substr(17), ".save");
 }
 
@@ -67,8 +68,8 @@ TEST_F(FilesTest, FailedDownloadsAreRetriedAfterGrowingPauses) {
     for (const auto& l : logs)
         if (l.text.find("Download request failed") != std::string::npos) warnings.push_back(l);
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_NE(warnings[0].text.find("will try again in 0 seconds"), std::string::npos);
-    EXPECT_NE(warnings[1].text.find("will try again in 2 seconds"), std::string::npos);
+    EXPECT_NE(warnings[0].text.find("will try again in 2 seconds"), std::string::npos);
+    EXPECT_NE(warnings[1].text.find("will try again in 4 seconds"), std::string::npos);
     // Waits of 2 s and then 4 s of game time between the attempts.
     const double gap = warnings[1].gameTime - warnings[0].gameTime;
     EXPECT_GE(gap, 2.0);  // at least the pause; network round trips only add frames
@@ -77,6 +78,56 @@ TEST_F(FilesTest, FailedDownloadsAreRetriedAfterGrowingPauses) {
         if (l.text.find("is ready.") != std::string::npos) readyAt = l.gameTime;
     EXPECT_GE(readyAt - warnings[1].gameTime, 4.0);
     EXPECT_EQ(server.HitsOn("/media/sq.mp4").size(), 3u);
+}
+
+TEST_F(FilesTest, CreativesEndingInTheSameNameKeepTheirOwnFiles) {
+    Serve(Campaign({Ad(1, "square", 1, 3, "a/clip.mp4"), Ad(2, "interstitial", 1, 3, "b/clip.mp4")}));
+    ServeMedia("a/clip.mp4", "video of ad 1");
+    ServeMedia("b/clip.mp4", "video of ad 2");
+    StartBundle();
+    ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::square));
+    ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::interstitial));
+    for (const auto& ad : kit().ads->Campaign->Ads) {
+        SCOPED_TRACE(ad->Id);
+        EXPECT_EQ(ReadAll(ad->AdMedia->Path.value()), "video of ad " + std::to_string(ad->Id));
+    }
+}
+
+// Four refreshes, each campaign naming other media: the cache holds the
+// current campaign's files and the state file, nothing more.
+TEST_F(FilesTest, MediaOfCampaignsThatAreGoneLeaveTheCache) {
+    std::set<std::string> kept;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const std::string sq = "sq" + std::to_string(round) + ".mp4", in = "in" + std::to_string(round) + ".mp4";
+        Serve(Campaign({Ad(1, "square", 1, 3, sq), Ad(2, "interstitial", 1, 3, in)}, /*cacheHours=*/0));
+        ServeMedia(sq, "square " + std::to_string(round));
+        ServeMedia(in, "inter " + std::to_string(round));
+        if (round == 0) {
+            StartBundle();
+        } else {
+            Restart();
+        }
+        ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::square));
+        ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::interstitial));
+        ASSERT_TRUE(RunUntil([&] { return kit().files->downloadsInFlight() == 0; }));
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(CPSaveSystem::CPCachePath()))
+            if (!e.path().filename().string().starts_with("CPData.save")) names.insert(e.path().string());
+        EXPECT_EQ(names, (std::set<std::string>{CacheFile(sq), CacheFile(in)}));
+        for (const auto& [key, date] : kit().files->AssetsTimeStamp)
+            EXPECT_TRUE(key == "date_" + CacheFile(sq) || key == "date_" + CacheFile(in)) << key;
+    }
+}
+
+TEST_F(FilesTest, MediaPastTheCacheBudgetIsNotKept) {
+    Serve(Campaign({Ad(1, "square", 1, 3, "sq.mp4")}));
+    ServeMedia("sq.mp4", std::string(2000, 'v'));
+    WriteAll(CacheFile("sq.mp4"), "old");
+    StartBundle();
+    kit().files->cacheBudgetBytes = 1000;
+    ASSERT_TRUE(RunUntil([&] { return Logged("the media cache would pass 1000 bytes"); }));
+    EXPECT_EQ(ReadAll(CacheFile("sq.mp4")), "old");
 }
 
 TEST_F(FilesTest, OversizedMediaIsRefusedAndTheCachedCopyKept) {

@@ -203,5 +203,34 @@ TEST_F(CrossPromo, UnplayableLevelUpInterstitialClosesAndTheGameGoesOn) {
     EXPECT_FALSE(game->Ready(scenes::kCPLevelUpPlacement, CPAdFormat::interstitial));
 }
 
+// A campaign's native picture that claims 30000x30000 pixels: the tile opens
+// on a tap with the placeholder in its place, the picture refused by its
+// header before any decoder sees it, and the game plays on.
+TEST_F(CrossPromo, ANativePictureClaimingAHugeSizeIsRefusedAndTheGamePlaysOn) {
+    std::string bomb("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {30000u, 30000u})
+        for (int shift = 24; shift >= 0; shift -= 8) bomb += char((v >> shift) & 0xff);
+    bomb += std::string("\x08\x06\0\0\0\0\0\0\0", 9) + std::string(64 << 10, '\0');
+    testsupport::CampaignServer::Media m;
+    m.body = bomb;
+    server.SetMedia("bomb.png", m);
+    nlohmann::json doc = {{"results",
+                           {{"version_min", 1}, {"capping_duration", 24}, {"cache_duration", 24},
+                            {"ads", {CampaignAd(3, "native", "bomb.png", "image")}}}}};
+    server.SetCampaign(doc.dump());
+    settings.push_back("useCPKit=true");
+    ASSERT_TRUE(BootToMainScene());
+    ASSERT_TRUE(StepUntil([] { return Named(SDKBundle::CPDemo::kSettingsButton) != nullptr; }, 10));
+    Tap(Named(SDKBundle::CPDemo::kSettingsButton)->GetComponent<engine::ui::Graphic>());
+    ASSERT_TRUE(StepUntil(MoreGamesShown, 10));
+    Tap(Named(SDKBundle::CPDemo::kMoreGamesButton)->GetComponent<engine::ui::Graphic>());
+    Step(5);
+    EXPECT_NE(Named("CPNativeTile"), nullptr);
+    Screenshot("native-bomb");
+    EXPECT_TRUE(Logged("30000x30000 picture, larger than the game draws"));
+    StepSeconds(2);
+    EXPECT_NE(Game::GameManager::Instance(), nullptr);
+}
+
 }  // namespace
 }  // namespace e2e

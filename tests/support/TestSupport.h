@@ -29,6 +29,21 @@ private:
 
 std::string ReadFile(const std::filesystem::path& path);
 
+// While it lives, every write of this process past `bytes` into a file fails
+// (EFBIG, as on a full disk), for root too: writes fail as they do for a
+// player, with no planted file standing in for the failure.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long m_soft, m_hard;
+    void (*m_handler)(int);
+};
+
 struct RunOptions {
     std::optional<std::filesystem::path> stdinFile;  // else /dev/null
     std::map<std::string, std::string> env;          // added to the inherited environment

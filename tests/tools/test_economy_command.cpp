@@ -2,11 +2,13 @@
 // report, and that malformed requests are refused with exit code 2.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -185,3 +187,34 @@ TEST_F(EconomyCommandTest, MalformedRequestsExitTwoNamingTheField) {
         EXPECT_NE(r.err.find(c.field), std::string::npos) << c.request << " -> " << r.err;
     }
 }
+
+namespace {
+
+// Requests that never end or are not files: refused at once by name, on
+// --in and on standard input, instead of reading until memory runs out.
+TEST_F(EconomyCommandTest, EndlessOrHostileRequestsAreRefused) {
+    ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(m_dir / "huge.json") << std::string(2u << 20, ' ');
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::filesystem::path> stdinFile;
+        const char* message;
+    } cases[] = {
+        {{"economy", "--in", "/dev/zero"}, std::nullopt, "not a regular file"},
+        {{"economy", "--in", (m_dir / "fifo").string()}, std::nullopt, "not a regular file"},
+        {{"economy", "--in", m_dir.string()}, std::nullopt, "not a regular file"},
+        {{"economy", "--in", (m_dir / "huge.json").string()}, std::nullopt, "too large"},
+        {{"economy"}, std::filesystem::path("/dev/zero"), "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        testsupport::RunOptions options;
+        options.stdinFile = c.stdinFile;
+        const testsupport::RunResult run = testsupport::RunTollway(c.args, options);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // the same, and bad input is refused with exit code 2.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +136,54 @@ TEST_F(SaveCommandErrors, BadFilesAndUsageExitTwoWithAMessage) {
     // A refused write leaves nothing behind.
     EXPECT_FALSE(fs::exists(m_dir / "o1.sav"));
     EXPECT_FALSE(fs::exists(m_dir / "o2.sav"));
+}
+
+// Inputs and targets that are not regular files: refused at once by name,
+// and the target stays what it was (a device stays a device, a link's
+// target keeps its bytes, a folder is no input).
+TEST_F(SaveCommandErrors, HostileInputsAndTargetsAreRefusedUntouched) {
+    REQUIRE_FIXTURES();
+    const std::string json = Save("dump '" + Fixture("saved_midgame.nrbf").string() + "'").out;
+    ASSERT_FALSE(json.empty());
+    std::ofstream(m_dir / "save.json") << json;
+    ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0600), 0);
+    fs::create_directory(m_dir / "folder");
+    fs::create_symlink("/dev/null", m_dir / "devnull");
+    const std::string in = "'" + (m_dir / "save.json").string() + "' ";
+    struct Case {
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"write '" + (m_dir / "folder").string() + "' '" + (m_dir / "o.sav").string() + "'", "not a regular file"},
+        {"write '" + (m_dir / "fifo").string() + "' '" + (m_dir / "o.sav").string() + "'", "not a regular file"},
+        {"write '/dev/zero' '" + (m_dir / "o.sav").string() + "'", "not a regular file"},
+        {"dump '" + (m_dir / "fifo").string() + "'", "not a regular file"},
+        {"write " + in + "'" + (m_dir / "devnull").string() + "'", "not a regular file"},
+        {"write " + in + "'" + (m_dir / "folder").string() + "'", "not a regular file"},
+        {"write " + in + "'" + (m_dir / "fifo").string() + "'", "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        CommandResult r = Save(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "o.sav"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "devnull"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_fifo(m_dir / "fifo"));
+
+    // A link to a regular file is written through; a planted temporary of
+    // the old fixed name is never followed.
+    std::ofstream(m_dir / "victim") << "keep";
+    fs::create_symlink(m_dir / "victim", m_dir / "out.sav.tmp");
+    std::ofstream(m_dir / "real.sav") << "old";
+    fs::create_symlink(m_dir / "real.sav", m_dir / "out.sav");
+    CommandResult r = Save("write " + in + "'" + (m_dir / "out.sav").string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Slurp(m_dir / "victim"), "keep");
+    EXPECT_TRUE(fs::is_symlink(m_dir / "out.sav"));
+    EXPECT_EQ(Save("dump '" + (m_dir / "real.sav").string() + "'").out, json);
 }
 
 // A save far over any real size is refused like a corrupt one, as soon as

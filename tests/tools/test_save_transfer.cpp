@@ -4,6 +4,8 @@
 // copy kept aside earlier is ever overwritten.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +118,59 @@ TEST(SaveTransfer, ImportKeepsEveryReplacedSaveAside) {
     for (const auto& p : aside) found = found || testsupport::ReadFile(p) == ownB;
     EXPECT_TRUE(found) << "the save replaced first is not among the copies kept aside";
     EXPECT_EQ(testsupport::ReadFile(b / kSave), testsupport::ReadFile(file));
+}
+
+// Things that are not regular files where the save tools or the game read
+// and write: refused at once by name, never blocking, never replaced.
+TEST(SaveTransfer, FifosDevicesAndLinksAreRefusedOrWrittenThrough) {
+    TempDir tmp("transfer-hostile");
+    const fs::path a = tmp / "a";
+    Play(a);
+    const std::string save = testsupport::ReadFile(a / kSave);
+    ASSERT_EQ(::mkfifo((tmp / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", tmp / "null-link");
+
+    auto run = RunTollway({"save", "import", (tmp / "fifo").string(), "--data-dir", a.string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    for (const fs::path& out : {tmp / "null-link", fs::path("/dev/null"), tmp / "fifo"}) {
+        SCOPED_TRACE(out.string());
+        run = RunTollway({"save", "export", out.string(), "--data-dir", a.string()});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::is_symlink(tmp / "null-link"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_fifo(tmp / "fifo"));
+    EXPECT_EQ(testsupport::ReadFile(a / kSave), save);
+
+    // The player keeps the save elsewhere behind a link: the game saves
+    // through it and the link stays.
+    const fs::path b = tmp / "b", kept = tmp / "kept.sav";
+    fs::create_directories(b);
+    fs::copy_file(a / kSave, kept);
+    fs::create_symlink(kept, b / kSave);
+    run = RunTollway({"--headless", "--fixed-dt", "--seconds", "1", "--data-dir", b.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(b / kSave));
+    EXPECT_EQ(Dump(kept).empty(), false);
+    // An import into the linked save writes through the link, and the copy
+    // kept aside holds the bytes it replaced.
+    const std::string played = testsupport::ReadFile(kept);
+    run = RunTollway({"save", "import", (a / kSave).string(), "--data-dir", b.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(b / kSave));
+    EXPECT_EQ(testsupport::ReadFile(kept), save);
+    ASSERT_EQ(Aside(b).size(), 1u);
+    EXPECT_EQ(testsupport::ReadFile(Aside(b)[0]), played);
+
+    // A FIFO as the save: the game starts (the file is left alone as
+    // unreadable) instead of waiting for a writer forever.
+    const fs::path c = tmp / "c";
+    fs::create_directories(c);
+    ASSERT_EQ(::mkfifo((c / kSave).c_str(), 0600), 0);
+    run = RunTollway({"--headless", "--fixed-dt", "--frames", "30", "--data-dir", c.string()});
+    EXPECT_TRUE(fs::is_fifo(c / kSave));
 }
 
 }  // namespace

@@ -5,9 +5,15 @@
 // documents named in the error, and the refusal of bad options.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -204,6 +210,87 @@ TEST_F(SimulateCommand, BrokenDocumentsAreNamedInTheError) {
         EXPECT_NE(r.err.find(c.name), std::string::npos) << c.args << ": " << r.err;
         EXPECT_TRUE(r.out.empty()) << "a timeline was written for a broken run";
     }
+}
+
+// Documents swapped for things that are not files: refused by name at once,
+// never read forever or into memory.
+TEST_F(SimulateCommand, HostileDocumentsAreRefusedWithoutHanging) {
+    ASSERT_EQ(::mkfifo((m_dir / "fifo.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", m_dir / "zero.json");
+    std::ofstream(m_dir / "huge.json") << std::string(5u << 20, ' ');
+    for (const char* option : {"--config", "--tuning"}) {
+        for (const char* name : {"fifo.json", "zero.json", "huge.json"}) {
+            SCOPED_TRACE(std::string(option) + " " + name);
+            SimRun r = Simulate(std::string("--hours 0.01 ") + option + " " + P(name));
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+            EXPECT_TRUE(r.out.empty());
+        }
+    }
+}
+
+// A long run stopped by a signal, or whose reader went away: it ends at
+// once, removes its scratch folder and ends with the signal's status.
+TEST_F(SimulateCommand, SignalsAndAClosedPipeStopTheRunAndLeaveNothing) {
+    const fs::path scratch = m_dir / "scratch";
+    fs::create_directories(scratch);
+    std::string tmpdir = "TMPDIR=" + scratch.string();
+    auto spawn = [&](int stdoutFd) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (stdoutFd >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        }
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> words = {TOLLWAY_BINARY, "simulate", "--hours", "100", "--sample", "1"};
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {tmpdir, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+        if (const char* c = std::getenv("TOLLWAY_CONTENT_DIR")) env.push_back(std::string("TOLLWAY_CONTENT_DIR=") + c);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t pid = -1;
+        EXPECT_EQ(posix_spawn(&pid, TOLLWAY_BINARY, &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    };
+    auto scratchFolders = [&] {
+        return std::distance(fs::directory_iterator(scratch), fs::directory_iterator());
+    };
+    // No core file for SIGQUIT's default action.
+    rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(sig));
+        const pid_t pid = spawn(-1);
+        ASSERT_GT(pid, 0);
+        // Signalled once the run is under way, its scratch folder made.
+        while (scratchFolders() == 0) ::usleep(10000);
+        ::usleep(300000);
+        ::kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_EQ(scratchFolders(), 0);
+    }
+
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);  // the child keeps only its standard output
+    const pid_t pid = spawn(fds[1]);
+    ::close(fds[1]);
+    char first[64];
+    ASSERT_GT(::read(fds[0], first, sizeof first), 0);  // `simulate | head -c 64`
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    EXPECT_EQ(scratchFolders(), 0);
 }
 
 TEST_F(SimulateCommand, BadOptionsAreRefused) {

@@ -191,7 +191,22 @@ TTF_Font* FontLibrary::Get(FontFamily family, int pixelSize, bool bold) {
             font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(file.data, int(file.size)), 1, pixelSize, 0);
         else
             font = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
-        if (!font) log::Error("Could not open font " + path + ": " + TTF_GetError());
+        if (!font) {
+            log::Error("Could not open font " + path + ": " + TTF_GetError());
+            // A broken override in the content folder must not blank every
+            // label: the next copy that opens (the system's) is used instead.
+            const auto candidates = Candidates(family, bold);
+            auto it = std::find(candidates.begin(), candidates.end(), path);
+            for (it = it == candidates.end() ? it : std::next(it); it != candidates.end() && !font; ++it) {
+                std::error_code ec;
+                if (!std::filesystem::is_regular_file(*it, ec)) continue;
+                font = TTF_OpenFontIndex(it->c_str(), pixelSize, 0);
+                if (font) {
+                    log::Warning("Using the font " + *it + " instead of " + path);
+                    ResolvedPaths()[std::make_pair(family, bold)] = *it;
+                }
+            }
+        }
     }
     if (!font && family == FontFamily::CJK) font = Get(FontFamily::Latin, pixelSize, bold);
     fonts[key] = font;

@@ -11,8 +11,10 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/gfx/render/ImageProbe.h"
 
 namespace engine {
 
@@ -32,19 +34,28 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // The SVG loader renders whatever it parsed of a truncated file (often
 // nothing), so a file cut short must be caught here to get the placeholder.
+// Bounded and never blocking: art is a few kilobytes, and whatever is not a
+// regular file (a FIFO put in its place) is no picture to draw.
 std::string ReadText(const std::string& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return {};
-    const Sint64 size = SDL_RWsize(rw);
-    std::string text(size > 0 ? size_t(size) : 0, '\0');
-    const size_t got = text.empty() ? 0 : SDL_RWread(rw, text.data(), 1, text.size());
-    SDL_RWclose(rw);
-    text.resize(got);
-    return text;
+    Files::ReadResult file = Files::ReadBounded(path, ImageProbe::kMaxFileBytes, "a picture");
+    return file.ok() ? std::move(file.bytes) : std::string();
 }
 
 bool LooksComplete(const std::string& text) {
     return text.find("<svg") != std::string::npos && text.find("</svg>") != std::string::npos;
+}
+
+// Whole, and declaring a size the rasteriser may be asked for: asked for its
+// natural size, the decoder rasterises at the size the document declares,
+// whatever it is.
+bool SvgDrawable(const std::string& path, const std::string& text) {
+    if (!LooksComplete(text)) return false;
+    std::string error;
+    if (!ImageProbe::SvgSizeWithin(text, error)) {
+        log::Error("Picture " + path + " refused: " + error);
+        return false;
+    }
+    return true;
 }
 
 // A whole number of pixels ("96" or "96px"), else 0.
@@ -89,14 +100,48 @@ SurfacePtr LoadSvg(const std::string& path, int width, int height) {
     return surface;
 }
 
+// Bitmaps are read once, bounded, and their header checked before SDL_image
+// sees them: a picture that claims a huge size is refused without decoding,
+// and the decoder gets exactly the bytes that were checked.
+SurfacePtr DecodeBitmap(const std::string& path, std::string& error) {
+    const Files::ReadResult file = Files::ReadBounded(path, ImageProbe::kMaxFileBytes, "a picture");
+    if (file.status == Files::ReadStatus::Missing) {
+        error = "file not found";
+        return nullptr;
+    }
+    if (!file.ok()) {
+        error = file.error;
+        return nullptr;
+    }
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size());
+    const std::optional<ImageProbe::Header> header = ImageProbe::Check(bytes, error);
+    if (!header) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size()));
+    SurfacePtr surface(rw ? IMG_LoadTyped_RW(rw, 1, ImageProbe::DecoderName(header->format)) : nullptr);
+    if (!surface) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    // A decoder that disagrees with the header it was given is not trusted.
+    if (uint32_t(surface->w) != header->width || uint32_t(surface->h) != header->height) {
+        error = "decoded size differs from the declared one";
+        return nullptr;
+    }
+    return surface;
+}
+
 }  // namespace
 
 bool Texture::CanDecode(const std::string& path, std::string& error) {
     SurfacePtr surface;
     if (IsSvgName(path)) {
-        if (LooksComplete(ReadText(path))) surface = LoadSvg(path, 0, 0);
+        if (SvgDrawable(path, ReadText(path))) surface = LoadSvg(path, 0, 0);
     } else {
-        surface.reset(IMG_Load(path.c_str()));
+        surface = DecodeBitmap(path, error);
+        if (!surface) {
+            error = "cannot decode picture " + path + (error.empty() ? std::string() : ": " + error);
+            return false;
+        }
     }
     if (surface && surface->w > 0 && surface->h > 0) return true;
     const char* why = IMG_GetError();
@@ -177,7 +222,7 @@ const TextureCache::Natural& TextureCache::LookupNatural(const std::string& name
         // Drawing a whole picture only to learn its size was most of the
         // start-up: the size is in the root element.
         const std::string text = ReadText(path);
-        if (LooksComplete(text)) {
+        if (SvgDrawable(path, text)) {
             const auto [w, h] = DeclaredSvgSize(text);
             if (w > 0 && h > 0) {
                 n.w = w;
@@ -188,7 +233,8 @@ const TextureCache::Natural& TextureCache::LookupNatural(const std::string& name
             surface = LoadSvg(path, 0, 0);
         }
     } else {
-        surface.reset(IMG_Load(path.c_str()));
+        std::string error;
+        surface = DecodeBitmap(path, error);
     }
     if (surface && surface->w > 0 && surface->h > 0) {
         n.w = surface->w;
@@ -274,8 +320,7 @@ TexturePtr TextureCache::Get(std::string_view nameView, int pixelSize) {
         }
         if (!surface) error = std::filesystem::exists(path) ? "not a readable SVG" : "file not found";
     } else {
-        surface.reset(IMG_Load(path.c_str()));
-        if (!surface) error = IMG_GetError();
+        surface = DecodeBitmap(path, error);
     }
 
     TexturePtr tex;

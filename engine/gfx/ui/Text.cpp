@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/gfx/render/Camera.h"
 #include "engine/gfx/render/Renderer.h"
@@ -142,22 +143,32 @@ const Text::Fit& Text::CurrentFit() const {
         m_fit.fits = false;
     }
     if (!ellipsis) return m_fit;
-    // The longest start of the text that fits with the ellipsis after it.
+    // The longest start of the text that fits with the ellipsis after it. A
+    // shorter start never fits worse, so a binary search over the code point
+    // boundaries finds it in a few measures, however long the text: trying
+    // every length measured the text once per character.
     static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";   // …
     std::string_view text(m_text);
-    size_t end = PreviousCodePoint(text, text.size());
-    while (end > 0) {
+    std::vector<size_t> ends;
+    for (size_t end = PreviousCodePoint(text, text.size()); end > 0; end = PreviousCodePoint(text, end))
+        ends.push_back(end);
+    auto cutAt = [&](size_t end) {
         std::string cut(text.substr(0, end));
         while (!cut.empty() && cut.back() == ' ') cut.pop_back();
-        cut += kEllipsis;
-        Vec2 block;
-        if (FitsAt(cut, m_fit.size, box, ppu, &block)) {
-            m_fit.text = std::move(cut);
-            m_fit.block = block;
-            m_fit.fits = true;
-            return m_fit;
-        }
-        end = PreviousCodePoint(text, end);
+        return cut += kEllipsis;
+    };
+    // ends[] runs from the longest start to the shortest: find the first that fits.
+    size_t lo = 0, hi = ends.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (FitsAt(cutAt(ends[mid]), m_fit.size, box, ppu, nullptr))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    if (lo < ends.size()) {
+        m_fit.text = cutAt(ends[lo]);
+        m_fit.fits = FitsAt(m_fit.text, m_fit.size, box, ppu, &m_fit.block);
     }
     return m_fit;
 }

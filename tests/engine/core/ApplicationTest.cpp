@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"NotANumber", {"--frames", "ten"}, 2, "invalid value 'ten' for --frames"},
         BadArgs{"NegativeSeconds", {"--seconds=-1"}, 2, "invalid value '-1' for --seconds"},
         BadArgs{"ValueOnFlag", {"--headless=yes"}, 2, "--headless takes no value"},
+        BadArgs{"VanishingStep", {"--fixed-step", "1e-300"}, 2, "invalid value '1e-300' for --fixed-step"},
+        BadArgs{"NoStep", {"--fixed-step", "0"}, 2, "invalid value '0' for --fixed-step"},
         BadArgs{"BadSet", {"--set", "novalue"}, 2, "expected KEY=VALUE"},
         BadArgs{"UnusableDataDir", {"--headless", "--data-dir", "/proc/tollway-nope"}, 1, "cannot use data folder"},
         BadArgs{"UnknownScene", {"--headless", "--fixed-dt", "--data-dir", "$DATA", "--scene", "Nope"}, 2,

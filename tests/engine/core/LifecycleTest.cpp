@@ -217,6 +217,30 @@ TEST_F(Lifecycle, HookExceptionIsLoggedAndOthersStillRun) {
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "bad.LateUpdate"), 1);
 }
 
+// A component whose Awake or Start threw is half set up: it must not go on
+// to Start or Update (where it would use what it never made), while the
+// others on the object run and its teardown still comes.
+TEST_F(Lifecycle, AComponentWhoseAwakeOrStartThrewRunsNoFurther) {
+    struct BrokenAwake : Probe {
+        BrokenAwake() : Probe("awake") {}
+        void Awake() override {
+            Probe::Awake();
+            throw std::bad_alloc();
+        }
+    };
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<BrokenAwake>();
+    go->AddComponent<Probe>("start")->onStart = [](Probe*) { throw std::runtime_error("half started"); };
+    go->AddComponent<Probe>("good");
+    E().Step();
+    E().Step();
+    DestroyImmediate(go);
+    EXPECT_THAT(Calls(), ElementsAre("awake.Awake", "start.Awake", "start.OnEnable", "good.Awake", "good.OnEnable",
+                                     "start.Start", "good.Start", "good.Update", "good.LateUpdate", "good.Update",
+                                     "good.LateUpdate", "start.OnDisable", "good.OnDisable", "awake.OnDestroy",
+                                     "start.OnDestroy", "good.OnDestroy"));
+}
+
 TEST_F(Lifecycle, InstantiateTemplateRunsLifecycleAndPlacesIt) {
     Template t = [](GameObject* parent) {
         GameObject* go = GameObject::Create("car", parent);

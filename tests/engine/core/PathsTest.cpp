@@ -4,7 +4,9 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -88,6 +90,28 @@ TEST(DataFolder, AnEarlierVersionsFolderIsAdoptedOnlyWhenThereIsNoNewOne) {
     EXPECT_EQ(Paths::persistentDataPath(), folder.string());
     EXPECT_EQ(testsupport::ReadFile(folder / "product.sav"), "old save");
     EXPECT_EQ(testsupport::ReadFile(earlier / "product.sav"), "older save");
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk at start is said as such, not as a folder the player may not
+// write in.
+TEST(DataFolder, AFullDiskIsReportedAsTheSystemSaysIt) {
+    testsupport::TempDir dir("full");
+    Paths::SetPersistentDataPath(dir.str());
+    std::string error;
+    {
+        testsupport::FileSizeLimit full(0);
+        EXPECT_FALSE(Paths::EnsurePersistentDataPath(&error));
+    }
+    EXPECT_NE(error.find(dir.str()), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+    EXPECT_EQ(error.find("not writable"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "the probe is removed";
+    EXPECT_TRUE(Paths::EnsurePersistentDataPath(&error)) << error;
+    Paths::ResetForTests();
 }
 
 }  // namespace

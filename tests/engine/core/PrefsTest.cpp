@@ -1,13 +1,17 @@
 // Stored preferences: typed round trip, atomic file, corrupt files.
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "Probe.h"
+#include "support/TestSupport.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -113,21 +117,68 @@ size_t OpenDescriptors() {
     return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
 }
 
-// The temporary file leading to a device that cannot be flushed: writing
-// works, fsync fails (EINVAL), and the descriptor must still be closed.
-TEST_F(Prefs, FailedFlushClosesTheFileAndKeepsTheOldOne) {
+// A full disk: the write fails, the descriptor must still be closed and
+// the previous file stays.
+TEST_F(Prefs, FailedWriteClosesTheFileAndKeepsTheOldOne) {
     PlayerPrefs::SetInt("k", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::SetInt("k", 2);
-    fs::create_symlink("/dev/null", PrefsFile() + ".tmp");
     const size_t before = OpenDescriptors();
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(PlayerPrefs::Save());
-        fs::create_symlink("/dev/null", PrefsFile() + ".tmp");
+    {
+        testsupport::FileSizeLimit full(0);
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(PlayerPrefs::Save());
     }
     EXPECT_EQ(OpenDescriptors(), before);
-    fs::remove(PrefsFile() + ".tmp");
+    for (const auto& entry : fs::directory_iterator(Paths::persistentDataPath()))
+        EXPECT_EQ(entry.path().filename(), "prefs.json") << "no temporary file is left";
     EXPECT_EQ(PlayerPrefs::GetInt("k"), 2);
+    PlayerPrefs::ReloadForTests();
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+}
+
+// A prefs.json swapped for something hostile never hangs or fills memory:
+// the game starts with defaults and leaves what is not a file of its own.
+TEST_F(Prefs, HostileFilesGiveDefaultsWithoutHangingOrGrowing) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        bool movedAside;
+    } cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, false},
+        {"a 2 MiB file", [](const std::string& p) { std::ofstream(p) << "{\"x\": \"" << std::string(2 << 20, 'a') << "\"}"; },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant(PrefsFile());
+        PlayerPrefs::ReloadForTests();
+        EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+        EXPECT_EQ(fs::exists(PrefsFile() + ".corrupt"), c.movedAside);
+        fs::remove(PrefsFile());
+        fs::remove(PrefsFile() + ".corrupt");
+    }
+}
+
+TEST_F(Prefs, NumbersPastAFloatAreSkipped) {
+    WriteFile(R"({"volume": 1e300, "ok": 0.5})");
+    PlayerPrefs::ReloadForTests();
+    EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("ok"), 0.5f);
+    PlayerPrefs::SetInt("touch", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(testsupport::ReadFile(PrefsFile()).find("null"), std::string::npos);
+}
+
+// The temporary's old fixed name planted as a link: the link's target keeps
+// its bytes and prefs.json becomes a regular file.
+TEST_F(Prefs, PlantedTemporaryLinkIsNotFollowed) {
+    const std::string victim = Paths::Join(Paths::persistentDataPath(), "victim");
+    std::ofstream(victim) << "keep";
+    fs::create_symlink(victim, PrefsFile() + ".tmp");
+    PlayerPrefs::SetInt("k", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(testsupport::ReadFile(victim), "keep");
     PlayerPrefs::ReloadForTests();
     EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
 }

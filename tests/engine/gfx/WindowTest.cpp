@@ -64,6 +64,9 @@ TEST_F(Window, ReopensAtTheRememberedSizeUnlessASizeWasAskedFor) {
         {"asked for on the command line", 420, 700, false, 540, 960},
         {"too small to be a window", 3, 2, true, 540, 960},
         {"larger than any window", 100000, 700, true, 540, 960},
+        // -1: the display's size (the dummy driver's single display).
+        {"larger than the display", 16384, 16384, true, -1, -1},
+        {"taller than the display", 420, 16000, true, 420, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,8 +75,10 @@ TEST_F(Window, ReopensAtTheRememberedSizeUnlessASizeWasAskedFor) {
         PlayerPrefs::SetInt(Graphics::kPrefHeight, c.h);
         ASSERT_TRUE(Open(c.restore));
         ASSERT_NE(Graphics::Get().window(), nullptr);
-        EXPECT_EQ(Size().x, c.wantW);
-        EXPECT_EQ(Size().y, c.wantH);
+        SDL_Rect display{};
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &display), 0) << SDL_GetError();
+        EXPECT_EQ(Size().x, c.wantW < 0 ? display.w : c.wantW);
+        EXPECT_EQ(Size().y, c.wantH < 0 ? display.h : c.wantH);
         Graphics::Shutdown();
     }
 }

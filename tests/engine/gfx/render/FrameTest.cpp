@@ -94,10 +94,13 @@ TEST(RunnerScreenshot, HeadlessRunWritesTheLastFrameAtTheRequestedSize) {
     EXPECT_FALSE(Graphics::initialized());
 
     // A malformed size is refused before anything opens.
-    std::vector<std::string> bad = {"tollway", "--headless", "--size", "64by48", "--data-dir", data};
-    std::vector<char*> badv;
-    for (auto& a : bad) badv.push_back(a.data());
-    EXPECT_EQ(RunApplication(int(badv.size()), badv.data()), 2);
+    for (const char* size : {"64by48", "540x960x3", "64x48 "}) {
+        SCOPED_TRACE(size);
+        std::vector<std::string> bad = {"tollway", "--headless", "--size", size, "--data-dir", data};
+        std::vector<char*> badv;
+        for (auto& a : bad) badv.push_back(a.data());
+        EXPECT_EQ(RunApplication(int(badv.size()), badv.data()), 2);
+    }
     Engine::ResetForTests();
     std::filesystem::remove_all(dir);
 }

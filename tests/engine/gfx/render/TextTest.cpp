@@ -2,6 +2,11 @@
 // the raster has to change.
 #include "RenderFixture.h"
 #include "engine/gfx/render/Font.h"
+#include "engine/core/Paths.h"
+#include "support/TestSupport.h"
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 using rendertest::Near;
@@ -35,6 +40,27 @@ TEST_F(TextTest, PicksTheFontThatHasTheCharacters) {
     EXPECT_EQ(FontLibrary::FamilyFor("\xff\xfe broken utf8 \xe3\x81"), FontFamily::Latin);
     EXPECT_FALSE(FontLibrary::PathOf(FontFamily::Latin, true).empty());
     EXPECT_FALSE(FontLibrary::PathOf(FontFamily::CJK, false).empty());
+}
+
+// A broken font dropped into the content folder: labels still show, with
+// the system's font and a warning naming the file passed over.
+TEST_F(TextTest, ABrokenFontOverrideFallsBackToTheSystemFont) {
+    const std::string content = engine::Paths::contentPath();
+    testsupport::TempDir dir("fonts");
+    std::filesystem::create_directories(dir / "fonts");
+    std::ofstream(dir / "fonts" / "DejaVuSans.ttf", std::ios::binary) << "not a font at all";
+    FontLibrary::CloseAll();
+    engine::Paths::SetContentPath(dir.str());
+    logged.clear();
+    TextStyle style;
+    style.size = 40;
+    const Vec2 size = MeasureText("Toll booth", style);
+    engine::Paths::SetContentPath(content);
+    FontLibrary::CloseAll();
+    EXPECT_GT(size.x, 20.f) << "the label would be blank";
+    bool warned = false;
+    for (const std::string& line : logged) warned = warned || line.find("instead of " + (dir / "fonts" / "DejaVuSans.ttf").string()) != std::string::npos;
+    EXPECT_TRUE(warned);
 }
 
 TEST_F(TextTest, DrawsInsideItsBoxWithAlignment) {

@@ -1,6 +1,12 @@
 // Texture loading: sized SVG rasters, natural sizes, placeholders for missing
 // or broken files.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "RenderFixture.h"
+#include "support/TestSupport.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 
 #include <SDL.h>
@@ -89,6 +95,99 @@ TEST_F(TextureCacheTest, CanDecodeTellsPicturesFromEverythingElse) {
         std::string error;
         EXPECT_EQ(Texture::CanDecode(c.path, error), c.decodes);
         EXPECT_EQ(error.empty(), c.decodes) << error;
+    }
+}
+
+// Pictures from outside the content (a campaign's creative in the data
+// folder): the size is read from the header and a picture claiming more than
+// the game draws is refused before any decoder allocates for it.
+TEST_F(TextureCacheTest, OutsidePicturesAreBoundedByTheirHeaderBeforeDecoding) {
+    testsupport::TempDir dir("pictures");
+    const std::string seeds = std::string(TOLLWAY_SOURCE_DIR) + "/fuzz/regressions-picture/";
+    auto png = [](uint32_t w, uint32_t h) {
+        std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (uint32_t v : {w, h})
+            for (int shift = 24; shift >= 0; shift -= 8) b += char((v >> shift) & 0xff);
+        return b + std::string("\x08\x06\0\0\0\0\0\0\0", 9) + std::string(4000, '\0');
+    };
+    // SOI, an APP0 segment, then a baseline frame header: height, width.
+    auto jpeg = [](uint16_t w, uint16_t h) {
+        std::string b("\xff\xd8\xff\xe0\0\x04" "ab\xff\xff\xc0\0\x11\x08", 14);
+        b += {char(h >> 8), char(h & 0xff), char(w >> 8), char(w & 0xff)};
+        return b + std::string(12, '\x01');
+    };
+    auto svg = [](const std::string& size) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size +
+               "><rect width=\"10\" height=\"10\" fill=\"#fff\"/></svg>";
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;  // empty: copied from the fuzz seeds
+        Vec2 size;          // {0, 0}: refused, the placeholder's size reported
+        const char* why;
+    } cases[] = {
+        {"small.png", "", {4, 3}, nullptr},
+        {"small.jpg", "", {5, 3}, nullptr},
+        {"bomb.png", png(30000, 30000), {}, "30000x30000"},
+        {"wide.png", png(100000, 1), {}, "100000x1"},
+        {"many.png", png(8000, 8000), {}, "8000x8000"},
+        {"bomb.jpg", jpeg(60000, 60000), {}, "60000x60000"},
+        {"picture.bmp", "BM" + std::string(100, '\0'), {}, "not a PNG or JPEG"},
+        {"cut.png", png(10, 10).substr(0, 20), {}, "header chunk"},
+        {"small.svg", svg("width=\"40\" height=\"20\""), {40, 20}, nullptr},
+        {"huge.svg", svg("width=\"100000\" height=\"100000\""), {}, "100000x100000"},
+        {"metres.svg", svg("width=\"3000mm\" height=\"10mm\""), {}, "11339x38"},
+        {"viewbox.svg", svg("viewBox=\"0 0 90000 10\""), {}, "90000x10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / c.name).string();
+        if (c.bytes.empty()) {
+            std::filesystem::copy_file(seeds + c.name, path);
+        } else {
+            std::ofstream(path, std::ios::binary) << c.bytes;
+        }
+        logged.clear();
+        TextureCache& cache = renderer().textures();
+        const TexturePtr tex = cache.Get(path);
+        if (c.why) {
+            EXPECT_TRUE(tex->isPlaceholder());
+            EXPECT_FALSE(cache.Exists(path));
+            EXPECT_EQ(cache.NaturalSize(path), (Vec2{64, 64}));
+            ASSERT_FALSE(logged.empty());
+            bool said = false;
+            for (const std::string& line : logged) said = said || line.find(c.why) != std::string::npos;
+            EXPECT_TRUE(said) << logged[0];
+        } else {
+            EXPECT_FALSE(tex->isPlaceholder());
+            EXPECT_EQ(cache.NaturalSize(path), c.size);
+            EXPECT_TRUE(logged.empty());
+        }
+    }
+}
+
+// Inputs kept from fuzzing picture loading: each loads or gives the placeholder.
+TEST_F(TextureCacheTest, FuzzRegressionPicturesLoadOrGiveThePlaceholder) {
+    const std::filesystem::path dir = std::filesystem::path(TOLLWAY_SOURCE_DIR) / "fuzz" / "regressions-picture";
+    size_t seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_NE(renderer().textures().Get(entry.path().string()), nullptr);
+        ++seen;
+    }
+    EXPECT_GT(seen, 0u);
+}
+
+// A picture swapped for a FIFO is refused at once instead of waiting for a
+// writer that never comes.
+TEST_F(TextureCacheTest, PictureThatIsAFifoGivesThePlaceholder) {
+    testsupport::TempDir dir("pictures");
+    for (const char* name : {"fifo.png", "fifo.svg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir / name).string();
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        EXPECT_TRUE(renderer().textures().Get(path, 64)->isPlaceholder());
+        EXPECT_FALSE(renderer().textures().Exists(path));
     }
 }
 

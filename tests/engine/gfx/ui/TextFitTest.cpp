@@ -95,6 +95,13 @@ TEST_F(TextFit, PastTheMinimumOnlyAnAllowedEllipsisCutsTheText) {
         {"latin, no ellipsis", "Station of the very long name", false},
         {"latin, ellipsis", "Station of the very long name", true},
         {"japanese, ellipsis", "とても長い名前のステーションです", true},
+        // A campaign text of 300,000 characters: cut in a few measures, where
+        // trying every length took minutes.
+        {"huge, ellipsis", [] {
+             std::string s;
+             while (s.size() < 300000) s += "Title \xC3\xA9t\xC3\xA9 ";
+             return s;
+         }(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
