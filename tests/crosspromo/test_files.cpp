@@ -82,14 +82,17 @@ TEST_F(FilesTest, FailedDownloadsAreRetriedAfterGrowingPauses) {
 
 TEST_F(FilesTest, CreativesEndingInTheSameNameKeepTheirOwnFiles) {
     Serve(Campaign({Ad(1, "square", 1, 3, "a/clip.mp4"), Ad(2, "interstitial", 1, 3, "b/clip.mp4")}));
-    ServeMedia("a/clip.mp4", "video of ad 1");
-    ServeMedia("b/clip.mp4", "video of ad 2");
+    // Two different (playable) videos: each ad must end up with its own.
+    const std::map<int, std::string> videos = {{1, TinyVideo(60)}, {2, TinyVideo(200)}};
+    ASSERT_NE(videos.at(1), videos.at(2));
+    ServeMedia("a/clip.mp4", videos.at(1));
+    ServeMedia("b/clip.mp4", videos.at(2));
     StartBundle();
     ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::square));
     ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::interstitial));
     for (const auto& ad : kit().ads->Campaign->Ads) {
         SCOPED_TRACE(ad->Id);
-        EXPECT_EQ(ReadAll(ad->AdMedia->Path.value()), "video of ad " + std::to_string(ad->Id));
+        EXPECT_EQ(ReadAll(ad->AdMedia->Path.value()), videos.at(ad->Id));
     }
 }
 
@@ -101,8 +104,8 @@ TEST_F(FilesTest, MediaOfCampaignsThatAreGoneLeaveTheCache) {
         SCOPED_TRACE(round);
         const std::string sq = "sq" + std::to_string(round) + ".mp4", in = "in" + std::to_string(round) + ".mp4";
         Serve(Campaign({Ad(1, "square", 1, 3, sq), Ad(2, "interstitial", 1, 3, in)}, /*cacheHours=*/0));
-        ServeMedia(sq, "square " + std::to_string(round));
-        ServeMedia(in, "inter " + std::to_string(round));
+        ServeMedia(sq, TinyVideo(static_cast<uint8_t>(40 + round)));
+        ServeMedia(in, TinyVideo(static_cast<uint8_t>(140 + round)));
         if (round == 0) {
             StartBundle();
         } else {

@@ -203,9 +203,9 @@ TEST_F(CrossPromo, UnplayableLevelUpInterstitialClosesAndTheGameGoesOn) {
     EXPECT_FALSE(game->Ready(scenes::kCPLevelUpPlacement, CPAdFormat::interstitial));
 }
 
-// A campaign's native picture that claims 30000x30000 pixels: the tile opens
-// on a tap with the placeholder in its place, the picture refused by its
-// header before any decoder sees it, and the game plays on.
+// A campaign's native picture that claims 30000x30000 pixels: refused by its
+// header before any decoder sees it, so the creative is never offered (no
+// "More games" entry for it), and the game plays on.
 TEST_F(CrossPromo, ANativePictureClaimingAHugeSizeIsRefusedAndTheGamePlaysOn) {
     std::string bomb("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     for (uint32_t v : {30000u, 30000u})
@@ -222,13 +222,11 @@ TEST_F(CrossPromo, ANativePictureClaimingAHugeSizeIsRefusedAndTheGamePlaysOn) {
     ASSERT_TRUE(BootToMainScene());
     ASSERT_TRUE(StepUntil([] { return Named(SDKBundle::CPDemo::kSettingsButton) != nullptr; }, 10));
     Tap(Named(SDKBundle::CPDemo::kSettingsButton)->GetComponent<engine::ui::Graphic>());
-    ASSERT_TRUE(StepUntil(MoreGamesShown, 10));
-    Tap(Named(SDKBundle::CPDemo::kMoreGamesButton)->GetComponent<engine::ui::Graphic>());
-    Step(5);
-    EXPECT_NE(Named("CPNativeTile"), nullptr);
-    Screenshot("native-bomb");
-    EXPECT_TRUE(Logged("30000x30000 picture, larger than the game draws"));
+    ASSERT_TRUE(StepUntil([&] { return Logged("30000x30000 picture, larger than the game draws"); }, 10));
     StepSeconds(2);
+    EXPECT_FALSE(MoreGamesShown());
+    EXPECT_EQ(Named("CPNativeTile"), nullptr);
+    EXPECT_TRUE(Active("SettingsPanel")) << "the settings button took its tap";
     EXPECT_NE(Game::GameManager::Instance(), nullptr);
 }
 
