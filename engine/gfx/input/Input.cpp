@@ -151,10 +151,18 @@ void HandleEvent(const SDL_Event& e) {
                     break;
                 // A window in the background is the desktop's version of an
                 // app sent to the background on a phone.
+#ifdef __EMSCRIPTEN__
+                // In a browser the page being hidden (another tab, the phone's
+                // home screen) is that moment; a page that merely lost the
+                // keyboard focus is still on show and keeps running.
+                case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
+                case SDL_WINDOWEVENT_SHOWN: SetPaused(false); break;
+#else
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+#endif
                 default: break;
             }
             break;
