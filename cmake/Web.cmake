@@ -9,6 +9,15 @@ if(NOT EXISTS "${TOLLWAY_WASM_PREFIX}/lib/libSDL2.a")
 endif()
 set(TOLLWAY_WEB_FONTS "" CACHE PATH "Folder of the subset fonts packed as content/fonts")
 
+if(NOT EXISTS "${EMSCRIPTEN_SYSROOT}/include/c++/v1/coroutine")
+  include_directories(SYSTEM "${PROJECT_SOURCE_DIR}/web/include")
+endif()
+
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/web/include/web_compat.h>")
+# Routines hand over to each other by tail call (every current browser has them).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
+
 # The code throws and catches (bad JSON, refused settings): catching must work.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -45,9 +54,11 @@ set(CMAKE_EXECUTABLE_SUFFIX ".html")
 # The game's page: our own shell (emcc's HTML minifier fails in Debian's
 # emcc), the content packed into tollway.data, the saves on IndexedDB.
 set(TOLLWAY_WEB_LINK_OPTIONS
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sSTACK_SIZE=1MB -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sMINIFY_HTML=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  # emcc 3.1.6's socket emulation needs these two from the C library.
+  "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs']"
   "--shell-file=${PROJECT_SOURCE_DIR}/web/shell.html"
   "--preload-file=${PROJECT_SOURCE_DIR}/content@/content"
   "--exclude-file=*README")

@@ -136,6 +136,10 @@ r_sdl2_mixer() {
     -DSDL2MIXER_VORBIS="" -DSDL2MIXER_WAVE=ON -DSDL2MIXER_WAVPACK=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 }
 r_gmp() {
+  # Debian's source leaves the manual out, which configure still lists.
+  if [ ! -f doc/Makefile.in ]; then
+    mkdir -p doc && printf 'all install install-data install-exec check clean distclean uninstall:\n\t@:\n' >doc/Makefile.in
+  fi
   # Plain C limbs: no assembly for a wasm target.
   emconfigure ./configure --host=none --build="$(uname -m)-linux-gnu" --prefix="$prefix" --disable-assembly \
     --enable-cxx --disable-shared --enable-static CFLAGS="$cflags" CXXFLAGS="$cflags" &&

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The browser test: builds the web site if it is not there yet, installs the
+# browser driver (puppeteer-core, from the npm registry, into the wasm cache,
+# never into the repository), then plays the game in Debian's headless
+# Chromium against the site served on 127.0.0.1.
+#   tests/web/run.sh SITE_DIR DESKTOP_TOLLWAY OUT_DIR
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+site=$1
+desktop=$2
+out=$3
+cache=${TOLLWAY_WASM_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/tollway-wasm}
+if [ ! -f "$site/tollway.wasm" ]; then
+  bash "$root/scripts/web.sh" --out "$site"
+fi
+driver="$cache/node"
+version=24.43.1
+if [ "$(node -p "require('$driver/node_modules/puppeteer-core/package.json').version" 2>/dev/null)" != "$version" ]; then
+  mkdir -p "$driver"
+  (cd "$driver" && npm install --no-audit --no-fund --silent "puppeteer-core@$version")
+fi
+command -v chromium >/dev/null || { echo "web test: chromium is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
+mkdir -p "$out"
+NODE_PATH="$driver/node_modules" exec node "$root/tests/web/browser_test.cjs" --site "$site" --desktop "$desktop" \
+  --out "$out" --serve "$root/web/serve.py"
