@@ -59,6 +59,9 @@ set(TOLLWAY_WEB_LINK_OPTIONS
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
   # emcc 3.1.6's socket emulation needs these two from the C library.
   "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs']"
+  # SDL's sound starts suspended, as browsers want, and resumes at the first touch or key.
+  # (a file: the names begin with a dollar, which the build tool would expand)
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library-funcs.json"
   "--shell-file=${PROJECT_SOURCE_DIR}/web/shell.html"
   "--preload-file=${PROJECT_SOURCE_DIR}/content@/content"
   "--exclude-file=*README")
