@@ -57,8 +57,9 @@ set(TOLLWAY_WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sMINIFY_HTML=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
-  # emcc 3.1.6's socket emulation needs these two from the C library.
-  "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs']"
+  # emcc 3.1.6's socket emulation needs htons and ntohs from the C library; the
+  # page tells the game at once when it is hidden.
+  "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs','_tollway_page_visibility']"
   # SDL's sound starts suspended, as browsers want, and resumes at the first touch or key.
   # (a file: the names begin with a dollar, which the build tool would expand)
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library-funcs.json"

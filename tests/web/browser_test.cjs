@@ -111,6 +111,13 @@ const P = {
   collectPopupButton: [123 / 390, 525 / 844],
   upgradeTraffic: [306 / 390, 643 / 844],
 };
+// A 16:9 window shows the 9:16 game between bands, the consent card
+// centred in it (measured on the desktop build's picture at 1280x720).
+const WIDE = {
+  consentToggle1: [0.175, 295 / 720],
+  consentToggle2: [0.175, 363 / 720],
+  consentOk: [0.5, 537 / 720],
+};
 
 // The consent screen has a near-black band at the top where the game's
 // top bar is blue.
@@ -138,7 +145,7 @@ async function tap(page, vw, vh, key, times = 1, gapMs = 350) {
 }
 
 async function click(page, vw, vh, key) {
-  const p = gamePoint(vw, vh, P[key][0], P[key][1]);
+  const p = gamePoint(vw, vh, WIDE[key][0], WIDE[key][1]);
   await page.mouse.click(p.x, p.y);
   await sleep(350);
 }
@@ -173,7 +180,7 @@ async function newPage(browser, viewport, userAgent, logs) {
 async function phoneRun(browser, url, outside) {
   const logs = [];
   const vw = 390, vh = 844;
-  const { page } = await newPage(browser, { width: vw, height: vh, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  const { context, page } = await newPage(browser, { width: vw, height: vh, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
     "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36", logs);
   try {
     const net = { bytes: 0 };
@@ -228,10 +235,12 @@ async function phoneRun(browser, url, outside) {
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
       document.dispatchEvent(new Event("visibilitychange"));
     });
+    const pausesBefore = logs.filter((l) => /OnApplicationPause : True/.test(l)).length;
     await sleep(1500);
     const flushesAfter = await page.evaluate(() => window.tollwayStats.flushes || 0);
-    check("page hidden: the game pauses and saves to browser storage", flushesAfter > flushesBefore &&
-      logs.some((l) => /OnApplicationPause : True/.test(l)), `${flushesBefore} -> ${flushesAfter} flushes`);
+    const pausesAfter = logs.filter((l) => /OnApplicationPause : True/.test(l)).length;
+    check("page hidden: the game pauses and saves to browser storage while hidden",
+      flushesAfter > flushesBefore && pausesAfter > pausesBefore, `${flushesBefore} -> ${flushesAfter} flushes`);
     await page.evaluate(() => {
       Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "visible" });
@@ -256,13 +265,14 @@ async function phoneRun(browser, url, outside) {
       `${findMember(played, "sessionCount")} -> ${findMember(reloaded, "sessionCount")}`);
   } finally {
     fs.writeFileSync(path.join(out, "phone-console.txt"), logs.join("\n") + "\n");
+    await context.close();
   }
 }
 
 async function desktopRun(browser, url, outside) {
   const logs = [];
   const vw = 1280, vh = 720;
-  const { page } = await newPage(browser, { width: vw, height: vh, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
+  const { context, page } = await newPage(browser, { width: vw, height: vh, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
     undefined, logs);
   try {
     await watchNetwork(page, outside, { bytes: 0 });
@@ -280,13 +290,13 @@ async function desktopRun(browser, url, outside) {
     await click(page, vw, vh, "consentToggle2");
     await click(page, vw, vh, "consentOk");
     await sleep(2500);
-    for (let i = 0; i < 10; i++) await click(page, vw, vh, "booth");
     const main = await shot(page, "desktop-window-main.png");
     check("desktop window: mouse clicks pass the consent popup", !showsConsent(main));
     report.desktopFrame = await frameTimes(page, 4000);
     console.log("desktop window frame time: " + JSON.stringify(report.desktopFrame));
   } finally {
     fs.writeFileSync(path.join(out, "desktop-console.txt"), logs.join("\n") + "\n");
+    await context.close();
   }
 }
 

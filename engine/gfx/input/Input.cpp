@@ -1,6 +1,10 @@
 // Per-frame keyboard, mouse and touch state built from SDL events.
 #include "engine/gfx/input/Input.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -368,6 +372,14 @@ void EnsureSdlEvents() {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// A hidden page gets no more animation frames, so its pause (and the save
+// that comes with it) cannot wait for the next frame: the page calls this
+// from its own visibility event. The window event SDL queues for the same
+// change finds the game already paused.
+extern "C" EMSCRIPTEN_KEEPALIVE void tollway_page_visibility(int hidden) { SetPaused(hidden != 0); }
+#endif
 
 bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && S().held[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && S().down[b]; }
