@@ -235,12 +235,17 @@ async function phoneRun(browser, url, outside) {
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
       document.dispatchEvent(new Event("visibilitychange"));
     });
-    const pausesBefore = logs.filter((l) => /OnApplicationPause : True/.test(l)).length;
+    const pauses = async () => {
+      const bytes = await readFile(page, "/data/tollway.log");
+      return bytes ? (Buffer.from(bytes).toString().match(/OnApplicationPause : True/g) || []).length : 0;
+    };
+    const pausesBefore = await pauses();
     await sleep(1500);
     const flushesAfter = await page.evaluate(() => window.tollwayStats.flushes || 0);
-    const pausesAfter = logs.filter((l) => /OnApplicationPause : True/.test(l)).length;
+    const pausesAfter = await pauses();
     check("page hidden: the game pauses and saves to browser storage while hidden",
-      flushesAfter > flushesBefore && pausesAfter > pausesBefore, `${flushesBefore} -> ${flushesAfter} flushes`);
+      flushesAfter > flushesBefore && pausesAfter > pausesBefore,
+      `${flushesBefore} -> ${flushesAfter} flushes, ${pausesBefore} -> ${pausesAfter} pauses`);
     await page.evaluate(() => {
       Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "visible" });

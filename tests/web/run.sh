@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# The browser test: builds the web site if it is not there yet, installs the
+# The browser test: builds the web site (incrementally), installs the
 # browser driver (puppeteer-core, from the npm registry, into the wasm cache,
 # never into the repository), then plays the game in Debian's headless
 # Chromium against the site served on 127.0.0.1.
-#   tests/web/run.sh SITE_DIR DESKTOP_TOLLWAY OUT_DIR
+#   tests/web/run.sh WEB_BUILD_DIR DESKTOP_TOLLWAY OUT_DIR
+# (the site goes to WEB_BUILD_DIR/site; pictures, figures and the page's
+# console to OUT_DIR).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-site=$1
+webbuild=$1
 desktop=$2
 out=$3
+site="$webbuild/site"
 cache=${TOLLWAY_WASM_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/tollway-wasm}
-if [ ! -f "$site/tollway.wasm" ]; then
-  bash "$root/scripts/web.sh" --out "$site"
-fi
+bash "$root/scripts/web.sh" --build "$webbuild" --out "$site"
 driver="$cache/node"
 version=24.43.1
 if [ "$(node -p "require('$driver/node_modules/puppeteer-core/package.json').version" 2>/dev/null)" != "$version" ]; then
