@@ -156,5 +156,6 @@ build sdl2_ttf libsdl2-ttf r_sdl2_ttf
 build sdl2_mixer libsdl2-mixer r_sdl2_mixer
 build gmp gmp r_gmp
 # Header-only: the machine's own copy serves the wasm build as it is.
-mkdir -p "$prefix/include" && rm -rf "$prefix/include/nlohmann" && cp -r /usr/include/nlohmann "$prefix/include/"
+# (copied with its own times, so an unchanged copy rebuilds nothing)
+mkdir -p "$prefix/include" && cp -a /usr/include/nlohmann "$prefix/include/"
 echo "web-deps: libraries in $prefix"
