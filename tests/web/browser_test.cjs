@@ -66,9 +66,9 @@ function findMember(v, name) {
   return undefined;
 }
 
-async function waitInteractive(page, timeoutMs) {
-  await page.waitForFunction(() => window.tollwayStats && window.tollwayStats.interactiveMs !== null, { timeout: timeoutMs, polling: 100 });
-  return page.evaluate(() => window.tollwayStats.interactiveMs);
+async function waitFirstFrame(page, timeoutMs) {
+  await page.waitForFunction(() => window.tollwayStats && window.tollwayStats.firstFrameMs !== null, { timeout: timeoutMs, polling: 100 });
+  return page.evaluate(() => window.tollwayStats.firstFrameMs);
 }
 
 async function shot(page, name) {
@@ -186,13 +186,15 @@ async function phoneRun(browser, url, outside) {
     const net = { bytes: 0 };
     await watchNetwork(page, outside, net);
     await page.goto(url, { waitUntil: "load", timeout: 60000 });
-    await waitInteractive(page, 60000);
+    await waitFirstFrame(page, 60000);
     const consent = await waitForConsent(page, "phone-consent.png");
-    const tti = await page.evaluate(() => window.tollwayStats.consentMs || performance.now());
+    await page.waitForFunction(() => window.tollwayStats.readyMs !== undefined, { timeout: 30000 });
+    const tti = await page.evaluate(() => window.tollwayStats.readyMs);
     report.firstLoadBytes = net.bytes;
     check("first load transfers at most 5 MB", net.bytes <= 5 * 1024 * 1024, `${net.bytes} bytes`);
     check("consent popup shows for a French browser", consent !== null);
-    report.timeToConsentMs = Math.round(tti);
+    report.timeToInteractiveMs = Math.round(tti);
+    console.log(`time to interactive (first visit, consent on screen): ${Math.round(tti)} ms`);
     if (consent) {
       const ref = desktopPicture(consent.width, consent.height, "desktop-phone-consent.png");
       const d = png.compare(consent, ref, 48);
@@ -256,9 +258,10 @@ async function phoneRun(browser, url, outside) {
     // A reload keeps the progress: the save comes back from IndexedDB
     // before the first scene, with one more session and the same upgrades.
     await page.reload({ waitUntil: "load" });
-    await waitInteractive(page, 60000);
-    await page.waitForFunction(() => window.tollwayStats.scenes.MainScene, { timeout: 30000 });
-    report.timeToInteractiveReloadMs = Math.round(await page.evaluate(() => window.tollwayStats.scenes.MainScene));
+    await waitFirstFrame(page, 60000);
+    await page.waitForFunction(() => window.tollwayStats.readyMs !== undefined, { timeout: 30000 });
+    report.timeToInteractiveReloadMs = Math.round(await page.evaluate(() => window.tollwayStats.readyMs));
+    console.log(`time to interactive (reload, the road on screen): ${report.timeToInteractiveReloadMs} ms`);
     await sleep(2500);
     const again = await shot(page, "phone-after-reload.png");
     check("after the reload no consent popup (the agreement was kept)", !showsConsent(again));
@@ -282,7 +285,7 @@ async function desktopRun(browser, url, outside) {
   try {
     await watchNetwork(page, outside, { bytes: 0 });
     await page.goto(url, { waitUntil: "load", timeout: 60000 });
-    await waitInteractive(page, 60000);
+    await waitFirstFrame(page, 60000);
     const consent = await waitForConsent(page, "desktop-window-consent.png");
     check("desktop window: consent popup shows", consent !== null);
     if (consent) {

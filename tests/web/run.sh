@@ -14,6 +14,10 @@ out=$3
 site="$webbuild/site"
 cache=${TOLLWAY_WASM_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/tollway-wasm}
 bash "$root/scripts/web.sh" --build "$webbuild" --out "$site"
+if ! command -v npm >/dev/null || ! command -v node >/dev/null; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends nodejs npm
+fi
 driver="$cache/node"
 version=24.43.1
 if [ "$(node -p "require('$driver/node_modules/puppeteer-core/package.json').version" 2>/dev/null)" != "$version" ]; then

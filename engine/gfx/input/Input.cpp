@@ -156,11 +156,11 @@ void HandleEvent(const SDL_Event& e) {
                 // A window in the background is the desktop's version of an
                 // app sent to the background on a phone.
 #ifdef __EMSCRIPTEN__
-                // In a browser the page being hidden (another tab, the phone's
-                // home screen) is that moment; a page that merely lost the
-                // keyboard focus is still on show and keeps running.
-                case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
-                case SDL_WINDOWEVENT_SHOWN: SetPaused(false); break;
+                // In a browser that moment is the page being hidden (another
+                // tab, the phone's home screen), which the page reports itself
+                // (tollway_page_visibility); SDL's own shown and hidden events
+                // also come at the window's creation. A page that merely lost
+                // the keyboard focus is still on show and keeps running.
 #else
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
@@ -376,8 +376,7 @@ void EnsureSdlEvents() {
 #ifdef __EMSCRIPTEN__
 // A hidden page gets no more animation frames, so its pause (and the save
 // that comes with it) cannot wait for the next frame: the page calls this
-// from its own visibility event. The window event SDL queues for the same
-// change finds the game already paused.
+// from its own visibility event.
 extern "C" EMSCRIPTEN_KEEPALIVE void tollway_page_visibility(int hidden) { SetPaused(hidden != 0); }
 #endif
 
