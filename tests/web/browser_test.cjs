@@ -186,7 +186,9 @@ async function phoneRun(browser, url, outside) {
     const net = { bytes: 0 };
     await watchNetwork(page, outside, net);
     await page.goto(url, { waitUntil: "load", timeout: 60000 });
-    await waitFirstFrame(page, 60000);
+    // The game's first frame (page, module and content loaded, the splash
+    // drawn); the splash then stays for the time the configuration sets.
+    report.firstFrameMs = Math.round(await waitFirstFrame(page, 60000));
     const consent = await waitForConsent(page, "phone-consent.png");
     await page.waitForFunction(() => window.tollwayStats.readyMs !== undefined, { timeout: 30000 });
     const tti = await page.evaluate(() => window.tollwayStats.readyMs);
@@ -231,23 +233,22 @@ async function phoneRun(browser, url, outside) {
 
     // The page hidden: the game's pause path saves and the save reaches
     // the browser's storage.
+    const pauses = () => logs.filter((l) => /OnApplicationPause : True/.test(l)).length;
+    const logsBefore = logs.length;
+    const pausesBefore = pauses();
     const flushesBefore = await page.evaluate(() => window.tollwayStats.flushes || 0);
     await page.evaluate(() => {
       Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
       document.dispatchEvent(new Event("visibilitychange"));
     });
-    const pauses = async () => {
-      const bytes = await readFile(page, "/data/tollway.log");
-      return bytes ? (Buffer.from(bytes).toString().match(/OnApplicationPause : True/g) || []).length : 0;
-    };
-    const pausesBefore = await pauses();
     await sleep(1500);
     const flushesAfter = await page.evaluate(() => window.tollwayStats.flushes || 0);
-    const pausesAfter = await pauses();
+    const pausesAfter = pauses();
     check("page hidden: the game pauses and saves to browser storage while hidden",
       flushesAfter > flushesBefore && pausesAfter > pausesBefore,
-      `${flushesBefore} -> ${flushesAfter} flushes, ${pausesBefore} -> ${pausesAfter} pauses`);
+      `${flushesBefore} -> ${flushesAfter} flushes, ${pausesBefore} -> ${pausesAfter} pauses; ` +
+      JSON.stringify(logs.slice(logsBefore).filter((l) => !/GL Driver/.test(l)).slice(0, 4)));
     await page.evaluate(() => {
       Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "visible" });
