@@ -136,6 +136,15 @@ function desktopPicture(width, height, name) {
   return png.decode(fs.readFileSync(file));
 }
 
+// A picture of the page against the desktop build's at the same moment and
+// size: a few per cent of the pixels may differ (the road moves behind the
+// dimmed popup, text is anti-aliased by another GPU path).
+function compareWithDesktop(img, file, reportKey, what) {
+  const d = png.compare(img, desktopPicture(img.width, img.height, file), 48);
+  report[reportKey] = d;
+  check(`${what} matches the desktop build's`, d.differing < 0.03, JSON.stringify(d));
+}
+
 async function tap(page, vw, vh, key, times = 1, gapMs = 350) {
   for (let i = 0; i < times; i++) {
     const p = gamePoint(vw, vh, P[key][0], P[key][1]);
@@ -197,12 +206,7 @@ async function phoneRun(browser, url, outside) {
     check("consent popup shows for a French browser", consent !== null);
     report.timeToInteractiveMs = Math.round(tti);
     console.log(`time to interactive (first visit, consent on screen): ${Math.round(tti)} ms`);
-    if (consent) {
-      const ref = desktopPicture(consent.width, consent.height, "desktop-phone-consent.png");
-      const d = png.compare(consent, ref, 48);
-      report.phoneConsentVsDesktop = d;
-      check("phone consent screen matches the desktop build's", d.differing < 0.03, JSON.stringify(d));
-    }
+    if (consent) compareWithDesktop(consent, "desktop-phone-consent.png", "phoneConsentVsDesktop", "phone consent screen");
     await tap(page, vw, vh, "consentToggle1");
     await tap(page, vw, vh, "consentToggle2");
     await tap(page, vw, vh, "consentOk");
@@ -289,12 +293,7 @@ async function desktopRun(browser, url, outside) {
     await waitFirstFrame(page, 60000);
     const consent = await waitForConsent(page, "desktop-window-consent.png");
     check("desktop window: consent popup shows", consent !== null);
-    if (consent) {
-      const ref = desktopPicture(vw, vh, "desktop-build-consent.png");
-      const d = png.compare(consent, ref, 48);
-      report.desktopConsentVsDesktopBuild = d;
-      check("desktop window consent screen matches the desktop build's", d.differing < 0.03, JSON.stringify(d));
-    }
+    if (consent) compareWithDesktop(consent, "desktop-build-consent.png", "desktopConsentVsDesktopBuild", "desktop window consent screen");
     await click(page, vw, vh, "consentToggle1");
     await click(page, vw, vh, "consentToggle2");
     await click(page, vw, vh, "consentOk");
