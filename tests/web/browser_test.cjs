@@ -270,6 +270,9 @@ async function phoneRun(browser, url, outside) {
     await sleep(2500);
     const again = await shot(page, "phone-after-reload.png");
     check("after the reload no consent popup (the agreement was kept)", !showsConsent(again));
+    // The sound's state for the figures: the browser lets a page the player
+    // has touched before (this one, before the reload) play at once.
+    report.soundAfterReload = await page.evaluate(() => window.tollwayStats.audioStates());
     const reloaded = dumpSave(await readFile(page, "/data/product.sav"), "phone-reloaded.sav");
     check("after the reload the upgrades are kept", farm(reloaded) === farm(played));
     check("after the reload the collect is kept", findMember(reloaded, "lifetimeCollect") >= 1);
@@ -315,6 +318,8 @@ async function main() {
     executablePath: chromiumPath(),
     headless: true,
     args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--accept-lang=fr-FR", "--lang=fr-FR",
+           // A phone's rule: no sound before the player touches the page.
+           "--autoplay-policy=user-gesture-required",
            // Nothing but the loopback resolves: the page cannot reach out even by mistake.
            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
     env: { ...process.env, LANG: "fr_FR.UTF-8", LANGUAGE: "fr" },
