@@ -12,6 +12,10 @@
 #include <thread>
 
 #include "engine/core/DataFolderLock.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
@@ -214,9 +218,32 @@ public:
         if (std::optional<int> done = Parse(argc, argv)) return *done;
         Opts() = m_o;
         if (std::optional<int> failed = Start()) return *failed;
+#ifdef __EMSCRIPTEN__
+        // The browser owns the loop: one frame per animation frame. This call
+        // never returns (the runner lives on in a static, see RunApplication).
+        m_started = true;
+        FrameStats::Get().Reset();
+        emscripten_set_main_loop_arg(&Runner::BrowserFrame, this, 0, 1);
+        return 0;
+#else
         Loop();
         return Stop(Engine::Get().exitCode());
+#endif
     }
+
+#ifdef __EMSCRIPTEN__
+    static void BrowserFrame(void* self) {
+        auto& engine = Engine::Get();
+        if (engine.quitRequested()) {
+            // A page cannot close itself: the game stops, saved, and the
+            // page stays as it is.
+            emscripten_cancel_main_loop();
+            static_cast<Runner*>(self)->Stop(engine.exitCode());
+            return;
+        }
+        engine.Step();
+    }
+#endif
 
 private:
     // The exit code when the run ends here (help, or a bad option).
@@ -432,6 +459,14 @@ private:
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser's main loop outlives this call's stack frame.
+int RunApplication(int argc, char** argv) {
+    static Runner runner;
+    return runner.Run(argc, argv);
+}
+#else
 int RunApplication(int argc, char** argv) { return Runner().Run(argc, argv); }
+#endif
 
 }  // namespace engine

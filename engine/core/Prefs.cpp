@@ -110,7 +110,8 @@ void LoadFrom(const std::string& path) {
 bool WriteTo(const std::string& path) {
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : S().values) {
-        std::visit([&](auto& x) { j[k] = x; }, v);
+        const auto& key = k;   // older compilers cannot capture a structured binding
+        std::visit([&](auto& x) { j[key] = x; }, v);
     }
     const std::string text = j.dump(2) + "\n";
     std::string error;

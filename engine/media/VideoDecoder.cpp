@@ -4,6 +4,9 @@
 // protocols.
 #include "engine/media/VideoDecoder.h"
 
+// The browser build has no FFmpeg: VideoDecoderWeb.cpp stands in.
+#ifndef __EMSCRIPTEN__
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -412,3 +415,5 @@ bool VideoDecoder::DecodeAudio(int rate, int channels, PcmFormat format, double 
 }
 
 }  // namespace engine::media
+
+#endif  // __EMSCRIPTEN__

@@ -1,6 +1,9 @@
 // Network reachability from the machine's interfaces (getifaddrs).
 #include "engine/net/Reachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -45,6 +48,10 @@ bool Routable(const sockaddr* addr) {
 }  // namespace
 
 bool Reachability::InterfacesReachable() {
+#ifdef __EMSCRIPTEN__
+    // A page sees no interfaces; the browser says whether it has a network.
+    return EM_ASM_INT({ return (typeof navigator !== "undefined" && navigator.onLine) ? 1 : 0; }) != 0;
+#endif
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool reachable = false;

@@ -2,6 +2,9 @@
 // zombie process stays behind.
 #include "engine/net/UrlOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -84,6 +87,11 @@ bool UrlOpener::Open(std::string_view url) {
 namespace {
 
 bool Launch(const std::string& address) {
+#ifdef __EMSCRIPTEN__
+    // A new tab of the player's browser; the page itself stays.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
+    return true;
+#else
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
     pid_t pid = 0;
@@ -97,6 +105,7 @@ bool Launch(const std::string& address) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // an engine system once per frame on the main thread.
 #include "engine/net/WebRequest.h"
 
+// The browser build speaks through fetch instead (WebRequestFetch.cpp).
+#ifndef __EMSCRIPTEN__
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -427,3 +430,5 @@ void WebRequest::AbortAll() {
 }
 
 }  // namespace engine
+
+#endif  // __EMSCRIPTEN__

@@ -6,7 +6,12 @@
 #include <cctype>
 #include <chrono>
 #include <mutex>
+#include <memory>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -55,10 +60,26 @@ State& S() {
     return state;
 }
 
-void StartWorker(std::function<void()> job) {
+// Runs `job` after `delayMs` as the vendor's SDK would: on a thread of its
+// own. A page has no threads: there the browser's event loop runs it after
+// the delay, on the main thread, which the completions are brought to anyway.
+void StartWorker(int delayMs, std::function<void()> job) {
+#ifdef __EMSCRIPTEN__
+    auto* pending = new std::function<void()>(std::move(job));
+    emscripten_async_call(
+        [](void* p) {
+            std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(p));
+            (*run)();
+        },
+        pending, std::max(0, delayMs));
+#else
     auto& s = S();
     std::lock_guard lock(s.mutex);
-    s.workers.emplace_back(std::move(job));
+    s.workers.emplace_back([delayMs, job = std::move(job)] {
+        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        job();
+    });
+#endif
 }
 
 }  // namespace
@@ -100,8 +121,7 @@ void SimAnalyticsService::CheckAndFixDependenciesAsync(std::function<void(Depend
     const int delayMs = SimSettings::serviceDependencyDelayMs();
     const DependencyStatus status =
         ParseDependencyStatus(SimSettings::serviceDependencyStatus()).value_or(DependencyStatus::UnavailableOther);
-    StartWorker([delayMs, status, onDone = std::move(onDone)] {
-        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    StartWorker(delayMs, [status, onDone = std::move(onDone)] {
         if (onDone) onDone(status);
     });
 }
@@ -125,8 +145,7 @@ void SimAnalyticsService::SetDefaults(const std::map<std::string, std::string>& 
 void SimAnalyticsService::FetchAsync(std::function<void(bool)> onDone) {
     const int delayMs = SimSettings::serviceFetchDelayMs();
     const std::string configText = SimSettings::serviceRemoteConfig();
-    StartWorker([delayMs, configText, onDone = std::move(onDone)] {
-        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    StartWorker(delayMs, [configText, onDone = std::move(onDone)] {
         std::map<std::string, std::string> values;
         const auto parsed = nlohmann::json::parse(configText, nullptr, false);
         const bool ok = !parsed.is_discarded() && parsed.is_object();

@@ -1,6 +1,10 @@
 // Per-frame keyboard, mouse and touch state built from SDL events.
 #include "engine/gfx/input/Input.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -151,10 +155,18 @@ void HandleEvent(const SDL_Event& e) {
                     break;
                 // A window in the background is the desktop's version of an
                 // app sent to the background on a phone.
+#ifdef __EMSCRIPTEN__
+                // In a browser that moment is the page being hidden (another
+                // tab, the phone's home screen), which the page reports itself
+                // (tollway_page_visibility); SDL's own shown and hidden events
+                // also come at the window's creation. A page that merely lost
+                // the keyboard focus is still on show and keeps running.
+#else
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+#endif
                 default: break;
             }
             break;
@@ -360,6 +372,13 @@ void EnsureSdlEvents() {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// A hidden page gets no more animation frames, so its pause (and the save
+// that comes with it) cannot wait for the next frame: the page calls this
+// from its own visibility event.
+extern "C" EMSCRIPTEN_KEEPALIVE void tollway_page_visibility(int hidden) { SetPaused(hidden != 0); }
+#endif
 
 bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && S().held[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && S().down[b]; }

@@ -1,0 +1,345 @@
+// The browser build played in Debian's headless Chromium, as a phone
+// (390x844, touch) and as a desktop window (mouse): the site is served on
+// 127.0.0.1 by web/serve.py, every request elsewhere fails the test.
+//
+//   node browser_test.cjs --site DIR --desktop TOLLWAY --out DIR --serve web/serve.py
+//
+// Phone: first load (transfer size, time to interactive), the consent
+// popup, taps on the booth through touch events, a collect, an upgrade, the
+// page hidden (the game's pause path saves), a reload that keeps the
+// progress (the save read back by the desktop executable), the frame time.
+// Desktop window: the consent popup compared with the desktop build's
+// picture of the same moment.
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const { spawn, execFileSync } = require("child_process");
+const puppeteer = require("puppeteer-core");
+const png = require("./png.cjs");
+
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
+const out = args.out;
+fs.mkdirSync(out, { recursive: true });
+
+let passed = 0, failed = 0;
+const report = {};
+function check(name, ok, detail) {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail !== undefined ? ": " + detail : ""}`);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const p = spawn("python3", [args.serve, "--dir", args.site, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+    p.stdout.once("data", (d) => {
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
+      if (m) resolve({ proc: p, url: m[0] });
+      else reject(new Error("server said: " + d));
+    });
+    p.once("exit", (code) => reject(new Error("server exited " + code)));
+  });
+}
+
+function chromiumPath() {
+  return execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+}
+
+// The desktop executable's view of a save written by the page.
+function dumpSave(bytes, name) {
+  const file = path.join(out, name);
+  fs.writeFileSync(file, Buffer.from(bytes));
+  return JSON.parse(execFileSync(args.desktop, ["save", "dump", file], { env: { ...process.env, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy" } }).toString());
+}
+
+// Finds a member anywhere in the dump (records nest).
+function findMember(v, name) {
+  if (v && typeof v === "object") {
+    if (Object.prototype.hasOwnProperty.call(v, name)) return v[name];
+    for (const k of Object.keys(v)) {
+      const r = findMember(v[k], name);
+      if (r !== undefined) return r;
+    }
+  }
+  return undefined;
+}
+
+async function waitFirstFrame(page, timeoutMs) {
+  await page.waitForFunction(() => window.tollwayStats && window.tollwayStats.firstFrameMs !== null, { timeout: timeoutMs, polling: 100 });
+  return page.evaluate(() => window.tollwayStats.firstFrameMs);
+}
+
+async function shot(page, name) {
+  const file = path.join(out, name);
+  await page.screenshot({ path: file });
+  return png.decode(fs.readFileSync(file));
+}
+
+async function readFile(page, p) {
+  return page.evaluate((p) => {
+    try { return Array.from(FS.readFile(p)); } catch (e) { return null; }
+  }, p);
+}
+
+// Every request must stay on the loopback; the transferred bytes are summed.
+async function watchNetwork(page, outside, counter) {
+  const cdp = await page.target().createCDPSession();
+  await cdp.send("Network.enable");
+  cdp.on("Network.requestWillBeSent", (e) => {
+    const u = e.request.url;
+    if (!/^(http:\/\/127\.0\.0\.1[:/]|data:|blob:)/.test(u)) outside.push(u);
+  });
+  cdp.on("Network.loadingFinished", (e) => { counter.bytes += e.encodedDataLength; });
+  return cdp;
+}
+
+// The game's layout as shares of the window: a portrait phone is filled; a
+// wider window shows the portrait game centred at full height. The points
+// were measured on the desktop build's pictures at 390x844.
+function gamePoint(vw, vh, fx, fy) {
+  const w = vw / vh > 1080 / 1920 ? vh * (1080 / 1920) : vw;
+  return { x: (vw - w) / 2 + fx * w, y: fy * vh };
+}
+const P = {
+  consentToggle1: [69 / 390, 359 / 844],
+  consentToggle2: [69 / 390, 425 / 844],
+  consentOk: [193 / 390, 592 / 844],
+  booth: [135 / 390, 395 / 844],
+  collect: [194 / 390, 503 / 844],
+  collectPopupButton: [123 / 390, 525 / 844],
+  upgradeTraffic: [306 / 390, 643 / 844],
+};
+// A 16:9 window shows the 9:16 game between bands, the consent card
+// centred in it (measured on the desktop build's picture at 1280x720).
+const WIDE = {
+  consentToggle1: [0.175, 295 / 720],
+  consentToggle2: [0.175, 363 / 720],
+  consentOk: [0.5, 537 / 720],
+};
+
+// The consent screen has a near-black band at the top where the game's
+// top bar is blue.
+function showsConsent(img) {
+  const c = png.meanColour(img, Math.round(img.width * 0.4), Math.round(img.height * 0.02), Math.round(img.width * 0.2), Math.round(img.height * 0.02));
+  return c[2] < 40;
+}
+
+// The desktop build's picture at the same moment and window size.
+function desktopPicture(width, height, name) {
+  const dir = fs.mkdtempSync(path.join(out, "desktop-data-"));
+  const file = path.join(out, name);
+  execFileSync(args.desktop, ["--headless", "--fixed-dt", "--seconds", "4", "--width", String(width), "--height", String(height),
+    "--data-dir", dir, "--screenshot", file],
+    { env: { ...process.env, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy", LANG: "fr_FR.UTF-8", LC_ALL: "" }, stdio: "ignore" });
+  return png.decode(fs.readFileSync(file));
+}
+
+// A picture of the page against the desktop build's at the same moment and
+// size: a few per cent of the pixels may differ (the road moves behind the
+// dimmed popup, text is anti-aliased by another GPU path).
+function compareWithDesktop(img, file, reportKey, what) {
+  const d = png.compare(img, desktopPicture(img.width, img.height, file), 48);
+  report[reportKey] = d;
+  check(`${what} matches the desktop build's`, d.differing < 0.03, JSON.stringify(d));
+}
+
+async function tap(page, vw, vh, key, times = 1, gapMs = 350) {
+  for (let i = 0; i < times; i++) {
+    const p = gamePoint(vw, vh, P[key][0], P[key][1]);
+    await page.touchscreen.tap(p.x, p.y);
+    await sleep(gapMs);
+  }
+}
+
+async function click(page, vw, vh, key) {
+  const p = gamePoint(vw, vh, WIDE[key][0], WIDE[key][1]);
+  await page.mouse.click(p.x, p.y);
+  await sleep(350);
+}
+
+async function waitForConsent(page, name) {
+  for (let i = 0; i < 40; i++) {
+    const img = await shot(page, name);
+    if (showsConsent(img)) return img;
+    await sleep(250);
+  }
+  return null;
+}
+
+async function frameTimes(page, ms) {
+  await page.evaluate(() => { window.tollwayStats.frameMs.length = 0; });
+  await sleep(ms);
+  const f = await page.evaluate(() => window.tollwayStats.frameMs.slice());
+  f.sort((a, b) => a - b);
+  const q = (x) => f[Math.min(f.length - 1, Math.floor(x * f.length))];
+  return { frames: f.length, medianMs: +q(0.5).toFixed(2), p95Ms: +q(0.95).toFixed(2), worstMs: +f[f.length - 1].toFixed(2) };
+}
+
+async function newPage(browser, viewport, userAgent, logs) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on("console", (m) => logs.push(m.text()));
+  page.on("pageerror", (e) => logs.push("pageerror: " + e.message));
+  await page.emulate({ viewport, userAgent });
+  return { context, page };
+}
+
+async function phoneRun(browser, url, outside) {
+  const logs = [];
+  const vw = 390, vh = 844;
+  const { context, page } = await newPage(browser, { width: vw, height: vh, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36", logs);
+  try {
+    const net = { bytes: 0 };
+    await watchNetwork(page, outside, net);
+    await page.goto(url, { waitUntil: "load", timeout: 60000 });
+    // The game's first frame (page, module and content loaded, the splash
+    // drawn); the splash then stays for the time the configuration sets.
+    report.firstFrameMs = Math.round(await waitFirstFrame(page, 60000));
+    const consent = await waitForConsent(page, "phone-consent.png");
+    await page.waitForFunction(() => window.tollwayStats.readyMs !== undefined, { timeout: 30000 });
+    const tti = await page.evaluate(() => window.tollwayStats.readyMs);
+    report.firstLoadBytes = net.bytes;
+    check("first load transfers at most 5 MB", net.bytes <= 5 * 1024 * 1024, `${net.bytes} bytes`);
+    check("consent popup shows for a French browser", consent !== null);
+    report.timeToInteractiveMs = Math.round(tti);
+    console.log(`time to interactive (first visit, consent on screen): ${Math.round(tti)} ms`);
+    if (consent) compareWithDesktop(consent, "desktop-phone-consent.png", "phoneConsentVsDesktop", "phone consent screen");
+    await tap(page, vw, vh, "consentToggle1");
+    await tap(page, vw, vh, "consentToggle2");
+    await tap(page, vw, vh, "consentOk");
+    await sleep(2500);
+    const main = await shot(page, "phone-main.png");
+    check("consent accepted, the main scene shows", !showsConsent(main));
+    const fresh = dumpSave(await readFile(page, "/data/product.sav"), "phone-fresh.sav");
+
+    await tap(page, vw, vh, "booth", 30, 120);
+    await sleep(800);
+    await shot(page, "phone-after-taps.png");
+    await tap(page, vw, vh, "collect");
+    await sleep(1200);
+    await shot(page, "phone-collect-popup.png");
+    await tap(page, vw, vh, "collectPopupButton");
+    await sleep(1500);
+    await tap(page, vw, vh, "upgradeTraffic");
+    await sleep(2500);   // the save follows requests after 1 s of quiet
+    await shot(page, "phone-after-upgrade.png");
+    const played = dumpSave(await readFile(page, "/data/product.sav"), "phone-played.sav");
+    const farm = (s) => JSON.stringify(findMember(s, "Farms"));
+    check("a collect counted in the save", findMember(played, "lifetimeCollect") >= 1, findMember(played, "lifetimeCollect"));
+    check("an upgrade bought is in the save", farm(played) !== farm(fresh));
+
+    // The frame time in the page while the road runs.
+    report.phoneFrame = await frameTimes(page, 5000);
+    console.log("phone frame time: " + JSON.stringify(report.phoneFrame));
+
+    // The page hidden: the game's pause path saves and the save reaches
+    // the browser's storage.
+    const pauses = () => logs.filter((l) => /OnApplicationPause : True/.test(l)).length;
+    const logsBefore = logs.length;
+    const pausesBefore = pauses();
+    const flushesBefore = await page.evaluate(() => window.tollwayStats.flushes || 0);
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    await sleep(1500);
+    const flushesAfter = await page.evaluate(() => window.tollwayStats.flushes || 0);
+    const pausesAfter = pauses();
+    check("page hidden: the game pauses and saves to browser storage while hidden",
+      flushesAfter > flushesBefore && pausesAfter > pausesBefore,
+      `${flushesBefore} -> ${flushesAfter} flushes, ${pausesBefore} -> ${pausesAfter} pauses; ` +
+      JSON.stringify(logs.slice(logsBefore).filter((l) => !/GL Driver/.test(l)).slice(0, 4)));
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "visible" });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    await sleep(500);
+
+    // A reload keeps the progress: the save comes back from IndexedDB
+    // before the first scene, with one more session and the same upgrades.
+    await page.reload({ waitUntil: "load" });
+    await waitFirstFrame(page, 60000);
+    await page.waitForFunction(() => window.tollwayStats.readyMs !== undefined, { timeout: 30000 });
+    report.timeToInteractiveReloadMs = Math.round(await page.evaluate(() => window.tollwayStats.readyMs));
+    console.log(`time to interactive (reload, the road on screen): ${report.timeToInteractiveReloadMs} ms`);
+    await sleep(2500);
+    const again = await shot(page, "phone-after-reload.png");
+    check("after the reload no consent popup (the agreement was kept)", !showsConsent(again));
+    // The sound's state for the figures: the browser lets a page the player
+    // has touched before (this one, before the reload) play at once.
+    report.soundAfterReload = await page.evaluate(() => window.tollwayStats.audioStates());
+    const reloaded = dumpSave(await readFile(page, "/data/product.sav"), "phone-reloaded.sav");
+    check("after the reload the upgrades are kept", farm(reloaded) === farm(played));
+    check("after the reload the collect is kept", findMember(reloaded, "lifetimeCollect") >= 1);
+    check("the reload is a new session of the same player",
+      findMember(reloaded, "sessionCount") > findMember(played, "sessionCount"),
+      `${findMember(played, "sessionCount")} -> ${findMember(reloaded, "sessionCount")}`);
+  } finally {
+    fs.writeFileSync(path.join(out, "phone-console.txt"), logs.join("\n") + "\n");
+    await context.close();
+  }
+}
+
+async function desktopRun(browser, url, outside) {
+  const logs = [];
+  const vw = 1280, vh = 720;
+  const { context, page } = await newPage(browser, { width: vw, height: vh, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
+    undefined, logs);
+  try {
+    await watchNetwork(page, outside, { bytes: 0 });
+    await page.goto(url, { waitUntil: "load", timeout: 60000 });
+    await waitFirstFrame(page, 60000);
+    const consent = await waitForConsent(page, "desktop-window-consent.png");
+    check("desktop window: consent popup shows", consent !== null);
+    if (consent) compareWithDesktop(consent, "desktop-build-consent.png", "desktopConsentVsDesktopBuild", "desktop window consent screen");
+    await click(page, vw, vh, "consentToggle1");
+    await click(page, vw, vh, "consentToggle2");
+    await click(page, vw, vh, "consentOk");
+    await sleep(2500);
+    const main = await shot(page, "desktop-window-main.png");
+    check("desktop window: mouse clicks pass the consent popup", !showsConsent(main));
+    report.desktopFrame = await frameTimes(page, 4000);
+    console.log("desktop window frame time: " + JSON.stringify(report.desktopFrame));
+  } finally {
+    fs.writeFileSync(path.join(out, "desktop-console.txt"), logs.join("\n") + "\n");
+    await context.close();
+  }
+}
+
+async function main() {
+  const server = await startServer();
+  const outside = [];
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--accept-lang=fr-FR", "--lang=fr-FR",
+           // A phone's rule: no sound before the player touches the page.
+           "--autoplay-policy=user-gesture-required",
+           // Nothing but the loopback resolves: the page cannot reach out even by mistake.
+           "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
+    env: { ...process.env, LANG: "fr_FR.UTF-8", LANGUAGE: "fr" },
+  });
+  try {
+    await phoneRun(browser, server.url + "tollway.html", outside);
+    await desktopRun(browser, server.url, outside);
+  } finally {
+    await browser.close();
+    server.proc.kill();
+  }
+  check("no request left the loopback", outside.length === 0, outside.slice(0, 5).join(" "));
+  fs.writeFileSync(path.join(out, "report.json"), JSON.stringify(report, null, 2));
+  console.log("figures: " + JSON.stringify(report));
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+});
