@@ -56,7 +56,6 @@ MainSceneSession::MainSceneSession(Game::GameConfig config, std::optional<std::s
     m_tempDir = MakeTempDir();
     if (m_tempDir.empty()) throw std::runtime_error("cannot create a temporary data folder");
     Paths::SetPersistentDataPath(dataDir ? *dataDir : m_tempDir);
-    Game::Upgrade::ClearVehicleGains();
     Game::Upgrade::SetLevelSource(m_datas.get());
     m_datas->LoadDatas();
     m_datas->dirty = false;
@@ -67,8 +66,6 @@ MainSceneSession::MainSceneSession(Game::GameConfig config, std::optional<std::s
 }
 
 MainSceneSession::~MainSceneSession() {
-    Game::Upgrade::SetLevelSource(nullptr);
-    Game::Upgrade::ClearVehicleGains();
     if (!m_tempDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(m_tempDir, ec);

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/RunState.h"
 #include "engine/core/Log.h"
 #include "sdk/sim/EventLog.h"
 #include "sdk/sim/SimSettings.h"
@@ -50,10 +51,7 @@ struct State {
     }
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return core::CurrentRun<State>(); }
 
 void StartWorker(std::function<void()> job) {
     auto& s = S();
@@ -125,7 +123,9 @@ void SimAnalyticsService::SetDefaults(const std::map<std::string, std::string>& 
 void SimAnalyticsService::FetchAsync(std::function<void(bool)> onDone) {
     const int delayMs = SimSettings::serviceFetchDelayMs();
     const std::string configText = SimSettings::serviceRemoteConfig();
-    StartWorker([delayMs, configText, onDone = std::move(onDone)] {
+    // The worker keeps the state of the run that asked: another thread has
+    // no current run of its own.
+    StartWorker([delayMs, configText, state = &S(), onDone = std::move(onDone)] {
         if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         std::map<std::string, std::string> values;
         const auto parsed = nlohmann::json::parse(configText, nullptr, false);
@@ -134,7 +134,7 @@ void SimAnalyticsService::FetchAsync(std::function<void(bool)> onDone) {
             for (const auto& [key, value] : parsed.items()) {
                 values[key] = value.is_string() ? value.get<std::string>() : value.dump();
             }
-            auto& s = S();
+            auto& s = *state;
             std::lock_guard lock(s.mutex);
             s.fetched = std::move(values);
             s.hasFetched = true;
@@ -172,16 +172,5 @@ bool SimAnalyticsService::developerMode() {
 }
 
 void SimAnalyticsService::JoinWorkers() { S().Join(); }
-
-void SimAnalyticsService::ResetForTests() {
-    auto& s = S();
-    s.Join();
-    std::lock_guard lock(s.mutex);
-    s.defaults.clear();
-    s.fetched.clear();
-    s.active.clear();
-    s.hasFetched = false;
-    s.developerMode = false;
-}
 
 }  // namespace SDKBundle::sim

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/GameConfig.h"
+#include "core/RunState.h"
 #include "app/RatingPrompt.h"
 #include "data/Settings.h"
 #include "app/VeltraneRemoteData.h"
@@ -58,10 +60,11 @@ using testsupport::SilentServer;
 
 class RemoteDataTest : public ::testing::Test {
 protected:
+    std::optional<core::RunState> m_run;
     void SetUp() override {
         engine::Engine::ResetForTests();
         Game::Settings::ResetValues();
-        Game::RatingPrompt::Main().ResetForTests();
+        m_run.emplace();  // each test is a game run of its own
         // Out of range of every default so a write shows.
         config.ads.lifetimeCollectBeforeInterstitial = -1;
         config.ads.delayBetweenInterstitials = -1;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/RunState.h"
 #include "app/ApplicationManager.h"
 #include "data/GameDatas.h"
 #include "app/InitSceneManager.h"
@@ -44,9 +46,17 @@ public:
 
 class StartupTest : public ::testing::Test {
 protected:
+    // A new game run, as a new start of the game would have; the one before
+    // ends after its objects are gone.
+    void NewRun() {
+        m_run.reset();
+        m_run.emplace();
+    }
+    std::optional<core::RunState> m_run;
+
     void SetUp() override {
         engine::Engine::ResetForTests();
-        ApplicationManager::ResetForTests();
+        NewRun();
         Game::Settings::ResetValues();
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
         engine::Clock::SetForTests(1710072000);
@@ -62,14 +72,13 @@ protected:
     void TearDown() override {
         engine::log::RemoveSink(m_sink);
         engine::Engine::ResetForTests();
-        ApplicationManager::ResetForTests();
+        m_run.reset();
         Game::Settings::ResetValues();
         engine::Region::SetOverrideForTests(std::nullopt);
         SDKBundle::GDPRManager::ResetRegionForTests();
         engine::Clock::SetForTests(std::nullopt);
         engine::Reachability::SetOverrideForTests(std::nullopt);
         engine::UrlOpener::hook = nullptr;
-        Game::RatingPrompt::Main().ResetForTests();
     }
 
     void UseRegion(const char* region) {

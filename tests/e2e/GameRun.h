@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/RunState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -68,6 +69,8 @@ protected:
 
 private:
     void ResetProcessState();
+    // Each boot is a game run of its own, as a new process would be.
+    std::optional<core::RunState> m_run;
     engine::log::SinkId m_sink{};
     bool m_graphics = false;
 };

@@ -47,7 +47,6 @@ protected:
         standalone->rewardedVideoAvailable = true;
         // What the main scene does before its interface: the missions count
         // the scene's event assets.
-        MissionsContent::ResetShared();
         MissionEvents::Shared().Clear();
         for (Game::Events::GameEvent* e : scenes::GameEvents().all()) MissionEvents::Shared().Register(e);
         ASSERT_TRUE(MissionsContent::LoadShared());
@@ -70,7 +69,6 @@ protected:
     void TearDown() override {
         engine::Engine::ResetForTests();
         if (pack) pack->Discard();
-        MissionsContent::ResetShared();
         MissionEvents::Shared().Clear();
         UiFixture::TearDown();
     }
@@ -299,7 +297,6 @@ TEST_F(MissionsUITest, TwoCompletionsInOneFrameGiveOneNotice) {
 // Every event a mission may name is raised by a part of the game, and that
 // part raises the very asset the missions count.
 TEST_F(UiFixture, EveryMissionEventIsInTheHandsOfItsRaiser) {
-    MissionsContent::ResetShared();
     MissionEvents::Shared().Clear();
     scenes::MainSceneContext context = scenes::BuildMainSceneWorld(services());
     context.ads = &ads;
@@ -323,7 +320,6 @@ TEST_F(UiFixture, EveryMissionEventIsInTheHandsOfItsRaiser) {
     const auto& known = MissionEvents::KnownEventNames();
     EXPECT_EQ(names, std::set<std::string>(known.begin(), known.end()));
     engine::Engine::ResetForTests();
-    MissionsContent::ResetShared();
     MissionEvents::Shared().Clear();
 }
 

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "core/RunState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -179,13 +181,14 @@ protected:
     void SetUp() override {
         engine::log::SetLevel(engine::log::Level::Warning);
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
-        Game::UI::Localization::ResetForTests();
+        m_run.emplace();  // each case is a game run of its own
         Game::UI::Localization::Load();
     }
     void TearDown() override {
-        Game::UI::Localization::ResetForTests();
+        m_run.reset();
         engine::FontLibrary::CloseAll();   // measured without a renderer, nothing else closes them
     }
+    std::optional<core::RunState> m_run;
 };
 
 TEST_P(ScreenFit, EveryLabelFitsOnScreenAndUncovered) {

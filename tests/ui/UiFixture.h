@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "core/RunState.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "engine/core/Engine.h"
@@ -35,11 +37,13 @@ namespace uitest {
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each test is a game run of its own: nothing one leaves behind
+        // reaches the next, in whatever order they run.
+        m_run.emplace();
         engine::Engine::ResetForTests();
         engine::Input::ResetForTests();
         engine::Screen::SetResolution(1080, 1920);
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
-        Game::UI::Localization::ResetForTests();
         Game::UI::UISounds::clickCount = 0;
         config = std::make_unique<Game::GameConfig>(Game::GameConfig::LoadFromContent());
         Game::GameDatasServices services;
@@ -53,7 +57,6 @@ protected:
         datas->LoadDatas();
         standalone = std::make_unique<scenes::StandaloneServices>(*datas, *config);
         Game::Upgrade::SetLevelSource(datas.get());
-        Game::Upgrade::ClearVehicleGains();
         Game::Upgrade::AddVehicleGains();
         m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view text) {
             if (level >= engine::log::Level::Warning) logs.emplace_back(text);
@@ -67,8 +70,7 @@ protected:
         engine::log::RemoveSink(m_sink);
         engine::Engine::ResetForTests();
         engine::Input::ResetForTests();
-        Game::Upgrade::ClearVehicleGains();
-        Game::Upgrade::SetLevelSource(nullptr);
+        m_run.reset();
     }
 
     Game::Services services() { return standalone->services(); }
@@ -126,6 +128,7 @@ protected:
     std::vector<std::string> logs;
 
 private:
+    std::optional<core::RunState> m_run;
     engine::log::SinkId m_sink{};
 };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "core/RunState.h"
 #include "UiFixture.h"
 #include "core/BigInteger.h"
 #include "engine/fx/AudioClip.h"
@@ -327,7 +328,7 @@ TEST_F(WorldScreens, DisplayComponentsAndTheStationBanner) {
 }
 
 TEST(LocalizationTables, EveryTermIsInEveryLanguage) {
-    Game::UI::Localization::ResetForTests();
+    core::RunState run;  // tables of its own, loaded here
     engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
     ASSERT_EQ(Game::UI::Localization::Load(), Game::Types::kLanguageNames.size()) << "a table is missing or broken";
     std::set<std::string> all;
@@ -340,7 +341,6 @@ TEST(LocalizationTables, EveryTermIsInEveryLanguage) {
             EXPECT_TRUE(it != table->end() && !it->second.empty()) << language << " lacks \"" << term << "\"";
         }
     }
-    Game::UI::Localization::ResetForTests();
 }
 
 }  // namespace
