@@ -28,6 +28,7 @@
 #include "missions/MissionEvents.h"
 #include "ui/MainSceneManager.h"
 #include "ui/PopupTracker.h"
+#include "core/RunState.h"
 #include "missions/MissionsContent.h"
 #include "game/Camera2DResizer.h"
 #include "scenes/templates/Templates.h"
@@ -69,10 +70,8 @@ int32_t SelectedFarm(const Game::GameDatas& datas, int32_t stationCount) {
 
 }  // namespace
 
-MainGameEvents& GameEvents() {
-    static MainGameEvents events;
-    return events;
-}
+// One set per game run, like the missions that count them.
+MainGameEvents& GameEvents() { return core::CurrentRun<MainGameEvents>(); }
 
 Game::Events::GameEvent* CountedEvent(Game::Events::GameEvent& own) {
     Game::Events::GameEvent* shared = Game::Missions::MissionEvents::Shared().Find(own.name);
