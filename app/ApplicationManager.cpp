@@ -426,7 +426,6 @@ void ApplicationManager::Awake() {
     run().singleton = engine::Ref<ApplicationManager>(this);
     engine::DontDestroyOnLoad(gameObject());
 
-    m_subscriptions.Add(engine::SceneManager::sceneLoaded.Subscribe([](std::string) {}));
     m_subscriptions.Add(Scene::ASceneManager::onSceneReady.Subscribe([] { LoadingScreen::Hide(); }));
 
     LoadingScreen::ShowSplashScreen();

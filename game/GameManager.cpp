@@ -320,7 +320,7 @@ void GameManager::OnMissionPackClaimed(int32_t /*index*/) {
 void GameManager::CoinFx() {
     m_coinFx = !m_coinFx;
     CoinEffect.Invoke(m_coinFx);
-    Vehicle::coinFxActive = !Vehicle::coinFxActive;
+    Vehicle::coinFxActive() = !Vehicle::coinFxActive();
 }
 
 void GameManager::VipTimer() {

@@ -124,17 +124,7 @@ core::BigInteger Upgrade::GetFarmIncome(int32_t farmIndex) {
 core::BigInteger Upgrade::IncomeFromGainTotals(float spawnRate, float tollSpeedRate, int32_t laneCount,
                                                std::span<const core::BigInteger> totals) {
     if (totals.empty()) return core::BigInteger(0);
-    // Economy::FarmIncome's rate, in the same float steps: served vehicles
-    // per second, capped by arrivals, in thousandths truncated toward zero.
-    const float served = tollSpeedRate * static_cast<float>(laneCount);
-    const float rate = std::min(spawnRate, served);
-    const float perThousand = rate * 1000.0f;
-    int32_t r = 0;
-    if (perThousand >= 2147483647.0f) {
-        r = 2147483647;
-    } else if (perThousand > 0.0f) {
-        r = static_cast<int32_t>(perThousand);
-    }
+    const int32_t r = Economy::IncomeRatePerThousand(spawnRate, tollSpeedRate, laneCount);
     const auto kinds = static_cast<unsigned long>(static_cast<int32_t>(totals.size()));
     thread_local mpz_class total;
     const mpz_srcptr sum = totals.back().mpz().get_mpz_t();

@@ -107,7 +107,7 @@ void Vehicle::Subscribe() {
 
 void Vehicle::Start() {
     Subscribe();
-    ToggleCoinFx(coinFxActive);
+    ToggleCoinFx(coinFxActive());
 }
 
 void Vehicle::OnDestroy() {

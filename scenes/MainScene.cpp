@@ -29,6 +29,8 @@
 #include "ui/MainSceneManager.h"
 #include "ui/PopupTracker.h"
 #include "core/RunState.h"
+#include "scenes/MainSceneUI.h"
+#include "scenes/ui/CrossPromoUI.h"
 #include "missions/MissionsContent.h"
 #include "game/Camera2DResizer.h"
 #include "scenes/templates/Templates.h"
@@ -38,16 +40,6 @@ using namespace engine;
 namespace scenes {
 
 namespace {
-
-std::vector<std::function<void(MainSceneContext&)>>& Layers() {
-    static std::vector<std::function<void(MainSceneContext&)>> layers;
-    return layers;
-}
-
-std::function<Game::IMissionPack*()>& MissionPackProvider() {
-    static std::function<Game::IMissionPack*()> provider;
-    return provider;
-}
 
 struct StationInfo {
     Color ground;
@@ -78,11 +70,6 @@ Game::Events::GameEvent* CountedEvent(Game::Events::GameEvent& own) {
     return shared ? shared : &own;
 }
 
-void AddMainSceneLayer(std::function<void(MainSceneContext&)> build) { Layers().push_back(std::move(build)); }
-void ClearMainSceneLayers() { Layers().clear(); }
-void SetMissionPackProvider(std::function<Game::IMissionPack*()> provider) {
-    MissionPackProvider() = std::move(provider);
-}
 
 namespace {
 
@@ -94,7 +81,6 @@ void WireMissions(const Game::Services& services) {
     for (Game::Events::GameEvent* e : GameEvents().all()) ev.Register(e);
     Game::Missions::MissionsContent::LoadShared(ev);
     if (auto* content = Game::Missions::MissionsContent::shared()) content->Bind(services);
-    SetMissionPackProvider([] { return Game::Missions::MissionsContent::sharedCurrentPack(); });
 }
 
 }  // namespace
@@ -157,7 +143,8 @@ MainSceneContext BuildMainSceneWorld(const Game::Services& appServices) {
     gm->m_upgradeEvent = CountedEvent(events.upgrade);
     gm->m_cityEvent = CountedEvent(events.city);
     gm->m_vehiclePayEvent = CountedEvent(events.vehiclePay);
-    if (MissionPackProvider()) gm->m_currentMissions = MissionPackProvider()();
+    // None when the table could not load: the game then runs without missions.
+    gm->m_currentMissions = Game::Missions::MissionsContent::sharedCurrentPack();
 
     // Screen overlay of the world, below the interface's panels.
     GameObject* overlay = ui::CreateUIObject("Game Overlay", nullptr);
@@ -197,9 +184,8 @@ void RegisterMainScene() {
         MainSceneContext context = BuildMainSceneWorld(app->services());
         context.ads = &Game::AdsFacadePlayer::Shared();
         context.services.RequireAll();
-        // Copy: a layer may add another layer for the next build.
-        const std::vector<std::function<void(MainSceneContext&)>> layers = Layers();
-        for (const auto& layer : layers) layer(context);
+        BuildMainSceneUI(context);
+        BuildCrossPromoUI(context);
     });
 }
 

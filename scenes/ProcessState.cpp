@@ -2,7 +2,6 @@
 #include "scenes/ProcessState.h"
 
 #include "engine/gfx/input/Input.h"
-#include "sdk/GDPRController.h"
 
 namespace scenes {
 
@@ -12,7 +11,6 @@ void EndGameRun(std::optional<core::RunState>& run) {
     options.isolatedDataFolder = false;
     engine::Engine::ResetForTests(options);
     engine::Input::ResetForTests();
-    SDKBundle::GDPRController::callback = nullptr;
     run.reset();
 }
 

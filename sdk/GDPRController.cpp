@@ -114,7 +114,7 @@ void GDPRController::Validate() {
     // A double tap in one frame must not grant twice.
     if (m_validated) return;
     m_validated = true;
-    if (callback) callback();
+    if (callback()) callback()();
     engine::Destroy(gameObject());
 }
 

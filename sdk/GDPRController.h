@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/RunState.h"
 #include "engine/core/Component.h"
 #include "engine/gfx/ui/Button.h"
 #include "engine/gfx/ui/CanvasScaler.h"
@@ -36,7 +37,11 @@ public:
     engine::Ref<engine::ui::RectTransform> popupTransform;
     engine::Ref<engine::ui::CanvasScaler> canvasScaler;
 
-    static inline std::function<void()> callback;
+    // What the validate button runs (set by the SDK bundle), one per game run.
+    struct RunData {
+        std::function<void()> callback;
+    };
+    static std::function<void()>& callback() { return core::CurrentRun<RunData>().callback; }
 
     void Start() override;
 

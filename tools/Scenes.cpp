@@ -16,9 +16,6 @@ void RegisterScenes() {
     engine::Screen::SetDesignSize(scenes::kDesignWidth, scenes::kDesignHeight);
     scenes::RegisterInitScene();
     scenes::RegisterMainScene();
-    scenes::ClearMainSceneLayers();
-    scenes::AddMainSceneLayer(scenes::BuildMainSceneUI);
-    scenes::AddMainSceneLayer(scenes::BuildCrossPromoUI);
     scenes::RegisterCrossPromoResources();
     scenes::RegisterGalleryScene();
     engine::Input::Install();

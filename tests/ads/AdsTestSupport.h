@@ -41,7 +41,6 @@ protected:
         engine::Screen::SetResolution(1080, 1920);
         host.owner = this;
         Game::AdsManager::SetHost(&host);
-        AdsManagement::MopubVeltraneAdsAgent::handlerSource = nullptr;
         m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view msg) {
             lines.emplace_back(msg);
             if (level >= engine::log::Level::Warning) problems.emplace_back(msg);

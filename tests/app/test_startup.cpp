@@ -137,8 +137,8 @@ TEST_F(StartupTest, ConsentRegionWaitsForConsentThenLoadsTheMainScene) {
     EXPECT_EQ(ApplicationManager::datas()->sessionCount(), 0u);
 
     // The player validates the popup.
-    ASSERT_TRUE(SDKBundle::GDPRController::callback);
-    SDKBundle::GDPRController::callback();
+    ASSERT_TRUE(SDKBundle::GDPRController::callback());
+    SDKBundle::GDPRController::callback()();
     EXPECT_TRUE(manager->loadingStarted());
     EXPECT_TRUE(Game::UI::LoadingScreen::isShown());
 

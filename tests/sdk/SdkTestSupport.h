@@ -85,7 +85,6 @@ protected:
         SDKBundle::SDKBundleLogs::SetLogLevel(SDKBundle::LogLevel::ALL);
         analyticsConfig.application.enableFacebook = true;
         SDKBundle::AnalyticsManager::UseConfig(&analyticsConfig);
-        SDKBundle::GDPRController::callback = nullptr;
         SetRegion("US");
         engine::UrlOpener::hook = [this](const std::string& url) {
             opened.push_back(url);
@@ -100,7 +99,6 @@ protected:
         engine::log::RemoveSink(m_sink);
         engine::UrlOpener::hook = nullptr;
         SDKBundle::AnalyticsManager::UseConfig(nullptr);
-        SDKBundle::GDPRController::callback = nullptr;
         engine::Engine::ResetForTests();
         m_run.reset();
         engine::Region::SetOverrideForTests(std::nullopt);

@@ -129,8 +129,8 @@ TEST_F(ConsentTest, ConsentAfterTheSceneIsGoneDoesNotCallIt) {
     bundle->ShowGDPR();
     engine::Destroy(scene);
     engine::Engine::Get().Step();
-    ASSERT_TRUE(GDPRController::callback);
-    GDPRController::callback();
+    ASSERT_TRUE(GDPRController::callback());
+    GDPRController::callback()();
     EXPECT_EQ(bundle->gdprManager->userState, GDPRState::CONSENTED);
     EXPECT_TRUE(ServicesStarted(*bundle));
 }
@@ -163,7 +163,7 @@ TEST_F(PopupTest, ValidateNeedsBothSwitches) {
     GDPRController* c = Open();
     ASSERT_NE(c, nullptr);
     int validations = 0;
-    GDPRController::callback = [&] { ++validations; };
+    GDPRController::callback() = [&] { ++validations; };
     auto expectEnabled = [&](bool on) {
         EXPECT_EQ(c->validateBtn->interactable(), on);
         EXPECT_EQ(c->warningText->color.a, on ? 0.f : 1.f);

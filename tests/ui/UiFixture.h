@@ -44,7 +44,6 @@ protected:
         engine::Input::ResetForTests();
         engine::Screen::SetResolution(1080, 1920);
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
-        Game::UI::UISounds::clickCount = 0;
         config = std::make_unique<Game::GameConfig>(Game::GameConfig::LoadFromContent());
         Game::GameDatasServices services;
         const Game::GameConfig* c = config.get();
