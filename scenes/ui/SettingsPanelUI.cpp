@@ -9,6 +9,11 @@
 #include "scenes/ui/WorldScreens.h"
 #include "ui/Localization.h"
 #include "ui/SettingsPanel.h"
+#include "ui/FullscreenButton.h"
+#include "ui/RatingButton.h"
+#include "ui/SoundButton.h"
+#include "ui/UISettingsButton.h"
+#include "ui/VibrateButton.h"
 
 namespace scenes::ui {
 

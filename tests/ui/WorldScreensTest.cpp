@@ -22,6 +22,8 @@
 #include "ui/MapPanel.h"
 #include "ui/RatingPopup.h"
 #include "ui/SettingsPanel.h"
+#include "ui/SoundButton.h"
+#include "ui/VibrateButton.h"
 #include "ui/UnlockPopup.h"
 #include "ui/UpgradeButton.h"
 
