@@ -30,7 +30,7 @@
 #include "ui/PopupTracker.h"
 #include "core/RunState.h"
 #include "scenes/MainSceneUI.h"
-#include "scenes/ui/CrossPromoUI.h"
+#include "scenes/builders/CrossPromoUI.h"
 #include "missions/MissionsContent.h"
 #include "game/Camera2DResizer.h"
 #include "scenes/templates/Templates.h"

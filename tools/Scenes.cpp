@@ -7,7 +7,7 @@
 #include "scenes/InitScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneUI.h"
-#include "scenes/ui/CrossPromoUI.h"
+#include "scenes/builders/CrossPromoUI.h"
 #include "tools/Commands.h"
 
 namespace tools {

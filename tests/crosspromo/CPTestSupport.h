@@ -32,7 +32,7 @@
 #include "engine/net/UrlOpener.h"
 #include "engine/net/WebRequest.h"
 #include "nrbf/Nrbf.h"
-#include "scenes/ui/CrossPromoUI.h"
+#include "scenes/builders/CrossPromoUI.h"
 #include "sdk/CPKitGame.h"
 #include "sdk/GDPRManager.h"
 #include "sdk/SDKBundleManager.h"
@@ -82,7 +82,7 @@ protected:
         SDKBundle::CPSaveSystem::savedData.reset();
         SDKBundle::CPUdid::udid.clear();
         SDKBundle::CPLog::SetLogLevel(SDKBundle::CPLog::LogLevel::ALL);
-        scenes::CPLevelUpInterstitial::shownThisSession = false;
+        scenes::CPLevelUpInterstitial::shownThisSession() = false;
         scenes::RegisterCrossPromoResources();
         engine::UrlOpener::hook = [this](const std::string& url) {
             opened.push_back(url);

@@ -13,7 +13,7 @@
 #include "engine/gfx/ui/Graphic.h"
 #include "game/GameManager.h"
 #include "scenes/MainScene.h"
-#include "scenes/ui/CrossPromoUI.h"
+#include "scenes/builders/CrossPromoUI.h"
 #include "sdk/CPKitGame.h"
 #include "support/CampaignServer.h"
 #include "tests/e2e/GameRun.h"
@@ -52,7 +52,6 @@ protected:
         }
         settings.push_back("crossPromoProdUrl=" + server.base());
         settings.push_back("crossPromoGameId=77");
-        scenes::CPLevelUpInterstitial::shownThisSession = false;
     }
     void TearDown() override {
         GameRun::TearDown();

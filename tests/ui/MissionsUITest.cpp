@@ -17,7 +17,7 @@
 #include "missions/MissionEvents.h"
 #include "missions/MissionsContent.h"
 #include "scenes/MainScene.h"
-#include "scenes/ui/MissionsUI.h"
+#include "scenes/builders/MissionsUI.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/MainPanel.h"
