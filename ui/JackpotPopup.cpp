@@ -204,12 +204,12 @@ void JackpotPopup::LaunchJackpot() {
         m_lever.SetLoops(2, engine::LoopType::Yoyo);
     }
     if (auto* c = m_jackpotContainer.get()) {
-        const GameDatas* datas = &m_services.datas();
+        const GameDatas& datas = m_services.datas();
         m_shake = engine::Tween::ShakeRotation(c->gameObject()->transform(), 0.3f, {0, 0, 13}, 10, 90, true)
                       .SetEase(Ease::InSine)
                       .SetDelay(0.8f)
                       .SetLoops(10)
-                      .OnStepComplete([datas] { VibrationManager::Vibrate(*datas, VibrationManager::Force::Light); })
+                      .OnStepComplete([datas = &datas] { VibrationManager::Vibrate(*datas, VibrationManager::Force::Light); })
                       .SetTarget(this);
     }
     if (auto* col = m_multiplierTextContainer.get()) {

@@ -2,6 +2,7 @@
 // no-device fallback, and haptics requests.
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -39,6 +40,8 @@ protected:
         dir = TempDir();
     }
     void TearDown() override {
+        // One-shots outlive their sources; they must not sound in the next test.
+        Mix_HaltChannel(-1);
         AudioMixer::Main().ResetForTests();
         engine::Engine::ResetForTests();
         AudioClip::ClearCache();
