@@ -4,11 +4,10 @@
 // count of rewarded views.
 #pragma once
 
-#include <utility>
-
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "ads/AdEvents.h"
 #include "core/RunState.h"

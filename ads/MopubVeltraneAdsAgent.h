@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "core/RunState.h"
 #include "ads/AdsHandler.h"
 #include "ads/IAdAgent.h"
+#include "core/RunState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Routine.h"

@@ -16,13 +16,13 @@
 #include <string_view>
 
 #include "app/AppServices.h"
+#include "core/BigInteger.h"
+#include "core/Culture.h"
+#include "core/RunState.h"
 #include "data/GameAssets.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Language.h"
-#include "core/BigInteger.h"
-#include "core/Culture.h"
-#include "core/RunState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Object.h"

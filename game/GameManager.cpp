@@ -178,8 +178,8 @@ void GameManager::LevelUp() {
     GameDatas& datas = m_services.datas();
     datas.xp(datas.xp() - m_services.App().xpMax());
     datas.level(datas.level() + 1);
-    m_services.Analytics().NewDesignEvent("level_achieved", {{"level", std::to_string(datas.level() - 1)}}, false, true, false,
-                              true);
+    m_services.Analytics().NewDesignEvent("level_achieved", {{"level", std::to_string(datas.level() - 1)}}, false, true,
+                                          false, true);
     ComputeNeededXP();
     if (IMainPanel* panel = mainPanel()) panel->UpdateLevel();
     m_services.RatingPrompt().IncrementCustomEvent(1);

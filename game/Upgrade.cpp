@@ -117,8 +117,9 @@ core::BigInteger Upgrade::GetFarmIncome(int32_t farmIndex) {
     const auto station = static_cast<size_t>(farmIndex);
     if (station >= Run().gainTotals.size() || Run().gainTotals[station].size() != Run().vehicleGains[station].size())
         RebuildTotals(station, Run().vehicleGains[station]);
-    return IncomeFromGainTotals(GetSpawnRate(farmIndex), GetTollSpeedRate(farmIndex), GetUnlockedLanes(farmIndex),
-                                std::span<const core::BigInteger>(Run().gainTotals[station].data(), static_cast<size_t>(kinds)));
+    return IncomeFromGainTotals(
+        GetSpawnRate(farmIndex), GetTollSpeedRate(farmIndex), GetUnlockedLanes(farmIndex),
+        std::span<const core::BigInteger>(Run().gainTotals[station].data(), static_cast<size_t>(kinds)));
 }
 
 core::BigInteger Upgrade::IncomeFromGainTotals(float spawnRate, float tollSpeedRate, int32_t laneCount,

@@ -12,6 +12,7 @@
 
 #include "core/RunState.h"
 #include "data/BoosterType.h"
+#include "data/Services.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Math.h"
@@ -20,7 +21,6 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "engine/gfx/ui/EventHandlers.h"
-#include "data/Services.h"
 #include "game/IGameClickable.h"
 
 namespace Game {

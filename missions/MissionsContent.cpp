@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/RunState.h"
+#include "data/UpgradeType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "data/UpgradeType.h"
 #include "missions/BasicMission.h"
 #include "missions/CityMission.h"
 #include "missions/LevelMission.h"

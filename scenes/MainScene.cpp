@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdsManager.h"
+#include "app/ApplicationManager.h"
+#include "core/RunState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -19,21 +22,18 @@
 #include "engine/gfx/ui/EventSystem.h"
 #include "engine/gfx/ui/Physics2DRaycaster.h"
 #include "engine/gfx/ui/RectTransform.h"
+#include "game/Camera2DResizer.h"
 #include "game/CameraTransition.h"
 #include "game/Farm.h"
-#include "ads/AdsManager.h"
-#include "app/ApplicationManager.h"
 #include "game/GameManager.h"
 #include "game/MultipleUiDetector.h"
 #include "missions/MissionEvents.h"
-#include "ui/MainSceneManager.h"
-#include "ui/PopupTracker.h"
-#include "core/RunState.h"
+#include "missions/MissionsContent.h"
 #include "scenes/MainSceneUI.h"
 #include "scenes/builders/CrossPromoUI.h"
-#include "missions/MissionsContent.h"
-#include "game/Camera2DResizer.h"
 #include "scenes/templates/Templates.h"
+#include "ui/MainSceneManager.h"
+#include "ui/PopupTracker.h"
 
 using namespace engine;
 
@@ -69,7 +69,6 @@ Game::Events::GameEvent* CountedEvent(Game::Events::GameEvent& own) {
     Game::Events::GameEvent* shared = Game::Missions::MissionEvents::Shared().Find(own.name);
     return shared ? shared : &own;
 }
-
 
 namespace {
 

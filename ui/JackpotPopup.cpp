@@ -205,12 +205,13 @@ void JackpotPopup::LaunchJackpot() {
     }
     if (auto* c = m_jackpotContainer.get()) {
         const GameDatas& datas = m_services.datas();
-        m_shake = engine::Tween::ShakeRotation(c->gameObject()->transform(), 0.3f, {0, 0, 13}, 10, 90, true)
-                      .SetEase(Ease::InSine)
-                      .SetDelay(0.8f)
-                      .SetLoops(10)
-                      .OnStepComplete([datas = &datas] { VibrationManager::Vibrate(*datas, VibrationManager::Force::Light); })
-                      .SetTarget(this);
+        m_shake =
+            engine::Tween::ShakeRotation(c->gameObject()->transform(), 0.3f, {0, 0, 13}, 10, 90, true)
+                .SetEase(Ease::InSine)
+                .SetDelay(0.8f)
+                .SetLoops(10)
+                .OnStepComplete([datas = &datas] { VibrationManager::Vibrate(*datas, VibrationManager::Force::Light); })
+                .SetTarget(this);
     }
     if (auto* col = m_multiplierTextContainer.get()) {
         // The column is filled at the end of the opening frame, so its height

@@ -265,7 +265,8 @@ void MainPanel::UpdateQueueUI() {
 void MainPanel::NavButtonDisplay() {
     GameDatas& d = m_services.datas();
     if (auto* b = m_worldNavButtons[0].get()) b->gameObject()->SetActive(d.selectedFarm() > 0);
-    if (auto* b = m_worldNavButtons[1].get()) b->gameObject()->SetActive(d.selectedFarm() < FarmCount(m_services.datas()) - 1);
+    if (auto* b = m_worldNavButtons[1].get())
+        b->gameObject()->SetActive(d.selectedFarm() < FarmCount(m_services.datas()) - 1);
 }
 
 void MainPanel::OnFarmButtonClick(int32_t index) {

@@ -3,11 +3,11 @@
 // network reachable, a phone screen, a log capture and clean ads statics.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ads/AdSettings.h"
 #include "ads/AdsManager.h"

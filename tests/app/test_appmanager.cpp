@@ -3,19 +3,20 @@
 // set back), pause and quit times, the interstitial and rewarded gates, the
 // jackpot gauge, the debounced save, the availability poll and the single
 // instance.
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/RunState.h"
+#include <gtest/gtest.h>
+
 #include "app/ApplicationManager.h"
+#include "app/LoadingScreen.h"
+#include "core/BigInteger.h"
+#include "core/RunState.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
-#include "core/BigInteger.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,7 +26,6 @@
 #include "engine/net/Clock.h"
 #include "engine/net/Reachability.h"
 #include "game/Upgrade.h"
-#include "app/LoadingScreen.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 // Remote tuning against a server the test starts on 127.0.0.1: a good file,
 // partial overrides, the A/B draw kept for good, HTTP errors, a server that
 // never answers, the offline cache and a corrupt cache.
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -14,14 +12,15 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "data/GameConfig.h"
-#include "core/RunState.h"
 #include "app/RatingPrompt.h"
-#include "data/Settings.h"
 #include "app/VeltraneRemoteData.h"
+#include "core/RunState.h"
+#include "data/GameConfig.h"
+#include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"

@@ -2,18 +2,19 @@
 // (granted by the test), loading, then the main scene; straight through
 // outside the consent regions; and a run that starts in the main scene going
 // back through the start-up scene.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/RunState.h"
+#include <gtest/gtest.h>
+
 #include "app/ApplicationManager.h"
-#include "data/GameDatas.h"
 #include "app/InitSceneManager.h"
+#include "app/LoadingScreen.h"
 #include "app/RatingPrompt.h"
+#include "core/RunState.h"
+#include "data/GameDatas.h"
 #include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,14 +24,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/net/Clock.h"
-#include "engine/net/UrlOpener.h"
 #include "engine/net/Reachability.h"
 #include "engine/net/Region.h"
+#include "engine/net/UrlOpener.h"
 #include "scenes/InitScene.h"
 #include "sdk/GDPRController.h"
 #include "sdk/GDPRManager.h"
 #include "ui/ASceneManager.h"
-#include "app/LoadingScreen.h"
 #include "ui/PushButton.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // A game run's parts: made on first use, one per run, gone with the run in
 // the reverse order of their making, and the run before is current again.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/RunState.h"
 

@@ -5,13 +5,13 @@
 // centre of real widgets, and frames drawn on demand for screenshots.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/RunState.h"
 #include "engine/core/Component.h"

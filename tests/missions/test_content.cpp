@@ -1,14 +1,14 @@
 // The missions table from the content: the shipped table, refused tables and
 // their errors, the game-event registry and the game's shared table.
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
 
-#include "engine/core/Paths.h"
+#include <gtest/gtest.h>
+
 #include "core/RunState.h"
+#include "engine/core/Paths.h"
 #include "missions/BasicMission.h"
 #include "missions/CityMission.h"
 #include "missions/LevelMission.h"

@@ -3,13 +3,12 @@
 // capture, and reading back the analytics event log.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "core/RunState.h"

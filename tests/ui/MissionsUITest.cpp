@@ -3,10 +3,10 @@
 // its video (paid once, nothing on failure), the end of the table, the one
 // notice at a time, and every mission event in the hands of a part that
 // raises it.
-#include <gtest/gtest.h>
-
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "UiFixture.h"
 #include "core/BigInteger.h"

@@ -3,14 +3,14 @@
 // and is not hidden under an opaque widget drawn after it. The screens are
 // the table the screens tool renders, so a screen added there is checked
 // here too. A failure names the screen, the language, the label and its text.
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/RunState.h"
 #include "engine/core/GameObject.h"
@@ -25,8 +25,8 @@
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
 #include "scenes/screens/ScreenCatalog.h"
-#include "ui/UIMissionsPack.h"
 #include "ui/Localization.h"
+#include "ui/UIMissionsPack.h"
 
 namespace uitest {
 namespace {

@@ -3,13 +3,13 @@
 // localization tables, and helpers to tap widgets through the input layer.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
 #include "core/RunState.h"
@@ -25,12 +25,12 @@
 #include "engine/gfx/ui/EventSystem.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "game/Upgrade.h"
-#include "ui/Localization.h"
-#include "ui/PushButton.h"
-#include "ui/UISounds.h"
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneUI.h"
 #include "scenes/StandaloneServices.h"
+#include "ui/Localization.h"
+#include "ui/PushButton.h"
+#include "ui/UISounds.h"
 
 namespace uitest {
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <set>
 
-#include "core/RunState.h"
 #include "UiFixture.h"
 #include "core/BigInteger.h"
+#include "core/RunState.h"
 #include "engine/fx/AudioClip.h"
 #include "engine/fx/Haptics.h"
 #include "engine/gfx/ui/ScrollRect.h"
@@ -23,9 +23,9 @@
 #include "ui/RatingPopup.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SoundButton.h"
-#include "ui/VibrateButton.h"
 #include "ui/UnlockPopup.h"
 #include "ui/UpgradeButton.h"
+#include "ui/VibrateButton.h"
 
 namespace uitest {
 namespace {
