@@ -3,8 +3,6 @@
 // the limited-booster offer schedule.
 #include "game/GameManager.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -79,8 +77,8 @@ void GameManager::Update() {
     GameDatas& datas = m_services.datas();
     const float dt = engine::Time::deltaTime();
 
-    if (engine::Input::GetKeyDown(SDLK_t)) datas.haveCompleteTutorial(false);
-    if (engine::Input::GetKeyDown(SDLK_u)) LevelUp();
+    if (engine::Input::GetKeyDown("t")) datas.haveCompleteTutorial(false);
+    if (engine::Input::GetKeyDown("u")) LevelUp();
 
     datas.UpdateBoostersTime(dt);
     VipTimer();

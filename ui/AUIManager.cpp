@@ -46,7 +46,7 @@ void AUIManager::OnDestroy() {
 }
 
 void AUIManager::Update() {
-    if (engine::Input::GetKeyDown(SDLK_ESCAPE)) Back();
+    if (engine::Input::GetBackKeyDown()) Back();
 }
 
 void AUIManager::SetSceneManager(Scene::ASceneManager* manager) { sceneManager = manager; }
