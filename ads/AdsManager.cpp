@@ -23,39 +23,39 @@ bool AdsManager::isRewardedVideoAvailable() { return Facade::isRewardedVideoAvai
 void AdsManager::Initialize() {
     Facade::Initialize();
     SetFirstInterstitial(true);
-    s_bannerSubscription = Facade::onBannerEvent.Subscribe(&AdsManager::OnBannerEvent);
-    totalRewardedViews = engine::PlayerPrefs::GetInt("TotalRewardedViews", 0);
+    run().bannerSubscription = Facade::onBannerEvent().Subscribe(&AdsManager::OnBannerEvent);
+    run().totalRewardedViews = engine::PlayerPrefs::GetInt("TotalRewardedViews", 0);
     AdsManagement::AdsDemo::StartIfRequested();
 }
 
 void AdsManager::ShowInterstitial(AdsManagement::InterstitialCallback onEvent) {
     SetFirstInterstitial(false);
-    s_interstitialCallback = std::move(onEvent);
-    s_interstitialAwaitingOpen = true;
-    s_interstitialFailedBeforeOpen = false;
+    run().interstitialCallback = std::move(onEvent);
+    run().interstitialAwaitingOpen = true;
+    run().interstitialFailedBeforeOpen = false;
     Facade::ShowInterstitial(&AdsManager::OnInterstitialEvent);
 }
 
 void AdsManager::ShowInterstitial(const std::string& placementId, AdsManagement::InterstitialCallback onEvent) {
-    s_interstitialCallback = std::move(onEvent);
-    s_interstitialAwaitingOpen = true;
-    s_interstitialFailedBeforeOpen = false;
+    run().interstitialCallback = std::move(onEvent);
+    run().interstitialAwaitingOpen = true;
+    run().interstitialFailedBeforeOpen = false;
     Facade::ShowInterstitial(placementId, &AdsManager::OnInterstitialEvent);
 }
 
 bool AdsManager::isInterstitialPlacementCapped(const std::string&) { return false; }
 
 void AdsManager::ShowRewardedVideo(AdsManagement::RewardedVideoCallback onEvent) {
-    s_rewardedVideoCallback = std::move(onEvent);
-    s_rewardedAwaitingOpen = true;
-    s_rewardedFailedBeforeOpen = false;
+    run().rewardedVideoCallback = std::move(onEvent);
+    run().rewardedAwaitingOpen = true;
+    run().rewardedFailedBeforeOpen = false;
     Facade::ShowRewardedVideo(&AdsManager::OnRewardedVideoEvent);
 }
 
 void AdsManager::ShowRewardedVideo(const std::string& placementId, AdsManagement::RewardedVideoCallback onEvent) {
-    s_rewardedVideoCallback = std::move(onEvent);
-    s_rewardedAwaitingOpen = true;
-    s_rewardedFailedBeforeOpen = false;
+    run().rewardedVideoCallback = std::move(onEvent);
+    run().rewardedAwaitingOpen = true;
+    run().rewardedFailedBeforeOpen = false;
     Facade::ShowRewardedVideo(placementId, &AdsManager::OnRewardedVideoEvent);
 }
 
@@ -71,17 +71,17 @@ void AdsManager::ResetTimer() { Facade::ResetTimer(); }
 void AdsManager::OnInterstitialEvent(InterstitialEvent adEvent) {
     engine::log::Info("Interstitial event: " + std::string(AdsManagement::ToString(adEvent)));
     if (adEvent == InterstitialEvent::Closed) {
-        if (s_host) s_host->UnMuteSound();
+        if (run().host) run().host->UnMuteSound();
     } else if (adEvent == InterstitialEvent::Opened) {
-        const bool nothingOnScreen = s_interstitialAwaitingOpen && s_interstitialFailedBeforeOpen;
-        s_interstitialAwaitingOpen = false;
-        s_interstitialFailedBeforeOpen = false;
-        if (!nothingOnScreen && s_host) s_host->MuteSound();
-    } else if (adEvent == InterstitialEvent::Failed && s_interstitialAwaitingOpen) {
-        s_interstitialFailedBeforeOpen = true;
+        const bool nothingOnScreen = run().interstitialAwaitingOpen && run().interstitialFailedBeforeOpen;
+        run().interstitialAwaitingOpen = false;
+        run().interstitialFailedBeforeOpen = false;
+        if (!nothingOnScreen && run().host) run().host->MuteSound();
+    } else if (adEvent == InterstitialEvent::Failed && run().interstitialAwaitingOpen) {
+        run().interstitialFailedBeforeOpen = true;
     }
     // Copied first: the callback may request the next ad, which replaces it.
-    if (AdsManagement::InterstitialCallback cb = s_interstitialCallback) {
+    if (AdsManagement::InterstitialCallback cb = run().interstitialCallback) {
         cb(adEvent);
     } else {
         engine::log::Debug("Interstitial event with no callback stored, dropped");
@@ -91,16 +91,16 @@ void AdsManager::OnInterstitialEvent(InterstitialEvent adEvent) {
 void AdsManager::OnRewardedVideoEvent(RewardedVideoEvent adEvent) {
     engine::log::Info("Rewarded video event: " + std::string(AdsManagement::ToString(adEvent)));
     if (adEvent == RewardedVideoEvent::Closed) {
-        if (s_host) s_host->UnMuteSound();
+        if (run().host) run().host->UnMuteSound();
     } else if (adEvent == RewardedVideoEvent::Opened) {
-        const bool nothingOnScreen = s_rewardedAwaitingOpen && s_rewardedFailedBeforeOpen;
-        s_rewardedAwaitingOpen = false;
-        s_rewardedFailedBeforeOpen = false;
-        if (!nothingOnScreen && s_host) s_host->MuteSound();
-    } else if (adEvent == RewardedVideoEvent::Failed && s_rewardedAwaitingOpen) {
-        s_rewardedFailedBeforeOpen = true;
+        const bool nothingOnScreen = run().rewardedAwaitingOpen && run().rewardedFailedBeforeOpen;
+        run().rewardedAwaitingOpen = false;
+        run().rewardedFailedBeforeOpen = false;
+        if (!nothingOnScreen && run().host) run().host->MuteSound();
+    } else if (adEvent == RewardedVideoEvent::Failed && run().rewardedAwaitingOpen) {
+        run().rewardedFailedBeforeOpen = true;
     }
-    if (AdsManagement::RewardedVideoCallback cb = s_rewardedVideoCallback) {
+    if (AdsManagement::RewardedVideoCallback cb = run().rewardedVideoCallback) {
         cb(adEvent);
     } else {
         engine::log::Debug("Rewarded video event with no callback stored, dropped");
@@ -110,22 +110,13 @@ void AdsManager::OnRewardedVideoEvent(RewardedVideoEvent adEvent) {
 void AdsManager::OnBannerEvent(BannerEvent) {}
 
 void AdsManager::SetFirstInterstitial(bool value) {
-    AdsSettings* settings = s_host ? &s_host->adsSettings() : nullptr;
+    AdsSettings* settings = run().host ? &run().host->adsSettings() : nullptr;
     if (!settings) {
         engine::log::Warning("Ads settings not available; the first-interstitial flag is not kept");
         return;
     }
     if (!value && !settings->isFirstInterstitial) return;
     settings->isFirstInterstitial = value;
-}
-
-void AdsManager::ResetForTests() {
-    s_interstitialCallback = nullptr;
-    s_rewardedVideoCallback = nullptr;
-    s_bannerSubscription.Reset();
-    totalRewardedViews = 0;
-    s_interstitialAwaitingOpen = s_interstitialFailedBeforeOpen = false;
-    s_rewardedAwaitingOpen = s_rewardedFailedBeforeOpen = false;
 }
 
 }  // namespace Game

@@ -4,13 +4,13 @@
 // count of rewarded views.
 #pragma once
 
-#include <utility>
-
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "ads/AdEvents.h"
+#include "core/RunState.h"
 #include "data/GameConfig.h"
 #include "engine/core/Events.h"
 
@@ -24,7 +24,26 @@ public:
 
     AdsManager() = delete;
 
-    static inline int32_t totalRewardedViews = 0;
+    // The game's ads state in the current game run (core::RunState).
+    class IHost;
+    struct RunData {
+        int32_t totalRewardedViews = 0;
+        IHost* host = nullptr;
+        AdsManagement::InterstitialCallback interstitialCallback;
+        AdsManagement::RewardedVideoCallback rewardedVideoCallback;
+        engine::Subscription bannerSubscription;
+        // A show the ad service cannot serve reports Failed and then Opened
+        // with no ad on screen; muting on that Opened would leave the game
+        // silent until some later ad closes. Kept per request, from the show
+        // to its Opened.
+        bool interstitialAwaitingOpen = false;
+        bool interstitialFailedBeforeOpen = false;
+        bool rewardedAwaitingOpen = false;
+        bool rewardedFailedBeforeOpen = false;
+    };
+    static RunData& run() { return core::CurrentRun<RunData>(); }
+
+    static int32_t& totalRewardedViews() { return run().totalRewardedViews; }
 
     static bool isInitialized();
     static bool haveVisibleBanner();
@@ -55,8 +74,8 @@ public:
     static void HideBanner();
     static void ResetTimer();
 
-    static const AdsManagement::InterstitialCallback& interstitialCallback() { return s_interstitialCallback; }
-    static const AdsManagement::RewardedVideoCallback& rewardedVideoCallback() { return s_rewardedVideoCallback; }
+    static const AdsManagement::InterstitialCallback& interstitialCallback() { return run().interstitialCallback; }
+    static const AdsManagement::RewardedVideoCallback& rewardedVideoCallback() { return run().rewardedVideoCallback; }
 
     // The application's side of the ads: sound muted while a full-screen ad
     // plays, and the ads settings whose first-interstitial flag this layer
@@ -69,30 +88,14 @@ public:
         virtual void UnMuteSound() = 0;
         virtual AdsSettings& adsSettings() = 0;
     };
-    static void SetHost(IHost* host) { s_host = host; }
-    static IHost* host() { return s_host; }
-
-    // Drops the stored callbacks and the banner subscription. Tests only.
-    static void ResetForTests();
+    static void SetHost(IHost* host) { run().host = host; }
+    static IHost* host() { return run().host; }
 
 private:
     static void OnInterstitialEvent(InterstitialEvent adEvent);
     static void OnRewardedVideoEvent(RewardedVideoEvent adEvent);
     static void OnBannerEvent(BannerEvent adEvent);
     static void SetFirstInterstitial(bool value);
-
-    static inline IHost* s_host = nullptr;
-    static inline AdsManagement::InterstitialCallback s_interstitialCallback;
-    static inline AdsManagement::RewardedVideoCallback s_rewardedVideoCallback;
-    static inline engine::Subscription s_bannerSubscription;
-    // A show the ad service cannot serve reports Failed and then Opened with
-    // no ad on screen; muting on that Opened would leave the game silent
-    // until some later ad closes. Kept per request, from the show to its
-    // Opened.
-    static inline bool s_interstitialAwaitingOpen = false;
-    static inline bool s_interstitialFailedBeforeOpen = false;
-    static inline bool s_rewardedAwaitingOpen = false;
-    static inline bool s_rewardedFailedBeforeOpen = false;
 };
 
 // The ads a scene shows. The game's scenes show them through the ads facade

@@ -38,7 +38,7 @@ void MopubVeltraneAdsAgent::OnDestroy() {
     if (s_singleton != this) return;
     s_singleton = nullptr;
     // The service outlives us: make sure it never calls a dead listener.
-    SDKBundle::AdsHandler* h = handlerSource ? handlerSource() : nullptr;
+    SDKBundle::AdsHandler* h = handlerSource() ? handlerSource()() : nullptr;
     for (SDKBundle::AdsHandler* x : {h, m_ownHandler.get()}) {
         if (!x) continue;
         if (x->interstitialCallbacks == this) x->interstitialCallbacks = nullptr;
@@ -55,8 +55,8 @@ void MopubVeltraneAdsAgent::Update() {
 }
 
 SDKBundle::AdsHandler* MopubVeltraneAdsAgent::handler() {
-    if (handlerSource)
-        if (SDKBundle::AdsHandler* h = handlerSource()) return h;
+    if (handlerSource())
+        if (SDKBundle::AdsHandler* h = handlerSource()()) return h;
     if (!m_ownHandler) {
         engine::log::Warning("No SDK bundle ad service; the ads agent starts its own");
         m_ownHandler = std::make_unique<SDKBundle::MoPubAdsHandler>();

@@ -12,6 +12,7 @@
 
 #include "ads/AdsHandler.h"
 #include "ads/IAdAgent.h"
+#include "core/RunState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Routine.h"
@@ -29,8 +30,14 @@ public:
 
     // Where the agent finds the ad service: the SDK bundle manager sets this
     // to its `adsManager` when it is created. Without it (or when it answers
-    // none) the agent runs its own service over the simulated network.
-    static inline std::function<SDKBundle::AdsHandler*()> handlerSource;
+    // none) the agent runs its own service over the simulated network. One
+    // per game run.
+    struct RunData {
+        std::function<SDKBundle::AdsHandler*()> handlerSource;
+    };
+    static std::function<SDKBundle::AdsHandler*()>& handlerSource() {
+        return core::CurrentRun<RunData>().handlerSource;
+    }
 
     // The live agent; creates the persistent "MopubAdsAgent" object if none.
     static MopubVeltraneAdsAgent* singleton();

@@ -21,29 +21,29 @@ ApplicationManager& Manager() {
 
 GameDatas& AppServices::datas() { return *Manager().m_gameDatas; }
 const GameConfig& AppServices::config() const { return Manager().m_gameConfig; }
-core::BigInteger& AppServices::xpMax() { return ApplicationManager::xpMax; }
-bool AppServices::isMapPanelOpen() const { return ApplicationManager::isMapPanelOpen; }
-void AppServices::isMapPanelOpen(bool open) { ApplicationManager::isMapPanelOpen = open; }
+core::BigInteger& AppServices::xpMax() { return ApplicationManager::xpMax(); }
+bool AppServices::isMapPanelOpen() const { return ApplicationManager::isMapPanelOpen(); }
+void AppServices::isMapPanelOpen(bool open) { ApplicationManager::isMapPanelOpen() = open; }
 void AppServices::AddCoins(const core::BigInteger& value) { ApplicationManager::AddCoins(value); }
 void AppServices::RemoveCoins(const core::BigInteger& value) { ApplicationManager::RemoveCoins(value); }
 void AppServices::SaveGameDatas() { ApplicationManager::SaveGameDatas(); }
 bool AppServices::canWatchInterstitial() { return ApplicationManager::canWatchInterstitial(); }
 bool AppServices::canWatchRewardedVideo() { return ApplicationManager::canWatchRewardedVideo(); }
-bool AppServices::utcInitialized() const { return ApplicationManager::utcInitialized; }
-bool AppServices::canTakeOfflineEarning() const { return ApplicationManager::canTakeOfflineEarning; }
-void AppServices::canTakeOfflineEarning(bool value) { ApplicationManager::canTakeOfflineEarning = value; }
-bool AppServices::oeNeedToBeClaimed() const { return ApplicationManager::oeNeedToBeClaimed; }
-void AppServices::oeNeedToBeClaimed(bool value) { ApplicationManager::oeNeedToBeClaimed = value; }
+bool AppServices::utcInitialized() const { return ApplicationManager::utcInitialized(); }
+bool AppServices::canTakeOfflineEarning() const { return ApplicationManager::canTakeOfflineEarning(); }
+void AppServices::canTakeOfflineEarning(bool value) { ApplicationManager::canTakeOfflineEarning() = value; }
+bool AppServices::oeNeedToBeClaimed() const { return ApplicationManager::oeNeedToBeClaimed(); }
+void AppServices::oeNeedToBeClaimed(bool value) { ApplicationManager::oeNeedToBeClaimed() = value; }
 double AppServices::timeSinceLastAppQuit() const {
-    return static_cast<double>(ApplicationManager::timeSinceLastAppQuit);
+    return static_cast<double>(ApplicationManager::timeSinceLastAppQuit());
 }
 double AppServices::GetTimeSinceFirstLaunchHours() const { return ApplicationManager::GetTimeSinceFirstLaunchHours(); }
 void AppServices::Quit() { ApplicationManager::Quit(); }
 std::string AppServices::Words(std::string_view term) const { return UI::Localization::Get(term); }
-engine::Event<>& AppServices::onCoinsChange() { return ApplicationManager::onCoinsChange; }
-engine::Event<>& AppServices::onUTCTimeUpdated() { return ApplicationManager::onUTCTimeUpdated; }
+engine::Event<>& AppServices::onCoinsChange() { return ApplicationManager::onCoinsChange(); }
+engine::Event<>& AppServices::onUTCTimeUpdated() { return ApplicationManager::onUTCTimeUpdated(); }
 engine::Event<bool>& AppServices::onRewardedVideoAvailabilityChange() {
-    return ApplicationManager::onRewardedVideoAvailabilityChange;
+    return ApplicationManager::onRewardedVideoAvailabilityChange();
 }
 
 void AppServices::IncrementCustomEvent(int32_t amount) { RatingPrompt::Main().IncrementCustomEvent(amount); }

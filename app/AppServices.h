@@ -1,7 +1,7 @@
 // `AppServices`: the application manager's state and operations offered to
 // the layers below it (simulation, ads, interface) as the interfaces those
 // layers declare. Owned by the application manager; every call goes to the
-// manager's class-wide state, so the services and the manager never differ.
+// manager's state in the current run, so the services and the manager never differ.
 #pragma once
 
 #include "ads/AdsManager.h"

@@ -52,11 +52,6 @@ std::string SettingOrEmpty(std::string_view name) {
 
 }  // namespace
 
-ApplicationManager::AdQueries& ApplicationManager::adQueries() {
-    static AdQueries queries;
-    return queries;
-}
-
 ApplicationManager::ApplicationManager() : ApplicationManager(GameConfig{}) {}
 
 ApplicationManager::ApplicationManager(GameConfig config) : m_gameConfig(std::move(config)) {
@@ -148,7 +143,7 @@ uint32_t ApplicationManager::utcTime() {
 
 double ApplicationManager::GetTimeSinceFirstLaunchHours() {
     GameDatas* d = datas();
-    if (!d || !utcInitialized) return 0;
+    if (!d || !run().utcInitialized) return 0;
     const uint32_t now = utcTime();
     const uint32_t first = d->firstApplicationLaunchTime();
     if (first == 0 || now <= first) return 0;
@@ -191,13 +186,13 @@ void ApplicationManager::AddCoins(const core::BigInteger& value) {
     if (GameDatas* d = datas()) d->coins(d->coins() + value);
     JackpotProgress(value);
     SaveGameDatas();
-    onCoinsChange.Invoke();
+    run().onCoinsChange.Invoke();
 }
 
 void ApplicationManager::RemoveCoins(const core::BigInteger& value) {
     if (GameDatas* d = datas()) d->coins(d->coins() - value);
     SaveGameDatas();
-    onCoinsChange.Invoke();
+    run().onCoinsChange.Invoke();
 }
 
 void ApplicationManager::JackpotProgress(const core::BigInteger& coinGain) {
@@ -236,7 +231,7 @@ core::BigInteger ApplicationManager::GetIncome() {
 // ones: a steady stream of changes (a busy station) is then written once a
 // second instead of never, and a kill loses at most the last second.
 void ApplicationManager::SaveGameDatas() {
-    if (m_timeBeforeSave <= 0) m_timeBeforeSave = 1.0f;
+    if (run().m_timeBeforeSave <= 0) run().m_timeBeforeSave = 1.0f;
 }
 
 void ApplicationManager::LoadScene(Scene::ASceneManager::Scene scene) {
@@ -281,7 +276,7 @@ void ApplicationManager::UnMuteSound() {
 void ApplicationManager::CheckCulture() {
     for (const Culture& culture : Culture::SpecificCultures()) {
         if (culture.englishName().find("English") != std::string::npos) {
-            currentCulture = culture;
+            run().currentCulture = culture;
             Culture::SetCurrent(culture);
             return;
         }
@@ -350,7 +345,7 @@ engine::Routine ApplicationManager::RewardedVideoAvailabilityPoll() {
         const bool available = canWatchRewardedVideo();
         if (available != lastRewardedVideoAvailable) {
             lastRewardedVideoAvailable = available;
-            onRewardedVideoAvailabilityChange.Invoke(available);
+            run().onRewardedVideoAvailabilityChange.Invoke(available);
         }
         co_await engine::WaitSeconds{1.0f};
     }
@@ -362,7 +357,7 @@ void ApplicationManager::CheckAppLaunchTimes() {
     GameDatas& d = *m_gameDatas;
     const uint32_t now = utcTime();
     if (d.firstApplicationLaunchTime() == 0) d.firstApplicationLaunchTime(now);
-    utcLaunchTime = now;
+    run().utcLaunchTime = now;
 
     const int64_t gap = UtcDay(now) - UtcDay(d.lastApplicationLaunchTime());
     if (gap == 1) d.consecutiveDaysLaunches(d.consecutiveDaysLaunches() + 1);
@@ -373,9 +368,9 @@ void ApplicationManager::CheckAppLaunchTimes() {
     // clock set back gives no time away, not a wrap.
     const uint32_t lastQuit = d.lastApplicationQuitTime();
     const uint32_t seen = std::max(lastQuit, d.lastApplicationLaunchTime());
-    timeSinceLastAppQuit = (lastQuit != 0 && now > seen) ? static_cast<int64_t>(now - seen) : 0;
-    latestUtcSeen = std::max(now, seen);
-    utcInitialized = true;
+    run().timeSinceLastAppQuit = (lastQuit != 0 && now > seen) ? static_cast<int64_t>(now - seen) : 0;
+    run().latestUtcSeen = std::max(now, seen);
+    run().utcInitialized = true;
     CheckRVCount();
 }
 
@@ -383,27 +378,27 @@ void ApplicationManager::CheckAppFocusTimes() {
     GameDatas& d = *m_gameDatas;
     const uint32_t now = utcTime();
     const uint32_t lastQuit = d.lastApplicationQuitTime();
-    const uint32_t seen = std::max({lastQuit, latestUtcSeen, d.lastApplicationLaunchTime()});
+    const uint32_t seen = std::max({lastQuit, run().latestUtcSeen, d.lastApplicationLaunchTime()});
     d.lastApplicationLaunchTime(std::max(now, seen));
     // No quit recorded yet means no time away (not 55 years of it).
-    timeSinceLastAppQuit = (lastQuit != 0 && now > seen) ? static_cast<int64_t>(now - seen) : 0;
-    latestUtcSeen = std::max(now, seen);
-    onUTCTimeUpdated.Invoke();
+    run().timeSinceLastAppQuit = (lastQuit != 0 && now > seen) ? static_cast<int64_t>(now - seen) : 0;
+    run().latestUtcSeen = std::max(now, seen);
+    run().onUTCTimeUpdated.Invoke();
 }
 
 void ApplicationManager::SetupOffineEarningValues() {
-    if (!utcInitialized) return;
-    canTakeOfflineEarning = true;
+    if (!run().utcInitialized) return;
+    run().canTakeOfflineEarning = true;
     // Never backwards: a quit under a clock set back keeps the latest time
     // already seen, so the hours in between are not counted as time away.
-    const uint32_t quit = std::max({utcTime(), latestUtcSeen, m_gameDatas->lastApplicationQuitTime()});
-    latestUtcSeen = quit;
+    const uint32_t quit = std::max({utcTime(), run().latestUtcSeen, m_gameDatas->lastApplicationQuitTime()});
+    run().latestUtcSeen = quit;
     m_gameDatas->lastApplicationQuitTime(quit);
     m_gameDatas->SaveDatas();
 }
 
 void ApplicationManager::CheckRVCount() {
-    if (!utcInitialized) return;
+    if (!run().utcInitialized) return;
     GameDatas& d = *m_gameDatas;
     const uint32_t now = utcTime();
     const uint32_t first = d.firstApplicationLaunchTime();
@@ -425,16 +420,15 @@ void ApplicationManager::OnVeltraneDatasLoaded() { m_veltraneDataLoaded = true; 
 // ---- Engine hooks ----
 
 void ApplicationManager::Awake() {
-    if (s_singleton && s_singleton.get() != this) {
+    if (run().singleton && run().singleton.get() != this) {
         m_duplicate = true;
         engine::log::Info("ApplicationManager : an instance exists already, this one is destroyed");
         engine::Destroy(gameObject());
         return;
     }
-    s_singleton = engine::Ref<ApplicationManager>(this);
+    run().singleton = engine::Ref<ApplicationManager>(this);
     engine::DontDestroyOnLoad(gameObject());
 
-    m_subscriptions.Add(engine::SceneManager::sceneLoaded.Subscribe([](std::string) {}));
     m_subscriptions.Add(Scene::ASceneManager::onSceneReady.Subscribe([] { LoadingScreen::Hide(); }));
 
     LoadingScreen::ShowSplashScreen();
@@ -460,21 +454,15 @@ void ApplicationManager::Update() {
     // asking for a save; a crash must not take more than half a minute of
     // them. The request goes through the same debounce as every other save.
     m_sinceLastSave += dt;
-    if (m_timeBeforeSave <= 0 && m_sinceLastSave >= kMaxUnsavedSeconds && m_gameDatas->dirty) SaveGameDatas();
-    if (m_timeBeforeSave <= 0) return;
-    m_timeBeforeSave -= dt;
-    if (m_timeBeforeSave <= 0) {
-        m_timeBeforeSave = 0;
+    if (run().m_timeBeforeSave <= 0 && m_sinceLastSave >= kMaxUnsavedSeconds && m_gameDatas->dirty) SaveGameDatas();
+    if (run().m_timeBeforeSave <= 0) return;
+    run().m_timeBeforeSave -= dt;
+    if (run().m_timeBeforeSave <= 0) {
+        run().m_timeBeforeSave = 0;
         m_gameDatas->SaveDatas();
         m_sinceLastSave = 0;
     }
 }
-
-namespace {
-// The time scale the game ran at before the window went to the background;
-// empty while it runs.
-std::optional<float> g_scaleBeforePause;
-}  // namespace
 
 void ApplicationManager::OnApplicationPause(bool paused) {
     if (m_duplicate) return;
@@ -482,22 +470,22 @@ void ApplicationManager::OnApplicationPause(bool paused) {
     // A window minimised or left for another keeps quiet and still: the time
     // away is paid as offline earnings on return, as on a phone.
     if (paused) {
-        if (!g_scaleBeforePause) g_scaleBeforePause = engine::Time::timeScale();
+        if (!run().scaleBeforePause) run().scaleBeforePause = engine::Time::timeScale();
         engine::Time::SetTimeScale(0);
         MuteSound();
     } else {
-        if (g_scaleBeforePause) engine::Time::SetTimeScale(*g_scaleBeforePause);
-        g_scaleBeforePause.reset();
+        if (run().scaleBeforePause) engine::Time::SetTimeScale(*run().scaleBeforePause);
+        run().scaleBeforePause.reset();
         UnMuteSound();
     }
     if (paused) {
         AnalyticsManager::NewDesignEvent("game_end", 1, 1, 0, 1);
-        if (!oeNeedToBeClaimed) SetupOffineEarningValues();
+        if (!run().oeNeedToBeClaimed) SetupOffineEarningValues();
         CheckRVCount();
         m_gameDatas->SaveDatas();
     } else {
         AnalyticsManager::NewDesignEvent("game_start", 1, 1, 0, 1);
-        if (utcInitialized) CheckAppFocusTimes();
+        if (run().utcInitialized) CheckAppFocusTimes();
         CheckRVCount();
         m_gameDatas->SaveDatas();
     }
@@ -506,7 +494,7 @@ void ApplicationManager::OnApplicationPause(bool paused) {
 void ApplicationManager::OnApplicationQuit() {
     if (m_duplicate) return;
     AnalyticsManager::NewDesignEvent("game_end", 1, 1, 0, 1);
-    if (!oeNeedToBeClaimed) SetupOffineEarningValues();
+    if (!run().oeNeedToBeClaimed) SetupOffineEarningValues();
     CheckRVCount();
     m_gameDatas->SaveDatas();
 }
@@ -517,26 +505,7 @@ void ApplicationManager::OnDestroy() {
     m_subscriptions.Clear();
     m_gameDatas->SaveDatas();
     UnwireLayers();
-    if (s_singleton.get() == this || !s_singleton) s_singleton.reset();
-}
-
-void ApplicationManager::ResetForTests() {
-    s_singleton.reset();
-    g_scaleBeforePause.reset();
-    isMapPanelOpen = false;
-    canTakeOfflineEarning = true;
-    oeNeedToBeClaimed = false;
-    timeSinceLastAppQuit = 0;
-    xpMax = core::BigInteger();
-    m_timeBeforeSave = 0;
-    currentCulture = Culture();
-    utcInitialized = false;
-    utcLaunchTime = 0;
-    latestUtcSeen = 0;
-    adQueries() = AdQueries{};
-    onCoinsChange.Clear();
-    onUTCTimeUpdated.Clear();
-    onRewardedVideoAvailabilityChange.Clear();
+    if (run().singleton.get() == this || !run().singleton) run().singleton.reset();
 }
 
 // ---- Wiring of the layers below to this manager ----

@@ -11,16 +11,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/AppServices.h"
+#include "core/BigInteger.h"
+#include "core/Culture.h"
+#include "core/RunState.h"
 #include "data/GameAssets.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Language.h"
-#include "core/BigInteger.h"
-#include "core/Culture.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Object.h"
@@ -44,7 +46,7 @@ public:
         std::function<bool()> isRewardedVideoAvailable;
         std::function<void()> initializeAds;
     };
-    static AdQueries& adQueries();
+    static AdQueries& adQueries() { return run().adQueries; }
 
     // The configuration is handed over by the scene builder; the player data
     // is created here and wired to it.
@@ -69,29 +71,51 @@ public:
     bool lastRewardedVideoAvailable = false;
 
     // ---- Class-wide state ----
-    static inline bool isMapPanelOpen = false;
-    static inline bool canTakeOfflineEarning = true;
-    static inline bool oeNeedToBeClaimed = false;
-    // Seconds between the last recorded quit and the last launch or resume;
-    // never negative, even when the device clock was set back.
-    static inline int64_t timeSinceLastAppQuit = 0;
-    static inline core::BigInteger xpMax;
-    static inline float m_timeBeforeSave = 0;
-    static inline Culture currentCulture;
-    static inline bool utcInitialized = false;
-    static inline uint32_t utcLaunchTime = 0;
-    // The latest UTC time the bookkeeping has seen this run (launch, resume,
-    // quit); quit times never go below it.
-    static inline uint32_t latestUtcSeen = 0;
+    // One copy per game run (core::RunState), not per process: a new run
+    // starts from these initial values.
+    struct RunData {
+        engine::Ref<ApplicationManager> singleton;
+        bool isMapPanelOpen = false;
+        bool canTakeOfflineEarning = true;
+        bool oeNeedToBeClaimed = false;
+        // Seconds between the last recorded quit and the last launch or
+        // resume; never negative, even when the device clock was set back.
+        int64_t timeSinceLastAppQuit = 0;
+        core::BigInteger xpMax;
+        float m_timeBeforeSave = 0;
+        Culture currentCulture;
+        bool utcInitialized = false;
+        uint32_t utcLaunchTime = 0;
+        // The latest UTC time the bookkeeping has seen this run (launch,
+        // resume, quit); quit times never go below it.
+        uint32_t latestUtcSeen = 0;
+        // The time scale the game ran at before the window went to the
+        // background; empty while it runs.
+        std::optional<float> scaleBeforePause;
+        AdQueries adQueries;
+        engine::Event<> onCoinsChange;
+        engine::Event<> onUTCTimeUpdated;
+        engine::Event<bool> onRewardedVideoAvailabilityChange;
+    };
+    static RunData& run() { return core::CurrentRun<RunData>(); }
+
+    static bool& isMapPanelOpen() { return run().isMapPanelOpen; }
+    static bool& canTakeOfflineEarning() { return run().canTakeOfflineEarning; }
+    static bool& oeNeedToBeClaimed() { return run().oeNeedToBeClaimed; }
+    static int64_t& timeSinceLastAppQuit() { return run().timeSinceLastAppQuit; }
+    static core::BigInteger& xpMax() { return run().xpMax; }
+    static Culture& currentCulture() { return run().currentCulture; }
+    static bool& utcInitialized() { return run().utcInitialized; }
+    static uint32_t& utcLaunchTime() { return run().utcLaunchTime; }
 
     // ---- Class-wide events ----
-    static inline engine::Event<> onCoinsChange;
-    static inline engine::Event<> onUTCTimeUpdated;
-    static inline engine::Event<bool> onRewardedVideoAvailabilityChange;
+    static engine::Event<>& onCoinsChange() { return run().onCoinsChange; }
+    static engine::Event<>& onUTCTimeUpdated() { return run().onUTCTimeUpdated; }
+    static engine::Event<bool>& onRewardedVideoAvailabilityChange() { return run().onRewardedVideoAvailabilityChange; }
 
     // ---- Class-wide accessors ----
-    static ApplicationManager* singleton() { return s_singleton.get(); }
-    static bool isInitialized() { return static_cast<bool>(s_singleton); }
+    static ApplicationManager* singleton() { return run().singleton.get(); }
+    static bool isInitialized() { return static_cast<bool>(run().singleton); }
     static GameDatas* datas();
     static GameConfig* config();
     static GameAssets* assets();
@@ -134,10 +158,6 @@ public:
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
-    // Clears the class-wide state between tests (the engine reset destroys
-    // the instance itself).
-    static void ResetForTests();
-
 private:
     engine::Routine Load();
     engine::Routine RewardedVideoAvailabilityPoll();
@@ -145,7 +165,6 @@ private:
     void WireLayers();
     void UnwireLayers();
 
-    static inline engine::Ref<ApplicationManager> s_singleton;
     bool m_duplicate = false;
     // Real seconds since the debounced save last wrote; changed data is saved
     // at least this often.

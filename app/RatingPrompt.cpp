@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/RunState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
@@ -11,10 +12,7 @@
 
 namespace Game {
 
-RatingPrompt& RatingPrompt::Main() {
-    static RatingPrompt prompt;
-    return prompt;
-}
+RatingPrompt& RatingPrompt::Main() { return core::CurrentRun<RatingPrompt>(); }
 
 void RatingPrompt::SetPacing(int32_t eventCount, float hoursBetweenShow, float hoursBeforeShow) {
     levelCount = eventCount;
@@ -74,13 +72,5 @@ void RatingPrompt::Postpone() {
 }
 
 void RatingPrompt::Rated() { engine::PlayerPrefs::SetInt(kRatedKey, 1); }
-
-void RatingPrompt::ResetForTests() {
-    levelCount = 0;
-    timeBetweenShow = 0;
-    timeBeforeShow = 0;
-    m_template = nullptr;
-    m_alertAdapter = nullptr;
-}
 
 }  // namespace Game

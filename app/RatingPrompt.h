@@ -48,8 +48,6 @@ public:
     void Postpone();
     void Rated();
 
-    void ResetForTests();
-
 private:
     engine::Template m_template;
     std::function<void()> m_alertAdapter;

@@ -27,27 +27,26 @@ void BoostersDisplay::UpdateMaxBoostersTime() {
 }
 
 void BoostersDisplay::UpdateMaxBoosterTime(BoosterType type) {
-    GameDatas* datas = &m_services.datas();
+    GameDatas& datas = m_services.datas();
     for (size_t i = 0; i < m_boostersType.size() && i < m_boosters.size(); ++i) {
         if (m_boostersType[i] != type) continue;
         if (engine::ui::Image* gauge = m_boosters[i].get()) gauge->gameObject()->SetActive(true);
         const auto index = static_cast<size_t>(type);
-        if (index < m_boostersDurations.size()) m_boostersDurations[index] = datas ? datas->BoosterRemainingTime(type) : 0.f;
+        if (index < m_boostersDurations.size()) m_boostersDurations[index] = datas.BoosterRemainingTime(type);
         return;
     }
 }
 
 void BoostersDisplay::Update() {
-    GameDatas* datas = &m_services.datas();
-    if (!datas) return;
+    GameDatas& datas = m_services.datas();
     for (size_t i = 0; i < m_boostersType.size() && i < m_boosters.size(); ++i) {
         engine::ui::Image* gauge = m_boosters[i].get();
         if (!gauge) continue;
         const BoosterType type = m_boostersType[i];
-        if (datas->IsBoosterActive(type)) {
+        if (datas.IsBoosterActive(type)) {
             const auto index = static_cast<size_t>(type);
             const float full = index < m_boostersDurations.size() ? m_boostersDurations[index] : 0.f;
-            gauge->SetFillAmount(full > 0 ? datas->BoosterRemainingTime(type) / full : 1.f);
+            gauge->SetFillAmount(full > 0 ? datas.BoosterRemainingTime(type) / full : 1.f);
         } else {
             gauge->gameObject()->SetActive(false);
         }

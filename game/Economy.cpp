@@ -56,24 +56,25 @@ core::BigInteger Economy::VehicleGain(int32_t vehicleLevel, int32_t cashRate, in
     return core::BigInteger(num);
 }
 
+int32_t Economy::IncomeRatePerThousand(float spawnRate, float tollSpeedRate, int32_t laneCount) {
+    const float served = tollSpeedRate * static_cast<float>(laneCount);
+    const float rate = std::min(spawnRate, served);
+    const float perThousand = rate * 1000.0f;
+    // Truncation toward zero; a rate beyond int32 cannot come from the
+    // formulas' level ranges but must not be undefined behaviour either.
+    if (perThousand >= 2147483647.0f) return 2147483647;
+    if (perThousand > 0.0f) return static_cast<int32_t>(perThousand);
+    return 0;
+}
+
 core::BigInteger Economy::FarmIncome(float spawnRate, float tollSpeedRate, int32_t laneCount,
                                      std::span<const core::BigInteger> gains) {
     if (gains.empty()) return core::BigInteger(0);
-    const float served = tollSpeedRate * static_cast<float>(laneCount);
-    const float rate = std::min(spawnRate, served);
     // One accumulator per thread keeps its limbs from call to call.
     thread_local mpz_class total;
     total = 0;
     for (const core::BigInteger& g : gains) mpz_add(total.get_mpz_t(), total.get_mpz_t(), g.mpz().get_mpz_t());
-    const float perThousand = rate * 1000.0f;
-    // Truncation toward zero; a rate beyond int32 cannot come from the
-    // formulas' level ranges but must not be undefined behaviour either.
-    int32_t r = 0;
-    if (perThousand >= 2147483647.0f) {
-        r = 2147483647;
-    } else if (perThousand > 0.0f) {
-        r = static_cast<int32_t>(perThousand);
-    }
+    const int32_t r = IncomeRatePerThousand(spawnRate, tollSpeedRate, laneCount);
     const auto kinds = static_cast<unsigned long>(static_cast<int32_t>(gains.size()));
     mpz_mul_ui(total.get_mpz_t(), total.get_mpz_t(), static_cast<unsigned long>(r));
     mpz_tdiv_q_ui(total.get_mpz_t(), total.get_mpz_t(), kinds * 1000ul);

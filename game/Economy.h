@@ -44,6 +44,10 @@ public:
     // gain of each unlocked kind; an empty list earns nothing.
     static core::BigInteger FarmIncome(float spawnRate, float tollSpeedRate, int32_t laneCount,
                                        std::span<const core::BigInteger> gains);
+    // The vehicles per second a station earns from (served, capped by
+    // arrivals), in thousandths truncated toward zero: the rate both income
+    // computations multiply the kinds' average gain by.
+    static int32_t IncomeRatePerThousand(float spawnRate, float tollSpeedRate, int32_t laneCount);
     // Seconds one payment takes without taps.
     static float PaymentDuration(float tollSpeedRate);
     // Vehicles per second arriving at one lane minus payments per second it

@@ -16,8 +16,8 @@ namespace Game::Stations {
 
 void Farm::UpgradeLaneCount() {
     const int32_t lanes = Upgrade::GetUnlockedLanes(m_index);
-    GameDatas* datas = &m_services.datas();
-    const bool selected = datas && datas->selectedFarm() == m_index;
+    GameDatas& datas = m_services.datas();
+    const bool selected = datas.selectedFarm() == m_index;
     for (int32_t i = static_cast<int32_t>(m_tollPosts.size()); i < lanes; ++i) {
         engine::GameObject* go = m_tollModel ? engine::Instantiate(m_tollModel, gameObject()) : nullptr;
         Toll* toll = go ? go->GetComponent<Toll>() : nullptr;

@@ -21,8 +21,8 @@ void FastForwardCanvas::OnDestroy() { m_subscriptions.Clear(); }
 
 void FastForwardCanvas::OnBooster(BoosterType type) {
     if (type != BoosterType::GoldenVehicle) return;
-    GameDatas* datas = &m_services.datas();
-    gameObject()->SetActive(datas && datas->IsBoosterActive(BoosterType::GoldenVehicle));
+    GameDatas& datas = m_services.datas();
+    gameObject()->SetActive(datas.IsBoosterActive(BoosterType::GoldenVehicle));
 }
 
 }  // namespace Game

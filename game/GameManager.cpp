@@ -3,8 +3,6 @@
 // the limited-booster offer schedule.
 #include "game/GameManager.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -40,11 +38,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     if (isDuplicate()) return;
-    GameDatas* datas = &m_services.datas();
-    if (!datas) {
-        engine::log::Error("GameManager: no player data; the simulation stays idle");
-        return;
-    }
+    GameDatas& datas = m_services.datas();
     const GameSettings& settings = m_services.config().game;
 
     GetBoostersEffects(BoosterType::AlienInvasion);
@@ -56,7 +50,7 @@ void GameManager::Start() {
     Upgrade::AddVehicleGains();
     ComputeNeededXP();
     OnRewardedVideoAvailabilityChange(m_services.App().canWatchRewardedVideo());
-    const int32_t missing = datas->level() - m_services.RatingPrompt().customEventCount();
+    const int32_t missing = datas.level() - m_services.RatingPrompt().customEventCount();
     if (missing > 0) m_services.RatingPrompt().IncrementCustomEvent(missing);
     m_vipTime = settings.timeBetweenVips;
     ActivateFarm();
@@ -80,27 +74,25 @@ void GameManager::OnDestroy() {
 
 void GameManager::Update() {
     if (!m_started) return;
-    GameDatas* datas = &m_services.datas();
-    if (!datas) return;
+    GameDatas& datas = m_services.datas();
     const float dt = engine::Time::deltaTime();
 
-    if (engine::Input::GetKeyDown(SDLK_t)) datas->haveCompleteTutorial(false);
-    if (engine::Input::GetKeyDown(SDLK_u)) LevelUp();
+    if (engine::Input::GetKeyDown("t")) datas.haveCompleteTutorial(false);
+    if (engine::Input::GetKeyDown("u")) LevelUp();
 
-    datas->UpdateBoostersTime(dt);
+    datas.UpdateBoostersTime(dt);
     VipTimer();
     FarmEarning();
-    if (datas->moneyMultiplierRemainingTime() > 0)
-        datas->moneyMultiplierRemainingTime(datas->moneyMultiplierRemainingTime() - dt);
+    if (datas.moneyMultiplierRemainingTime() > 0)
+        datas.moneyMultiplierRemainingTime(datas.moneyMultiplierRemainingTime() - dt);
 }
 
 void GameManager::CashIn(const core::BigInteger& _value, engine::Vec3 _position) {
-    GameDatas* datas = &m_services.datas();
-    if (!datas) return;
+    GameDatas& datas = m_services.datas();
     if (m_vehiclePayEvent) m_vehiclePayEvent->Invoke();
 
     const core::BigInteger amount =
-        Economy::CashInAmount(_value, m_gainMultiplier, datas->level(), datas->moneyMultiplierRemainingTime());
+        Economy::CashInAmount(_value, m_gainMultiplier, datas.level(), datas.moneyMultiplierRemainingTime());
 
     ShowGain(amount, _position);
     AddCurrency(amount);
@@ -173,21 +165,19 @@ void GameManager::ShowGain(const core::BigInteger& amount, engine::Vec3 position
 }
 
 void GameManager::AddCurrency(const core::BigInteger& currencyToAdd) {
-    GameDatas* datas = &m_services.datas();
-    if (!datas) return;
-    datas->pendingCoins(datas->pendingCoins() + currencyToAdd);
-    datas->xp(datas->xp() + currencyToAdd);
-    if (datas->xp() >= m_services.App().xpMax()) LevelUp();
+    GameDatas& datas = m_services.datas();
+    datas.pendingCoins(datas.pendingCoins() + currencyToAdd);
+    datas.xp(datas.xp() + currencyToAdd);
+    if (datas.xp() >= m_services.App().xpMax()) LevelUp();
     if (IMainPanel* panel = mainPanel()) panel->UpdatePendingCoinsDisplay();
 }
 
 void GameManager::LevelUp() {
-    GameDatas* datas = &m_services.datas();
-    if (!datas) return;
-    datas->xp(datas->xp() - m_services.App().xpMax());
-    datas->level(datas->level() + 1);
-    m_services.Analytics().NewDesignEvent("level_achieved", {{"level", std::to_string(datas->level() - 1)}}, false, true, false,
-                              true);
+    GameDatas& datas = m_services.datas();
+    datas.xp(datas.xp() - m_services.App().xpMax());
+    datas.level(datas.level() + 1);
+    m_services.Analytics().NewDesignEvent("level_achieved", {{"level", std::to_string(datas.level() - 1)}}, false, true,
+                                          false, true);
     ComputeNeededXP();
     if (IMainPanel* panel = mainPanel()) panel->UpdateLevel();
     m_services.RatingPrompt().IncrementCustomEvent(1);
@@ -196,20 +186,18 @@ void GameManager::LevelUp() {
 }
 
 void GameManager::ComputeNeededXP() {
-    GameDatas* datas = &m_services.datas();
-    if (!datas) return;
-    m_services.App().xpMax() = Economy::NeededXP(datas->level(), m_services.config().game.baseXpToLevelUp);
+    GameDatas& datas = m_services.datas();
+    m_services.App().xpMax() = Economy::NeededXP(datas.level(), m_services.config().game.baseXpToLevelUp);
 }
 
 void GameManager::FarmEarning() {
-    GameDatas* datas = &m_services.datas();
-    if (!datas) return;
-    const float offer = datas->moneyMultiplierRemainingTime();
+    GameDatas& datas = m_services.datas();
+    const float offer = datas.moneyMultiplierRemainingTime();
     m_earningTimer += engine::Time::deltaTime();
     if (m_earningTimer < 1) return;
     m_earningTimer -= 1;
     for (int32_t i = 0; i < static_cast<int32_t>(m_farms.size()); ++i) {
-        if (i == datas->selectedFarm() || !datas->IsFarmUnlocked(i)) continue;
+        if (i == datas.selectedFarm() || !datas.IsFarmUnlocked(i)) continue;
         core::BigInteger income = Upgrade::GetFarmIncome(i);
         if (offer > 0) income *= core::BigInteger(2);
         AddCurrency(income);
@@ -226,12 +214,11 @@ void GameManager::FadeVeil(float alpha, float seconds) {
 }
 
 void GameManager::GetBoostersEffects(BoosterType /*type*/) {
-    GameDatas* datas = &m_services.datas();
-    if (!datas) return;
-    if (datas->IsBoosterActive(BoosterType::AlienInvasion)) {
+    GameDatas& datas = m_services.datas();
+    if (datas.IsBoosterActive(BoosterType::AlienInvasion)) {
         FadeVeil(0.5f, 1);
         if (m_bonusVeil) m_bonusVeil->sortingOrder = 3;
-    } else if (datas->IsBoosterActive(BoosterType::GoldenVehicle)) {
+    } else if (datas.IsBoosterActive(BoosterType::GoldenVehicle)) {
         speedMultiplier = 2;
         m_gainMultiplier = core::BigInteger(2);
         FadeVeil(0.5f, 1);
@@ -245,14 +232,14 @@ void GameManager::GetBoostersEffects(BoosterType /*type*/) {
 }
 
 void GameManager::UpdateUpgrades(UpgradeType _type) {
-    GameDatas* datas = &m_services.datas();
+    GameDatas& datas = m_services.datas();
     for (auto& farm : m_farms) {
         if (!farm) continue;
         farm->UpgradeLaneCount();
         farm->UpgradeLanes();
     }
     if (_type == UpgradeType::CashRate) {
-        if (datas) Upgrade::UpdateVehiculeGains(datas->selectedFarm());
+        Upgrade::UpdateVehiculeGains(datas.selectedFarm());
     } else if (_type == UpgradeType::UnlockedVehicle) {
         justUnlockedVehicle = true;
         Upgrade::AddVehicleGains();
@@ -261,18 +248,16 @@ void GameManager::UpdateUpgrades(UpgradeType _type) {
 }
 
 void GameManager::ActivateFarm() {
-    GameDatas* datas = &m_services.datas();
-    if (!datas) return;
-    const int32_t selected = datas->selectedFarm();
+    GameDatas& datas = m_services.datas();
+    const int32_t selected = datas.selectedFarm();
     for (int32_t i = 0; i < static_cast<int32_t>(m_farms.size()); ++i) {
         if (Stations::Farm* farm = m_farms[i].get()) farm->ActivateFarm(i == selected);
     }
 }
 
 void GameManager::UpdateQueuePositions(float _yPos) {
-    GameDatas* datas = &m_services.datas();
-    if (!datas) return;
-    const int32_t selected = datas->selectedFarm();
+    GameDatas& datas = m_services.datas();
+    const int32_t selected = datas.selectedFarm();
     if (selected < 0 || selected >= static_cast<int32_t>(m_farms.size())) return;
     if (Stations::Farm* farm = m_farms[selected].get()) farm->UpdateQueuePostion(_yPos);
 }
@@ -320,7 +305,7 @@ void GameManager::OnMissionPackClaimed(int32_t /*index*/) {
 void GameManager::CoinFx() {
     m_coinFx = !m_coinFx;
     CoinEffect.Invoke(m_coinFx);
-    Vehicle::coinFxActive = !Vehicle::coinFxActive;
+    Vehicle::coinFxActive() = !Vehicle::coinFxActive();
 }
 
 void GameManager::VipTimer() {

@@ -1,6 +1,6 @@
-// Input set-up of the main scene: `InputManager` reads the slide area, which
-// turns drags (or the arrow keys) into a movement delta in world units.
-// Nothing in the game consumes it today; it stays for designers' tools.
+// `InputManager`: the main scene's input set-up; reads the slide area
+// (`SlideArea`) as a movement delta in world units. Nothing in the game
+// consumes it today; it stays for designers' tools.
 #pragma once
 
 #include <cstdint>
@@ -8,28 +8,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/gfx/ui/EventHandlers.h"
+#include "game/SlideArea.h"
 
 namespace Game::InputControllers {
-
-class SlideArea : public engine::Component,
-                  public engine::ui::IPointerDownHandler,
-                  public engine::ui::IDragHandler,
-                  public engine::ui::IPointerUpHandler {
-public:
-    bool horizontalOnly = true;
-    engine::Vec2 pointerDelta{0, 0};
-    engine::Vec2 delta{0, 0};
-    int32_t m_touchCount = 0;
-
-    bool moved() const { return !(delta == engine::Vec2{0, 0}); }
-
-    void OnEnable() override;
-    void OnPointerDown(engine::ui::PointerEventData& e) override;
-    void OnDrag(engine::ui::PointerEventData& e) override;
-    void OnPointerUp(engine::ui::PointerEventData& e) override;
-    void Update() override;
-};
 
 class InputManager : public engine::Component {
 public:

@@ -79,8 +79,8 @@ void Toll::EnsureWayPoints() {
 }
 
 bool Toll::StationUnlocked() const {
-    GameDatas* datas = &m_services.datas();
-    return datas && datas->IsFarmUnlocked(m_farmIndex);
+    GameDatas& datas = m_services.datas();
+    return datas.IsFarmUnlocked(m_farmIndex);
 }
 
 engine::Vec2 Toll::SpawnPosition() const {
@@ -428,8 +428,8 @@ void Toll::Focus(bool _focused) {
 }
 
 void Toll::GetBoostersEffects(BoosterType /*type*/) {
-    GameDatas* datas = &m_services.datas();
-    if (datas && datas->IsBoosterActive(BoosterType::AlienInvasion)) {
+    GameDatas& datas = m_services.datas();
+    if (datas.IsBoosterActive(BoosterType::AlienInvasion)) {
         m_alienBooster = true;
         m_lastAlienSpawn = engine::Random::Range(1.f, 1.4f) / m_alienSpawnRate;
     } else {

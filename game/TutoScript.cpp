@@ -10,8 +10,8 @@
 namespace Game {
 
 void TutoScript::Start() {
-    GameDatas* datas = &m_services.datas();
-    if (datas && datas->haveCompleteTutorial()) {
+    GameDatas& datas = m_services.datas();
+    if (datas.haveCompleteTutorial()) {
         engine::Destroy(gameObject());
         return;
     }
@@ -60,8 +60,8 @@ void TutoScript::onTap() {
 
 void TutoScript::Update() {
     if (onPause || m_actualTutorialStep != 1) return;
-    GameDatas* datas = &m_services.datas();
-    if (datas && datas->pendingCoins() > core::BigInteger(0)) {
+    GameDatas& datas = m_services.datas();
+    if (datas.pendingCoins() > core::BigInteger(0)) {
         gameObject()->SetActive(true);
         ShowAll(nullptr);
     }
@@ -71,7 +71,7 @@ void TutoScript::OnPendingCoinsCollected() {
     if (m_actualTutorialStep != 1) return;
     gameObject()->SetActive(false);
     m_actualTutorialStep = 2;
-    if (GameDatas* datas = &m_services.datas()) datas->haveCompleteTutorial(true);
+    m_services.datas().haveCompleteTutorial(true);
     engine::Destroy(gameObject());
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 #include <string>
 
+#include "core/RunState.h"
 #include "game/Economy.h"
 
 namespace Game {
@@ -19,15 +20,22 @@ const UpgradeLevelTable& FreshPlayer() {
     return table;
 }
 
-const IUpgradeLevels* g_source = nullptr;
+// The economy's state in the current game run (core::RunState).
+struct UpgradeRun {
+    const IUpgradeLevels* source = nullptr;
+    // Gain of every vehicle kind by station, filled by AddVehicleGains.
+    std::vector<std::vector<core::BigInteger>> vehicleGains;
+    // Running totals of each station's gain table (entry k: kinds 0..k),
+    // kept in step with the table by the functions that change it.
+    std::vector<std::vector<core::BigInteger>> gainTotals;
+};
 
-// Running totals of each station's gain table (entry k: kinds 0..k), kept in
-// step with the table by the functions that change it.
-std::vector<std::vector<core::BigInteger>> g_gainTotals;
+UpgradeRun& Run() { return core::CurrentRun<UpgradeRun>(); }
 
 void RebuildTotals(size_t station, const std::vector<core::BigInteger>& gains) {
-    if (g_gainTotals.size() <= station) g_gainTotals.resize(station + 1);
-    auto& totals = g_gainTotals[station];
+    auto& all = Run().gainTotals;
+    if (all.size() <= station) all.resize(station + 1);
+    auto& totals = all[station];
     totals.resize(gains.size());
     for (size_t v = 0; v < gains.size(); ++v) totals[v] = v == 0 ? gains[0] : totals[v - 1] + gains[v];
 }
@@ -75,22 +83,25 @@ Upgrade::Figures Upgrade::FiguresOf(int32_t farmIndex) {
 Upgrade::NextLevel Upgrade::PreviewNextLevel(int32_t farmIndex, UpgradeType type) {
     NextLevel n;
     n.now = FiguresOf(farmIndex);
-    const IUpgradeLevels* before = g_source;
+    const IUpgradeLevels* before = Run().source;
     const OneMoreLevel next(levelSource(), farmIndex, type);
-    g_source = &next;
+    Run().source = &next;
     try {
         n.next = FiguresOf(farmIndex);
     } catch (...) {
-        g_source = before;
+        Run().source = before;
         throw;
     }
-    g_source = before;
+    Run().source = before;
     return n;
 }
 
-void Upgrade::SetLevelSource(const IUpgradeLevels* source) { g_source = source; }
+void Upgrade::SetLevelSource(const IUpgradeLevels* source) { Run().source = source; }
 
-const IUpgradeLevels& Upgrade::levelSource() { return g_source ? *g_source : FreshPlayer(); }
+const IUpgradeLevels& Upgrade::levelSource() {
+    const IUpgradeLevels* source = Run().source;
+    return source ? *source : FreshPlayer();
+}
 
 int32_t Upgrade::GetUnlockedVehicle(int32_t farmIndex) {
     return levelSource().GetUpgradeLevel(farmIndex, UpgradeType::UnlockedVehicle) + 1;
@@ -119,7 +130,7 @@ core::BigInteger Upgrade::CalculateVehicleGain(int32_t vehicleLevel, int32_t far
 }
 
 const core::BigInteger& Upgrade::GetVehicleGain(int32_t vehicleLevel, int32_t farmIndex) {
-    auto& gains = m_vehicleGains;
+    auto& gains = Run().vehicleGains;
     if (farmIndex < 0 || static_cast<size_t>(farmIndex) >= gains.size()) {
         throw std::out_of_range("no vehicle gains for station " + std::to_string(farmIndex));
     }
@@ -132,7 +143,7 @@ const core::BigInteger& Upgrade::GetVehicleGain(int32_t vehicleLevel, int32_t fa
 }
 
 void Upgrade::AddVehicleGains() {
-    auto& gains = m_vehicleGains;
+    auto& gains = Run().vehicleGains;
     const int32_t unlocked = levelSource().UnlockedFarmCount();
     if (unlocked > 0 && gains.size() < static_cast<size_t>(unlocked)) gains.resize(static_cast<size_t>(unlocked));
     for (size_t s = 0; s < gains.size(); ++s) {
@@ -146,7 +157,7 @@ void Upgrade::AddVehicleGains() {
 }
 
 void Upgrade::UpdateVehiculeGains(int32_t farmIndex) {
-    auto& gains = m_vehicleGains;
+    auto& gains = Run().vehicleGains;
     if (farmIndex < 0 || static_cast<size_t>(farmIndex) >= gains.size()) return;
     auto& station = gains[static_cast<size_t>(farmIndex)];
     for (size_t v = 0; v < station.size(); ++v) station[v] = CalculateVehicleGain(static_cast<int32_t>(v), farmIndex);
@@ -159,26 +170,17 @@ core::BigInteger Upgrade::GetFarmIncome(int32_t farmIndex) {
     // The range check of the table itself (throws for a kind it does not hold).
     GetVehicleGain(kinds - 1, farmIndex);
     const auto station = static_cast<size_t>(farmIndex);
-    if (station >= g_gainTotals.size() || g_gainTotals[station].size() != m_vehicleGains[station].size())
-        RebuildTotals(station, m_vehicleGains[station]);
-    return IncomeFromGainTotals(GetSpawnRate(farmIndex), GetTollSpeedRate(farmIndex), GetUnlockedLanes(farmIndex),
-                                std::span<const core::BigInteger>(g_gainTotals[station].data(), static_cast<size_t>(kinds)));
+    if (station >= Run().gainTotals.size() || Run().gainTotals[station].size() != Run().vehicleGains[station].size())
+        RebuildTotals(station, Run().vehicleGains[station]);
+    return IncomeFromGainTotals(
+        GetSpawnRate(farmIndex), GetTollSpeedRate(farmIndex), GetUnlockedLanes(farmIndex),
+        std::span<const core::BigInteger>(Run().gainTotals[station].data(), static_cast<size_t>(kinds)));
 }
 
 core::BigInteger Upgrade::IncomeFromGainTotals(float spawnRate, float tollSpeedRate, int32_t laneCount,
                                                std::span<const core::BigInteger> totals) {
     if (totals.empty()) return core::BigInteger(0);
-    // Economy::FarmIncome's rate, in the same float steps: served vehicles
-    // per second, capped by arrivals, in thousandths truncated toward zero.
-    const float served = tollSpeedRate * static_cast<float>(laneCount);
-    const float rate = std::min(spawnRate, served);
-    const float perThousand = rate * 1000.0f;
-    int32_t r = 0;
-    if (perThousand >= 2147483647.0f) {
-        r = 2147483647;
-    } else if (perThousand > 0.0f) {
-        r = static_cast<int32_t>(perThousand);
-    }
+    const int32_t r = Economy::IncomeRatePerThousand(spawnRate, tollSpeedRate, laneCount);
     const auto kinds = static_cast<unsigned long>(static_cast<int32_t>(totals.size()));
     thread_local mpz_class total;
     const mpz_srcptr sum = totals.back().mpz().get_mpz_t();
@@ -206,11 +208,11 @@ core::BigInteger Upgrade::GetOfflineEarning() {
     return total;
 }
 
-const std::vector<std::vector<core::BigInteger>>& Upgrade::vehicleGains() { return m_vehicleGains; }
+const std::vector<std::vector<core::BigInteger>>& Upgrade::vehicleGains() { return Run().vehicleGains; }
 
 void Upgrade::ClearVehicleGains() {
-    m_vehicleGains.clear();
-    g_gainTotals.clear();
+    Run().vehicleGains.clear();
+    Run().gainTotals.clear();
 }
 
 }  // namespace Game

@@ -2,8 +2,9 @@
 // (vehicle kinds, spawn rate, booth speed, lanes, vehicle gains, incomes) and
 // keeps the per-station vehicle gain table that every payment reads.
 //
-// Levels come from an `IUpgradeLevels` source. The player data attaches itself
-// at start; the designer tools attach a table of their own. Without a source
+// Levels come from an `IUpgradeLevels` source, one per game run
+// (core::RunState) like the gain table. The player data attaches itself at
+// start; the designer tools attach a table of their own. Without a source
 // the formulas see a fresh player (one unlocked station, every level 0, one
 // lane), which is also what a new game looks like.
 #pragma once
@@ -72,10 +73,6 @@ public:
     static const std::vector<std::vector<core::BigInteger>>& vehicleGains();
     // Empties the table (a new run in the same process: tools and tests).
     static void ClearVehicleGains();
-
-private:
-    // Gain of every vehicle kind by station, filled by AddVehicleGains.
-    static inline std::vector<std::vector<core::BigInteger>> m_vehicleGains;
 };
 
 }  // namespace Game

@@ -107,7 +107,7 @@ void Vehicle::Subscribe() {
 
 void Vehicle::Start() {
     Subscribe();
-    ToggleCoinFx(coinFxActive);
+    ToggleCoinFx(coinFxActive());
 }
 
 void Vehicle::OnDestroy() {
@@ -353,8 +353,8 @@ void Vehicle::OnClick() {
 void Vehicle::OnPointerClick(engine::ui::PointerEventData& /*e*/) { OnClick(); }
 
 void Vehicle::GetBoostersEffects(BoosterType /*type*/) {
-    GameDatas* datas = &m_services.datas();
-    if (datas && datas->IsBoosterActive(BoosterType::GoldenVehicle)) {
+    GameDatas& datas = m_services.datas();
+    if (datas.IsBoosterActive(BoosterType::GoldenVehicle)) {
         m_goldenBooster = true;
         MakeGold(true, true);
         if (m_moneyTrails) m_moneyTrails->Play();

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/RunState.h"
 #include "data/BoosterType.h"
+#include "data/Services.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Math.h"
@@ -19,7 +21,6 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "engine/gfx/ui/EventHandlers.h"
-#include "data/Services.h"
 #include "game/IGameClickable.h"
 
 namespace Game {
@@ -52,7 +53,11 @@ public:
 
     static inline engine::Event<Vehicle*> onVipClicked;
     // Coin effect for vehicles created later; toggled by the game manager.
-    static inline bool coinFxActive = false;
+    // One per game run.
+    struct RunData {
+        bool coinFxActive = false;
+    };
+    static bool& coinFxActive() { return core::CurrentRun<RunData>().coinFxActive; }
 
     // ---- Fixed values of the component ----
     float m_baseMaxSpeed = 10;

@@ -22,21 +22,17 @@ void CityMission::Discard() {
 }
 
 void CityMission::OnEvent() {
-    const GameDatas* datas = &m_services.datas();
-    if (!datas) {
-        engine::log::Error(m_name + ": no player data to read the unlocked stations from");
-        return;
-    }
+    const GameDatas& datas = m_services.datas();
     LogProgression();
     // No station past the highest unlocked index can observe anything, so
     // the walk stops there even when the target is far larger.
     int32_t highest = -1;
-    if (const auto& unlocked = datas->savedDatas().unlockedFarms) {
+    if (const auto& unlocked = datas.savedDatas().unlockedFarms) {
         for (int32_t f : *unlocked) highest = std::max(highest, f);
     }
     const float target = std::isnan(m_targetValue) ? -1.0f : m_targetValue;
     for (int32_t i = 0; i <= highest && static_cast<float>(i) <= target; ++i) {
-        if (datas->IsFarmUnlocked(i)) UpdateValue(static_cast<float>(i));
+        if (datas.IsFarmUnlocked(i)) UpdateValue(static_cast<float>(i));
     }
     LogCompletion();
 }

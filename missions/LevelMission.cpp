@@ -18,13 +18,9 @@ void LevelMission::Discard() {
 }
 
 void LevelMission::OnEvent() {
-    const GameDatas* datas = &m_services.datas();
-    if (!datas) {
-        engine::log::Error(m_name + ": no player data to read the level from");
-        return;
-    }
+    const GameDatas& datas = m_services.datas();
     LogProgression();
-    UpdateValue(static_cast<float>(datas->level()));
+    UpdateValue(static_cast<float>(datas.level()));
     LogCompletion();
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/RunState.h"
 #include "engine/core/Log.h"
 
 namespace Game::Missions {
@@ -21,10 +22,7 @@ bool MissionEvents::IsKnownEvent(std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-MissionEvents& MissionEvents::Shared() {
-    static MissionEvents events;
-    return events;
-}
+MissionEvents& MissionEvents::Shared() { return core::CurrentRun<MissionEvents>(); }
 
 bool MissionEvents::Register(Events::GameEvent* event) {
     if (!event) return false;

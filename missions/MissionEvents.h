@@ -20,7 +20,7 @@ public:
     static const std::vector<std::string>& KnownEventNames();
     static bool IsKnownEvent(std::string_view name);
 
-    // The registry the game uses (the main scene registers into it).
+    // The registry of the current game run (the main scene registers into it).
     static MissionEvents& Shared();
 
     // Hands in a raiser's asset under its own name. Refused (false, logged)

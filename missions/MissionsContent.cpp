@@ -10,10 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/RunState.h"
+#include "data/UpgradeType.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "data/UpgradeType.h"
 #include "missions/BasicMission.h"
 #include "missions/CityMission.h"
 #include "missions/LevelMission.h"
@@ -185,11 +186,13 @@ std::unique_ptr<Mission> ReadMission(const Reader& r, MissionEvents& events, con
     return mission;
 }
 
-// The shared table of the running game.
-std::unique_ptr<MissionsContent>& SharedSlot() {
-    static std::unique_ptr<MissionsContent> content;
-    return content;
-}
+// The table of the current game run; it goes with the run, so no table
+// outlives the scene services it was bound to in an earlier run.
+struct SharedTable {
+    std::unique_ptr<MissionsContent> content;
+};
+
+std::unique_ptr<MissionsContent>& SharedSlot() { return core::CurrentRun<SharedTable>().content; }
 
 }  // namespace
 
@@ -274,8 +277,6 @@ MissionsContent* MissionsContent::shared() { return SharedSlot().get(); }
 CurrentMissionPack* MissionsContent::sharedCurrentPack() {
     return SharedSlot() ? &SharedSlot()->m_currentPack : nullptr;
 }
-
-void MissionsContent::ResetShared() { SharedSlot().reset(); }
 
 Mission* MissionsContent::FindMission(std::string_view name) const {
     for (const auto& m : m_missions) {

@@ -44,16 +44,14 @@ public:
                                                      MissionEvents& events);
     static std::unique_ptr<MissionsContent> FromFile(const std::string& path, MissionEvents& events);
 
-    // The game's own table, read once from the content folder; it lives for
-    // the rest of the run (a second call keeps it). A missing or bad file is
+    // The game's own table, read once per game run (core::RunState) from the
+    // content folder; it lives for the rest of the run (a second call keeps it). A missing or bad file is
     // logged and leaves the game without missions (false).
     static bool LoadShared(MissionEvents& events = MissionEvents::Shared());
     static MissionsContent* shared();
     // The current pack of the shared table, for the main scene; none when no
     // table is loaded.
     static CurrentMissionPack* sharedCurrentPack();
-    // Drops the shared table (tests only: the main scene holds its pack).
-    static void ResetShared();
 
     // Hands the application services to every mission and the current pack.
     void Bind(const Services& services);

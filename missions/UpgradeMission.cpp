@@ -20,13 +20,9 @@ void UpgradeMission::Discard() {
 }
 
 void UpgradeMission::OnEvent() {
-    const GameDatas* datas = &m_services.datas();
-    if (!datas) {
-        engine::log::Error(m_name + ": no player data to read the upgrade level from");
-        return;
-    }
+    const GameDatas& datas = m_services.datas();
     LogProgression();
-    UpdateValue(static_cast<float>(datas->GetUpgradeLevel(m_farmIndex, m_upgradeType)));
+    UpdateValue(static_cast<float>(datas.GetUpgradeLevel(m_farmIndex, m_upgradeType)));
     LogCompletion();
 }
 

@@ -10,33 +10,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "nrbf/RecordType.h"
+
 namespace nrbf {
 
 // Raw values are copied as they lie in memory; the format is little-endian.
 static_assert(std::endian::native == std::endian::little, "little-endian host required");
 
 namespace {
-
-enum RecordType : uint8_t {
-    kHeader = 0,
-    kClassWithId = 1,
-    kSystemClassWithMembers = 2,
-    kClassWithMembers = 3,
-    kSystemClassWithMembersAndTypes = 4,
-    kClassWithMembersAndTypes = 5,
-    kBinaryObjectString = 6,
-    kBinaryArray = 7,
-    kMemberPrimitiveTyped = 8,
-    kMemberReference = 9,
-    kObjectNull = 10,
-    kMessageEnd = 11,
-    kBinaryLibrary = 12,
-    kObjectNullMultiple256 = 13,
-    kObjectNullMultiple = 14,
-    kArraySinglePrimitive = 15,
-    kArraySingleObject = 16,
-    kArraySingleString = 17,
-};
 
 // Layout shared by a class record and the ClassWithId records that reuse it.
 // Its names are shared with every object of the class, never copied.

@@ -11,6 +11,8 @@
 #include <deque>
 #include <unordered_map>
 
+#include "nrbf/RecordType.h"
+
 namespace nrbf {
 
 // Raw values are copied as they lie in memory; the format is little-endian.
@@ -36,7 +38,7 @@ public:
     std::vector<uint8_t> Run(const ObjectPtr& root) {
         if (!root) throw WriteError("cannot write an empty root object");
         const int32_t rootId = Lookup(*root).first;
-        U8(0);
+        U8(kHeader);
         I32(rootId);
         I32(-1);
         I32(1);
@@ -47,7 +49,7 @@ public:
             m_queue.pop_front();
             WriteTopLevel(*obj, id);
         }
-        U8(11);
+        U8(kMessageEnd);
         return std::move(m_out);
     }
 
@@ -91,7 +93,7 @@ private:
         const int32_t id = m_next++;
         m_libraries.emplace(name, id);
         m_previous = nullptr;  // the runtime's last lookup is now the library's name
-        U8(12);
+        U8(kBinaryLibrary);
         I32(id);
         String(name);
         return id;
@@ -100,7 +102,7 @@ private:
     void WriteTopLevel(const Object& obj, int32_t id) {
         switch (obj.kind()) {
             case ObjectKind::String:
-                U8(6);
+                U8(kBinaryObjectString);
                 I32(id);
                 String(static_cast<const StringObject&>(obj).value);
                 break;
@@ -158,7 +160,7 @@ private:
             if (byText != m_layouts.end()) known = m_layoutsByIdentity.emplace(std::move(identity), byText->second).first;
         }
         if (known != m_layoutsByIdentity.end()) {
-            U8(1);
+            U8(kClassWithId);
             I32(id);
             I32(known->second);
         } else {
@@ -169,7 +171,7 @@ private:
                 if (m.type.binaryType == BinaryType::Class) LibraryId(m.type.library);
             m_layouts.emplace(key, id);
             m_layoutsByIdentity.emplace(std::move(identity), id);
-            U8(c.IsSystemClass() ? 4 : 5);
+            U8(c.IsSystemClass() ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes);
             I32(id);
             String(c.className);
             I32(static_cast<int32_t>(c.members.size()));
@@ -286,11 +288,11 @@ private:
 
     // A member value or array item written as a record.
     void ValueRecord(const Value& v, size_t depth, const Where& where) {
-        if (IsNull(v)) return U8(10);
+        if (IsNull(v)) return U8(kObjectNull);
         const auto* p = std::get_if<ObjectPtr>(&v);
         if (!p) {
             const PrimitiveType t = PrimitiveOf(v);
-            U8(8);
+            U8(kMemberPrimitiveTyped);
             U8(static_cast<uint8_t>(t));
             return Primitive(t, v, where);
         }
@@ -302,16 +304,16 @@ private:
         }
         const auto [id, isNew] = Lookup(obj);
         if (!isNew) {
-            U8(9);
+            U8(kMemberReference);
             return I32(id);
         }
         if (obj.kind() == ObjectKind::String) {
-            U8(6);
+            U8(kBinaryObjectString);
             I32(id);
             return String(static_cast<const StringObject&>(obj).value);
         }
         m_queue.emplace_back(&obj, id);
-        U8(9);
+        U8(kMemberReference);
         I32(id);
     }
 
@@ -327,7 +329,7 @@ private:
         switch (a.record) {
             case ArrayRecord::SinglePrimitive:
                 if (a.itemType.binaryType != BinaryType::Primitive) throw WriteError("primitive array without a primitive item type");
-                U8(15);
+                U8(kArraySinglePrimitive);
                 I32(id);
                 I32(count);
                 U8(static_cast<uint8_t>(a.itemType.primitive));
@@ -335,7 +337,7 @@ private:
                 return;
             case ArrayRecord::SingleObject:
             case ArrayRecord::SingleString:
-                U8(a.record == ArrayRecord::SingleObject ? 16 : 17);
+                U8(a.record == ArrayRecord::SingleObject ? kArraySingleObject : kArraySingleString);
                 I32(id);
                 I32(count);
                 Items(a.items);
@@ -343,7 +345,7 @@ private:
             case ArrayRecord::Binary: break;
         }
         if (a.itemType.binaryType == BinaryType::Class) LibraryId(a.itemType.library);
-        U8(7);
+        U8(kBinaryArray);
         I32(id);
         U8(static_cast<uint8_t>(a.arrayType));
         I32(static_cast<int32_t>(a.lengths.size()));
@@ -369,12 +371,12 @@ private:
                 size_t run = 1;
                 while (i + run < items.size() && IsNull(items[i + run])) ++run;
                 if (run == 1) {
-                    U8(10);
+                    U8(kObjectNull);
                 } else if (run < 256) {
-                    U8(13);
+                    U8(kObjectNullMultiple256);
                     U8(static_cast<uint8_t>(run));
                 } else {
-                    U8(14);
+                    U8(kObjectNullMultiple);
                     I32(static_cast<int32_t>(run));
                 }
                 i += run;

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdsManager.h"
+#include "app/ApplicationManager.h"
+#include "core/RunState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -19,34 +22,24 @@
 #include "engine/gfx/ui/EventSystem.h"
 #include "engine/gfx/ui/Physics2DRaycaster.h"
 #include "engine/gfx/ui/RectTransform.h"
+#include "game/Camera2DResizer.h"
 #include "game/CameraTransition.h"
 #include "game/Farm.h"
-#include "ads/AdsManager.h"
-#include "app/ApplicationManager.h"
 #include "game/GameManager.h"
 #include "game/MultipleUiDetector.h"
 #include "missions/MissionEvents.h"
+#include "missions/MissionsContent.h"
+#include "scenes/MainSceneUI.h"
+#include "scenes/builders/CrossPromoUI.h"
+#include "scenes/templates/Templates.h"
 #include "ui/MainSceneManager.h"
 #include "ui/PopupTracker.h"
-#include "missions/MissionsContent.h"
-#include "game/Camera2DResizer.h"
-#include "scenes/templates/Templates.h"
 
 using namespace engine;
 
 namespace scenes {
 
 namespace {
-
-std::vector<std::function<void(MainSceneContext&)>>& Layers() {
-    static std::vector<std::function<void(MainSceneContext&)>> layers;
-    return layers;
-}
-
-std::function<Game::IMissionPack*()>& MissionPackProvider() {
-    static std::function<Game::IMissionPack*()> provider;
-    return provider;
-}
 
 struct StationInfo {
     Color ground;
@@ -69,20 +62,12 @@ int32_t SelectedFarm(const Game::GameDatas& datas, int32_t stationCount) {
 
 }  // namespace
 
-MainGameEvents& GameEvents() {
-    static MainGameEvents events;
-    return events;
-}
+// One set per game run, like the missions that count them.
+MainGameEvents& GameEvents() { return core::CurrentRun<MainGameEvents>(); }
 
 Game::Events::GameEvent* CountedEvent(Game::Events::GameEvent& own) {
     Game::Events::GameEvent* shared = Game::Missions::MissionEvents::Shared().Find(own.name);
     return shared ? shared : &own;
-}
-
-void AddMainSceneLayer(std::function<void(MainSceneContext&)> build) { Layers().push_back(std::move(build)); }
-void ClearMainSceneLayers() { Layers().clear(); }
-void SetMissionPackProvider(std::function<Game::IMissionPack*()> provider) {
-    MissionPackProvider() = std::move(provider);
 }
 
 namespace {
@@ -95,7 +80,6 @@ void WireMissions(const Game::Services& services) {
     for (Game::Events::GameEvent* e : GameEvents().all()) ev.Register(e);
     Game::Missions::MissionsContent::LoadShared(ev);
     if (auto* content = Game::Missions::MissionsContent::shared()) content->Bind(services);
-    SetMissionPackProvider([] { return Game::Missions::MissionsContent::sharedCurrentPack(); });
 }
 
 }  // namespace
@@ -158,7 +142,8 @@ MainSceneContext BuildMainSceneWorld(const Game::Services& appServices) {
     gm->m_upgradeEvent = CountedEvent(events.upgrade);
     gm->m_cityEvent = CountedEvent(events.city);
     gm->m_vehiclePayEvent = CountedEvent(events.vehiclePay);
-    if (MissionPackProvider()) gm->m_currentMissions = MissionPackProvider()();
+    // None when the table could not load: the game then runs without missions.
+    gm->m_currentMissions = Game::Missions::MissionsContent::sharedCurrentPack();
 
     // Screen overlay of the world, below the interface's panels.
     GameObject* overlay = ui::CreateUIObject("Game Overlay", nullptr);
@@ -198,9 +183,8 @@ void RegisterMainScene() {
         MainSceneContext context = BuildMainSceneWorld(app->services());
         context.ads = &Game::AdsFacadePlayer::Shared();
         context.services.RequireAll();
-        // Copy: a layer may add another layer for the next build.
-        const std::vector<std::function<void(MainSceneContext&)>> layers = Layers();
-        for (const auto& layer : layers) layer(context);
+        BuildMainSceneUI(context);
+        BuildCrossPromoUI(context);
     });
 }
 

@@ -1,6 +1,6 @@
 // The main scene: the world of toll stations (camera, stations 30 units
 // apart with their lanes, game manager, effects, touch dispatch) and its
-// registration. The interface adds its panels through AddMainSceneLayer.
+// registration, with the interface over it.
 #pragma once
 
 #include <functional>
@@ -42,22 +42,14 @@ struct MainSceneContext {
 // `services` has no popup state, the scene gets a popup tracker of its own.
 MainSceneContext BuildMainSceneWorld(const Game::Services& services);
 
-// Registers the scene "MainScene": the world, then every added layer in
-// order, all built with the application manager's services. Without an
-// application manager the scene holds only its scene manager, which sends
-// the run to the start-up scene.
+// Registers the scene "MainScene": the world, then the interface's panels
+// and the cross-promotion's, all built with the application manager's
+// services. Without an application manager the scene holds only its scene
+// manager, which sends the run to the start-up scene.
 void RegisterMainScene();
-// A builder run after the world each time the main scene is built (the
-// interface's panels). Layers added after registration still apply.
-void AddMainSceneLayer(std::function<void(MainSceneContext&)> build);
-void ClearMainSceneLayers();
 
-// The current mission pack the game manager drives; none until the missions
-// layer provides one (the game manager then runs without missions).
-void SetMissionPackProvider(std::function<Game::IMissionPack*()> provider);
-
-// The game-event assets shared by the game manager and the missions; they
-// outlive every scene.
+// The game-event assets shared by the game manager and the missions, one set
+// per game run; they outlive every scene of the run.
 struct MainGameEvents {
     Game::Events::GameEvent levelUp{"LevelUpEvent"};
     Game::Events::GameEvent upgrade{"UpgradeEvent"};

@@ -56,7 +56,6 @@ MainSceneSession::MainSceneSession(Game::GameConfig config, std::optional<std::s
     m_tempDir = MakeTempDir();
     if (m_tempDir.empty()) throw std::runtime_error("cannot create a temporary data folder");
     Paths::SetPersistentDataPath(dataDir ? *dataDir : m_tempDir);
-    Game::Upgrade::ClearVehicleGains();
     Game::Upgrade::SetLevelSource(m_datas.get());
     m_datas->LoadDatas();
     m_datas->dirty = false;
@@ -67,8 +66,6 @@ MainSceneSession::MainSceneSession(Game::GameConfig config, std::optional<std::s
 }
 
 MainSceneSession::~MainSceneSession() {
-    Game::Upgrade::SetLevelSource(nullptr);
-    Game::Upgrade::ClearVehicleGains();
     if (!m_tempDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(m_tempDir, ec);
@@ -84,21 +81,20 @@ int32_t HeadlessPanel::MaxUpgradeLevel(Game::UpgradeType type, int32_t maxLanes)
 }
 
 void HeadlessPanel::Start() {
-    Game::GameDatas* datas = &m_services.datas();
-    if (!datas) return;
+    Game::GameDatas& datas = m_services.datas();
     // Never start on a locked station.
-    while (datas->selectedFarm() > 0 && !datas->IsFarmUnlocked(datas->selectedFarm())) {
-        datas->selectedFarm(datas->selectedFarm() - 1);
+    while (datas.selectedFarm() > 0 && !datas.IsFarmUnlocked(datas.selectedFarm())) {
+        datas.selectedFarm(datas.selectedFarm() - 1);
     }
     Game::IMainPanel::OnFarmSelected.Invoke();
     FarmFocus();
 }
 
 void HeadlessPanel::FarmFocus() {
-    Game::GameDatas* datas = &m_services.datas();
+    Game::GameDatas& datas = m_services.datas();
     Game::GameManager* gm = Game::GameManager::Instance();
-    if (!datas || !gm) return;
-    const int32_t f = datas->selectedFarm();
+    if (!gm) return;
+    const int32_t f = datas.selectedFarm();
     const auto framing = Game::Scene::MainScene::UI::MainPanel::FramingFor(f, Game::Upgrade::GetUnlockedLanes(f));
     if (Camera* cam = Camera::main()) {
         cam->transform().SetPosition(framing.cameraPosition);
@@ -125,20 +121,19 @@ void HeadlessPanel::LateUpdate() {
 }
 
 core::BigInteger HeadlessPanel::UpgradeCost(Game::UpgradeType type) const {
-    const Game::GameDatas* datas = &m_services.datas();
+    const Game::GameDatas& datas = m_services.datas();
     const Game::GameConfig* config = &m_services.config();
-    if (!datas || !config) return core::BigInteger(0);
-    const int32_t f = datas->selectedFarm();
-    return config->GetUpgradeCost(type, datas->GetUpgradeLevel(f, type) + 1, f);
+    if (!config) return core::BigInteger(0);
+    const int32_t f = datas.selectedFarm();
+    return config->GetUpgradeCost(type, datas.GetUpgradeLevel(f, type) + 1, f);
 }
 
 bool HeadlessPanel::BuyUpgrade(Game::UpgradeType type) {
-    Game::GameDatas* datas = &m_services.datas();
-    if (!datas) return false;
+    Game::GameDatas& datas = m_services.datas();
     const core::BigInteger cost = UpgradeCost(type);
-    if (datas->coins() < cost) return false;
-    datas->coins(datas->coins() - cost);
-    datas->IncreaseUpgradeLevel(datas->selectedFarm(), type);
+    if (datas.coins() < cost) return false;
+    datas.coins(datas.coins() - cost);
+    datas.IncreaseUpgradeLevel(datas.selectedFarm(), type);
     ++upgradesBought;
     m_services.App().onCoinsChange().Invoke();
     Game::IMainPanel::OnUpgrade.Invoke(type);
@@ -147,14 +142,14 @@ bool HeadlessPanel::BuyUpgrade(Game::UpgradeType type) {
 }
 
 bool HeadlessPanel::UnlockNextFarm() {
-    Game::GameDatas* datas = &m_services.datas();
+    Game::GameDatas& datas = m_services.datas();
     const Game::GameConfig* config = &m_services.config();
-    if (!datas || !config) return false;
-    const int32_t next = datas->UnlockedFarmCount();
+    if (!config) return false;
+    const int32_t next = datas.UnlockedFarmCount();
     if (next >= config->GetMaxFarmCount()) return false;
-    if (!config->IsFarmUnlockable(next, datas->level(), datas->coins())) return false;
-    datas->coins(datas->coins() - config->GetFarmCost(next));
-    datas->UnlockFarm(next);
+    if (!config->IsFarmUnlockable(next, datas.level(), datas.coins())) return false;
+    datas.coins(datas.coins() - config->GetFarmCost(next));
+    datas.UnlockFarm(next);
     m_services.App().onCoinsChange().Invoke();
     // A station bought counts for the missions, as the map's purchase does.
     CountedEvent(GameEvents().city)->Invoke();
@@ -163,18 +158,17 @@ bool HeadlessPanel::UnlockNextFarm() {
 }
 
 void HeadlessPanel::SelectFarm(int32_t index) {
-    Game::GameDatas* datas = &m_services.datas();
-    if (!datas) return;
-    datas->selectedFarm(index);
+    Game::GameDatas& datas = m_services.datas();
+    datas.selectedFarm(index);
     Game::IMainPanel::OnFarmSelected.Invoke();
     FarmFocus();
 }
 
 void HeadlessPanel::Collect() {
-    Game::GameDatas* datas = &m_services.datas();
-    if (!datas || datas->pendingCoins() <= core::BigInteger(0)) return;
-    datas->coins(datas->coins() + datas->pendingCoins());
-    datas->pendingCoins(core::BigInteger(0));
+    Game::GameDatas& datas = m_services.datas();
+    if (datas.pendingCoins() <= core::BigInteger(0)) return;
+    datas.coins(datas.coins() + datas.pendingCoins());
+    datas.pendingCoins(core::BigInteger(0));
     m_services.App().onCoinsChange().Invoke();
     CountedEvent(GameEvents().collect)->Invoke();
 }

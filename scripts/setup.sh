@@ -13,6 +13,8 @@ packages=(
   fonts-dejavu-core fonts-noto-cjk
   ca-certificates xdg-utils
   ffmpeg
+  # the format check (scripts/check-format.sh)
+  clang-format-14
   # the icon export, cpack's dependency list, a display for looking at the window
   librsvg2-bin dpkg-dev file xvfb
   chromium

@@ -16,3 +16,5 @@ if [ "${TOLLWAY_SKIP_SANITIZE:-0}" != "1" ]; then
   bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLLWAY_WERROR=ON -DTOLLWAY_SANITIZE=ON -DTOLLWAY_BENCH=OFF
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" --timeout 900)
 fi
+
+bash scripts/check-format.sh

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/RunState.h"
 #include "sdk/AnalyticsValue.h"
 
 namespace Game {
@@ -51,11 +52,15 @@ public:
     // The configuration whose `enableFacebook` says whether events may reach
     // the social analytics (off while there is none). The application hands
     // its own over at start; it must outlive its use.
-    static void UseConfig(const Game::GameConfig* config) { s_config = config; }
-    static const Game::GameConfig* usedConfig() { return s_config; }
+    // One per game run.
+    static void UseConfig(const Game::GameConfig* config) { run().config = config; }
+    static const Game::GameConfig* usedConfig() { return run().config; }
 
 private:
-    static inline const Game::GameConfig* s_config = nullptr;
+    struct RunData {
+        const Game::GameConfig* config = nullptr;
+    };
+    static RunData& run() { return core::CurrentRun<RunData>(); }
 };
 
 }  // namespace SDKBundle

@@ -120,14 +120,14 @@ void GDPRController::Validate() {
     // A double tap in one frame must not answer twice.
     if (m_answered) return;
     m_answered = true;
-    if (callback) callback();
+    if (callback()) callback()();
     engine::Destroy(gameObject());
 }
 
 void GDPRController::Decline() {
     if (m_answered) return;
     m_answered = true;
-    if (declineCallback) declineCallback();
+    if (declineCallback()) declineCallback()();
     engine::Destroy(gameObject());
 }
 

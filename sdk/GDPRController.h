@@ -9,6 +9,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/RunState.h"
 #include "engine/core/Component.h"
 #include "engine/gfx/ui/Button.h"
 #include "engine/gfx/ui/CanvasScaler.h"
@@ -39,8 +40,14 @@ public:
     engine::Ref<engine::ui::RectTransform> popupTransform;
     engine::Ref<engine::ui::CanvasScaler> canvasScaler;
 
-    static inline std::function<void()> callback;
-    static inline std::function<void()> declineCallback;
+    // What the validate and decline buttons run (set by the SDK bundle), one
+    // pair per game run.
+    struct RunData {
+        std::function<void()> callback;
+        std::function<void()> declineCallback;
+    };
+    static std::function<void()>& callback() { return core::CurrentRun<RunData>().callback; }
+    static std::function<void()>& declineCallback() { return core::CurrentRun<RunData>().declineCallback; }
 
     void Start() override;
 

@@ -40,7 +40,7 @@ void SDKBundleManager::Awake() {
     popupManager = std::make_unique<PopupManager>();
     // The mediation agent shows ads through the bundle's handler, so the
     // consent the bundle hands to it reaches the network.
-    AdsManagement::MopubVeltraneAdsAgent::handlerSource = [] {
+    AdsManagement::MopubVeltraneAdsAgent::handlerSource() = [] {
         SDKBundleManager* m = SDKBundleManager::Instance();
         return m ? static_cast<AdsHandler*>(m->adsManager.get()) : nullptr;
     };
@@ -87,10 +87,10 @@ engine::GameObject* SDKBundleManager::ShowGDPR() {
     }
     gdprManager->SetHandler(this);
     engine::Ref<SDKBundleManager> self(this);
-    GDPRController::callback = [self] {
+    GDPRController::callback() = [self] {
         if (self && self->gdprManager) self->gdprManager->GrantConsent();
     };
-    GDPRController::declineCallback = [self] {
+    GDPRController::declineCallback() = [self] {
         if (self && self->gdprManager) self->gdprManager->DeclineConsent();
     };
     if (auto* canvas = popup->GetComponent<engine::ui::Canvas>()) canvas->sortingOrder = kGDPRSortingOrder;

@@ -7,7 +7,7 @@
 #include "scenes/InitScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneUI.h"
-#include "scenes/ui/CrossPromoUI.h"
+#include "scenes/builders/CrossPromoUI.h"
 #include "tools/Commands.h"
 
 namespace tools {
@@ -16,9 +16,6 @@ void RegisterScenes() {
     engine::Screen::SetDesignSize(scenes::kDesignWidth, scenes::kDesignHeight);
     scenes::RegisterInitScene();
     scenes::RegisterMainScene();
-    scenes::ClearMainSceneLayers();
-    scenes::AddMainSceneLayer(scenes::BuildMainSceneUI);
-    scenes::AddMainSceneLayer(scenes::BuildCrossPromoUI);
     scenes::RegisterCrossPromoResources();
     scenes::RegisterGalleryScene();
     engine::Input::Install();

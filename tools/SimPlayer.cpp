@@ -343,7 +343,7 @@ bool Player::HandlePopup() {
 // On the world map: the next station bought (the game travels there), or
 // back to the stations when there is nothing to buy.
 bool Player::HandleMap() {
-    if (!ApplicationManager::isMapPanelOpen) return false;
+    if (!ApplicationManager::isMapPanelOpen()) return false;
     MainSceneUIManager* ui = Ui();
     Game::UI::MapPanel* map = ui ? ui->GetPanel<Game::UI::MapPanel>() : nullptr;
     Game::GameDatas* datas = ApplicationManager::datas();

@@ -322,7 +322,8 @@ std::string PrepareContent(const SimOptions& o, const std::string& scratch) {
     return dir.string();
 }
 
-void ResetProcessState() { scenes::ResetGameProcessState(); }
+// The scene goes while its run is current, then the run ends.
+void EndRun(std::optional<core::RunState>& run) { scenes::EndGameRun(run); }
 
 const char* const kColumns =
     "time,level,coins,pendingCoins,xp,incomePerSecond,upgradesBought,stationsUnlocked,selectedFarm,lanes,"
@@ -486,6 +487,9 @@ int Run(const SimOptions& o) {
     eo.seed = o.seed;
     eo.isolatedDataFolder = false;
     engine::Engine::ResetForTests(eo);
+    // The simulated player's game is a run of its own, ended with its scene.
+    std::optional<core::RunState> run;
+    run.emplace();
     engine::log::SetLevel(engine::log::Level::Warning);
     engine::Paths::SetPersistentDataPath(dataDir);
     engine::Paths::SetContentPath(content);
@@ -629,7 +633,7 @@ int Run(const SimOptions& o) {
         }
     }
     if (graphics) engine::Graphics::Shutdown();
-    ResetProcessState();
+    EndRun(run);
     engine::Clock::SetForTests(std::nullopt);
     return rc;
 }

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/RunState.h"
 #include "data/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/net/NetOptions.h"
@@ -51,5 +52,7 @@ int main(int argc, char** argv) {
     tools::RegisterScenes();
     engine::Application::configureHook = ConfigureSettings;
     engine::Application::helpHook = [] { return "\nSettings (--set NAME=VALUE):\n" + Game::Settings::HelpText(); };
+    // The game's state for this start, destroyed when it ends.
+    core::RunState run;
     return engine::RunApplication(argc, argv);
 }

@@ -48,7 +48,7 @@ void AUIManager::OnDestroy() {
 
 void AUIManager::Update() {
     // A cross-promotion screen above the game takes the back key itself.
-    if (engine::Input::GetKeyDown(SDLK_ESCAPE) && !SDKBundle::CPScreens::AnyOpen()) Back();
+    if (engine::Input::GetBackKeyDown() && !SDKBundle::CPScreens::AnyOpen()) Back();
 }
 
 void AUIManager::SetSceneManager(Scene::ASceneManager* manager) { sceneManager = manager; }

@@ -62,11 +62,12 @@ void CollectPopup::OnCollectCoins() {
     ToggleCollectButtons(false);
     VibrationManager::Vibrate(m_services.datas(), VibrationManager::Force::Medium);
     m_services.App().AddCoins(m_coinGain);
-    if (GameDatas* d = &m_services.datas()) d->pendingCoins(d->pendingCoins() - m_coinGain);
+    GameDatas& d = m_services.datas();
+    d.pendingCoins(d.pendingCoins() - m_coinGain);
     if (MainSceneUIManager* m = ui()) m->CloseActivePopup(true);
     m_services.Analytics().NewDesignEvent("money_collect", false, true, false, true);
     if (auto* s = sceneManager()) s->ShowInterstitial();
-    if (GameDatas* d = &m_services.datas()) d->lifetimeCollect(d->lifetimeCollect() + 1);
+    d.lifetimeCollect(d.lifetimeCollect() + 1);
     if (auto* e = m_collectEvent.get()) e->Invoke();
 }
 
@@ -93,7 +94,8 @@ void CollectPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
             m_services.Analytics().NewDesignEvent("money_collect", false, true, false, true);
             if (auto* s = sceneManager()) s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::COLLECT);
             m_services.App().AddCoins(m_coinGain * core::BigInteger(3));
-            if (GameDatas* d = &m_services.datas()) d->pendingCoins(d->pendingCoins() - m_coinGain);
+            GameDatas& d = m_services.datas();
+            d.pendingCoins(d.pendingCoins() - m_coinGain);
             CloseAfterDelay(false);
             if (MainSceneUIManager* m = ui()) {
                 m->CloseProcessingPopup();

@@ -26,36 +26,6 @@ namespace Game::UI {
 
 using engine::Ease;
 
-// ---- MultiplierText ----
-
-void MultiplierText::color(engine::Color c) {
-    if (auto* i = m_image.get()) i->color = c;
-}
-
-void MultiplierText::text(const std::string& t) {
-    if (auto* x = m_text.get()) x->SetText(t);
-}
-
-void MultiplierText::textImage(const std::string& sprite) {
-    engine::ui::Image* i = m_textImage.get();
-    if (!i) return;
-    // The table may name pictures the content does not ship: the words stay.
-    std::error_code ec;
-    const bool present =
-        !sprite.empty() && std::filesystem::exists(std::filesystem::path(engine::Paths::contentPath()) / sprite, ec);
-    if (present) i->sprite = engine::Sprite(sprite);
-    i->gameObject()->SetActive(present);
-}
-
-float MultiplierText::preferredHeight() const {
-    auto* l = m_layoutElement.get();
-    return l ? l->preferredHeight() : 0;
-}
-
-void MultiplierText::preferredHeight(float h) {
-    if (auto* l = m_layoutElement.get()) l->SetPreferredHeight(h);
-}
-
 // ---- JackpotPopup ----
 
 namespace {
@@ -234,13 +204,14 @@ void JackpotPopup::LaunchJackpot() {
         m_lever.SetLoops(2, engine::LoopType::Yoyo);
     }
     if (auto* c = m_jackpotContainer.get()) {
-        const GameDatas* datas = &m_services.datas();
-        m_shake = engine::Tween::ShakeRotation(c->gameObject()->transform(), 0.3f, {0, 0, 13}, 10, 90, true)
-                      .SetEase(Ease::InSine)
-                      .SetDelay(0.8f)
-                      .SetLoops(10)
-                      .OnStepComplete([datas] { VibrationManager::Vibrate(*datas, VibrationManager::Force::Light); })
-                      .SetTarget(this);
+        const GameDatas& datas = m_services.datas();
+        m_shake =
+            engine::Tween::ShakeRotation(c->gameObject()->transform(), 0.3f, {0, 0, 13}, 10, 90, true)
+                .SetEase(Ease::InSine)
+                .SetDelay(0.8f)
+                .SetLoops(10)
+                .OnStepComplete([datas = &datas] { VibrationManager::Vibrate(*datas, VibrationManager::Force::Light); })
+                .SetTarget(this);
     }
     if (auto* col = m_multiplierTextContainer.get()) {
         // The column is filled at the end of the opening frame, so its height

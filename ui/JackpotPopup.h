@@ -21,25 +21,11 @@
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
 #include "ui/AClosablePopup.h"
+#include "ui/MultiplierText.h"
 #include "ui/PushButton.h"
 #include "ui/UiParticles.h"
 
 namespace Game::UI {
-
-// One label of the jackpot column.
-class MultiplierText : public engine::Component {
-public:
-    engine::Ref<engine::ui::Image> m_image;       // background
-    engine::Ref<engine::ui::Image> m_textImage;   // the prize's picture, if it has one
-    engine::Ref<engine::ui::Text> m_text;
-    engine::Ref<engine::ui::LayoutElement> m_layoutElement;
-
-    void color(engine::Color c);
-    void text(const std::string& t);
-    void textImage(const std::string& sprite);
-    float preferredHeight() const;
-    void preferredHeight(float h);
-};
 
 class JackpotPopup : public AClosablePopup {
 public:

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/RunState.h"
 #include "data/Language.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -24,10 +25,7 @@ struct State {
     std::set<std::string, std::less<>> reportedMissing;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return core::CurrentRun<State>(); }
 
 const std::string kEnglish = "English";
 
@@ -116,7 +114,5 @@ std::string Localization::Get(std::string_view term, std::string_view language) 
 }
 
 std::string Localization::Get(std::string_view term) { return Get(term, S().current); }
-
-void Localization::ResetForTests() { S() = State{}; }
 
 }  // namespace Game::UI

@@ -34,8 +34,6 @@ public:
     // Whether the language's own table holds the term.
     static bool HasTerm(std::string_view term, std::string_view language);
     static const std::map<std::string, std::string>* Table(std::string_view language);
-
-    static void ResetForTests();
 };
 
 // Shorthand used by the interface code.

@@ -84,8 +84,8 @@ void MainPanel::Start() {
     if (auto* b = m_stationsMapButton.get()) m_subscriptions += b->onClick.Subscribe([this] { GoToMap(); });
     SubscribeRewardedOffers();
     // 5. Collect button and running booster.
-    GameDatas* d = &m_services.datas();
-    if (auto* b = m_collectButton.get()) b->isInteractable(d && d->pendingCoins() > core::BigInteger(0));
+    GameDatas& d = m_services.datas();
+    if (auto* b = m_collectButton.get()) b->isInteractable(d.pendingCoins() > core::BigInteger(0));
     CheckBooster();
     // 6. The extra overlay.
     if (engine::GameObject* o = m_overlay.get()) engine::Destroy(o);
@@ -93,9 +93,7 @@ void MainPanel::Start() {
     m_lastLimitedBoosterIndex = 3;
     if (GameManager* gm = GameManager::Instance()) gm->DisplayLimitedBoosterManager(m_services.config().game.delayFirstLimitedBooster);
     // 8. Never start on a locked station.
-    if (d) {
-        while (d->selectedFarm() > 0 && !d->IsFarmUnlocked(d->selectedFarm())) d->selectedFarm(d->selectedFarm() - 1);
-    }
+    while (d.selectedFarm() > 0 && !d.IsFarmUnlocked(d.selectedFarm())) d.selectedFarm(d.selectedFarm() - 1);
     // 9. Navigation buttons or map button.
     MapABSettings();
     // 10. Focus and offline earnings.
@@ -134,10 +132,9 @@ void MainPanel::MapABSettings() {
 }
 
 void MainPanel::CheckBooster() {
-    GameDatas* d = &m_services.datas();
-    if (!d) return;
+    GameDatas& d = m_services.datas();
     for (auto t : {Boosters::BoosterType::GoldenVehicle, Boosters::BoosterType::AlienInvasion, Boosters::BoosterType::Buldozer}) {
-        if (d->IsBoosterActive(t)) {
+        if (d.IsBoosterActive(t)) {
             BoosterStarted(t);
             return;
         }
@@ -145,10 +142,10 @@ void MainPanel::CheckBooster() {
 }
 
 void MainPanel::UpdateCoinsDisplay() {
-    GameDatas* d = &m_services.datas();
+    GameDatas& d = m_services.datas();
     engine::ui::Text* t = moneyText.get();
-    if (!d || !t) return;
-    t->SetText(::Game::UI::MoneyText(d->coins(), 4, 3));
+    if (!t) return;
+    t->SetText(::Game::UI::MoneyText(d.coins(), 4, 3));
     m_bounceSequence.Kill();
     m_bounceSequence = engine::Sequence::Create().SetTarget(t);
     m_bounceSequence.Append(engine::Tween::Scale(t->transform(), 0.85f, 0.1f).SetEase(Ease::OutCubic))
@@ -157,13 +154,13 @@ void MainPanel::UpdateCoinsDisplay() {
 }
 
 void MainPanel::UpdateXpBar() {
-    GameDatas* d = &m_services.datas();
+    GameDatas& d = m_services.datas();
     engine::ui::Image* bar = m_fillBar.get();
-    if (!d || !bar) return;
+    if (!bar) return;
     const core::BigInteger& xpMax = m_services.App().xpMax();
     float fill = 0;
     if (xpMax > core::BigInteger(0)) {
-        const core::BigInteger permille = (d->xp() * core::BigInteger(1000)) / xpMax;
+        const core::BigInteger permille = (d.xp() * core::BigInteger(1000)) / xpMax;
         fill = static_cast<float>(permille.mpz().get_d()) / 1000.f;
     }
     m_fillTween.Kill();
@@ -171,24 +168,22 @@ void MainPanel::UpdateXpBar() {
 }
 
 void MainPanel::UpdatePendingCoinsDisplay() {
-    GameDatas* d = &m_services.datas();
-    if (!d) return;
-    if (auto* b = m_collectButton.get()) b->text(::Game::UI::MoneyText(d->pendingCoins(), 3, 3));
+    GameDatas& d = m_services.datas();
+    if (auto* b = m_collectButton.get()) b->text(::Game::UI::MoneyText(d.pendingCoins(), 3, 3));
     UpdateXpBar();
-    if (auto* b = m_collectButton.get()) b->isInteractable(d->pendingCoins() > core::BigInteger(0));
+    if (auto* b = m_collectButton.get()) b->isInteractable(d.pendingCoins() > core::BigInteger(0));
 }
 
 void MainPanel::UpdateLevel() {
-    GameDatas* d = &m_services.datas();
-    if (!d) return;
-    if (m_leftLevelText) m_leftLevelText->SetText("LV" + std::to_string(d->level()));
+    GameDatas& d = m_services.datas();
+    if (m_leftLevelText) m_leftLevelText->SetText("LV" + std::to_string(d.level()));
     UpdateXpBar();
     if (!m_services.config().game.navigationButtons) UpdateUIInfos();
 }
 
 void MainPanel::UpdateUIInfos() {
-    GameDatas* d = &m_services.datas();
-    if (auto* b = m_mapButton.get(); b && d) b->gameObject()->SetActive(d->level() > 4);
+    GameDatas& d = m_services.datas();
+    if (auto* b = m_mapButton.get(); b) b->gameObject()->SetActive(d.level() > 4);
 }
 
 MainPanel::Framing MainPanel::FramingFor(int32_t farmIndex, int32_t laneCount, RoadBand band) {
@@ -241,9 +236,8 @@ MainPanel::RoadBand MainPanel::CurrentRoadBand() const {
 }
 
 void MainPanel::FarmFocus() {
-    GameDatas* d = &m_services.datas();
-    if (!d) return;
-    const int32_t f = d->selectedFarm();
+    GameDatas& d = m_services.datas();
+    const int32_t f = d.selectedFarm();
     if (m_services.config().game.navigationButtons) NavButtonDisplay();
     if (const GameConfig* c = &m_services.config(); c && f >= 0 && f < static_cast<int32_t>(c->game.farmConfigs.size())) {
         const std::string& banner = c->GetStationBanner(f);
@@ -258,7 +252,7 @@ void MainPanel::FarmFocus() {
     }
     if (m_stationName) m_stationName->SetText(::Game::UI::Tr("hud.station") + " " + std::to_string(f + 1));
     engine::ui::Canvas::ForceUpdateCanvases();
-    const Framing framing = FramingFor(f, d->GetLaneCount(f), CurrentRoadBand());
+    const Framing framing = FramingFor(f, d.GetLaneCount(f), CurrentRoadBand());
     if (engine::Camera* cam = engine::Camera::main()) {
         m_travelTween.Kill();
         const bool travel = m_focused && m_travelDuration > 0 &&
@@ -297,20 +291,19 @@ void MainPanel::UpdateQueueUI() {
 }
 
 void MainPanel::NavButtonDisplay() {
-    GameDatas* d = &m_services.datas();
-    if (!d) return;
-    if (auto* b = m_worldNavButtons[0].get()) b->gameObject()->SetActive(d->selectedFarm() > 0);
-    if (auto* b = m_worldNavButtons[1].get()) b->gameObject()->SetActive(d->selectedFarm() < FarmCount(m_services.datas()) - 1);
+    GameDatas& d = m_services.datas();
+    if (auto* b = m_worldNavButtons[0].get()) b->gameObject()->SetActive(d.selectedFarm() > 0);
+    if (auto* b = m_worldNavButtons[1].get())
+        b->gameObject()->SetActive(d.selectedFarm() < FarmCount(m_services.datas()) - 1);
 }
 
 void MainPanel::OnFarmButtonClick(int32_t index) {
-    GameDatas* d = &m_services.datas();
-    if (!d) return;
-    d->selectedFarm(index);
+    GameDatas& d = m_services.datas();
+    d.selectedFarm(index);
     OnFarmSelected.Invoke();
     if (auto* m = UIManager.get()) {
         m->ClosePopup<::Game::UI::UnlockPopup>();
-        if (!d->IsFarmUnlocked(index)) {
+        if (!d.IsFarmUnlocked(index)) {
             if (auto* p = m->OpenPopup<::Game::UI::UnlockPopup>()) p->Init(index);
         }
     }
@@ -318,12 +311,10 @@ void MainPanel::OnFarmButtonClick(int32_t index) {
 }
 
 void MainPanel::FarmNav(int32_t delta) {
-    if (GameDatas* d = &m_services.datas()) {
-        const int32_t target = d->selectedFarm() + delta;
-        // The buttons are hidden at the ends; a stray call never leaves the list.
-        if (target < 0 || target >= FarmCount(m_services.datas())) return;
-        OnFarmButtonClick(target);
-    }
+    const int32_t target = m_services.datas().selectedFarm() + delta;
+    // The buttons are hidden at the ends; a stray call never leaves the list.
+    if (target < 0 || target >= FarmCount(m_services.datas())) return;
+    OnFarmButtonClick(target);
 }
 
 void MainPanel::BoosterStarted(Boosters::BoosterType type) {
@@ -374,12 +365,12 @@ void MainPanel::MapButtonStopBouncing() {
 
 void MainPanel::OnCollectCoins() {
     auto* m = UIManager.get();
-    GameDatas* d = &m_services.datas();
-    if (!m || !d) return;
+    GameDatas& d = m_services.datas();
+    if (!m) return;
     ::Game::UI::CollectPopup* popup = nullptr;
     if (m_services.config().game.jackpotMode <= 0) popup = m->OpenPopup<::Game::UI::CollectPopup>();
     else popup = m->OpenPopup<::Game::UI::CollectPopupJackpot1>();
-    popup->SetValue(d->pendingCoins());
+    popup->SetValue(d.pendingCoins());
     popup->onClosed = [this] { OnCollectPopupClosed(); };
 }
 
@@ -413,10 +404,10 @@ void MainPanel::CheckOfflineEarning() {
     popup->SetValue(gain);
     popup->onClosed = [this] {
         UpdatePendingCoinsDisplay();
-        GameDatas* d = &m_services.datas();
-        if (d && !d->IsFarmUnlocked(d->selectedFarm())) {
+        GameDatas& d = m_services.datas();
+        if (!d.IsFarmUnlocked(d.selectedFarm())) {
             if (auto* mm = UIManager.get())
-                if (auto* p = mm->OpenPopup<::Game::UI::UnlockPopup>()) p->Init(d->selectedFarm());
+                if (auto* p = mm->OpenPopup<::Game::UI::UnlockPopup>()) p->Init(d.selectedFarm());
         }
         if (m_services.config().game.navigationButtons) NavButtonDisplay();
     };

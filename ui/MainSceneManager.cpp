@@ -37,7 +37,7 @@ void MainSceneManager::ShowInterstitial() {
         m_ads->ShowInterstitial(cb);
         return;
     }
-    if (GameDatas* d = &m_services.datas(); d && d->rateboxShown() <= 2) m_services.RatingPrompt().Show();
+    if (m_services.datas().rateboxShown() <= 2) m_services.RatingPrompt().Show();
 }
 
 void MainSceneManager::OnInterstitialEvent(AdsManagement::InterstitialEvent e) {
@@ -104,10 +104,9 @@ void MainSceneManager::SendRewardedEvents(const std::string& placement) {
 }
 
 void MainSceneManager::LifetimeRewardedEvents() {
-    GameDatas* d = &m_services.datas();
-    if (!d) return;
-    d->lifetimeRewardedShown(d->lifetimeRewardedShown() + 1);
-    const uint32_t count = d->lifetimeRewardedShown();
+    GameDatas& d = m_services.datas();
+    d.lifetimeRewardedShown(d.lifetimeRewardedShown() + 1);
+    const uint32_t count = d.lifetimeRewardedShown();
     const double h = m_services.App().GetTimeSinceFirstLaunchHours();
     const char* name = nullptr;
     if (h <= 48 && count == 10) name = "10th_rv_first_48h";

@@ -15,7 +15,7 @@ void UISounds::Start() {
 }
 
 void UISounds::PlayClickSound() {
-    ++clickCount;
+    ++clickCount();
     UISounds* s = s_singleton.get();
     if (s)
         if (engine::AudioSource* a = s->m_clicSound.get(); a && a->clip) {

@@ -1,6 +1,7 @@
 // The interface click sound, one per scene.
 #pragma once
 
+#include "core/RunState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/fx/AudioSource.h"
@@ -13,8 +14,12 @@ public:
 
     static UISounds* singleton() { return s_singleton.get(); }
     static void PlayClickSound();
-    // How many clicks were played (sound or not), for the interface tests.
-    static inline int clickCount = 0;
+    // How many clicks this game run played (sound or not), for the interface
+    // tests.
+    struct RunData {
+        int clickCount = 0;
+    };
+    static int& clickCount() { return core::CurrentRun<RunData>().clickCount; }
 
     void Start() override;
 

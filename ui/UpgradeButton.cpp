@@ -38,11 +38,11 @@ bool UpgradeButton::IsStepLevel(int32_t level) {
 }
 
 void UpgradeButton::UpdateValues() {
-    GameDatas* d = &m_services.datas();
+    GameDatas& d = m_services.datas();
     const GameConfig* c = &m_services.config();
-    if (!d || !c) return;
-    const int32_t farm = d->selectedFarm();
-    m_level = d->GetUpgradeLevel(farm, m_upgradeType);
+    if (!c) return;
+    const int32_t farm = d.selectedFarm();
+    m_level = d.GetUpgradeLevel(farm, m_upgradeType);
     m_cost = c->GetUpgradeCost(m_upgradeType, m_level + 1, farm);
     m_nextCaption = NextLevelCaption();
     if (m_levelText) m_levelText->SetText("LV." + std::to_string(m_level));
@@ -82,8 +82,7 @@ std::string UpgradeButton::NextLevelCaption() const {
 }
 
 void UpgradeButton::UpdateState() {
-    GameDatas* d = &m_services.datas();
-    if (!d) return;
+    GameDatas& d = m_services.datas();
     ::Game::UI::PushButton* b = m_upgradeButton.get();
     if (m_level == 0 && m_levelText) m_levelText->SetText(::Game::UI::Tr("upgrade.new"));
     if (auto* t = m_nextText.get()) t->SetText(m_level >= m_max ? std::string() : m_nextCaption);
@@ -96,7 +95,7 @@ void UpgradeButton::UpdateState() {
             if (m_upgradeArrow) m_upgradeArrow->color = m_arrowClassicColor;
         }
     }
-    const bool affordable = m_cost <= d->coins();
+    const bool affordable = m_cost <= d.coins();
     // The video offer stands in for a level the player cannot pay for. Once
     // the coins cover it the row sells it again: a player who never watches
     // would otherwise lose that upgrade for the rest of the session.
@@ -113,47 +112,46 @@ void UpgradeButton::UpdateState() {
         arrow = affordable || m_RVReady;
     }
     // A station still to be bought sells no upgrades (nor videos for them).
-    if (!d->IsFarmUnlocked(d->selectedFarm())) interactable = arrow = false;
+    if (!d.IsFarmUnlocked(d.selectedFarm())) interactable = arrow = false;
     if (b) b->isInteractable(interactable);
     if (m_upgradeArrow) m_upgradeArrow->SetEnabled(arrow);
     if (b) b->repeatOnHold(!m_RVReady);
 }
 
 void UpgradeButton::OnUpgradeButtonClick() {
-    GameDatas* d = &m_services.datas();
+    GameDatas& d = m_services.datas();
     const GameConfig* c = &m_services.config();
-    if (!d || !c) return;
-    const int32_t farm = d->selectedFarm();
-    if (!d->IsFarmUnlocked(farm)) return;
+    if (!c) return;
+    const int32_t farm = d.selectedFarm();
+    if (!d.IsFarmUnlocked(farm)) return;
     if (m_RVReady) {
         onRvClick.Invoke(this);
         return;
     }
-    const int32_t level = d->GetUpgradeLevel(farm, m_upgradeType);
+    const int32_t level = d.GetUpgradeLevel(farm, m_upgradeType);
     // A level past the maximum is never sold, even if a stale refresh left
     // the button interactable.
     if (level >= m_max) return;
     const core::BigInteger price = c->GetUpgradeCost(m_upgradeType, level + 1, farm);
-    if (price > d->coins()) return;
-    d->IncreaseUpgradeLevel(farm, m_upgradeType);
+    if (price > d.coins()) return;
+    d.IncreaseUpgradeLevel(farm, m_upgradeType);
     m_services.App().RemoveCoins(price);
     onUpgradeBought.Invoke(m_upgradeType);
     if (!IsAlive()) return;
     UpdateValues();
     TestForRV();
     UpdateState();
-    d->upgradeNumberSinceRV(d->upgradeNumberSinceRV() + 1);
+    d.upgradeNumberSinceRV(d.upgradeNumberSinceRV() + 1);
 }
 
 void UpgradeButton::TestForRV() {
-    GameDatas* d = &m_services.datas();
-    if (!d) return;
+    GameDatas& d = m_services.datas();
     const GameSettings& g = m_services.config().game;
-    if (d->upgradeNumberSinceRV() <= g.upgradeViaRewardedMinDelay) return;
-    if (!(m_cost > d->coins())) return;
+    if (d.upgradeNumberSinceRV() <= g.upgradeViaRewardedMinDelay) return;
+    if (!(m_cost > d.coins())) return;
     if (!m_services.App().canWatchRewardedVideo()) return;
     if (engine::Random::Range(0, 100) >= g.upgradeViaRewardedPercentage) return;
-    d->upgradeNumberSinceRV(0);
+    d.upgradeNumberSinceRV(0);
     m_RVmode = true;
     m_RVReady = true;
 }
@@ -166,7 +164,8 @@ void UpgradeButton::CheckRvStatus(bool canWatch) {
 UpgradeType UpgradeButton::RvWatched() {
     m_RVmode = false;
     m_RVReady = false;
-    if (GameDatas* d = &m_services.datas()) d->IncreaseUpgradeLevel(d->selectedFarm(), m_upgradeType);
+    GameDatas& d = m_services.datas();
+    d.IncreaseUpgradeLevel(d.selectedFarm(), m_upgradeType);
     onUpgradeBought.Invoke(m_upgradeType);
     UpdateValues();
     UpdateState();

@@ -35,7 +35,7 @@ bool AdsManager::isRewardedVideoAvailable() { return agent().isRewardedVideoAvai
 
 void AdsManager::Initialize() {
     agent().Initialize();
-    s_isInitialized = true;
+    run().isInitialized = true;
 }
 
 void AdsManager::ShowInterstitial(InterstitialCallback onEvent) { agent().ShowInterstitial(std::move(onEvent), ""); }
@@ -66,7 +66,7 @@ void AdsManager::ShowBannerTop(bool smartBanner) { ShowBanner(IAdAgent::BannerPo
 void AdsManager::ShowBannerTop(const std::string&, bool smartBanner) { ShowBannerTop(smartBanner); }
 
 void AdsManager::HideBanner() {
-    s_haveVisibleBanner = false;
+    run().haveVisibleBanner = false;
     // The flag is what the game reads; the strip itself goes too, so a hidden
     // banner does not stay on screen.
     if (!usesMediationAgent())
@@ -76,14 +76,8 @@ void AdsManager::HideBanner() {
 void AdsManager::ResetTimer() { agent().ResetTimer(); }
 
 void AdsManager::OnBannerEvent(BannerEvent adEvent) {
-    if (adEvent == BannerEvent::Loaded) s_haveVisibleBanner = true;
-    if (onBannerEvent.Count() > 0) onBannerEvent.Invoke(adEvent);
-}
-
-void AdsManager::ResetForTests() {
-    s_isInitialized = false;
-    s_haveVisibleBanner = false;
-    onBannerEvent.Clear();
+    if (adEvent == BannerEvent::Loaded) run().haveVisibleBanner = true;
+    if (onBannerEvent().Count() > 0) onBannerEvent().Invoke(adEvent);
 }
 
 }  // namespace AdsManagement

@@ -9,6 +9,7 @@
 
 #include "ads/AdEvents.h"
 #include "ads/IAdAgent.h"
+#include "core/RunState.h"
 #include "engine/core/Events.h"
 
 namespace AdsManagement {
@@ -17,12 +18,20 @@ class AdsManager {
 public:
     AdsManager() = delete;
 
-    // Told of every banner event of the banner-capable agent.
-    static inline engine::Event<BannerEvent> onBannerEvent;
+    // The facade's state in the current game run (core::RunState).
+    struct RunData {
+        bool isInitialized = false;
+        bool haveVisibleBanner = false;
+        engine::Event<BannerEvent> onBannerEvent;
+    };
+    static RunData& run() { return core::CurrentRun<RunData>(); }
 
-    static bool isInitialized() { return s_isInitialized; }
+    // Told of every banner event of the banner-capable agent.
+    static engine::Event<BannerEvent>& onBannerEvent() { return run().onBannerEvent; }
+
+    static bool isInitialized() { return run().isInitialized; }
     static bool haveAdAgent() { return true; }
-    static bool haveVisibleBanner() { return s_haveVisibleBanner; }
+    static bool haveVisibleBanner() { return run().haveVisibleBanner; }
     static float timeSinceLastInterstitial();
     static float timeSinceLastRewardedVideo();
     // Longer side over shorter side below 1.4 (4:3 and the like).
@@ -55,15 +64,9 @@ public:
     // Whether the "adAgent" setting asks for the mediation agent.
     static bool usesMediationAgent();
 
-    // Back to the state before Initialize (flags, subscribers). Tests only.
-    static void ResetForTests();
-
 private:
     static void ShowBanner(IAdAgent::BannerPosition position, bool smartBanner);
     static void OnBannerEvent(BannerEvent adEvent);
-
-    static inline bool s_isInitialized = false;
-    static inline bool s_haveVisibleBanner = false;
 };
 
 }  // namespace AdsManagement

@@ -22,6 +22,8 @@
 
 #include "data/SaveGraph.h"
 #include "data/save/SaveSchemas.h"
+#include "nrbf/Object.h"
+#include "nrbf/RecordType.h"
 #include "nrbf/RuntimeTypes.h"
 
 namespace Game {
@@ -31,21 +33,15 @@ static_assert(std::endian::native == std::endian::little, "little-endian host re
 namespace {
 
 // Record codes, member kinds and primitive codes of the stream.
-enum : uint8_t {
-    kClassWithId = 1,
-    kSystemClassWithMembersAndTypes = 4,
-    kClassWithMembersAndTypes = 5,
-    kBinaryArray = 7,
-    kMemberReference = 9,
-    kObjectNull = 10,
-    kMessageEnd = 11,
-    kBinaryLibrary = 12,
-    kNullMultiple256 = 13,
-    kNullMultiple = 14,
-    kArraySinglePrimitive = 15,
-};
-enum : uint8_t { kPrimitive = 0, kSystemClass = 3, kClass = 4, kPrimitiveArray = 7 };
-enum : uint8_t { kBoolean = 1, kInt32 = 8, kSingle = 11, kUInt32 = 15 };
+using enum nrbf::RecordType;
+constexpr uint8_t kPrimitive = static_cast<uint8_t>(nrbf::BinaryType::Primitive);
+constexpr uint8_t kSystemClass = static_cast<uint8_t>(nrbf::BinaryType::SystemClass);
+constexpr uint8_t kClass = static_cast<uint8_t>(nrbf::BinaryType::Class);
+constexpr uint8_t kPrimitiveArray = static_cast<uint8_t>(nrbf::BinaryType::PrimitiveArray);
+constexpr uint8_t kBoolean = static_cast<uint8_t>(nrbf::PrimitiveType::Boolean);
+constexpr uint8_t kInt32 = static_cast<uint8_t>(nrbf::PrimitiveType::Int32);
+constexpr uint8_t kSingle = static_cast<uint8_t>(nrbf::PrimitiveType::Single);
+constexpr uint8_t kUInt32 = static_cast<uint8_t>(nrbf::PrimitiveType::UInt32);
 
 // Ids the layout fixes: the root, then the two libraries its metadata needs.
 constexpr int32_t kRootId = 1;
@@ -416,10 +412,10 @@ private:
         if (run == 0) return;
         if (run == 1) return U8(kObjectNull);
         if (run < 256) {
-            U8(kNullMultiple256);
+            U8(kObjectNullMultiple256);
             return U8(static_cast<uint8_t>(run));
         }
-        U8(kNullMultiple);
+        U8(kObjectNullMultiple);
         I32(static_cast<int32_t>(run));
     }
 
@@ -760,8 +756,8 @@ private:
             const uint8_t code = U8();
             if (code == kObjectNull) {
                 ++i;
-            } else if (code == kNullMultiple256 || code == kNullMultiple) {
-                const int64_t run = code == kNullMultiple256 ? U8() : I32();
+            } else if (code == kObjectNullMultiple256 || code == kObjectNullMultiple) {
+                const int64_t run = code == kObjectNullMultiple256 ? U8() : I32();
                 if (run < 1 || run > length - i) throw Unexpected{};
                 i += run;
             } else {

@@ -15,6 +15,13 @@ bool VideoDecoder::Open(const std::string& path, std::string& error) {
     return false;
 }
 
+// Nothing decodes here, so no downloaded video is offered: creatives fall
+// back as a broken file does.
+bool VideoDecoder::Probe(const std::string& path, std::string& error) {
+    error = "video is not decoded in the browser build: " + path;
+    return false;
+}
+
 void VideoDecoder::Close() {}
 
 VideoDecoder::Result VideoDecoder::DecodeNext(double&, std::string& error) {

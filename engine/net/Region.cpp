@@ -54,6 +54,8 @@ bool Region::SetOption(std::string_view code) {
     return true;
 }
 
+void Region::ClearOption() { g_option.reset(); }
+
 void Region::SetOverrideForTests(std::optional<std::string> code) { g_testOverride = std::move(code); }
 
 }  // namespace engine

@@ -18,6 +18,9 @@ public:
     static std::optional<std::string> Normalize(std::string_view code);
 
     static bool SetOption(std::string_view code);  // --region; false when invalid
+    // Forgets the --region choice: the locale decides again, as at a start
+    // without the option.
+    static void ClearOption();
     static void SetOverrideForTests(std::optional<std::string> code);
 };
 

@@ -194,6 +194,10 @@ void WebRequest::SetTimeouts(double connectSeconds, double totalSeconds) {
     m_totalTimeout = ClampTimeout(totalSeconds);
 }
 
+// The browser's fetch has no progress timer of its own: a media download
+// keeps only the total timeout there.
+void WebRequest::SetIdleTimeout(double seconds) { m_idleTimeout = ClampTimeout(seconds); }
+
 double WebRequest::connectTimeout() const { return m_connectTimeout > 0 ? m_connectTimeout : g_defaultConnectTimeout; }
 double WebRequest::totalTimeout() const { return m_totalTimeout > 0 ? m_totalTimeout : g_defaultTotalTimeout; }
 

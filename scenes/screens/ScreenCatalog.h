@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RunState.h"
 #include "engine/core/Math.h"
 #include "engine/gfx/ui/LayoutCheck.h"
 
@@ -57,6 +58,10 @@ public:
     static void Step(int frames = 1);
 
 private:
+    // Each stage is a game run of its own (tables, missions, player), so a
+    // screen never sees what the one before left; declared first, it ends
+    // after the scene.
+    core::RunState m_run;
     std::string m_language;
     engine::Vec2 m_designBefore;   // put back when the stage goes
     std::unique_ptr<MainSceneSession> m_session;

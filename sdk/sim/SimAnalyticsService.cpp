@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/RunState.h"
 #include "engine/core/Log.h"
 #include "sdk/sim/EventLog.h"
 #include "sdk/sim/SimSettings.h"
@@ -55,10 +56,7 @@ struct State {
     }
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return core::CurrentRun<State>(); }
 
 // Runs `job` after `delayMs` as the vendor's SDK would: on a thread of its
 // own. A page has no threads: there the browser's event loop runs it after
@@ -145,7 +143,9 @@ void SimAnalyticsService::SetDefaults(const std::map<std::string, std::string>& 
 void SimAnalyticsService::FetchAsync(std::function<void(bool)> onDone) {
     const int delayMs = SimSettings::serviceFetchDelayMs();
     const std::string configText = SimSettings::serviceRemoteConfig();
-    StartWorker(delayMs, [configText, onDone = std::move(onDone)] {
+    // The worker keeps the state of the run that asked: another thread has
+    // no current run of its own.
+    StartWorker(delayMs, [configText, state = &S(), onDone = std::move(onDone)] {
         std::map<std::string, std::string> values;
         const auto parsed = nlohmann::json::parse(configText, nullptr, false);
         const bool ok = !parsed.is_discarded() && parsed.is_object();
@@ -153,7 +153,7 @@ void SimAnalyticsService::FetchAsync(std::function<void(bool)> onDone) {
             for (const auto& [key, value] : parsed.items()) {
                 values[key] = value.is_string() ? value.get<std::string>() : value.dump();
             }
-            auto& s = S();
+            auto& s = *state;
             std::lock_guard lock(s.mutex);
             s.fetched = std::move(values);
             s.hasFetched = true;
@@ -191,16 +191,5 @@ bool SimAnalyticsService::developerMode() {
 }
 
 void SimAnalyticsService::JoinWorkers() { S().Join(); }
-
-void SimAnalyticsService::ResetForTests() {
-    auto& s = S();
-    s.Join();
-    std::lock_guard lock(s.mutex);
-    s.defaults.clear();
-    s.fetched.clear();
-    s.active.clear();
-    s.hasFetched = false;
-    s.developerMode = false;
-}
 
 }  // namespace SDKBundle::sim

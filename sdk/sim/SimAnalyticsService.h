@@ -59,7 +59,6 @@ public:
 
     // Waits for every worker thread (at exit and between tests).
     static void JoinWorkers();
-    static void ResetForTests();
 };
 
 }  // namespace SDKBundle::sim

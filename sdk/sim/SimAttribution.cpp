@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/RunState.h"
 #include "engine/core/Log.h"
 #include "sdk/sim/EventLog.h"
 
@@ -20,10 +21,7 @@ struct State {
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> queued;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return core::CurrentRun<State>(); }
 
 void Write(const std::string& name, const std::map<std::string, std::string>& values) {
     nlohmann::json params = nlohmann::json::object();
@@ -61,6 +59,4 @@ void SimAttribution::SendEvent(const std::string& eventName, const std::map<std:
 bool SimAttribution::started() { return S().started; }
 const std::string& SimAttribution::appId() { return S().appId; }
 size_t SimAttribution::queuedCount() { return S().queued.size(); }
-void SimAttribution::ResetForTests() { S() = State{}; }
-
 }  // namespace SDKBundle::sim

@@ -20,7 +20,6 @@ public:
     static bool started();
     static const std::string& appId();
     static size_t queuedCount();
-    static void ResetForTests();
 };
 
 }  // namespace SDKBundle::sim

@@ -2,6 +2,7 @@
 // system on the main thread, and its event log lines.
 #include "sdk/sim/SimSocialAnalytics.h"
 
+#include "core/RunState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "sdk/sim/EventLog.h"
@@ -21,12 +22,14 @@ struct State {
     int activations = 0;
     SimSocialAnalytics::InitDelegate onInit;
     SimSocialAnalytics::HideDelegate onHide;
+    // A run that ends with the initialisation still pending takes its
+    // countdown along.
+    ~State() {
+        if (pending) engine::Engine::Get().RemoveSystem(kSystemName);
+    }
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return core::CurrentRun<State>(); }
 
 }  // namespace
 
@@ -75,11 +78,6 @@ void SimSocialAnalytics::LogAppEvent(const std::string& logEvent, std::optional<
 void SimSocialAnalytics::SimulateFullScreenInterface(bool isGameShown) {
     auto handler = S().onHide;
     if (handler) handler(isGameShown);
-}
-
-void SimSocialAnalytics::ResetForTests() {
-    if (S().pending) engine::Engine::Get().RemoveSystem(kSystemName);
-    S() = State{};
 }
 
 }  // namespace SDKBundle::sim

@@ -31,7 +31,6 @@ public:
 
     static int activateCount();
     static bool initPending();
-    static void ResetForTests();
 
 private:
     static void Tick();

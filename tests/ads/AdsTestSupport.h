@@ -3,15 +3,17 @@
 // network reachable, a phone screen, a log capture and clean ads statics.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ads/AdSettings.h"
 #include "ads/AdsManager.h"
 #include "ads/MopubVeltraneAdsAgent.h"
 #include "ads/management/AdsManager.h"
+#include "core/RunState.h"
 #include "data/GameConfig.h"
 #include "data/Settings.h"
 #include "engine/core/Engine.h"
@@ -26,6 +28,7 @@ namespace adstest {
 class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_run.emplace();  // each test is a game run of its own
         engine::Engine::ResetForTests();
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
         AdsManagement::AdSettings::Register();
@@ -36,11 +39,8 @@ protected:
         Set("adSimRewardedVideoSeconds=2");
         engine::Reachability::SetOverrideForTests(true);
         engine::Screen::SetResolution(1080, 1920);
-        AdsManagement::AdsManager::ResetForTests();
-        Game::AdsManager::ResetForTests();
         host.owner = this;
         Game::AdsManager::SetHost(&host);
-        AdsManagement::MopubVeltraneAdsAgent::handlerSource = nullptr;
         m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view msg) {
             lines.emplace_back(msg);
             if (level >= engine::log::Level::Warning) problems.emplace_back(msg);
@@ -50,9 +50,8 @@ protected:
     void TearDown() override {
         engine::log::RemoveSink(m_sink);
         engine::Engine::ResetForTests();
-        AdsManagement::AdsManager::ResetForTests();
-        Game::AdsManager::ResetForTests();
         Game::AdsManager::SetHost(nullptr);
+        m_run.reset();
         engine::Reachability::SetOverrideForTests(std::nullopt);
         Game::Settings::ResetValues();
     }
@@ -82,6 +81,7 @@ protected:
     std::vector<std::string> lines;     // everything logged
 
 private:
+    std::optional<core::RunState> m_run;
     engine::log::SinkId m_sink = 0;
 };
 

@@ -41,7 +41,7 @@ protected:
 TEST_F(EditorAgentTest, InitializeSetsFlagsAndReadsStoredRewardedViews) {
     EXPECT_TRUE(Game::AdsManager::isInitialized());
     EXPECT_TRUE(adsSettings.isFirstInterstitial);
-    EXPECT_EQ(Game::AdsManager::totalRewardedViews, 7);
+    EXPECT_EQ(Game::AdsManager::totalRewardedViews(), 7);
     ASSERT_NE(agent(), nullptr);
     EXPECT_TRUE(agent()->gameObject()->persistent());
     EXPECT_TRUE(Game::AdsManager::isRewardedVideoAvailable());
@@ -184,7 +184,7 @@ TEST_F(EditorAgentTest, BannerTemplateFollowsPositionSizeAndScreen) {
         SCOPED_TRACE(c.expected);
         engine::Screen::SetResolution(c.width, c.height);
         std::vector<AdsManagement::BannerEvent> events;
-        auto sub = Facade::onBannerEvent.Subscribe([&](AdsManagement::BannerEvent e) { events.push_back(e); });
+        auto sub = Facade::onBannerEvent().Subscribe([&](AdsManagement::BannerEvent e) { events.push_back(e); });
         if (c.top) {
             Facade::ShowBannerTop(c.smart);
         } else {

@@ -366,7 +366,7 @@ TEST_F(AgentTest, ExpiredAdsAreReloaded) {
 
 TEST_F(AgentTest, EventsAfterTheAgentIsGoneAreHarmless) {
     auto handler = std::make_unique<MoPubAdsHandler>();
-    MopubVeltraneAdsAgent::handlerSource = [&] { return handler.get(); };
+    MopubVeltraneAdsAgent::handlerSource() = [&] { return handler.get(); };
     Game::AdsManager::Initialize();
     Step(2.f);
     Game::AdsManager::ShowRewardedVideo([this](RewardedVideoEvent e) { rewarded.push_back(e); });
@@ -377,7 +377,7 @@ TEST_F(AgentTest, EventsAfterTheAgentIsGoneAreHarmless) {
     Step(2.f);
     SimulatedAdNetwork::Get().currentScreen()->Close();
     EXPECT_EQ(rewarded, std::vector<RewardedVideoEvent>{RewardedVideoEvent::Opened});
-    MopubVeltraneAdsAgent::handlerSource = nullptr;
+    MopubVeltraneAdsAgent::handlerSource() = nullptr;
 }
 
 }  // namespace

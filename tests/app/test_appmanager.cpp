@@ -3,17 +3,20 @@
 // set back), pause and quit times, the interstitial and rewarded gates, the
 // jackpot gauge, the debounced save, the availability poll and the single
 // instance.
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/ApplicationManager.h"
+#include "app/LoadingScreen.h"
+#include "core/BigInteger.h"
+#include "core/RunState.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
-#include "core/BigInteger.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,7 +26,6 @@
 #include "engine/net/Clock.h"
 #include "engine/net/Reachability.h"
 #include "game/Upgrade.h"
-#include "app/LoadingScreen.h"
 
 namespace {
 
@@ -37,9 +39,17 @@ BigInteger Big(int64_t v) { return BigInteger(v); }
 
 class AppManagerTest : public ::testing::Test {
 protected:
+    // A new game run, as a new start of the game would have; the one before
+    // ends after its objects are gone.
+    void NewRun() {
+        m_run.reset();
+        m_run.emplace();
+    }
+    std::optional<core::RunState> m_run;
+
     void SetUp() override {
         engine::Engine::ResetForTests();
-        ApplicationManager::ResetForTests();
+        NewRun();
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
         engine::Clock::SetForTests(kT0);
         engine::Reachability::SetOverrideForTests(true);
@@ -50,7 +60,7 @@ protected:
     void TearDown() override {
         engine::log::RemoveSink(m_sink);
         engine::Engine::ResetForTests();
-        ApplicationManager::ResetForTests();
+        m_run.reset();
         engine::Clock::SetForTests(std::nullopt);
         engine::Reachability::SetOverrideForTests(std::nullopt);
         engine::AudioMixer::Main().ResetForTests();
@@ -87,7 +97,7 @@ protected:
     // A fresh run: the manager and the class-wide state go, the files stay.
     ApplicationManager* Relaunch() {
         engine::Engine::ResetForTests({.fixedStep = 1.0f / 60.0f, .seed = 12345, .isolatedDataFolder = false});
-        ApplicationManager::ResetForTests();
+        NewRun();
         ApplicationManager* app = Create();
         RunLoad(app);
         return app;
@@ -114,15 +124,15 @@ TEST_F(AppManagerTest, FirstLaunchOnline) {
     ApplicationManager* app = Create();
     RunLoad(app);
     const Game::GameDatas& d = *ApplicationManager::datas();
-    EXPECT_TRUE(ApplicationManager::utcInitialized);
+    EXPECT_TRUE(ApplicationManager::utcInitialized());
     EXPECT_EQ(d.firstApplicationLaunchTime(), static_cast<uint32_t>(kT0));
-    EXPECT_EQ(ApplicationManager::utcLaunchTime, static_cast<uint32_t>(kT0));
-    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 0);
+    EXPECT_EQ(ApplicationManager::utcLaunchTime(), static_cast<uint32_t>(kT0));
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit(), 0);
     EXPECT_EQ(d.sessionCount(), 1u);
     EXPECT_EQ(d.consecutiveDaysLaunches(), 1u);
     EXPECT_EQ(CountLogs("world_unlock"), 1);
     EXPECT_EQ(engine::Time::targetFrameRate(), 60);
-    EXPECT_EQ(ApplicationManager::currentCulture.englishName().find("English"), 0u);
+    EXPECT_EQ(ApplicationManager::currentCulture().englishName().find("English"), 0u);
 }
 
 TEST_F(AppManagerTest, ConsecutiveDaysFollowTheLastResumeDay) {
@@ -144,7 +154,7 @@ TEST_F(AppManagerTest, ConsecutiveDaysFollowTheLastResumeDay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Engine::ResetForTests();
-        ApplicationManager::ResetForTests();
+        NewRun();
         ApplicationManager* app = Create();
         Game::GameDatas& d = *app->m_gameDatas;
         d.firstApplicationLaunchTime(static_cast<uint32_t>(kT0 - 10 * kDay));
@@ -165,22 +175,22 @@ TEST_F(AppManagerTest, TimeAwayIsMeasuredFromTheRecordedQuitAndNeverNegative) {
 
     engine::Clock::SetForTests(kT0 + 5000);
     Relaunch();
-    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 5000);
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit(), 5000);
     EXPECT_EQ(ApplicationManager::datas()->sessionCount(), 2u);
 
     // Device clock set back before the quit: no time away, not a wrap-around.
     engine::Clock::SetForTests(kT0 - 3 * kDay);
     ApplicationManager* again = Relaunch();
-    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 0);
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit(), 0);
 
     // The same on resume.
     again->OnApplicationPause(true);
     engine::Clock::SetForTests(kT0 - 4 * kDay);
     int updates = 0;
-    auto sub = ApplicationManager::onUTCTimeUpdated.Subscribe([&] { ++updates; });
+    auto sub = ApplicationManager::onUTCTimeUpdated().Subscribe([&] { ++updates; });
     again->OnApplicationPause(false);
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 0);
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit(), 0);
     // The times the game keeps never move back with the clock.
     EXPECT_GE(ApplicationManager::datas()->lastApplicationLaunchTime(), static_cast<uint32_t>(kT0));
     EXPECT_GE(ApplicationManager::datas()->lastApplicationQuitTime(), static_cast<uint32_t>(kT0));
@@ -197,14 +207,14 @@ TEST_F(AppManagerTest, ClockSetBackThenForwardCreditsOnlyTheRealTimeAway) {
 
     engine::Clock::SetForTests(kT0 + 600);
     ApplicationManager* again = Relaunch();
-    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 600);
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit(), 600);
 
     // The same through a pause under a clock set back, then a resume.
     engine::Clock::SetForTests(kT0 - 50000);
     again->OnApplicationPause(true);
     engine::Clock::SetForTests(kT0 + 900);
     again->OnApplicationPause(false);
-    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 300);
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit(), 300);
 }
 
 TEST_F(AppManagerTest, ChangedDataIsSavedAtLeastEveryThirtySecondsOfPlay) {
@@ -250,10 +260,10 @@ TEST_F(AppManagerTest, PauseAndResumeRecordTimesAndSaveAtOnce) {
     engine::Clock::SetForTests(kT0 + 400);
     app->OnApplicationPause(false);
     EXPECT_EQ(CountLogs("OnApplicationPause : False"), 1);
-    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 300);
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit(), 300);
 
     // An offline earning still to be claimed keeps the older quit time.
-    ApplicationManager::oeNeedToBeClaimed = true;
+    ApplicationManager::oeNeedToBeClaimed() = true;
     engine::Clock::SetForTests(kT0 + 900);
     app->OnApplicationPause(true);
     EXPECT_EQ(ApplicationManager::datas()->lastApplicationQuitTime(), static_cast<uint32_t>(kT0 + 100));
@@ -263,7 +273,7 @@ TEST_F(AppManagerTest, OfflineLaunchTurnsTimeBookkeepingOff) {
     engine::Reachability::SetOverrideForTests(false);
     ApplicationManager* app = Create();
     RunLoad(app);
-    EXPECT_FALSE(ApplicationManager::utcInitialized);
+    EXPECT_FALSE(ApplicationManager::utcInitialized());
     EXPECT_EQ(ApplicationManager::datas()->firstApplicationLaunchTime(), 0u);
     EXPECT_EQ(ApplicationManager::datas()->sessionCount(), 1u);
     engine::Clock::SetForTests(kT0 + 100);
@@ -351,7 +361,7 @@ TEST_F(AppManagerTest, AvailabilityPollRaisesChangesOnly) {
     rewardedAvailable = true;
     ApplicationManager* app = Create();
     std::vector<bool> seen;
-    auto sub = ApplicationManager::onRewardedVideoAvailabilityChange.Subscribe([&](bool v) { seen.push_back(v); });
+    auto sub = ApplicationManager::onRewardedVideoAvailabilityChange().Subscribe([&](bool v) { seen.push_back(v); });
     RunLoad(app);
     EXPECT_EQ(seen, std::vector<bool>{true});
     engine::Engine::Get().StepFor(3.0f);
@@ -371,7 +381,7 @@ TEST_F(AppManagerTest, JackpotStepsTruncateAndStopAboveOne) {
     d.jackpotProgress(0.5f);
     d.nextJackpot(Big(1000000));
     int changes = 0;
-    auto sub = ApplicationManager::onCoinsChange.Subscribe([&] { ++changes; });
+    auto sub = ApplicationManager::onCoinsChange().Subscribe([&] { ++changes; });
 
     ApplicationManager::AddCoins(Big(5000));
     EXPECT_FLOAT_EQ(d.jackpotProgress(), 0.505f);

@@ -1,23 +1,24 @@
 // Remote tuning against a server the test starts on 127.0.0.1: a good file,
 // partial overrides, the A/B draw kept for good, HTTP errors, a server that
 // never answers, the offline cache and a corrupt cache.
-#include <httplib.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "app/RatingPrompt.h"
 #include "app/VeltraneRemoteData.h"
+#include "core/RunState.h"
 #include "data/GameConfig.h"
 #include "data/Settings.h"
 #include "engine/core/Engine.h"
@@ -60,10 +61,11 @@ using testsupport::SilentServer;
 
 class RemoteDataTest : public ::testing::Test {
 protected:
+    std::optional<core::RunState> m_run;
     void SetUp() override {
         engine::Engine::ResetForTests();
         Game::Settings::ResetValues();
-        Game::RatingPrompt::Main().ResetForTests();
+        m_run.emplace();  // each test is a game run of its own
         // Out of range of every default so a write shows.
         config.ads.lifetimeCollectBeforeInterstitial = -1;
         config.ads.delayBetweenInterstitials = -1;

@@ -2,16 +2,19 @@
 // (granted by the test), loading, then the main scene; straight through
 // outside the consent regions; and a run that starts in the main scene going
 // back through the start-up scene.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/ApplicationManager.h"
-#include "data/GameDatas.h"
 #include "app/InitSceneManager.h"
+#include "app/LoadingScreen.h"
 #include "app/RatingPrompt.h"
+#include "core/RunState.h"
+#include "data/GameDatas.h"
 #include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,14 +24,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/net/Clock.h"
-#include "engine/net/UrlOpener.h"
 #include "engine/net/Reachability.h"
 #include "engine/net/Region.h"
+#include "engine/net/UrlOpener.h"
 #include "scenes/InitScene.h"
 #include "sdk/GDPRController.h"
 #include "sdk/GDPRManager.h"
 #include "ui/ASceneManager.h"
-#include "app/LoadingScreen.h"
 #include "ui/PushButton.h"
 
 namespace {
@@ -44,9 +46,17 @@ public:
 
 class StartupTest : public ::testing::Test {
 protected:
+    // A new game run, as a new start of the game would have; the one before
+    // ends after its objects are gone.
+    void NewRun() {
+        m_run.reset();
+        m_run.emplace();
+    }
+    std::optional<core::RunState> m_run;
+
     void SetUp() override {
         engine::Engine::ResetForTests();
-        ApplicationManager::ResetForTests();
+        NewRun();
         Game::Settings::ResetValues();
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
         engine::Clock::SetForTests(1710072000);
@@ -62,14 +72,13 @@ protected:
     void TearDown() override {
         engine::log::RemoveSink(m_sink);
         engine::Engine::ResetForTests();
-        ApplicationManager::ResetForTests();
+        m_run.reset();
         Game::Settings::ResetValues();
         engine::Region::SetOverrideForTests(std::nullopt);
         SDKBundle::GDPRManager::ResetRegionForTests();
         engine::Clock::SetForTests(std::nullopt);
         engine::Reachability::SetOverrideForTests(std::nullopt);
         engine::UrlOpener::hook = nullptr;
-        Game::RatingPrompt::Main().ResetForTests();
     }
 
     void UseRegion(const char* region) {
@@ -128,8 +137,8 @@ TEST_F(StartupTest, ConsentRegionWaitsForConsentThenLoadsTheMainScene) {
     EXPECT_EQ(ApplicationManager::datas()->sessionCount(), 0u);
 
     // The player validates the popup.
-    ASSERT_TRUE(SDKBundle::GDPRController::callback);
-    SDKBundle::GDPRController::callback();
+    ASSERT_TRUE(SDKBundle::GDPRController::callback());
+    SDKBundle::GDPRController::callback()();
     EXPECT_TRUE(manager->loadingStarted());
     EXPECT_TRUE(Game::UI::LoadingScreen::isShown());
 

@@ -4,8 +4,6 @@
 // frames until something happened.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "crosspromo/CPDateHandler.h"
@@ -35,7 +34,7 @@
 #include "engine/net/UrlOpener.h"
 #include "engine/net/WebRequest.h"
 #include "nrbf/Nrbf.h"
-#include "scenes/ui/CrossPromoUI.h"
+#include "scenes/builders/CrossPromoUI.h"
 #include "sdk/CPKitGame.h"
 #include "sdk/GDPRManager.h"
 #include "sdk/SDKBundleManager.h"
@@ -89,7 +88,7 @@ protected:
         SDKBundle::CPSaveSystem::savedData.reset();
         SDKBundle::CPUdid::udid.clear();
         SDKBundle::CPLog::SetLogLevel(SDKBundle::CPLog::LogLevel::ALL);
-        scenes::CPLevelUpInterstitial::shownThisSession = false;
+        scenes::CPLevelUpInterstitial::shownThisSession() = false;
         scenes::RegisterCrossPromoResources();
         engine::UrlOpener::hook = [this](const std::string& url) {
             opened.push_back(url);

@@ -18,7 +18,7 @@
 #include "engine/gfx/ui/Graphic.h"
 #include "game/GameManager.h"
 #include "scenes/MainScene.h"
-#include "scenes/ui/CrossPromoUI.h"
+#include "scenes/builders/CrossPromoUI.h"
 #include "sdk/CPKitGame.h"
 #include "support/CampaignServer.h"
 #include "tests/crosspromo/CPTestMedia.h"
@@ -59,7 +59,6 @@ protected:
         server.SetMedia("in.bin", inter);
         settings.push_back("crossPromoProdUrl=" + server.base());
         settings.push_back("crossPromoGameId=77");
-        scenes::CPLevelUpInterstitial::shownThisSession = false;
     }
     void TearDown() override {
         GameRun::TearDown();

@@ -94,7 +94,7 @@ void GameRun::ResetProcessState() {
         engine::Graphics::Shutdown();
         m_graphics = false;
     }
-    scenes::ResetGameProcessState();
+    scenes::StartNewGameRun(m_run);
 }
 
 void GameRun::Boot(const std::string& region) {

@@ -5,14 +5,15 @@
 // centre of real widgets, and frames drawn on demand for screenshots.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "core/RunState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -68,6 +69,8 @@ protected:
 
 private:
     void ResetProcessState();
+    // Each boot is a game run of its own, as a new process would be.
+    std::optional<core::RunState> m_run;
     engine::log::SinkId m_sink{};
     bool m_graphics = false;
 };

@@ -33,6 +33,7 @@
 #include "ui/MainSceneUIManager.h"
 #include "ui/MapFarm.h"
 #include "ui/MapPanel.h"
+#include "ui/RatingButton.h"
 #include "ui/SettingsPanel.h"
 #include "ui/TabButton.h"
 #include "ui/UIMissionBadge.h"

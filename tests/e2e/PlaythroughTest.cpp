@@ -308,7 +308,7 @@ TEST_F(Playthrough, EarnCollectWatchUpgradeQuitAndComeBack) {
     EXPECT_EQ(Datas().GetUpgradeLevel(farm, UpgradeType::SpawnRate), spawnLevel);
     EXPECT_EQ(Datas().GetUpgradeLevel(farm, UpgradeType::TollTier), tierLevel);
     EXPECT_EQ(Datas().coins(), coinsAtQuit);
-    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 7200);
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit(), 7200);
     ASSERT_TRUE(StepUntil([] { return ActivePopup<OfflineEarningPopup>() != nullptr; }, 2.f));
     OfflineEarningPopup* offline = ActivePopup<OfflineEarningPopup>();
     const BigInteger perSecond = Game::Upgrade::GetOfflineEarning();

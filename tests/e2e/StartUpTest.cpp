@@ -19,6 +19,7 @@
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
 #include "ui/Localization.h"
+#include "ui/PrivacyButton.h"
 #include "ui/SettingsPanel.h"
 #include "engine/net/UrlOpener.h"
 #include "support/TestSupport.h"

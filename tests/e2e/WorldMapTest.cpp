@@ -103,7 +103,7 @@ protected:
         Step();
         MapPanel* map = Ui()->GetPanel<MapPanel>();
         EXPECT_TRUE(map && map->gameObject()->activeInHierarchy()) << "the map button opened no map";
-        EXPECT_TRUE(ApplicationManager::isMapPanelOpen);
+        EXPECT_TRUE(ApplicationManager::isMapPanelOpen());
         StepSeconds(0.3f);
         return map;
     }
@@ -123,7 +123,7 @@ TEST_F(WorldMap, BuyStationTwoTravelBackChangeLanguageAndVolumeAndKeepThemAcross
     QuitProcess();
     ASSERT_TRUE(BootToMainScene());
     // Almost a level's worth of experience.
-    Datas().xp(ApplicationManager::xpMax - BigInteger(1));
+    Datas().xp(ApplicationManager::xpMax() - BigInteger(1));
     ASSERT_NE(Game::UI::GameSounds::Main(), nullptr);
     EXPECT_EQ(Sounds().playCount("music"), 1) << "the music loop starts with the scene";
 
@@ -134,7 +134,7 @@ TEST_F(WorldMap, BuyStationTwoTravelBackChangeLanguageAndVolumeAndKeepThemAcross
     EXPECT_FALSE(station2->m_button->isInteractable());
     EXPECT_EQ(station2->m_levelNeededText->text(), "Lv " + std::to_string(unlockLevel));
     Tap(map->m_backButton.get());
-    EXPECT_FALSE(ApplicationManager::isMapPanelOpen);
+    EXPECT_FALSE(ApplicationManager::isMapPanelOpen());
 
     // ---- Level up: station 2 can be bought, the map button bounces ----
     ASSERT_TRUE(PlayUntil([&] { return Datas().level() >= unlockLevel; }, 60.f));
@@ -155,7 +155,7 @@ TEST_F(WorldMap, BuyStationTwoTravelBackChangeLanguageAndVolumeAndKeepThemAcross
     EXPECT_EQ(Datas().selectedFarm(), 1);
     EXPECT_EQ(Sounds().playCount("unlock"), 1);
     EXPECT_EQ(Sounds().playCount("popup"), popups);
-    EXPECT_FALSE(ApplicationManager::isMapPanelOpen) << "the map returns to the main panel";
+    EXPECT_FALSE(ApplicationManager::isMapPanelOpen()) << "the map returns to the main panel";
     EXPECT_TRUE(Panel()->gameObject()->activeInHierarchy());
     EXPECT_FALSE(Panel()->m_mapButton->isBouncing());
     StepSeconds(1.f);   // the camera travels

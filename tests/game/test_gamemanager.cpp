@@ -230,3 +230,28 @@ TEST_F(SimTest, GainTextsOfQuickPaymentsNeverCoverEachOther) {
 
 }  // namespace
 }  // namespace simtest
+
+namespace simtest {
+
+// The development keys reach the game manager through the engine's input by
+// name: "u" levels up, "t" replays the tutorial.
+TEST_F(SimTest, DevelopmentKeysLevelUpAndReplayTheTutorial) {
+    engine::Input::Install();  // as the executable does: keys are polled each frame
+    datas->haveCompleteTutorial(true);
+    BuildWorld();
+    const int32_t level = datas->level();
+    const auto press = [this](SDL_Keycode key) {
+        engine::Input::InjectKey(key, true);
+        Step();
+        engine::Input::InjectKey(key, false);
+        Step();
+    };
+    press(SDLK_u);
+    EXPECT_EQ(datas->level(), level + 1);
+    EXPECT_TRUE(datas->haveCompleteTutorial());
+    press(SDLK_t);
+    EXPECT_FALSE(datas->haveCompleteTutorial());
+    EXPECT_EQ(datas->level(), level + 1);
+}
+
+}  // namespace simtest

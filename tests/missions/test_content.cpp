@@ -1,12 +1,13 @@
 // The missions table from the content: the shipped table, refused tables and
 // their errors, the game-event registry and the game's shared table.
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "core/RunState.h"
 #include "engine/core/Paths.h"
 #include "missions/BasicMission.h"
 #include "missions/CityMission.h"
@@ -235,7 +236,7 @@ TEST_F(ContentTest, RegisteredEventsAreTheOnesMissionsCount) {
 
 TEST_F(ContentTest, SharedTableComesFromTheContentFolder) {
     const std::string before = engine::Paths::contentPath();
-    MissionsContent::ResetShared();
+    core::RunState run;  // a table of its own, gone with the test
 
     // A bad table keeps the game running without missions.
     std::filesystem::create_directories(m_dir + "/content/missions");
@@ -254,7 +255,6 @@ TEST_F(ContentTest, SharedTableComesFromTheContentFolder) {
     EXPECT_TRUE(MissionsContent::LoadShared(events));
     EXPECT_EQ(MissionsContent::sharedCurrentPack(), pack);
 
-    MissionsContent::ResetShared();
     engine::Paths::SetContentPath(before);
 }
 

@@ -3,15 +3,15 @@
 // capture, and reading back the analytics event log.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/RunState.h"
 #include "data/GameConfig.h"
 #include "data/Settings.h"
 #include "engine/core/Engine.h"
@@ -74,20 +74,16 @@ inline std::vector<std::string> EventsFor(const std::vector<LoggedEvent>& events
 class SdkTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_run.emplace();  // each test is a game run of its own
         engine::Engine::ResetForTests();
         Game::Settings::ResetValues();
         SDKBundle::sim::SimSettings::Register();
         Game::Settings::Set("serviceSimDependencyDelayMs", "0");
         Game::Settings::Set("serviceSimFetchDelayMs", "0");
         Game::Settings::Set("socialSimInitDelaySeconds", "0.1");
-        SDKBundle::sim::SimSocialAnalytics::ResetForTests();
-        SDKBundle::sim::SimAnalyticsService::ResetForTests();
-        SDKBundle::sim::SimAttribution::ResetForTests();
         SDKBundle::SDKBundleLogs::SetLogLevel(SDKBundle::LogLevel::ALL);
         analyticsConfig.application.enableFacebook = true;
         SDKBundle::AnalyticsManager::UseConfig(&analyticsConfig);
-        SDKBundle::GDPRController::callback = nullptr;
-        SDKBundle::GDPRController::declineCallback = nullptr;
         SetRegion("US");
         engine::UrlOpener::hook = [this](const std::string& url) {
             opened.push_back(url);
@@ -102,11 +98,8 @@ protected:
         engine::log::RemoveSink(m_sink);
         engine::UrlOpener::hook = nullptr;
         SDKBundle::AnalyticsManager::UseConfig(nullptr);
-        SDKBundle::GDPRController::callback = nullptr;
-        SDKBundle::GDPRController::declineCallback = nullptr;
         engine::Engine::ResetForTests();
-        SDKBundle::sim::SimAnalyticsService::ResetForTests();
-        SDKBundle::sim::SimSocialAnalytics::ResetForTests();
+        m_run.reset();
         engine::Region::SetOverrideForTests(std::nullopt);
         SDKBundle::GDPRManager::ResetRegionForTests();
         Game::Settings::ResetValues();
@@ -129,6 +122,7 @@ protected:
     Game::GameConfig analyticsConfig;  // whose enableFacebook the analytics read
 
 private:
+    std::optional<core::RunState> m_run;
     engine::log::SinkId m_sink = 0;
 };
 

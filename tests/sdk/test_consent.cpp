@@ -203,8 +203,8 @@ TEST_F(ConsentTest, ConsentAfterTheSceneIsGoneDoesNotCallIt) {
     bundle->ShowGDPR();
     engine::Destroy(scene);
     engine::Engine::Get().Step();
-    ASSERT_TRUE(GDPRController::callback);
-    GDPRController::callback();
+    ASSERT_TRUE(GDPRController::callback());
+    GDPRController::callback()();
     EXPECT_EQ(bundle->gdprManager->userState, GDPRState::CONSENTED);
     EXPECT_TRUE(ServicesStarted(*bundle));
 }
@@ -237,7 +237,7 @@ TEST_F(PopupTest, ValidateNeedsBothSwitches) {
     GDPRController* c = Open();
     ASSERT_NE(c, nullptr);
     int validations = 0;
-    GDPRController::callback = [&] { ++validations; };
+    GDPRController::callback() = [&] { ++validations; };
     auto expectEnabled = [&](bool on) {
         EXPECT_EQ(c->validateBtn->interactable(), on);
         EXPECT_EQ(c->warningText->color.a, on ? 0.f : 1.f);
@@ -314,8 +314,8 @@ TEST_F(PopupTest, ContinueWithoutIsOneTapWithTheSwitchesOff) {
     ASSERT_NE(c, nullptr);
     engine::Ref<GDPRController> ref(c);
     int accepted = 0, declined = 0;
-    GDPRController::callback = [&] { ++accepted; };
-    GDPRController::declineCallback = [&] { ++declined; };
+    GDPRController::callback() = [&] { ++accepted; };
+    GDPRController::declineCallback() = [&] { ++declined; };
     ASSERT_TRUE(c->declineBtn);
     EXPECT_TRUE(c->declineBtn->interactable());
     EXPECT_FALSE(c->validateBtn->interactable());

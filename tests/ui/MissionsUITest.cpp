@@ -17,7 +17,7 @@
 #include "missions/MissionEvents.h"
 #include "missions/MissionsContent.h"
 #include "scenes/MainScene.h"
-#include "scenes/ui/MissionsUI.h"
+#include "scenes/builders/MissionsUI.h"
 #include "ui/BoosterButton.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
@@ -49,7 +49,6 @@ protected:
         standalone->rewardedVideoAvailable = true;
         // What the main scene does before its interface: the missions count
         // the scene's event assets.
-        MissionsContent::ResetShared();
         MissionEvents::Shared().Clear();
         for (Game::Events::GameEvent* e : scenes::GameEvents().all()) MissionEvents::Shared().Register(e);
         ASSERT_TRUE(MissionsContent::LoadShared());
@@ -72,7 +71,6 @@ protected:
     void TearDown() override {
         engine::Engine::ResetForTests();
         if (pack) pack->Discard();
-        MissionsContent::ResetShared();
         MissionEvents::Shared().Clear();
         UiFixture::TearDown();
     }
@@ -378,7 +376,6 @@ TEST_F(MissionsUITest, TwoCompletionsInOneFrameGiveOneNotice) {
 // Every event a mission may name is raised by a part of the game, and that
 // part raises the very asset the missions count.
 TEST_F(UiFixture, EveryMissionEventIsInTheHandsOfItsRaiser) {
-    MissionsContent::ResetShared();
     MissionEvents::Shared().Clear();
     scenes::MainSceneContext context = scenes::BuildMainSceneWorld(services());
     context.ads = &ads;
@@ -402,7 +399,6 @@ TEST_F(UiFixture, EveryMissionEventIsInTheHandsOfItsRaiser) {
     const auto& known = MissionEvents::KnownEventNames();
     EXPECT_EQ(names, std::set<std::string>(known.begin(), known.end()));
     engine::Engine::ResetForTests();
-    MissionsContent::ResetShared();
     MissionEvents::Shared().Clear();
 }
 

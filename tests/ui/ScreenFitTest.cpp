@@ -4,17 +4,23 @@
 // opaque widget or a button drawn after it, and no two buttons share a tap.
 // The screens are the table the screens tool renders, so a screen added
 // there is checked here too. A failure names the screen, the language, the label and its text.
-#include <gtest/gtest.h>
-
+#include <algorithm>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "core/RunState.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/gfx/render/Font.h"
 #include "scenes/screens/ScreenCatalog.h"
 #include "ui/Localization.h"
+#include "ui/UIMissionsPack.h"
 
 namespace uitest {
 namespace {
@@ -41,13 +47,14 @@ protected:
     void SetUp() override {
         engine::log::SetLevel(engine::log::Level::Warning);
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
-        Game::UI::Localization::ResetForTests();
+        m_run.emplace();  // each case is a game run of its own
         Game::UI::Localization::Load();
     }
     void TearDown() override {
-        Game::UI::Localization::ResetForTests();
+        m_run.reset();
         engine::FontLibrary::CloseAll();   // measured without a renderer, nothing else closes them
     }
+    std::optional<core::RunState> m_run;
 };
 
 TEST_P(ScreenFit, EveryLabelFitsOnScreenAndUncovered) {

@@ -3,14 +3,16 @@
 // localization tables, and helpers to tap widgets through the input layer.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ads/AdsManager.h"
+#include "core/RunState.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "engine/core/Engine.h"
@@ -23,24 +25,25 @@
 #include "engine/gfx/ui/EventSystem.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "game/Upgrade.h"
-#include "ui/Localization.h"
-#include "ui/PushButton.h"
-#include "ui/UISounds.h"
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneUI.h"
 #include "scenes/StandaloneServices.h"
+#include "ui/Localization.h"
+#include "ui/PushButton.h"
+#include "ui/UISounds.h"
 
 namespace uitest {
 
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each test is a game run of its own: nothing one leaves behind
+        // reaches the next, in whatever order they run.
+        m_run.emplace();
         engine::Engine::ResetForTests();
         engine::Input::ResetForTests();
         engine::Screen::SetResolution(1080, 1920);
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
-        Game::UI::Localization::ResetForTests();
-        Game::UI::UISounds::clickCount = 0;
         config = std::make_unique<Game::GameConfig>(Game::GameConfig::LoadFromContent());
         Game::GameDatasServices services;
         const Game::GameConfig* c = config.get();
@@ -53,7 +56,6 @@ protected:
         datas->LoadDatas();
         standalone = std::make_unique<scenes::StandaloneServices>(*datas, *config);
         Game::Upgrade::SetLevelSource(datas.get());
-        Game::Upgrade::ClearVehicleGains();
         Game::Upgrade::AddVehicleGains();
         m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view text) {
             if (level >= engine::log::Level::Warning) logs.emplace_back(text);
@@ -67,8 +69,7 @@ protected:
         engine::log::RemoveSink(m_sink);
         engine::Engine::ResetForTests();
         engine::Input::ResetForTests();
-        Game::Upgrade::ClearVehicleGains();
-        Game::Upgrade::SetLevelSource(nullptr);
+        m_run.reset();
     }
 
     Game::Services services() { return standalone->services(); }
@@ -126,6 +127,7 @@ protected:
     std::vector<std::string> logs;
 
 private:
+    std::optional<core::RunState> m_run;
     engine::log::SinkId m_sink{};
 };
 

@@ -7,6 +7,7 @@
 
 #include "UiFixture.h"
 #include "core/BigInteger.h"
+#include "core/RunState.h"
 #include "engine/fx/AudioClip.h"
 #include "engine/fx/Haptics.h"
 #include "engine/gfx/ui/ScrollRect.h"
@@ -22,8 +23,10 @@
 #include "ui/RatingPopup.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StationOpenedBanner.h"
+#include "ui/SoundButton.h"
 #include "ui/UnlockPopup.h"
 #include "ui/UpgradeButton.h"
+#include "ui/VibrateButton.h"
 
 namespace uitest {
 namespace {
@@ -389,7 +392,7 @@ TEST_F(WorldScreens, DisplayComponentsAndTheStationBanner) {
 }
 
 TEST(LocalizationTables, EveryTermIsInEveryLanguage) {
-    Game::UI::Localization::ResetForTests();
+    core::RunState run;  // tables of its own, loaded here
     engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
     ASSERT_EQ(Game::UI::Localization::Load(), Game::Types::kLanguageNames.size()) << "a table is missing or broken";
     std::set<std::string> all;
@@ -402,7 +405,6 @@ TEST(LocalizationTables, EveryTermIsInEveryLanguage) {
             EXPECT_TRUE(it != table->end() && !it->second.empty()) << language << " lacks \"" << term << "\"";
         }
     }
-    Game::UI::Localization::ResetForTests();
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 // Mixer decibel mapping, clip loading, sources on the dummy driver, the
 // no-device fallback, and haptics requests.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +39,8 @@ protected:
         dir = TempDir();
     }
     void TearDown() override {
+        // One-shots outlive their sources; they must not sound in the next test.
+        Mix_HaltChannel(-1);
         AudioMixer::Main().ResetForTests();
         engine::Engine::ResetForTests();
         AudioClip::ClearCache();

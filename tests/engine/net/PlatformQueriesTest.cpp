@@ -111,6 +111,9 @@ TEST(Region, OverridesThenLocaleVariablesInOrder) {
     Region::SetOverrideForTests("JP");
     EXPECT_EQ(Region::Current(), "JP");
     Region::SetOverrideForTests(std::nullopt);
+    // The option outlives the test otherwise: the next one would read "PL".
+    Region::ClearOption();
+    EXPECT_EQ(Region::Current(), "");
 }
 
 TEST(Clock, FixedOffsetAndAdvance) {

@@ -1,5 +1,5 @@
 // The kit's screens, its creative tiles and the "More games" entry.
-#include "scenes/ui/CrossPromoUI.h"
+#include "scenes/builders/CrossPromoUI.h"
 
 #include "crosspromo/CPDisplay.h"
 #include "crosspromo/CrossPromotionKit.h"
@@ -257,10 +257,10 @@ void CPLevelUpInterstitial::Awake() {
 void CPLevelUpInterstitial::Update() {
     if (!m_levelledUp) return;
     m_levelledUp = false;
-    if (shownThisSession) return;
+    if (shownThisSession()) return;
     CPKitGame* game = CPKitGame::Instance();
     if (!game || !game->Ready(kCPLevelUpPlacement, CPAdFormat::interstitial)) return;
-    shownThisSession = true;
+    shownThisSession() = true;
     game->Ask(kCPLevelUpPlacement, CPAdFormat::interstitial);
 }
 

@@ -1,7 +1,7 @@
 // The main scene's sound player: effects on the "Sfx" group, the music loop
 // on "Music".
 #include "engine/core/GameObject.h"
-#include "scenes/ui/WorldScreens.h"
+#include "scenes/builders/WorldScreens.h"
 #include "ui/GameSounds.h"
 
 namespace scenes::ui {

@@ -1,6 +1,6 @@
 // The jackpot machine: rays, cabinet with rim lights, the window over the
 // multiplier column, the lever, the prize line and the collect button.
-#include "scenes/ui/JackpotPopupUI.h"
+#include "scenes/builders/JackpotPopupUI.h"
 
 #include <cmath>
 #include <memory>

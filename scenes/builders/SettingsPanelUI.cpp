@@ -5,10 +5,16 @@
 #include "data/GameDatas.h"
 #include "data/Language.h"
 #include "engine/gfx/ui/Slider.h"
-#include "scenes/ui/ScreenParts.h"
-#include "scenes/ui/WorldScreens.h"
+#include "scenes/builders/ScreenParts.h"
+#include "scenes/builders/WorldScreens.h"
 #include "ui/Localization.h"
+#include "ui/PrivacyButton.h"
 #include "ui/SettingsPanel.h"
+#include "ui/FullscreenButton.h"
+#include "ui/RatingButton.h"
+#include "ui/SoundButton.h"
+#include "ui/UISettingsButton.h"
+#include "ui/VibrateButton.h"
 
 namespace scenes::ui {
 

@@ -1,6 +1,6 @@
 // Booster buttons and timers, limited offers and the strip offer of the main
 // panel, for the 1080x1920 reference screen.
-#include "scenes/ui/RewardedOffersUI.h"
+#include "scenes/builders/RewardedOffersUI.h"
 
 #include <iterator>
 #include <string>

@@ -1,7 +1,7 @@
 // Builds the missions interface for the 1080x1920 reference screen: the
 // widget template, the popup, the pack panel, the notice and the badge, and
 // hands the interface's game-event assets to the parts that raise them.
-#include "scenes/ui/MissionsUI.h"
+#include "scenes/builders/MissionsUI.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "app/RatingPrompt.h"
 #include "data/Settings.h"
 #include "engine/net/UrlOpener.h"
-#include "scenes/ui/ScreenParts.h"
-#include "scenes/ui/WorldScreens.h"
+#include "scenes/builders/ScreenParts.h"
+#include "scenes/builders/WorldScreens.h"
 #include "ui/Localization.h"
 #include "ui/RatingPopup.h"
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RunState.h"
 #include "crosspromo/CPModel.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
@@ -67,7 +68,11 @@ private:
 // After a level-up, once per session, asks the kit for its interstitial.
 class CPLevelUpInterstitial : public engine::Component {
 public:
-    static inline bool shownThisSession = false;
+    // One per game run: a new start may show it again.
+    struct RunData {
+        bool shownThisSession = false;
+    };
+    static bool& shownThisSession() { return core::CurrentRun<RunData>().shownThisSession; }
     void Awake() override;
     void Update() override;
 
