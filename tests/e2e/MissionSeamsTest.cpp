@@ -352,12 +352,12 @@ TEST_F(MissionSeams, TheStationsTabTravelsAndOpensTheMap) {
     Step();
     Tap(Panel()->m_stationsMapButton.get());
     StepSeconds(0.5f);
-    EXPECT_TRUE(ApplicationManager::isMapPanelOpen);
+    EXPECT_TRUE(ApplicationManager::isMapPanelOpen());
     // Back to the road: the whole-game teardown frees the application
     // before a map left open hears of it.
     if (auto* map = Ui()->GetPanel<Game::UI::MapPanel>()) Tap(map->m_backButton.get());
     StepSeconds(0.5f);
-    EXPECT_FALSE(ApplicationManager::isMapPanelOpen);
+    EXPECT_FALSE(ApplicationManager::isMapPanelOpen());
 }
 
 // A button that could only log a warning is not shown.
