@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "ads/AdsDemo.h"
-
 #include "data/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -40,8 +39,7 @@ void AdSettings::Register() {
     done = true;
     using T = Game::SettingType;
     Def("adSimInitDelaySeconds", T::Float, 1.0, "simulated ad network: start-up time, seconds", CheckNonNegative);
-    Def("adSimLoadDelaySeconds", T::Float, 2.0, "simulated ad network: time to load an ad, seconds",
-        CheckNonNegative);
+    Def("adSimLoadDelaySeconds", T::Float, 2.0, "simulated ad network: time to load an ad, seconds", CheckNonNegative);
     Def("adSimFillRate", T::Float, 1.0, "simulated ad network: chance that a load finds an ad (0..1)", CheckRate);
     Def("adSimShowFailRate", T::Float, 0.0, "simulated ad network: chance that a loaded ad fails to show (0..1)",
         CheckRate);
@@ -66,12 +64,12 @@ void AdSettings::RegisterOptions() {
                                   engine::log::Error(error);
                                   return false;
                               });
-    engine::Options::Register("--ads-demo", "",
-                              "request one rewarded video once ads are up and log its events (screens close by themselves)",
-                              [](std::string_view) {
-                                  AdsDemo::requested = true;
-                                  return true;
-                              });
+    engine::Options::Register(
+        "--ads-demo", "", "request one rewarded video once ads are up and log its events (screens close by themselves)",
+        [](std::string_view) {
+            AdsDemo::requested = true;
+            return true;
+        });
 }
 
 namespace {

@@ -23,9 +23,9 @@ public:
 
     static double simInitDelaySeconds();
     static double simLoadDelaySeconds();
-    static double simFillRate();          // 0..1
-    static double simShowFailRate();      // 0..1
-    static double simExpirySeconds();     // 0: ads never expire
+    static double simFillRate();       // 0..1
+    static double simShowFailRate();   // 0..1
+    static double simExpirySeconds();  // 0: ads never expire
     static double simRewardedVideoSeconds();
     static double simBannerLoadDelaySeconds();
     static int simSeed();

@@ -23,7 +23,9 @@ EditorAdAgent* EditorAdAgent::singleton() {
 }
 
 bool EditorAdAgent::isLandscape() { return engine::Screen::width() > engine::Screen::height(); }
-bool EditorAdAgent::isTabletFormat() { return AdsManager::isTabletFormat(engine::Screen::width(), engine::Screen::height()); }
+bool EditorAdAgent::isTabletFormat() {
+    return AdsManager::isTabletFormat(engine::Screen::width(), engine::Screen::height());
+}
 
 void EditorAdAgent::Awake() {
     if (existing() && s_singleton != this) {
@@ -88,9 +90,11 @@ engine::Routine EditorAdAgent::ShowInterstitialAfterDelay(float delay, std::stri
     if (auto* c = screen->GetComponent<EditorAgentInterstitial>()) {
         engine::Ref<EditorAdAgent> self(this);
         engine::Ref<engine::GameObject> ref(screen);
-        c->onClose.Subscribe([self, ref] {
-            if (self) self->OnInterstitialClose(ref);
-        }).Release();
+        c->onClose
+            .Subscribe([self, ref] {
+                if (self) self->OnInterstitialClose(ref);
+            })
+            .Release();
         c->SetPlacementId(placementId);
         c->autoCloseSeconds = AdSettings::autoCloseSeconds();
     } else {
@@ -116,12 +120,16 @@ engine::Routine EditorAdAgent::ShowRewardedVideoAfterDelay(float delay, std::str
     if (auto* c = screen->GetComponent<EditorAgentRewardedVideo>()) {
         engine::Ref<EditorAdAgent> self(this);
         engine::Ref<engine::GameObject> ref(screen);
-        c->onSkip.Subscribe([self, ref] {
-            if (self) self->OnRewardedVideoSkip(ref);
-        }).Release();
-        c->onClose.Subscribe([self, ref] {
-            if (self) self->OnRewardedVideoClose(ref);
-        }).Release();
+        c->onSkip
+            .Subscribe([self, ref] {
+                if (self) self->OnRewardedVideoSkip(ref);
+            })
+            .Release();
+        c->onClose
+            .Subscribe([self, ref] {
+                if (self) self->OnRewardedVideoClose(ref);
+            })
+            .Release();
         c->SetPlacementId(placementId);
         c->autoCloseSeconds = AdSettings::autoCloseSeconds();
     } else {
@@ -151,8 +159,9 @@ const engine::Template* EditorAdAgent::BannerTemplate(BannerPosition position, B
         case BannerPosition::BOTTOM:
             switch (size) {
                 case BannerSize::SMART_BANNER:
-                    return tablet ? &tabletSmartBannerBottomPrefab
-                                  : landscape ? &phoneSmartBannerBottomPrefab : &phoneBannerBottomPrefab;
+                    return tablet      ? &tabletSmartBannerBottomPrefab
+                           : landscape ? &phoneSmartBannerBottomPrefab
+                                       : &phoneBannerBottomPrefab;
                 case BannerSize::TABLET_BANNER: return &tabletBannerBottomPrefab;
                 case BannerSize::PHONE_BANNER: return &phoneBannerBottomPrefab;
             }
@@ -160,8 +169,9 @@ const engine::Template* EditorAdAgent::BannerTemplate(BannerPosition position, B
         case BannerPosition::TOP:
             switch (size) {
                 case BannerSize::SMART_BANNER:
-                    return tablet ? &tabletSmartBannerTopPrefab
-                                  : landscape ? &phoneSmartBannerTopPrefab : &phoneBannerTopPrefab;
+                    return tablet      ? &tabletSmartBannerTopPrefab
+                           : landscape ? &phoneSmartBannerTopPrefab
+                                       : &phoneBannerTopPrefab;
                 case BannerSize::TABLET_BANNER: return &tabletBannerTopPrefab;
                 case BannerSize::PHONE_BANNER: return &phoneBannerTopPrefab;
             }

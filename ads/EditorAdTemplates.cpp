@@ -66,14 +66,20 @@ GameObject* BuildInterstitial(GameObject* parent) {
     c->m_placementIdText = placement;
     Button* close = CloseCross(root, {-90, -90}, {120, 120});
     Ref<EditorAgentInterstitial> ref(c);
-    close->onClick.Subscribe([ref] {
-        if (ref) ref->OnClickClose();
-    }).Release();
-    Button* pill = kit::MakeButton(root, "CloseAdButton", EditorAdTemplates::words().closeAd, widgets::PillStyle(kColors.goodLight)).button;
+    close->onClick
+        .Subscribe([ref] {
+            if (ref) ref->OnClickClose();
+        })
+        .Release();
+    Button* pill = kit::MakeButton(root, "CloseAdButton", EditorAdTemplates::words().closeAd,
+                                   widgets::PillStyle(kColors.goodLight))
+                       .button;
     kit::At(pill->gameObject(), {0.5f, 0}, {0, 240}, {520, 130});
-    pill->onClick.Subscribe([ref] {
-        if (ref) ref->OnClickClose();
-    }).Release();
+    pill->onClick
+        .Subscribe([ref] {
+            if (ref) ref->OnClickClose();
+        })
+        .Release();
     return root;
 }
 
@@ -84,17 +90,24 @@ GameObject* BuildRewardedVideo(GameObject* parent) {
     auto* c = root->AddComponent<EditorAgentRewardedVideo>();
     c->m_placementIdText = placement;
     Ref<EditorAgentRewardedVideo> ref(c);
-    Button* skip = kit::MakeButton(root, "SkipButton", EditorAdTemplates::words().skip, widgets::PillStyle(kColors.mutedLight)).button;
+    Button* skip =
+        kit::MakeButton(root, "SkipButton", EditorAdTemplates::words().skip, widgets::PillStyle(kColors.mutedLight))
+            .button;
     kit::At(skip->gameObject(), {0.5f, 0}, {-290, 240}, {460, 130});
-    skip->onClick.Subscribe([ref] {
-        if (ref) ref->OnClickSkip();
-    }).Release();
-    Button* close =
-        kit::MakeButton(root, "CloseButton", EditorAdTemplates::words().watchedClose, widgets::PillStyle(kColors.goodLight)).button;
+    skip->onClick
+        .Subscribe([ref] {
+            if (ref) ref->OnClickSkip();
+        })
+        .Release();
+    Button* close = kit::MakeButton(root, "CloseButton", EditorAdTemplates::words().watchedClose,
+                                    widgets::PillStyle(kColors.goodLight))
+                        .button;
     kit::At(close->gameObject(), {0.5f, 0}, {290, 240}, {460, 130});
-    close->onClick.Subscribe([ref] {
-        if (ref) ref->OnClickClose();
-    }).Release();
+    close->onClick
+        .Subscribe([ref] {
+            if (ref) ref->OnClickClose();
+        })
+        .Release();
     return root;
 }
 

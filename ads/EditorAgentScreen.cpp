@@ -2,7 +2,6 @@
 #include "ads/EditorAgentScreen.h"
 
 #include "ads/EditorAdTemplates.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/gfx/ui/Text.h"

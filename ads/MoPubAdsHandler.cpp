@@ -72,7 +72,10 @@ void MoPubAdsHandler::InitializeAds(const std::vector<std::string>& inter, const
     BannersUnits = banner;
     RVsUnits = rv;
 
-    const std::vector<std::string>* first = !inter.empty() ? &inter : !banner.empty() ? &banner : !rv.empty() ? &rv : nullptr;
+    const std::vector<std::string>* first = !inter.empty()    ? &inter
+                                            : !banner.empty() ? &banner
+                                            : !rv.empty()     ? &rv
+                                                              : nullptr;
     if (!first || first->front().empty()) {
         BundleError("Cannot initialize MoPub without any Ad unit");
         return;
@@ -152,8 +155,8 @@ void MoPubAdsHandler::Subscribe() {
         Remove(RVsReadyUnits, u);
         if (rewardedVideoCallbacks) rewardedVideoCallbacks->RewardedVideoFailedToShow(u);
     });
-    m_subscriptions += N::OnRewardedVideoReceivedRewardEvent.Subscribe(
-        [this](const std::string& u, const std::string&, float) {
+    m_subscriptions +=
+        N::OnRewardedVideoReceivedRewardEvent.Subscribe([this](const std::string& u, const std::string&, float) {
             if (!KnownUnit(RVsUnits, u, "rewarded video reward")) return;
             if (rewardedVideoCallbacks) rewardedVideoCallbacks->RewardedVideoRewardUser(u);
         });
@@ -279,7 +282,9 @@ void MoPubAdsHandler::DestroyBanner(const std::string& bannerUnit, BannerPositio
     }
 }
 
-bool MoPubAdsHandler::InterAdUnitReady(const std::string& unit) const { return Contains(InterstitialsReadyUnits, unit); }
+bool MoPubAdsHandler::InterAdUnitReady(const std::string& unit) const {
+    return Contains(InterstitialsReadyUnits, unit);
+}
 bool MoPubAdsHandler::RVAdUnitReady(const std::string& unit) const { return Contains(RVsReadyUnits, unit); }
 bool MoPubAdsHandler::BannerAdUnitReady(const std::string& unit) const {
     const MoPubBannerObject* b = FindBanner(unit);

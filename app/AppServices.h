@@ -47,9 +47,7 @@ public:
     AdsSettings& adsSettings() override;
 
     // The application-wide services; a scene adds its own popup state.
-    Services services(IPopupState* popups = nullptr) {
-        return Services{this, &m_analytics, this, popups};
-    }
+    Services services(IPopupState* popups = nullptr) { return Services{this, &m_analytics, this, popups}; }
 
 private:
     SDKBundle::AnalyticsSink m_analytics;

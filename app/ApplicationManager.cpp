@@ -9,9 +9,10 @@
 #include <utility>
 
 #include "ads/AdsManager.h"
+#include "app/LoadingScreen.h"
 #include "app/RatingPrompt.h"
-#include "data/Settings.h"
 #include "app/VeltraneRemoteData.h"
+#include "data/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,7 +23,6 @@
 #include "game/Upgrade.h"
 #include "sdk/AnalyticsManager.h"
 #include "sdk/SDKBundleManager.h"
-#include "app/LoadingScreen.h"
 #include "ui/Localization.h"
 #include "ui/SystemLanguage.h"
 
@@ -44,8 +44,8 @@ std::string SettingOrEmpty(std::string_view name) {
     try {
         return Settings::GetString(name);
     } catch (const std::exception& e) {
-        engine::log::Warning(std::string("ApplicationManager : setting ") + std::string(name) + " unavailable: " +
-                             e.what());
+        engine::log::Warning(std::string("ApplicationManager : setting ") + std::string(name) +
+                             " unavailable: " + e.what());
         return {};
     }
 }
@@ -257,8 +257,10 @@ void ApplicationManager::Quit() {
     // game left running in the background keeps its save open, and the
     // player who starts it again meets the other copy: it ends, saving on
     // the way out (OnApplicationQuit).
-    if (engine::Application::platform() == "desktop") engine::Application::Quit();
-    else engine::Application::Minimize();
+    if (engine::Application::platform() == "desktop")
+        engine::Application::Quit();
+    else
+        engine::Application::Minimize();
 }
 
 void ApplicationManager::MuteSound() {
@@ -312,8 +314,10 @@ engine::Routine ApplicationManager::Load() {
     }
 
     if (isAdsEnabled()) {
-        if (adQueries().initializeAds) adQueries().initializeAds();
-        else Game::AdsManager::Initialize();
+        if (adQueries().initializeAds)
+            adQueries().initializeAds();
+        else
+            Game::AdsManager::Initialize();
         if (!m_pollStarted) {
             m_pollStarted = true;
             StartCoroutine(RewardedVideoAvailabilityPoll());
@@ -360,8 +364,10 @@ void ApplicationManager::CheckAppLaunchTimes() {
     run().utcLaunchTime = now;
 
     const int64_t gap = UtcDay(now) - UtcDay(d.lastApplicationLaunchTime());
-    if (gap == 1) d.consecutiveDaysLaunches(d.consecutiveDaysLaunches() + 1);
-    else if (gap >= 2) d.consecutiveDaysLaunches(1);
+    if (gap == 1)
+        d.consecutiveDaysLaunches(d.consecutiveDaysLaunches() + 1);
+    else if (gap >= 2)
+        d.consecutiveDaysLaunches(1);
 
     // Time away runs from the latest moment the game has seen, so a clock set
     // back and then forward again never pays for the same hours twice; a

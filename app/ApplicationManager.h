@@ -34,7 +34,6 @@ namespace Game {
 
 class VeltraneRemoteData;
 
-
 class ApplicationManager : public engine::Component {
 public:
     // What the ad gates read from the ads layer. Empty entries fall back to

@@ -4,11 +4,11 @@
 
 #include "app/ApplicationManager.h"
 #include "app/GDPRPanel.h"
+#include "app/LoadingScreen.h"
 #include "data/GameDatas.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "sdk/SDKBundleManager.h"
-#include "app/LoadingScreen.h"
 
 namespace Game::Scene {
 

@@ -35,7 +35,8 @@ void LoadingScreen::OnEnable() {
 float LoadingScreen::Progress() const {
     if (m_splashScreenActivated) {
         int duration = splashScreenDuration;
-        if (const GameConfig* config = ApplicationManager::config()) duration = config->application.splashScreenDuration;
+        if (const GameConfig* config = ApplicationManager::config())
+            duration = config->application.splashScreenDuration;
         const float elapsed = engine::Time::time() - m_splashScreenApparitionTime;
         return duration > 0 ? std::clamp(elapsed / static_cast<float>(duration), 0.f, 1.f) : 1.f;
     }

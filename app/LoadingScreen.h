@@ -39,7 +39,7 @@ public:
 
     // ---- State ----
     float m_splashScreenApparitionTime = 0;
-    float m_shownSince = 0;   // unscaled seconds
+    float m_shownSince = 0;  // unscaled seconds
     bool m_splashScreenActivated = false;
 
     // All act on the live instance; without one they do nothing.

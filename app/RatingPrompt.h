@@ -26,9 +26,9 @@ public:
     // Without a tuning file these hold: a new player is not asked for a
     // rating in the first minutes of play (zeros would prompt on the first
     // collect). A tuning file sets all three.
-    int32_t levelCount = 5;          // counted events needed before showing
-    float timeBetweenShow = 48;      // hours after a postponement
-    float timeBeforeShow = 0.5f;     // hours after launch
+    int32_t levelCount = 5;       // counted events needed before showing
+    float timeBetweenShow = 48;   // hours after a postponement
+    float timeBeforeShow = 0.5f;  // hours after launch
     void SetPacing(int32_t eventCount, float hoursBetweenShow, float hoursBeforeShow);
 
     // Start-up: the dialog template (instantiated in the current scene).

@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ApplicationManager.h"
-#include "data/GameConfig.h"
 #include "app/RatingPrompt.h"
+#include "data/GameConfig.h"
 #include "data/SaveFile.h"
 #include "data/Settings.h"
 #include "engine/core/Files.h"
@@ -96,7 +96,8 @@ std::optional<std::string> VeltraneRemoteData::ShippedText() {
         return std::nullopt;
     }
     if (!file.ok()) {
-        engine::log::Error("VeltraneRemoteData : shipped tuning unreadable (" + file.error + "); built-in values apply");
+        engine::log::Error("VeltraneRemoteData : shipped tuning unreadable (" + file.error +
+                           "); built-in values apply");
         return std::nullopt;
     }
     return std::move(file.bytes);
@@ -137,7 +138,8 @@ engine::Routine VeltraneRemoteData::RetrieveRoutine() {
         auto request = engine::WebRequest::Get(url);
         // The loading screen waits for this answer: bound it by the settings.
         double connect = 0, total = 0;
-        if (Settings::IsRegistered("webConnectTimeoutSeconds")) connect = Settings::GetFloat("webConnectTimeoutSeconds");
+        if (Settings::IsRegistered("webConnectTimeoutSeconds"))
+            connect = Settings::GetFloat("webConnectTimeoutSeconds");
         if (Settings::IsRegistered("webTimeoutSeconds")) total = Settings::GetFloat("webTimeoutSeconds");
         request->SetTimeouts(connect, total);
         if (Settings::IsRegistered(kMaxBytesSetting))
@@ -153,8 +155,8 @@ engine::Routine VeltraneRemoteData::RetrieveRoutine() {
                 text = request->text();
                 WriteCache(*text);
             } else {
-                error = "the downloaded tuning is not usable (" + engine::log::Untrusted(problem) +
-                        "); the cache is kept";
+                error =
+                    "the downloaded tuning is not usable (" + engine::log::Untrusted(problem) + "); the cache is kept";
             }
         } else if (request->result() == engine::WebRequestResult::Success) {
             error = "HTTP/1.1 " + std::to_string(request->responseCode());

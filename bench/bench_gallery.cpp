@@ -2,9 +2,9 @@
 // (1080x1920), with 500 extra world sprites and 100 extra interface labels on
 // top of its own widgets, tweens and particles. Each iteration is one full
 // engine frame (input, update, tweens, layout, render), not just the draw.
-#include <benchmark/benchmark.h>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -31,7 +31,7 @@ bool LoadGallery() {
     if (!Graphics::Init(o)) return false;
     scenes::RegisterGalleryScene();
     SceneManager::LoadScene("gallery");
-    Engine::Get().Step();   // the switch happens at the end of this frame
+    Engine::Get().Step();  // the switch happens at the end of this frame
     return GameObject::Find("Canvas") != nullptr;
 }
 
@@ -65,7 +65,7 @@ void BM_GalleryFrame(benchmark::State& state) {
         return;
     }
     AddLoad(int(state.range(0)), int(state.range(1)));
-    Engine::Get().Step();   // first frame rasterises the new art and texts
+    Engine::Get().Step();  // first frame rasterises the new art and texts
     for (auto _ : state) Engine::Get().Step();
     state.counters["drawCalls"] = double(Graphics::Get().renderer().drawCalls());
     Engine::ResetForTests();

@@ -1,13 +1,12 @@
 // Player data save and load of a mid-game record (five stations, a full
 // mission pack, coins near 10^40) through GameDatas, plus the encoding alone
 // so the cost of the durable write (fsync, rename) can be told apart.
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include "data/GameDatas.h"
 #include "data/SaveGraph.h"

@@ -2,16 +2,16 @@
 // must be read (and, when accepted, turned into the save tools' JSON) or
 // refused in well under 2 s. With TOLLWAY_HOSTILE_OUT=DIR the files are also
 // written there, to measure `tollway save dump` on them with /usr/bin/time -v.
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "data/save/SaveSchemas.h"
+#include <benchmark/benchmark.h>
+
 #include "crosspromo/CPSaveSchema.h"
+#include "data/save/SaveSchemas.h"
 #include "nrbf/Nrbf.h"
 
 namespace {
@@ -52,7 +52,8 @@ std::vector<uint8_t> RepeatedClassRecords() {
         c->Add(name, nrbf::MemberType::OfPrimitive(nrbf::PrimitiveType::Boolean), true);
         items.emplace_back(nrbf::ObjectPtr(c));
     }
-    root->Add("extra", nrbf::MemberType::OfObjectArray(), nrbf::ObjectPtr(nrbf::MakeArray(nrbf::MemberType::OfObject(), std::move(items))));
+    root->Add("extra", nrbf::MemberType::OfObjectArray(),
+              nrbf::ObjectPtr(nrbf::MakeArray(nrbf::MemberType::OfObject(), std::move(items))));
     return nrbf::Write(root);
 }
 
@@ -121,11 +122,13 @@ void Run(benchmark::State& state, std::vector<uint8_t> (*build)(), const char* f
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Run, RepeatedClassRecords, &RepeatedClassRecords, "repeated_class_records.nrbf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Run, RepeatedClassRecords, &RepeatedClassRecords, "repeated_class_records.nrbf")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, HugeMoney, &HugeMoney, "huge_money.nrbf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, SharedFarms, &SharedFarms, "shared_farms.nrbf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, LongList, &LongList<350000>, "long_list.nrbf")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, LongerList, &LongList<(kTarget - 100000) / 4>, "longer_list.nrbf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Run, LongerList, &LongList<(kTarget - 100000) / 4>, "longer_list.nrbf")
+    ->Unit(benchmark::kMillisecond);
 
 // Money to decimal text and back, 10^5 digits.
 static void MoneyDecimal(benchmark::State& state) {

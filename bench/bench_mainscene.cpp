@@ -2,11 +2,11 @@
 // every lane bought and its queues full, golden vehicles and the alien
 // invasion running and a bulldozer event under way: the simulation alone, and
 // whole frames drawn by the headless software renderer at 1080 x 1920.
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "data/GameConfig.h"
 #include "engine/core/Engine.h"
@@ -27,7 +27,7 @@ struct HeavyScene {
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
         session.emplace(Game::GameConfig::LoadFromFile(std::string(TOLLWAY_CONTENT_DIR) + "/config.json"));
         Game::GameDatas& d = session->datas();
-        for (int i = 0; i < 5; ++i) d.IncreaseUpgradeLevel(0, Game::UpgradeType::UnlockedLanes);   // 6 lanes
+        for (int i = 0; i < 5; ++i) d.IncreaseUpgradeLevel(0, Game::UpgradeType::UnlockedLanes);    // 6 lanes
         for (int i = 0; i < 7; ++i) d.IncreaseUpgradeLevel(0, Game::UpgradeType::UnlockedVehicle);  // every kind
         for (int i = 0; i < 12; ++i) d.IncreaseUpgradeLevel(0, Game::UpgradeType::SpawnRate);       // queues fill
         scenes::BuildHeadlessMainScene(session->services());

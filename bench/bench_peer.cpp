@@ -4,24 +4,22 @@
 // the mid-game save written and read in memory, one careful file save, the
 // money notation over 1,000 values, vehicle gains over the 4,030-cell grid
 // and station income over 9,360 upgrade states, computed or from a gain table.
-#include <benchmark/benchmark.h>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
-#include <unistd.h>
+#include <benchmark/benchmark.h>
 
 // The progress record and its save code (one place: these move together).
+#include "core/BigInteger.h"
+#include "core/MathHelper.h"
 #include "data/SaveFile.h"
 #include "data/SaveGraph.h"
 #include "data/SavedDatas.h"
-
-#include "core/BigInteger.h"
-#include "core/MathHelper.h"
 #include "game/Economy.h"
 #include "game/Upgrade.h"
 
@@ -162,9 +160,9 @@ void VehicleGain(benchmark::State& state) {
 struct IncomeStates {
     std::vector<Game::Farm> farms;
     std::vector<int32_t> stations;
-    std::vector<const std::vector<BigInteger>*> tables;   // gain row of each state
-    std::vector<std::vector<BigInteger>> rows;            // by station and cash level
-    std::vector<const std::vector<BigInteger>*> totals;   // running totals of each state's row
+    std::vector<const std::vector<BigInteger>*> tables;  // gain row of each state
+    std::vector<std::vector<BigInteger>> rows;           // by station and cash level
+    std::vector<const std::vector<BigInteger>*> totals;  // running totals of each state's row
     std::vector<std::vector<BigInteger>> totalRows;
 
     IncomeStates() {

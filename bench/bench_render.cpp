@@ -1,10 +1,10 @@
 // Frame time of the headless software renderer at phone resolution
 // (1080x1920) with a busy scene: 500 sprites and 100 labels.
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -78,7 +78,7 @@ void SetUpScene(bool rotated) {
 void BM_Frame(benchmark::State& state) {
     SetUpScene(state.range(1) != 0);
     Labels labels(100, int(state.range(0)));
-    Graphics::Get().RenderFrame();   // first frame rasterises art and texts
+    Graphics::Get().RenderFrame();  // first frame rasterises art and texts
     for (auto _ : state) {
         Graphics::Get().RenderFrame();
     }
@@ -91,6 +91,13 @@ void BM_Frame(benchmark::State& state) {
 
 // Arguments: labels whose text changes every frame; sprites turned (1) or
 // upright (0).
-BENCHMARK(BM_Frame)->Args({0, 0})->Args({10, 0})->Args({0, 1})->Args({10, 1})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame)
+    ->Args({0, 0})
+    ->Args({10, 0})
+    ->Args({0, 1})
+    ->Args({10, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

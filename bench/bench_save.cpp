@@ -20,7 +20,8 @@ ObjectPtr Money(const char* decimal) { return nrbf::MakeBigInteger(nrbf::BigInte
 
 ObjectPtr IntList(std::vector<int32_t> values, int32_t capacity) {
     std::vector<Value> items(values.begin(), values.end());
-    return nrbf::MakeList(TypeRef::Of(PrimitiveType::Int32), std::move(items), capacity, static_cast<int32_t>(values.size()));
+    return nrbf::MakeList(TypeRef::Of(PrimitiveType::Int32), std::move(items), capacity,
+                          static_cast<int32_t>(values.size()));
 }
 
 ObjectPtr BuildMidGame() {
@@ -45,8 +46,10 @@ ObjectPtr BuildMidGame() {
     std::vector<Value> farms;
     for (int i = 0; i < 5; ++i) {
         auto f = nrbf::MakeClass("Game.GameDatas+Farm", kLib);
-        f->Add("unlockedLanes", TypeRef::SystemClass(nrbf::ListClassName(intType)).AsMember(), IntList({3, 3, 2, 1}, 4));
-        f->Add("upgrades", TypeRef::SystemClass(nrbf::ListClassName(intType)).AsMember(), IntList({40, 22, 9, 4, 31}, 8));
+        f->Add("unlockedLanes", TypeRef::SystemClass(nrbf::ListClassName(intType)).AsMember(),
+               IntList({3, 3, 2, 1}, 4));
+        f->Add("upgrades", TypeRef::SystemClass(nrbf::ListClassName(intType)).AsMember(),
+               IntList({40, 22, 9, 4, 31}, 8));
         f->Add("nextFarmShown", P(PrimitiveType::Boolean), i < 4);
         farms.emplace_back(ObjectPtr(f));
     }
@@ -65,7 +68,8 @@ ObjectPtr BuildMidGame() {
     s->Add("nextJacpot", money.AsMember(), Money("77777777777777777777777777777777777"));
     s->Add("currentMissionPack", packType.AsMember(), ObjectPtr(pack));
     s->Add("jackpotProgress", P(PrimitiveType::Single), 0.4375f);
-    for (const char* name : {"level", "stage", "world", "upgradeNumberSinceRV"}) s->Add(name, P(PrimitiveType::Int32), int32_t{41});
+    for (const char* name : {"level", "stage", "world", "upgradeNumberSinceRV"})
+        s->Add(name, P(PrimitiveType::Int32), int32_t{41});
     s->Add("distance", P(PrimitiveType::Single), 0.0f);
     s->Add("moneyMultiplierExtended", P(PrimitiveType::Boolean), true);
     s->Add("isFirstJackpot", P(PrimitiveType::Boolean), false);

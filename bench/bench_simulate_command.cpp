@@ -2,15 +2,14 @@
 // (one process, one core). The counter `speedup` is game time over wall
 // time; the goal is at least 1000 (24 hours of game time in under 90 s).
 // Run: build/bench/bench_simulate_command [--benchmark_filter=/24]
-#include <benchmark/benchmark.h>
-
+#include <chrono>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 extern char** environ;
 

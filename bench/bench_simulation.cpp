@@ -1,10 +1,10 @@
 // Simulation step at a heavy state: the selected station with many lanes and
 // full queues, golden vehicles and the alien invasion on, a bulldozer event
 // running. No rendering. Goal: a frame under 166 us.
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
@@ -15,11 +15,11 @@
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "game/Alien.h"
 #include "game/Farm.h"
-#include "scenes/StandaloneServices.h"
 #include "game/GameManager.h"
 #include "game/Toll.h"
 #include "game/Upgrade.h"
 #include "game/Vehicle.h"
+#include "scenes/StandaloneServices.h"
 
 namespace {
 

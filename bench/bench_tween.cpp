@@ -1,8 +1,8 @@
 // Cost of one tween-manager frame with many running tweens: plain float
 // tweens, transform moves, and the same number inside sequences.
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

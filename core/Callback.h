@@ -40,11 +40,10 @@ public:
     }
 
     // Any other callable gets an identity of its own, shared by its copies.
-    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Callback> &&
-                                                !std::is_pointer_v<std::decay_t<F>> &&
-                                                std::is_invocable_v<F&, Args...>>>
-    Callback(F&& f)
-        : m_id(NextId()), m_fn(std::make_shared<const std::function<void(Args...)>>(std::forward<F>(f))) {}
+    template <class F,
+              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Callback> &&
+                                       !std::is_pointer_v<std::decay_t<F>> && std::is_invocable_v<F&, Args...>>>
+    Callback(F&& f) : m_id(NextId()), m_fn(std::make_shared<const std::function<void(Args...)>>(std::forward<F>(f))) {}
 
     explicit operator bool() const { return m_fn && *m_fn; }
 

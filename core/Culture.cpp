@@ -12,14 +12,10 @@ Culture& CurrentStorage() {
 
 const std::vector<Culture>& Culture::SpecificCultures() {
     static const std::vector<Culture> cultures = {
-        {"de-DE", "German (Germany)", ','},
-        {"en-US", "English (United States)", '.'},
-        {"en-GB", "English (United Kingdom)", '.'},
-        {"es-ES", "Spanish (Spain)", ','},
-        {"fr-FR", "French (France)", ','},
-        {"it-IT", "Italian (Italy)", ','},
-        {"ja-JP", "Japanese (Japan)", '.'},
-        {"pt-BR", "Portuguese (Brazil)", ','},
+        {"de-DE", "German (Germany)", ','},         {"en-US", "English (United States)", '.'},
+        {"en-GB", "English (United Kingdom)", '.'}, {"es-ES", "Spanish (Spain)", ','},
+        {"fr-FR", "French (France)", ','},          {"it-IT", "Italian (Italy)", ','},
+        {"ja-JP", "Japanese (Japan)", '.'},         {"pt-BR", "Portuguese (Brazil)", ','},
         {"pt-PT", "Portuguese (Portugal)", ','},
     };
     return cultures;

@@ -135,7 +135,8 @@ std::pair<core::BigInteger, core::BigInteger> MathHelper::Fraction(const Decimal
     core::BigInteger magnitude =
         (core::BigInteger(d.hi) << 64) | (core::BigInteger(d.mid) << 32) | core::BigInteger(d.lo);
     const int scale = (d.flags >> 16) & 0xff;
-    return {core::BigInteger(sign) * magnitude, core::BigInteger::Pow(core::BigInteger(10), static_cast<uint32_t>(scale))};
+    return {core::BigInteger(sign) * magnitude,
+            core::BigInteger::Pow(core::BigInteger(10), static_cast<uint32_t>(scale))};
 }
 
 core::BigInteger MathHelper::MultiplyWithFloat(const core::BigInteger& b, float f) {

@@ -258,9 +258,8 @@ void CPAdsManager::FillFormats(CPConfigManager& config) {
     for (CPAdFormat format : {CPAdFormat::square, CPAdFormat::interstitial, CPAdFormat::native, CPAdFormat::unknown}) {
         const std::string name = GetStringFromFormat(format);
         if (auto it = SelectedAds.find(name); it != SelectedAds.end()) {
-            auto found = std::find_if(Campaign->Ads.begin(), Campaign->Ads.end(), [&](const CPAdPtr& a) {
-                return a->Id == it->second && a->Format == format;
-            });
+            auto found = std::find_if(Campaign->Ads.begin(), Campaign->Ads.end(),
+                                      [&](const CPAdPtr& a) { return a->Id == it->second && a->Format == format; });
             if (found != Campaign->Ads.end()) {
                 if (m_callbacks) m_callbacks->AdSelected(*found);
                 continue;

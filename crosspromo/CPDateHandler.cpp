@@ -28,8 +28,8 @@ Civil ToCivil(CPDateHandler::Date date) {
     const sys_days day = floor<days>(t);
     const year_month_day ymd{day};
     const hh_mm_ss<seconds> hms{t - day};
-    return {int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())), int(hms.hours().count()),
-            int(hms.minutes().count()), int(hms.seconds().count())};
+    return {int(ymd.year()),          int(unsigned(ymd.month())), int(unsigned(ymd.day())),
+            int(hms.hours().count()), int(hms.minutes().count()), int(hms.seconds().count())};
 }
 
 std::optional<CPDateHandler::Date> FromCivil(const Civil& c) {
@@ -107,8 +107,8 @@ std::string CPDateHandler::HttpDate(Date date) {
     const sys_days day = floor<days>(sys_seconds{seconds{date}});
     const unsigned wd = weekday{day}.c_encoding();
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[wd], c.d, kMonths[size_t(c.mo - 1)], c.y,
-                  c.h, c.mi, c.s);
+    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[wd], c.d, kMonths[size_t(c.mo - 1)],
+                  c.y, c.h, c.mi, c.s);
     return buf;
 }
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-
 #include <unistd.h>
 
 #include "crosspromo/CPDateHandler.h"
@@ -259,8 +258,8 @@ engine::Routine CPFileManager::DownloadAsset(AssetInfos infos) {
         co_await SendBounded(request, maxMediaBytes - partial.size(), &transfer);
         if (transfer.oversized) {
             // The same file would be refused again; the cached copy stays.
-            CPLog::LogError("Download of " + infos.AssetUrl + " refused: larger than " +
-                            std::to_string(maxMediaBytes) + " bytes");
+            CPLog::LogError("Download of " + infos.AssetUrl + " refused: larger than " + std::to_string(maxMediaBytes) +
+                            " bytes");
             break;
         }
         const long code = request->responseCode();

@@ -12,7 +12,9 @@ std::map<std::string, engine::Template>& Resources() {
 }
 }  // namespace
 
-void CPResources::Register(const std::string& name, engine::Template builder) { Resources()[name] = std::move(builder); }
+void CPResources::Register(const std::string& name, engine::Template builder) {
+    Resources()[name] = std::move(builder);
+}
 
 engine::Template CPResources::Load(const std::string& name) {
     auto it = Resources().find(name);

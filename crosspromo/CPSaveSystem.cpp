@@ -37,8 +37,14 @@ std::vector<std::pair<K, V>> Pairs(const Json& j) {
         if (!kv.is_array() || kv.size() != 2) throw std::runtime_error("malformed map entry");
         K k{};
         V v{};
-        if constexpr (std::is_same_v<K, std::string>) k = StringOr(kv[0]); else k = kv[0].get<K>();
-        if constexpr (std::is_same_v<V, std::string>) v = StringOr(kv[1]); else v = kv[1].get<V>();
+        if constexpr (std::is_same_v<K, std::string>)
+            k = StringOr(kv[0]);
+        else
+            k = kv[0].get<K>();
+        if constexpr (std::is_same_v<V, std::string>)
+            v = StringOr(kv[1]);
+        else
+            v = kv[1].get<V>();
         out.emplace_back(std::move(k), std::move(v));
     }
     return out;
@@ -137,8 +143,8 @@ void CPSaveSystem::LoadCPData() {
     }
     // Keep the bytes for support and start fresh; the next save writes a new file.
     std::string error;
-    const std::string aside = Game::SaveFile::MoveAside(
-        path, static_cast<uint32_t>(engine::Clock::UtcNowSeconds()), error);
+    const std::string aside =
+        Game::SaveFile::MoveAside(path, static_cast<uint32_t>(engine::Clock::UtcNowSeconds()), error);
     CPLog::LogError("Cannot read " + path + " (" + problem + "); " +
                     (aside.empty() ? "could not move it aside: " + error : "kept as " + aside) +
                     ", starting without saved state");

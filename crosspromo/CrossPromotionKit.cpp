@@ -49,8 +49,8 @@ void CrossPromotionKit::InternalInit(REQUEST_SERVER server, int32_t appId) {
     if (server != REQUEST_SERVER::UNDEFINED) TargetServer = server;
     if (appId >= 0) AppId = appId;
     CPSaveSystem::LoadCPData();
-    CPUdid::udid = CPSaveSystem::savedData && !CPSaveSystem::savedData->UDID.empty() ? CPSaveSystem::savedData->UDID
-                                                                                      : GetUDID();
+    CPUdid::udid =
+        CPSaveSystem::savedData && !CPSaveSystem::savedData->UDID.empty() ? CPSaveSystem::savedData->UDID : GetUDID();
     ads->LoadSavedAds();
     files->LoadSavedData();
     json->SetCallbacks(this);

@@ -2,8 +2,8 @@
 #include "crosspromo/SquareController.h"
 
 #include "crosspromo/CPFileManager.h"
-#include "crosspromo/CPResources.h"
 #include "crosspromo/CPLog.h"
+#include "crosspromo/CPResources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/gfx/ui/RectTransform.h"

@@ -10,7 +10,7 @@ namespace Game {
 struct Farm {
     static constexpr int32_t kUpgradeTypeCount = 5;
 
-    std::vector<int32_t> unlockedLanes{0};                           // one entry per open lane: its level
+    std::vector<int32_t> unlockedLanes{0};                                       // one entry per open lane: its level
     std::vector<int32_t> upgrades = std::vector<int32_t>(kUpgradeTypeCount, 0);  // by UpgradeType
     bool nextFarmShown = false;
 

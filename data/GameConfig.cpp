@@ -40,7 +40,9 @@ public:
         throw ConfigError(std::string(m_file) + ": " + field + ": " + problem);
     }
 
-    std::string Field(std::string_view key) const { return m_path.empty() ? std::string(key) : m_path + "." + std::string(key); }
+    std::string Field(std::string_view key) const {
+        return m_path.empty() ? std::string(key) : m_path + "." + std::string(key);
+    }
 
     const json* Find(std::string_view key, bool required) {
         m_known.insert(std::string(key));
@@ -58,7 +60,7 @@ public:
         if (v.is_number_unsigned()) {
             const auto u = v.get<uint64_t>();
             value = u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
-                                                                                    : static_cast<int64_t>(u);
+                                                                                   : static_cast<int64_t>(u);
         } else {
             value = v.get<int64_t>();
         }
@@ -115,7 +117,8 @@ public:
         }
         if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
             float c[4] = {0, 0, 0, 1};
-            for (size_t i = 0; i < v->size(); ++i) c[i] = ToFloat((*v)[i], field + "[" + std::to_string(i) + "]", 0.0f, 1.0f);
+            for (size_t i = 0; i < v->size(); ++i)
+                c[i] = ToFloat((*v)[i], field + "[" + std::to_string(i) + "]", 0.0f, 1.0f);
             out = engine::Color(c[0], c[1], c[2], c[3]);
             return;
         }
@@ -126,7 +129,8 @@ public:
         const json* v = Find(key, true);
         if (!v->is_array()) Fail(Field(key), "expected an array, got " + TypeName(*v));
         if (v->size() < minSize) {
-            Fail(Field(key), "has " + std::to_string(v->size()) + " entries, needs at least " + std::to_string(minSize));
+            Fail(Field(key),
+                 "has " + std::to_string(v->size()) + " entries, needs at least " + std::to_string(minSize));
         }
         return *v;
     }
@@ -189,8 +193,8 @@ void ReadGame(ObjectReader& r, GameSettings& g, std::string_view file) {
         const json& a = r.Array(key, minSize);
         out.clear();
         for (size_t i = 0; i < a.size(); ++i) {
-            out.push_back(r.ToInt(a[i], r.Field(key) + "[" + std::to_string(i) + "]", 1,
-                                  std::numeric_limits<int32_t>::max()));
+            out.push_back(
+                r.ToInt(a[i], r.Field(key) + "[" + std::to_string(i) + "]", 1, std::numeric_limits<int32_t>::max()));
         }
     };
     intTable("upgradeBaseCost", g.upgradeBaseCost, kUpgradeTypeCount);
@@ -296,8 +300,8 @@ void GameConfig::Validate(std::string_view fileName) const {
     if (g.baseXpToLevelUp < 1) fail("game.baseXpToLevelUp", "must be at least 1");
     if (g.farmConfigs.empty()) fail("game.farmConfigs", "needs at least one station");
     if (g.maxFarmCount < 1 || g.maxFarmCount > GameSettings::kMaxFarmCountLimit) {
-        fail("game.maxFarmCount", std::to_string(g.maxFarmCount) + " is outside 1.." +
-                                      std::to_string(GameSettings::kMaxFarmCountLimit));
+        fail("game.maxFarmCount",
+             std::to_string(g.maxFarmCount) + " is outside 1.." + std::to_string(GameSettings::kMaxFarmCountLimit));
     }
     // Stations without a save record could be unlocked but not stored.
     if (g.maxFarmCount < static_cast<int32_t>(g.farmConfigs.size())) {

@@ -14,8 +14,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/BigInteger.h"
-#include "engine/core/Math.h"
 #include "data/UpgradeType.h"
+#include "engine/core/Math.h"
 
 namespace Game {
 
@@ -27,7 +27,7 @@ public:
 };
 
 struct ApplicationConfig {
-    std::string jsonID;            // replaced by the remote tuning file's id
+    std::string jsonID;  // replaced by the remote tuning file's id
     int32_t targetFrameRate = 60;
     bool enableRemoteSettings = false;
     bool enableAnalytics = false;
@@ -55,9 +55,9 @@ struct FarmConfig {
 };
 
 struct JackpotGain {
-    int32_t chance = 0;      // weight in percent points
+    int32_t chance = 0;  // weight in percent points
     int32_t multiplier = 1;
-    std::string sprite;      // image path under the content folder
+    std::string sprite;  // image path under the content folder
 };
 
 struct GameSettings {

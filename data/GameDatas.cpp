@@ -80,7 +80,8 @@ void GameDatas::language(Language value) {
     if (!known) {
         // Without localization tables wired (tools, tests) there is nothing to switch.
         if (!m_services.hasLanguage && !name.empty()) return;
-        engine::log::Error("Language " + (name.empty() ? std::to_string(static_cast<int32_t>(value)) : std::string(name)) +
+        engine::log::Error("Language " +
+                           (name.empty() ? std::to_string(static_cast<int32_t>(value)) : std::string(name)) +
                            " does not exist in the localization tables");
         return;
     }
@@ -102,9 +103,7 @@ Farm* GameDatas::FarmAt(int32_t farmIndex) {
     return &(*m_savedDatas.Farms)[static_cast<size_t>(farmIndex)];
 }
 
-const Farm* GameDatas::FarmAt(int32_t farmIndex) const {
-    return const_cast<GameDatas*>(this)->FarmAt(farmIndex);
-}
+const Farm* GameDatas::FarmAt(int32_t farmIndex) const { return const_cast<GameDatas*>(this)->FarmAt(farmIndex); }
 
 void GameDatas::UnlockFarm(int32_t farmIndex) {
     if (!m_savedDatas.unlockedFarms) m_savedDatas.unlockedFarms.emplace();
@@ -154,7 +153,8 @@ int32_t GameDatas::GetUpgradeLevel(int32_t farmIndex, UpgradeType type) const {
     const Farm* farm = FarmAt(farmIndex);
     const auto t = static_cast<int32_t>(type);
     if (!farm || t < 0 || t >= static_cast<int32_t>(farm->upgrades.size())) {
-        engine::log::Error("GetUpgradeLevel: no upgrade " + std::to_string(t) + " at station " + std::to_string(farmIndex));
+        engine::log::Error("GetUpgradeLevel: no upgrade " + std::to_string(t) + " at station " +
+                           std::to_string(farmIndex));
         return 0;
     }
     return farm->upgrades[static_cast<size_t>(t)];
@@ -163,7 +163,8 @@ int32_t GameDatas::GetUpgradeLevel(int32_t farmIndex, UpgradeType type) const {
 int32_t GameDatas::GetLaneLevel(int32_t farmIndex, int32_t index) const {
     const Farm* farm = FarmAt(farmIndex);
     if (!farm || index < 0 || index >= static_cast<int32_t>(farm->unlockedLanes.size())) {
-        engine::log::Error("GetLaneLevel: no lane " + std::to_string(index) + " at station " + std::to_string(farmIndex));
+        engine::log::Error("GetLaneLevel: no lane " + std::to_string(index) + " at station " +
+                           std::to_string(farmIndex));
         return 0;
     }
     return farm->unlockedLanes[static_cast<size_t>(index)];
@@ -316,7 +317,8 @@ void GameDatas::LoadDatas() {
             // save of this run would ever reach the file.
             SavedDatas::s_dataLoaded = true;
         } else {
-            m_savedDatas = SavedDatas::LoadDatas(MaxFarmCount(), m_services.getMaxFarmCount ? m_services.getMaxFarmCount() : 0);
+            m_savedDatas =
+                SavedDatas::LoadDatas(MaxFarmCount(), m_services.getMaxFarmCount ? m_services.getMaxFarmCount() : 0);
         }
     });
     onLoadComplete.Invoke();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/BigInteger.h"
 #include "data/BoosterType.h"
 #include "data/Farm.h"
 #include "data/Language.h"
@@ -16,10 +17,9 @@
 #include "data/MissionPackData.h"
 #include "data/PlayerPrefDatas.h"
 #include "data/SavedDatas.h"
-#include "core/BigInteger.h"
-#include "engine/core/Events.h"
 #include "data/UpgradeLevels.h"
 #include "data/UpgradeType.h"
+#include "engine/core/Events.h"
 
 namespace Game {
 
@@ -28,16 +28,16 @@ namespace Game {
 // assets and the localization tables; tests wire their own. A hook left empty
 // is skipped (a missing configuration value uses the default noted below).
 struct GameDatasServices {
-    std::function<void()> requestSave;                       // debounced save request
-    std::function<void()> addVehicleGains;                   // economy: extend the gain tables
-    std::function<int32_t()> maxFarmCount;                   // station records kept in the save; default 2
-    std::function<int32_t()> getMaxFarmCount;                // number of configured stations; default maxFarmCount
-    std::function<int32_t(int32_t)> getFarmUnlockLevel;      // level needed to unlock station n; default: unreachable
+    std::function<void()> requestSave;                         // debounced save request
+    std::function<void()> addVehicleGains;                     // economy: extend the gain tables
+    std::function<int32_t()> maxFarmCount;                     // station records kept in the save; default 2
+    std::function<int32_t()> getMaxFarmCount;                  // number of configured stations; default maxFarmCount
+    std::function<int32_t(int32_t)> getFarmUnlockLevel;        // level needed to unlock station n; default: unreachable
     std::function<float(Boosters::BoosterType)> boosterTimer;  // seconds one activation adds; default 0
     std::function<void(std::string_view, float)> setMixerFloat;  // exposed mixer parameter, in dB
-    std::function<std::string()> currentLanguage;            // localization: current language name
-    std::function<bool(std::string_view)> hasLanguage;       // localization: language exists in the tables
-    std::function<void(std::string_view)> setCurrentLanguage;  // localization: switch language
+    std::function<std::string()> currentLanguage;                // localization: current language name
+    std::function<bool(std::string_view)> hasLanguage;           // localization: language exists in the tables
+    std::function<void(std::string_view)> setCurrentLanguage;    // localization: switch language
 };
 
 // It is also the economy's source of upgrade levels (Upgrade::SetLevelSource).
@@ -67,8 +67,11 @@ public:
 
     // ---- Properties: the getter returns the field, the setter stores and sets dirty ----
 #define TOLLWAY_GAMEDATAS_PROPERTY(type, name, field) \
-    type name() const { return m_savedDatas.field; } \
-    void name(type value) { m_savedDatas.field = value; dirty = true; }
+    type name() const { return m_savedDatas.field; }  \
+    void name(type value) {                           \
+        m_savedDatas.field = value;                   \
+        dirty = true;                                 \
+    }
     TOLLWAY_GAMEDATAS_PROPERTY(uint32_t, lastApplicationLaunchTime, lastApplicationLaunchTime)
     TOLLWAY_GAMEDATAS_PROPERTY(uint32_t, consecutiveDaysLaunches, consecutiveDaysLaunches)
     TOLLWAY_GAMEDATAS_PROPERTY(uint32_t, lastApplicationQuitTime, lastApplicationQuitTime)
@@ -93,15 +96,30 @@ public:
 #undef TOLLWAY_GAMEDATAS_PROPERTY
 
     const core::BigInteger& coins() const { return m_savedDatas.coins; }
-    void coins(core::BigInteger value) { m_savedDatas.coins = std::move(value); dirty = true; }
+    void coins(core::BigInteger value) {
+        m_savedDatas.coins = std::move(value);
+        dirty = true;
+    }
     const core::BigInteger& pendingCoins() const { return m_savedDatas.pendingCoins; }
-    void pendingCoins(core::BigInteger value) { m_savedDatas.pendingCoins = std::move(value); dirty = true; }
+    void pendingCoins(core::BigInteger value) {
+        m_savedDatas.pendingCoins = std::move(value);
+        dirty = true;
+    }
     const core::BigInteger& wool() const { return m_savedDatas.wool; }
-    void wool(core::BigInteger value) { m_savedDatas.wool = std::move(value); dirty = true; }
+    void wool(core::BigInteger value) {
+        m_savedDatas.wool = std::move(value);
+        dirty = true;
+    }
     const core::BigInteger& xp() const { return m_savedDatas.xp; }
-    void xp(core::BigInteger value) { m_savedDatas.xp = std::move(value); dirty = true; }
+    void xp(core::BigInteger value) {
+        m_savedDatas.xp = std::move(value);
+        dirty = true;
+    }
     const core::BigInteger& nextJackpot() const { return m_savedDatas.nextJacpot; }
-    void nextJackpot(core::BigInteger value) { m_savedDatas.nextJacpot = std::move(value); dirty = true; }
+    void nextJackpot(core::BigInteger value) {
+        m_savedDatas.nextJacpot = std::move(value);
+        dirty = true;
+    }
 
     const MissionPackData& currentMissionPack() const;
     void currentMissionPack(MissionPackData value);
@@ -117,11 +135,20 @@ public:
     float sfxVolume() const { return m_playerPrefDatas.sfxVolume; }
     void sfxVolume(float value);
     bool isVibrationActive() const { return m_playerPrefDatas.vibrationActive; }
-    void isVibrationActive(bool value) { m_playerPrefDatas.vibrationActive = value; dirty = true; }
+    void isVibrationActive(bool value) {
+        m_playerPrefDatas.vibrationActive = value;
+        dirty = true;
+    }
     bool enableOENotifications() const { return m_playerPrefDatas.enableOENotifications; }
-    void enableOENotifications(bool value) { m_playerPrefDatas.enableOENotifications = value; dirty = true; }
+    void enableOENotifications(bool value) {
+        m_playerPrefDatas.enableOENotifications = value;
+        dirty = true;
+    }
     bool firstTimeOEPopup() const { return m_playerPrefDatas.firstTimeOEPopup; }
-    void firstTimeOEPopup(bool value) { m_playerPrefDatas.firstTimeOEPopup = value; dirty = true; }
+    void firstTimeOEPopup(bool value) {
+        m_playerPrefDatas.firstTimeOEPopup = value;
+        dirty = true;
+    }
     Language language() const { return m_playerPrefDatas.language; }
     void language(Language value);
 

@@ -19,8 +19,8 @@ enum class Language : int32_t {
     Japanese = 6,
 };
 
-inline constexpr std::array<std::string_view, 7> kLanguageNames = {
-    "English", "French", "German", "Italian", "Spanish", "Portuguese", "Japanese"};
+inline constexpr std::array<std::string_view, 7> kLanguageNames = {"English", "French",     "German",  "Italian",
+                                                                   "Spanish", "Portuguese", "Japanese"};
 
 // Member name of a language ("French"); empty for a value outside the enumeration.
 inline constexpr std::string_view LanguageName(Language language) {

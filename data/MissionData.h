@@ -4,7 +4,7 @@
 namespace Game {
 
 struct MissionData {
-    float value = 0.0f;     // progress value
+    float value = 0.0f;  // progress value
     bool completed = false;
     bool claimed = false;
 

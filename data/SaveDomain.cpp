@@ -104,8 +104,8 @@ std::vector<std::string> SaveDomain::Apply(SavedDatas& d) const {
         std::vector<int32_t> fixed;
         for (int32_t f = 0; f < std::max<int32_t>(1, static_cast<int32_t>(valid.size())); ++f) fixed.push_back(f);
         if (fixed != *d.unlockedFarms) {
-            c.lines.push_back("unlockedFarms (" + std::to_string(d.unlockedFarms->size()) + " entries) brought to the first " +
-                              std::to_string(fixed.size()) + " stations");
+            c.lines.push_back("unlockedFarms (" + std::to_string(d.unlockedFarms->size()) +
+                              " entries) brought to the first " + std::to_string(fixed.size()) + " stations");
             *d.unlockedFarms = std::move(fixed);
         }
         c.Int("selectedFarm", d.selectedFarm, 0, static_cast<int32_t>(d.unlockedFarms->size()) - 1);

@@ -18,7 +18,7 @@ struct SaveDomain {
     int32_t maxFarmCount = 2;
     int32_t stationCount = 2;
 
-    static constexpr int32_t kMaxLevel = 100000;                // experience curve stays small
+    static constexpr int32_t kMaxLevel = 100000;                 // experience curve stays small
     static constexpr float kMaxTimerSeconds = 7.0f * 24 * 3600;  // boosters and the money offer
     static constexpr uint32_t kMaxMoneyBits = 8192;              // far past any price or gain
     static constexpr int32_t kMaxMissionPack = 1000000;

@@ -1,18 +1,17 @@
 // Atomic replacement, bounded reading and moving aside of the save file.
 #include "data/SaveFile.h"
 
-#include "engine/core/Files.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <string_view>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/core/Files.h"
 
 namespace Game {
 

@@ -59,7 +59,8 @@ struct Builder {
     }
 
     void AddIntList(nrbf::ClassObject& c, std::string name, const std::vector<int32_t>& values) const {
-        c.Add(std::move(name), ListMember(TypeRef::Of(PrimitiveType::Int32)), PrimitiveList(PrimitiveType::Int32, values));
+        c.Add(std::move(name), ListMember(TypeRef::Of(PrimitiveType::Int32)),
+              PrimitiveList(PrimitiveType::Int32, values));
     }
 
     static void AddMoney(nrbf::ClassObject& c, std::string name, const core::BigInteger& money) {
@@ -72,7 +73,8 @@ struct Builder {
             const int64_t s = stored.sign;
             v.magnitude = {static_cast<uint32_t>(s < 0 ? -s : s)};
         }
-        c.Add(std::move(name), MemberType::OfClass(std::string(nrbf::kBigIntegerClass), std::string(nrbf::kNumericsLibrary)),
+        c.Add(std::move(name),
+              MemberType::OfClass(std::string(nrbf::kBigIntegerClass), std::string(nrbf::kNumericsLibrary)),
               nrbf::ObjectPtr(nrbf::MakeBigInteger(v)));
     }
 

@@ -27,16 +27,14 @@ class SaveGraph {
 public:
     // The root object of a save file. The library name is recorded for the
     // game's classes; readers ignore it.
-    static nrbf::ObjectPtr ToGraph(const SavedDatas& data,
-                                   std::string_view library = nrbf::kDefaultGameLibrary);
+    static nrbf::ObjectPtr ToGraph(const SavedDatas& data, std::string_view library = nrbf::kDefaultGameLibrary);
     // Throws SaveGraphError. Members the file lacks read as absent, 0 or
     // false; nothing is repaired here (that is the migration's job).
     static SavedDatas FromGraph(const nrbf::ObjectPtr& root);
 
     // Whole-file helpers. FromBytes throws nrbf::FormatError for bytes that
     // are not NRBF and SaveGraphError for a graph that is not a record.
-    static std::vector<uint8_t> ToBytes(const SavedDatas& data,
-                                        std::string_view library = nrbf::kDefaultGameLibrary);
+    static std::vector<uint8_t> ToBytes(const SavedDatas& data, std::string_view library = nrbf::kDefaultGameLibrary);
     static SavedDatas FromBytes(std::span<const uint8_t> bytes);
 
     // A station list can name the same station record from every slot, and

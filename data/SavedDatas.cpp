@@ -17,9 +17,7 @@
 
 namespace Game {
 
-std::string SavedDatas::FilePath() {
-    return engine::Paths::persistentDataPath() + "/" + std::string(FILENAME);
-}
+std::string SavedDatas::FilePath() { return engine::Paths::persistentDataPath() + "/" + std::string(FILENAME); }
 
 void SavedDatas::UpdateSaveDatas(SavedDatas& data, int32_t maxFarmCount, int32_t stationCount) {
     if (!data.Farms) data.Farms.emplace();
@@ -33,7 +31,8 @@ void SavedDatas::UpdateSaveDatas(SavedDatas& data, int32_t maxFarmCount, int32_t
     }
     data.upgrades.clear();
 
-    while (data.bonusesTimers.size() < static_cast<size_t>(Boosters::kBoosterTypeCount)) data.bonusesTimers.push_back(0.0f);
+    while (data.bonusesTimers.size() < static_cast<size_t>(Boosters::kBoosterTypeCount))
+        data.bonusesTimers.push_back(0.0f);
     if (data.level == 0) data.level = 1;
     if (!data.unlockedFarms) {
         // A file from before stations existed: that player is past the tutorial.
@@ -47,8 +46,7 @@ void SavedDatas::UpdateSaveDatas(SavedDatas& data, int32_t maxFarmCount, int32_t
     const std::vector<std::string> corrections = domain.Apply(data);
     // A hostile file can need a correction per list entry; a few lines say enough.
     constexpr size_t kLogged = 12;
-    for (size_t i = 0; i < corrections.size() && i < kLogged; ++i)
-        engine::log::Warning("Save file: " + corrections[i]);
+    for (size_t i = 0; i < corrections.size() && i < kLogged; ++i) engine::log::Warning("Save file: " + corrections[i]);
     if (corrections.size() > kLogged)
         engine::log::Warning("Save file: " + std::to_string(corrections.size() - kLogged) + " more values corrected");
 }
@@ -86,8 +84,7 @@ SavedDatas SavedDatas::LoadDatas(int32_t maxFarmCount, int32_t stationCount) {
         engine::log::Error("Save file " + path + " cannot be read (" + engine::log::Untrusted(problem) +
                            "); starting from a new game");
         std::string moveError;
-        const std::string aside =
-            SaveFile::MoveAside(path, static_cast<uint32_t>(std::time(nullptr)), moveError);
+        const std::string aside = SaveFile::MoveAside(path, static_cast<uint32_t>(std::time(nullptr)), moveError);
         if (aside.empty()) {
             engine::log::Error("Unreadable save file left in place: " + moveError);
         } else {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/BigInteger.h"
 #include "data/Farm.h"
 #include "data/MissionPackData.h"
-#include "core/BigInteger.h"
 
 namespace Game {
 
@@ -52,8 +52,8 @@ struct SavedDatas {
     std::vector<int32_t> unlockedLanes;  // single-station layout, kept as read
     bool haveCompleteTutorial = false;
     bool haveCompleteMapScroll = false;
-    std::vector<int32_t> upgrades;       // single-station layout, moved into station 0 at load
-    std::vector<float> bonusesTimers;    // by BoosterType
+    std::vector<int32_t> upgrades;     // single-station layout, moved into station 0 at load
+    std::vector<float> bonusesTimers;  // by BoosterType
     float moneyMultiplierRemainingTime = 0.0f;
     std::optional<std::vector<Farm>> Farms = std::vector<Farm>{};
     bool rvCount48sent = false;

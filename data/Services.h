@@ -113,8 +113,7 @@ public:
 // Thrown when a component asks for a service its builder did not provide.
 class MissingServiceError : public std::logic_error {
 public:
-    explicit MissingServiceError(std::string_view name)
-        : std::logic_error("missing service: " + std::string(name)) {}
+    explicit MissingServiceError(std::string_view name) : std::logic_error("missing service: " + std::string(name)) {}
 };
 
 struct Services {

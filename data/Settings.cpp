@@ -38,8 +38,8 @@ std::string CheckUrl(const SettingValue& v) {
 std::string CheckHexId(const SettingValue& v) {
     const auto& s = std::get<std::string>(v);
     const bool ok = s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    });
+                        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+                    });
     return ok ? std::string() : "expected 32 hexadecimal digits";
 }
 
@@ -99,8 +99,7 @@ void RegisterBuiltins(std::map<std::string, Entry, std::less<>>& e) {
                    std::function<std::string(const SettingValue&)> check = {}, bool secret = false) {
         Add(e, SettingDefinition{std::move(name), type, std::move(v), std::move(help), secret, std::move(check)});
     };
-    def("remoteTuningUrl", T::String, std::string(), "address of the remote tuning file; empty: no download",
-        CheckUrl);
+    def("remoteTuningUrl", T::String, std::string(), "address of the remote tuning file; empty: no download", CheckUrl);
     def("crossPromoProdUrl", T::String, std::string(),
         "base address of the production cross-promotion server (no trailing slash); empty: no requests", CheckUrl);
     def("crossPromoPreprodUrl", T::String, std::string(),
@@ -129,7 +128,8 @@ void RegisterBuiltins(std::map<std::string, Entry, std::less<>>& e) {
         "interstitial ad unit id (32 hex digits)", CheckHexId);
     def("rewardedAdUnitId", T::String, std::string("0000000000000000000000000000000b"),
         "rewarded-video ad unit id (32 hex digits)", CheckHexId);
-    def("attributionDevKey", T::String, std::string("LocalAttributionKey000"),
+    def(
+        "attributionDevKey", T::String, std::string("LocalAttributionKey000"),
         "attribution developer key (22 characters)",
         [](const SettingValue& v) {
             return std::get<std::string>(v).size() == 22 ? std::string() : std::string("expected 22 characters");
@@ -138,12 +138,13 @@ void RegisterBuiltins(std::map<std::string, Entry, std::less<>>& e) {
     def("androidAppId", T::String, std::string("com.tollway.game"), "application id on the Android store");
     def("iosAppId", T::String, std::string("id0000000000"), "application id on the iOS store");
     def("storePageUrl", T::String, std::string(), "store page opened by the rating prompt; empty: none", CheckUrl);
-    def("privacyPolicyUrl", T::String, std::string(), "privacy policy page of the consent popup; empty: the page shipped with the game",
-        CheckUrl);
+    def("privacyPolicyUrl", T::String, std::string(),
+        "privacy policy page of the consent popup; empty: the page shipped with the game", CheckUrl);
     def("GDPR", T::Bool, true, "ask for consent in the regions that need it");
     def("useCPKit", T::Bool, false, "attach the cross-promotion kit");
     def("adAgent", T::String, std::string("editor"),
-        "ad agent: \"editor\" (simulated ad screens) or \"mediation\" (over the simulated ad network)", [](const SettingValue& v) {
+        "ad agent: \"editor\" (simulated ad screens) or \"mediation\" (over the simulated ad network)",
+        [](const SettingValue& v) {
             const auto& s = std::get<std::string>(v);
             return s == "editor" || s == "mediation" ? std::string() : std::string("expected editor or mediation");
         });
@@ -162,7 +163,8 @@ Entry& Find(std::string_view name) {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -288,7 +290,8 @@ void Settings::SetValue(std::string_view name, const json& value) {
     const std::string n(name);
     switch (e.definition.type) {
         case SettingType::Bool:
-            if (!value.is_boolean()) throw SettingError("setting " + n + ": expected true or false, got " + value.dump());
+            if (!value.is_boolean())
+                throw SettingError("setting " + n + ": expected true or false, got " + value.dump());
             Store(e, value.get<bool>());
             return;
         case SettingType::Int:

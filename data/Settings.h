@@ -57,7 +57,7 @@ public:
     static void Register(std::string name, SettingType type, SettingValue defaultValue, std::string help,
                          bool secret = false);
     static bool IsRegistered(std::string_view name);
-    static std::vector<SettingDefinition> List();                       // sorted by name
+    static std::vector<SettingDefinition> List();  // sorted by name
 
     static bool GetBool(std::string_view name);
     static int64_t GetInt(std::string_view name);

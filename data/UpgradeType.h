@@ -12,16 +12,16 @@ namespace Game {
 enum class UpgradeType : int32_t {
     UnlockedVehicle = 0,  // level L gives L + 1 vehicle kinds
     SpawnRate = 1,
-    TollTier = 2,         // booth payment speed, and the level of every lane
-    UnlockedLanes = 3,    // one more lane per level
-    CashRate = 4,         // every vehicle pays 1.3 times more per level
+    TollTier = 2,       // booth payment speed, and the level of every lane
+    UnlockedLanes = 3,  // one more lane per level
+    CashRate = 4,       // every vehicle pays 1.3 times more per level
 };
 
 inline constexpr int32_t kUpgradeTypeCount = 5;
 
 inline constexpr std::array<UpgradeType, kUpgradeTypeCount> kAllUpgradeTypes = {
     UpgradeType::UnlockedVehicle, UpgradeType::SpawnRate, UpgradeType::TollTier,
-    UpgradeType::UnlockedLanes, UpgradeType::CashRate,
+    UpgradeType::UnlockedLanes,   UpgradeType::CashRate,
 };
 
 // Highest level of each kind the game can use: the vehicle kinds drawn (8),

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "data/save/SaveSchemas.h"
 #include "crosspromo/CPSaveSchema.h"
+#include "data/save/SaveSchemas.h"
 #include "nrbf/Nrbf.h"
 
 namespace {
@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const nrbf::Json doc = Converter().ToJson(result.root);
         const auto again = nrbf::Write(Converter().FromJson(doc));
         if (Converter().ToJson(nrbf::Read(again)) != doc) std::abort();
-    } catch (const nrbf::ConvertError&) {
-    }
+    } catch (const nrbf::ConvertError&) {}
     return 0;
 }

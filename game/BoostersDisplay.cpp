@@ -1,10 +1,10 @@
 // Remaining-time gauges of the boosters.
 #include "game/BoostersDisplay.h"
 
-#include "engine/core/GameObject.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Services.h"
+#include "engine/core/GameObject.h"
 
 namespace Game {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "data/BoosterType.h"
+#include "data/Services.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Object.h"
 #include "engine/gfx/ui/Image.h"
-#include "data/Services.h"
 
 namespace Game {
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "core/BigInteger.h"
-#include "game/Upgrade.h"
 #include "data/UpgradeType.h"
+#include "game/Upgrade.h"
 
 namespace Game {
 
@@ -66,7 +66,7 @@ public:
                                          int32_t level, float moneyMultiplierRemainingTime);
 
     struct OfflineEarning {
-        bool popup = false;                  // the offline earning popup opens
+        bool popup = false;                    // the offline earning popup opens
         std::optional<core::BigInteger> gain;  // set exactly when popup is true
     };
     // The offer made on return after `secondsAway` seconds (time since the

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Services.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/Toll.h"
 #include "game/Upgrade.h"
 

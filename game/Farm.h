@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/Services.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/fx/Tween.h"
-#include "data/Services.h"
 
 namespace Game {
 class Toll;
@@ -23,7 +23,7 @@ class Farm : public engine::Component {
 public:
     explicit Farm(Services services) : m_services(services) {}
     std::vector<engine::Ref<Toll>> m_tollPosts;  // in lane order
-    engine::Template m_tollModel;                 // must contain a Toll
+    engine::Template m_tollModel;                // must contain a Toll
     int32_t m_index = 0;
 
     int32_t Index() const { return m_index; }

@@ -1,10 +1,10 @@
 // Golden-booster overlay.
 #include "game/FastForwardCanvas.h"
 
-#include "engine/core/GameObject.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Services.h"
+#include "engine/core/GameObject.h"
 
 namespace Game {
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "data/BoosterType.h"
+#include "data/Services.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
-#include "data/Services.h"
 
 namespace Game {
 

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "core/MathHelper.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -17,9 +20,6 @@
 #include "engine/gfx/ui/Text.h"
 #include "game/Economy.h"
 #include "game/Farm.h"
-#include "data/GameConfig.h"
-#include "data/GameDatas.h"
-#include "data/Services.h"
 #include "game/Upgrade.h"
 #include "game/Vehicle.h"
 

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/BoosterType.h"
 #include "core/BigInteger.h"
 #include "core/GameEvent.h"
 #include "core/Singleton.h"
+#include "data/BoosterType.h"
+#include "data/Services.h"
+#include "data/UpgradeType.h"
 #include "engine/core/Events.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -22,8 +24,6 @@
 #include "engine/fx/Tween.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "game/IMainPanel.h"
-#include "data/UpgradeType.h"
-#include "data/Services.h"
 
 namespace Game {
 
@@ -43,7 +43,7 @@ public:
     engine::Template m_money;                    // floating gain text: a text child, optional particles
     std::vector<engine::Ref<Stations::Farm>> m_farms;
     engine::Ref<engine::SpriteRenderer> m_bonusVeil;
-    IMissionPack* m_currentMissions = nullptr;   // an asset outliving the scene
+    IMissionPack* m_currentMissions = nullptr;  // an asset outliving the scene
     engine::Ref<Events::GameEvent> m_levelUpEvent;
     engine::Ref<Events::GameEvent> m_upgradeEvent;
     engine::Ref<Events::GameEvent> m_cityEvent;

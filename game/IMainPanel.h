@@ -5,8 +5,8 @@
 #pragma once
 
 #include "data/BoosterType.h"
-#include "engine/core/Events.h"
 #include "data/UpgradeType.h"
+#include "engine/core/Events.h"
 
 namespace Game {
 

@@ -2,10 +2,10 @@
 // gives a light vibration, unless the map or a popup is open.
 #pragma once
 
+#include "data/Services.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/IGameClickable.h"
-#include "data/Services.h"
 
 namespace Game {
 

@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -15,9 +18,6 @@
 #include "game/Alien.h"
 #include "game/Economy.h"
 #include "game/Farm.h"
-#include "data/GameConfig.h"
-#include "data/GameDatas.h"
-#include "data/Services.h"
 #include "game/GameManager.h"
 #include "game/Upgrade.h"
 
@@ -53,7 +53,8 @@ void Toll::Start() {
     m_animator = GetComponent<engine::Animator>();
     EnsureWayPoints();
     if (m_queueUI) {
-        if (auto* canvas = m_queueUI->GetComponentInParent<engine::ui::Canvas>()) canvas->worldCamera = engine::Camera::main();
+        if (auto* canvas = m_queueUI->GetComponentInParent<engine::ui::Canvas>())
+            canvas->worldCamera = engine::Camera::main();
     }
     if (auto* farm = gameObject()->GetComponentInParent<Stations::Farm>()) m_farmIndex = farm->Index();
     GetBoostersEffects(BoosterType::AlienInvasion);
@@ -358,11 +359,12 @@ void Toll::FeverUpdate() {
     const engine::Color bar = engine::Color::Lerp(m_feverBarColorMin, m_feverBarColorMax, m_feverMeter);
     if (m_feverBar) m_feverBar->SetColor(bar);
     if (m_feverText) m_feverText->SetColor(bar);
-    if (m_feverFlame) m_feverFlame->color = engine::Color::Lerp(m_feverFlameColorMin, m_feverFlameColorMax, m_feverMeter);
+    if (m_feverFlame)
+        m_feverFlame->color = engine::Color::Lerp(m_feverFlameColorMin, m_feverFlameColorMax, m_feverMeter);
 }
 
 void Toll::FeverTimer() {
-    UpdateFeverWord(m_feverWord);   // the same word, in a language chosen meanwhile
+    UpdateFeverWord(m_feverWord);  // the same word, in a language chosen meanwhile
     m_feverTimer -= engine::Time::deltaTime();
     if (m_feverTimer <= 0) {
         m_feverMeter = 0;
@@ -378,11 +380,12 @@ void Toll::SetLevel(int32_t _level) {
     const float rate = Upgrade::GetTollSpeedRate(m_farmIndex);
     m_paymentDuration = Economy::PaymentDuration(rate);
     if (m_tollPost && !m_tollPostSpites.empty()) {
-        const int32_t picture = std::clamp(t / Economy::kTiersPerBoothPicture, 0,
-                                           static_cast<int32_t>(m_tollPostSpites.size()) - 1);
+        const int32_t picture =
+            std::clamp(t / Economy::kTiersPerBoothPicture, 0, static_cast<int32_t>(m_tollPostSpites.size()) - 1);
         m_tollPost->sprite = m_tollPostSpites[static_cast<size_t>(picture)];
     }
-    m_fillingRate = Economy::FillingRate(Upgrade::GetSpawnRate(m_farmIndex), Upgrade::GetUnlockedLanes(m_farmIndex), rate);
+    m_fillingRate =
+        Economy::FillingRate(Upgrade::GetSpawnRate(m_farmIndex), Upgrade::GetUnlockedLanes(m_farmIndex), rate);
 }
 
 void Toll::Focus(bool _focused) {

@@ -15,6 +15,7 @@
 
 #include "data/BoosterType.h"
 #include "data/Language.h"
+#include "data/Services.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Math.h"
@@ -28,7 +29,6 @@
 #include "engine/gfx/ui/Slider.h"
 #include "engine/gfx/ui/Text.h"
 #include "game/Vehicle.h"
-#include "data/Services.h"
 
 namespace Game {
 
@@ -37,7 +37,7 @@ public:
     explicit Toll(Services services) : m_services(services) {}
     // Vehicles the bulldozer pushes through each lane at once.
     static constexpr int32_t kBulldozerColumn = 20;
-    static inline engine::Event<> onTap;  // a player tap sped up a payment
+    static inline engine::Event<> onTap;           // a player tap sped up a payment
     static inline engine::Event<> OnFeverStarted;  // any toll entered fever mode
 
     // ---- Set on the toll template ----

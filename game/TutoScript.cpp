@@ -1,10 +1,10 @@
 // First-play tutorial: tap the toll post, then collect.
 #include "game/TutoScript.h"
 
-#include "engine/core/GameObject.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Services.h"
+#include "engine/core/GameObject.h"
 #include "game/Toll.h"
 
 namespace Game {

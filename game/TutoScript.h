@@ -3,16 +3,15 @@
 // once, hides while a popup is open, and saves its completion.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include <cstdint>
-
+#include "data/Services.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Object.h"
 #include "engine/fx/Animator.h"
 #include "engine/gfx/ui/Text.h"
-#include "data/Services.h"
 
 namespace Game {
 

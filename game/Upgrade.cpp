@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <span>
 #include <stdexcept>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "core/RunState.h"
 #include "game/Economy.h"
@@ -43,14 +43,16 @@ void RebuildTotals(size_t station, const std::vector<core::BigInteger>& gains) {
 // The levels of a source with one more level of one upgrade at one station.
 class OneMoreLevel : public IUpgradeLevels {
 public:
-    OneMoreLevel(const IUpgradeLevels& base, int32_t farm, UpgradeType type) : m_base(base), m_farm(farm), m_type(type) {}
+    OneMoreLevel(const IUpgradeLevels& base, int32_t farm, UpgradeType type)
+        : m_base(base), m_farm(farm), m_type(type) {}
     int32_t UnlockedFarmCount() const override { return m_base.UnlockedFarmCount(); }
     int32_t GetUpgradeLevel(int32_t farmIndex, UpgradeType type) const override {
         return m_base.GetUpgradeLevel(farmIndex, type) + (farmIndex == m_farm && type == m_type ? 1 : 0);
     }
     int32_t GetLaneLevel(int32_t farmIndex, int32_t index) const override {
         // A new lane opens at the level of the first.
-        return index < m_base.GetLaneCount(farmIndex) ? m_base.GetLaneLevel(farmIndex, index) : m_base.GetLaneLevel(farmIndex, 0);
+        return index < m_base.GetLaneCount(farmIndex) ? m_base.GetLaneLevel(farmIndex, index)
+                                                      : m_base.GetLaneLevel(farmIndex, 0);
     }
     int32_t GetLaneCount(int32_t farmIndex) const override {
         return m_base.GetLaneCount(farmIndex) + (farmIndex == m_farm && m_type == UpgradeType::UnlockedLanes ? 1 : 0);

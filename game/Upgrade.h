@@ -52,17 +52,17 @@ public:
     // without adding the gains up again on every call.
     static core::BigInteger IncomeFromGainTotals(float spawnRate, float tollSpeedRate, int32_t laneCount,
                                                  std::span<const core::BigInteger> totals);  // money per second
-    static core::BigInteger GetOfflineEarning();                // all unlocked stations, per second
+    static core::BigInteger GetOfflineEarning();  // all unlocked stations, per second
 
     // A station's figures at its current levels and with one more level of
     // one upgrade: what an upgrade row tells the player the next level
     // gives. Computed from the formulas, never from the gain table.
     struct Figures {
         int32_t vehicleKinds = 0;
-        float secondsBetweenVehicles = 0;   // at the station's entry
-        float paymentSeconds = 0;           // one payment at one booth
+        float secondsBetweenVehicles = 0;  // at the station's entry
+        float paymentSeconds = 0;          // one payment at one booth
         int32_t lanes = 0;
-        core::BigInteger income;            // money per second
+        core::BigInteger income;  // money per second
     };
     struct NextLevel {
         Figures now, next;

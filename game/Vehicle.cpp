@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/fx/Tween.h"
 #include "engine/gfx/input/BoxCollider2D.h"
-#include "data/GameConfig.h"
-#include "data/GameDatas.h"
-#include "data/Services.h"
 #include "game/GameManager.h"
 #include "game/Toll.h"
 
@@ -134,14 +134,11 @@ void Vehicle::Update() {
             m_maxSpeed = m_baseMaxSpeed;
             m_acceleration = m_baseAcceleration;
             break;
-        case State::Exiting:
-            GotoExit();
-            break;
+        case State::Exiting: GotoExit(); break;
         case State::Pushed:
             if (toll->Focused()) CheckScreen();
             break;
-        case State::WaitForPush:
-            break;
+        case State::WaitForPush: break;
     }
 }
 

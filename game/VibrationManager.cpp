@@ -2,7 +2,6 @@
 #include "game/VibrationManager.h"
 
 #include "data/GameDatas.h"
-
 #include "engine/fx/Haptics.h"
 
 namespace Game {

@@ -4,7 +4,8 @@
 namespace Game::Missions {
 
 void BasicMission::Assign() {
-    if (!assigned() && !m_gameEventListener.empty()) BindCountedEvent(m_gameEventListener, {this, &BasicMission::OnEvent});
+    if (!assigned() && !m_gameEventListener.empty())
+        BindCountedEvent(m_gameEventListener, {this, &BasicMission::OnEvent});
     Mission::Assign();
 }
 

@@ -6,13 +6,14 @@
 #include <cmath>
 
 #include "data/GameDatas.h"
-#include "engine/core/Log.h"
 #include "data/Services.h"
+#include "engine/core/Log.h"
 
 namespace Game::Missions {
 
 void CityMission::Assign() {
-    if (!assigned() && !m_gameEventListener.empty()) BindCountedEvent(m_gameEventListener, {this, &CityMission::OnEvent});
+    if (!assigned() && !m_gameEventListener.empty())
+        BindCountedEvent(m_gameEventListener, {this, &CityMission::OnEvent});
     Mission::Assign();
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "data/GameDatas.h"
-#include "engine/core/Log.h"
 #include "data/Services.h"
+#include "engine/core/Log.h"
 
 namespace Game::Missions {
 
@@ -219,16 +219,20 @@ void CurrentMissionPack::SaveMissions(SaveNow now) {
     // application's debounced save (at most one write a second, so a kill
     // loses at most the last second). A completion or a claim is rare and
     // worth a reward: it is written at once.
-    if (now == SaveNow::Yes) datas->SaveDatas();
-    else if (m_services.app) m_services.app->SaveGameDatas();
-    else datas->SaveDatas();
+    if (now == SaveNow::Yes)
+        datas->SaveDatas();
+    else if (m_services.app)
+        m_services.app->SaveGameDatas();
+    else
+        datas->SaveDatas();
 }
 
 void CurrentMissionPack::Mission_OnCompleted(Mission* mission) {
     SaveMissions();
     UpdateClaim();
     engine::log::Info("Mission(" + mission->missionName() + ") - Completed.");
-    m_services.Analytics().NewDesignEvent("mission_complete", {{"name", mission->missionName()}}, false, true, false, true);
+    m_services.Analytics().NewDesignEvent("mission_complete", {{"name", mission->missionName()}}, false, true, false,
+                                          true);
 }
 
 void CurrentMissionPack::Mission_OnUpdated(Mission* /*mission*/) { SaveMissions(); }
@@ -238,7 +242,8 @@ void CurrentMissionPack::Mission_OnClaimed(Mission* mission) {
     SaveMissions();
     UpdateClaim();
     engine::log::Info("Mission(" + mission->missionName() + ") - Claimed.");
-    m_services.Analytics().NewDesignEvent("mission_claimed", {{"name", mission->missionName()}}, false, true, false, true);
+    m_services.Analytics().NewDesignEvent("mission_claimed", {{"name", mission->missionName()}}, false, true, false,
+                                          true);
 }
 
 }  // namespace Game::Missions

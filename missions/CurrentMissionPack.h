@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
+#include "data/Services.h"
 #include "engine/core/Events.h"
 #include "game/IMainPanel.h"
-#include "data/Services.h"
 #include "missions/MissionPack.h"
 #include "missions/MissionsTable.h"
 

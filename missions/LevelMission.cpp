@@ -2,13 +2,14 @@
 #include "missions/LevelMission.h"
 
 #include "data/GameDatas.h"
-#include "engine/core/Log.h"
 #include "data/Services.h"
+#include "engine/core/Log.h"
 
 namespace Game::Missions {
 
 void LevelMission::Assign() {
-    if (!assigned() && !m_gameEventListener.empty()) BindCountedEvent(m_gameEventListener, {this, &LevelMission::OnEvent});
+    if (!assigned() && !m_gameEventListener.empty())
+        BindCountedEvent(m_gameEventListener, {this, &LevelMission::OnEvent});
     Mission::Assign();
 }
 

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "data/MissionData.h"
-#include "data/Services.h"
 #include "core/BigInteger.h"
 #include "core/Callback.h"
 #include "core/GameEvent.h"
 #include "core/GameEventListener.h"
+#include "data/MissionData.h"
+#include "data/Services.h"
 #include "engine/core/Events.h"
 #include "engine/core/Object.h"
 

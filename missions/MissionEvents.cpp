@@ -10,9 +10,9 @@ namespace Game::Missions {
 
 const std::vector<std::string>& MissionEvents::KnownEventNames() {
     static const std::vector<std::string> names = {
-        EventNames::kLevelUp, EventNames::kUpgrade,   EventNames::kCity,    EventNames::kVehiclePay,
-        EventNames::kAliens,  EventNames::kGolden,    EventNames::kBulldozer, EventNames::kVip,
-        EventNames::kStrip,   EventNames::kCollect,   EventNames::kJackpot, EventNames::kRewardedCollect,
+        EventNames::kLevelUp, EventNames::kUpgrade, EventNames::kCity,      EventNames::kVehiclePay,
+        EventNames::kAliens,  EventNames::kGolden,  EventNames::kBulldozer, EventNames::kVip,
+        EventNames::kStrip,   EventNames::kCollect, EventNames::kJackpot,   EventNames::kRewardedCollect,
     };
     return names;
 }

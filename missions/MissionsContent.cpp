@@ -67,8 +67,7 @@ public:
     int32_t Coins(const json& v, const std::string& field) const {
         if (!v.is_number_integer()) Fail(field, "expected a whole number of coins, found " + JsonType(v));
         if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                                   : (v.get<int64_t>() < 0 ||
-                                      v.get<int64_t>() > std::numeric_limits<int32_t>::max()))
+                                   : (v.get<int64_t>() < 0 || v.get<int64_t>() > std::numeric_limits<int32_t>::max()))
             Fail(field, "must be between 0 and " + std::to_string(std::numeric_limits<int32_t>::max()));
         return static_cast<int32_t>(v.get<int64_t>());
     }
@@ -129,32 +128,37 @@ std::unique_ptr<Mission> ReadMission(const Reader& r, MissionEvents& events, con
         auto* basic = new BasicMission();
         mission.reset(basic);
         counted = &basic->m_gameEventListener;
-        r.OnlyKeys(m, where, {"type", "name", "description", "targetValue", "updateType", "completionType", "coinGain",
-                              "gameEvent", "scopeEndEvent", "log"});
+        r.OnlyKeys(m, where,
+                   {"type", "name", "description", "targetValue", "updateType", "completionType", "coinGain",
+                    "gameEvent", "scopeEndEvent", "log"});
     } else if (type == "Level") {
         auto* level = new LevelMission();
         mission.reset(level);
         counted = &level->m_gameEventListener;
-        r.OnlyKeys(m, where, {"type", "name", "description", "targetValue", "updateType", "completionType", "coinGain",
-                              "gameEvent", "scopeEndEvent", "log"});
+        r.OnlyKeys(m, where,
+                   {"type", "name", "description", "targetValue", "updateType", "completionType", "coinGain",
+                    "gameEvent", "scopeEndEvent", "log"});
     } else if (type == "City") {
         auto* city = new CityMission();
         mission.reset(city);
         counted = &city->m_gameEventListener;
-        r.OnlyKeys(m, where, {"type", "name", "description", "targetValue", "updateType", "completionType", "coinGain",
-                              "gameEvent", "scopeEndEvent", "log"});
+        r.OnlyKeys(m, where,
+                   {"type", "name", "description", "targetValue", "updateType", "completionType", "coinGain",
+                    "gameEvent", "scopeEndEvent", "log"});
     } else if (type == "Upgrade") {
         auto* upgrade = new UpgradeMission();
         mission.reset(upgrade);
         counted = &upgrade->m_gameEventListener;
-        r.OnlyKeys(m, where, {"type", "name", "description", "targetValue", "updateType", "completionType", "coinGain",
-                              "gameEvent", "scopeEndEvent", "log", "upgradeType", "farmIndex"});
+        r.OnlyKeys(m, where,
+                   {"type", "name", "description", "targetValue", "updateType", "completionType", "coinGain",
+                    "gameEvent", "scopeEndEvent", "log", "upgradeType", "farmIndex"});
         const std::string typeField = Reader::Join(where, "upgradeType");
         const std::string typeName = r.String(r.Member(m, where, "upgradeType"), typeField);
         const std::optional<UpgradeType> upgradeType = UpgradeTypeFromName(typeName);
         if (!upgradeType) {
             std::string allowed;
-            for (UpgradeType t : kAllUpgradeTypes) allowed += (allowed.empty() ? "" : ", ") + std::string(UpgradeTypeName(t));
+            for (UpgradeType t : kAllUpgradeTypes)
+                allowed += (allowed.empty() ? "" : ", ") + std::string(UpgradeTypeName(t));
             r.Fail(typeField, "\"" + typeName + "\" is not one of " + allowed);
         }
         upgrade->m_upgradeType = *upgradeType;

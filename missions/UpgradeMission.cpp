@@ -3,8 +3,8 @@
 #include "missions/UpgradeMission.h"
 
 #include "data/GameDatas.h"
-#include "engine/core/Log.h"
 #include "data/Services.h"
+#include "engine/core/Log.h"
 
 namespace Game::Missions {
 

@@ -201,7 +201,8 @@ public:
         if (!j.is_object()) Fail(path, "expected an object for " + rs.className);
         for (auto it = j.begin(); it != j.end(); ++it) {
             std::string key = it.key();
-            if (key.size() > kCapacitySuffix.size() && key.ends_with(kCapacitySuffix)) key.resize(key.size() - kCapacitySuffix.size());
+            if (key.size() > kCapacitySuffix.size() && key.ends_with(kCapacitySuffix))
+                key.resize(key.size() - kCapacitySuffix.size());
             bool known = false;
             for (const auto& f : rs.fields) known = known || f.name == key;
             if (!known) Fail(path, "unknown member \"" + engine::log::Untrusted(it.key()) + "\" of " + rs.className);
@@ -242,7 +243,7 @@ public:
             case Kind::Array: {
                 const MemberType m = Ref(*t.element).ArrayMember();
                 return m.binaryType == BinaryType::Class ? TypeRef::Class(m.className, m.library)
-                                                          : TypeRef::SystemClass(Ref(*t.element).Name() + "[]");
+                                                         : TypeRef::SystemClass(Ref(*t.element).Name() + "[]");
             }
         }
         return TypeRef::Of(PrimitiveType::Int32);
@@ -271,7 +272,8 @@ private:
         }
         const auto s = j.get<int64_t>();
         if constexpr (std::is_signed_v<T>) {
-            if (s < std::numeric_limits<T>::min() || s > std::numeric_limits<T>::max()) Fail(path, "integer out of range");
+            if (s < std::numeric_limits<T>::min() || s > std::numeric_limits<T>::max())
+                Fail(path, "integer out of range");
         } else {
             if (s < 0) Fail(path, "integer out of range");
         }
@@ -366,7 +368,8 @@ private:
         if (!j.is_array()) Fail(path, "expected an array");
         std::vector<Value> items;
         items.reserve(j.size());
-        for (size_t i = 0; i < j.size(); ++i) items.push_back(Field(element, j[i], path + "[" + std::to_string(i) + "]", depth + 1, -1));
+        for (size_t i = 0; i < j.size(); ++i)
+            items.push_back(Field(element, j[i], path + "[" + std::to_string(i) + "]", depth + 1, -1));
         return items;
     }
 
@@ -393,7 +396,8 @@ private:
 
 }  // namespace
 
-JsonConverter::JsonConverter(Schema schema, std::string library) : m_schema(std::move(schema)), m_library(std::move(library)) {}
+JsonConverter::JsonConverter(Schema schema, std::string library)
+    : m_schema(std::move(schema)), m_library(std::move(library)) {}
 
 std::string JsonConverter::FormatFloat(float v) {
     if (std::isnan(v)) return "NaN";
@@ -425,7 +429,8 @@ Json JsonConverter::ToJson(const ObjectPtr& root) const {
 }
 
 ObjectPtr JsonConverter::FromJson(const Json& document) const {
-    if (!document.is_object() || !document.contains("type") || !document["type"].is_string() || !document.contains("value"))
+    if (!document.is_object() || !document.contains("type") || !document["type"].is_string() ||
+        !document.contains("value"))
         throw ConvertError("root: expected {\"type\": CLASS, \"value\": VALUE}");
     const std::string type = document["type"].get<std::string>();
     const Json& value = document["value"];

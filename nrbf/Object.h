@@ -123,7 +123,9 @@ struct MemberType {
     static MemberType OfPrimitive(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
     static MemberType OfString() { return {BinaryType::String, PrimitiveType::Null, {}, {}}; }
     static MemberType OfObject() { return {BinaryType::Object, PrimitiveType::Null, {}, {}}; }
-    static MemberType OfSystemClass(Name name) { return {BinaryType::SystemClass, PrimitiveType::Null, std::move(name), {}}; }
+    static MemberType OfSystemClass(Name name) {
+        return {BinaryType::SystemClass, PrimitiveType::Null, std::move(name), {}};
+    }
     static MemberType OfClass(Name name, Name lib) {
         return {BinaryType::Class, PrimitiveType::Null, std::move(name), std::move(lib)};
     }
@@ -208,7 +210,7 @@ public:
     std::vector<int32_t> lengths;                         // one per dimension (one for the single records)
     std::vector<int32_t> lowerBounds;                     // only for the *Offset kinds
     MemberType itemType = MemberType::OfObject();
-    std::vector<Value> items;                             // row-major, lengths' product entries
+    std::vector<Value> items;  // row-major, lengths' product entries
 };
 
 // Typed access with a null result when the value is something else.

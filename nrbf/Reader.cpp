@@ -66,14 +66,16 @@ public:
 
     ObjectPtr Run() {
         if (m_bytes.size() > m_limits.maxInputBytes)
-            Fail(m_limits.maxInputBytes, "stream longer than the limit of " + std::to_string(m_limits.maxInputBytes) + " bytes");
+            Fail(m_limits.maxInputBytes,
+                 "stream longer than the limit of " + std::to_string(m_limits.maxInputBytes) + " bytes");
         if (Remaining() < 1 || m_bytes[0] != kHeader) Fail(0, "missing serialization header");
         ++m_pos;
         const int32_t rootId = I32();
         I32();  // header id: no meaning for a reader
         const int32_t major = I32();
         const int32_t minor = I32();
-        if (major != 1 || minor != 0) Fail(m_pos - 8, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+        if (major != 1 || minor != 0)
+            Fail(m_pos - 8, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
         for (;;) {
             const size_t at = m_pos;
             const uint8_t code = U8();
@@ -103,7 +105,9 @@ private:
 
     size_t Remaining() const { return m_bytes.size() - m_pos; }
     void Need(size_t n) {
-        if (n > Remaining()) Fail(m_pos, "unexpected end of data (need " + std::to_string(n) + " bytes, " + std::to_string(Remaining()) + " left)");
+        if (n > Remaining())
+            Fail(m_pos, "unexpected end of data (need " + std::to_string(n) + " bytes, " + std::to_string(Remaining()) +
+                            " left)");
     }
     uint8_t U8() {
         Need(1);
@@ -159,7 +163,8 @@ private:
         const int32_t id = I32();
         Name name = String();
         Charge(64, at);
-        if (!m_libraries.emplace(id, std::move(name)).second) Fail(at, "library id " + std::to_string(id) + " defined twice");
+        if (!m_libraries.emplace(id, std::move(name)).second)
+            Fail(at, "library id " + std::to_string(id) + " defined twice");
     }
 
     const Name& Library(int32_t id, size_t at) {
@@ -284,7 +289,8 @@ private:
             const size_t metaAt = m_pos;
             const int32_t metaId = I32();
             auto it = m_layouts.find(metaId);
-            if (it == m_layouts.end()) Fail(metaAt, "class metadata " + std::to_string(metaId) + " not defined earlier");
+            if (it == m_layouts.end())
+                Fail(metaAt, "class metadata " + std::to_string(metaId) + " not defined earlier");
             layout = it->second;
         } else {
             auto l = std::make_shared<ClassLayout>();
@@ -361,7 +367,8 @@ private:
         if (n > m_limits.maxArrayItems - m_items) Fail(at, "arrays hold more items than allowed");
         m_items += n;
         Charge(sizeof(ArrayObject) + kSharedPtrBlock + kObjectOverhead, at);
-        if (n > (m_limits.maxMemoryBytes - m_charged) / sizeof(Value)) Fail(at, "the data needs more memory than allowed");
+        if (n > (m_limits.maxMemoryBytes - m_charged) / sizeof(Value))
+            Fail(at, "the data needs more memory than allowed");
         Charge(n * sizeof(Value), at);
     }
 
@@ -382,7 +389,8 @@ private:
                     if (r < 0) Fail(at, "negative null run");
                     run = static_cast<size_t>(r);
                 }
-                if (run == 0 || run > items.size() - i) Fail(at, "null run of " + std::to_string(run) + " does not fit the array");
+                if (run == 0 || run > items.size() - i)
+                    Fail(at, "null run of " + std::to_string(run) + " does not fit the array");
                 i += run;  // items are already null
                 continue;
             }
@@ -392,7 +400,8 @@ private:
     }
 
     void ReadItemPrimitives(std::vector<Value>& items, PrimitiveType p, size_t at) {
-        if (items.size() > Remaining() / FixedSize(p)) Fail(at, "array of " + std::to_string(items.size()) + " items exceeds the data left");
+        if (items.size() > Remaining() / FixedSize(p))
+            Fail(at, "array of " + std::to_string(items.size()) + " items exceeds the data left");
         for (auto& v : items) v = Primitive(p);
     }
 
@@ -445,7 +454,8 @@ private:
             const size_t lenAt = m_pos;
             const int32_t len = Count("array length", 0);
             a->lengths.push_back(len);
-            if (len != 0 && total > m_limits.maxArrayItems / static_cast<size_t>(len)) Fail(lenAt, "array holds more items than allowed");
+            if (len != 0 && total > m_limits.maxArrayItems / static_cast<size_t>(len))
+                Fail(lenAt, "array holds more items than allowed");
             total *= static_cast<size_t>(len);
         }
         if (kind >= 3)
@@ -464,7 +474,8 @@ private:
     void Resolve() {
         for (const auto& f : m_fixups) {
             auto it = m_objects.find(f.id);
-            if (it == m_objects.end()) Fail(f.at, "reference to object " + std::to_string(f.id) + ", which the stream never defines");
+            if (it == m_objects.end())
+                Fail(f.at, "reference to object " + std::to_string(f.id) + ", which the stream never defines");
             *f.slot = it->second;
         }
     }

@@ -2,11 +2,11 @@
 // records, and the runtime's names for generic and array types.
 #include "nrbf/RuntimeTypes.h"
 
-#include <gmpxx.h>
-
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+
+#include <gmpxx.h>
 
 #include "engine/core/Log.h"
 
@@ -57,7 +57,9 @@ std::string GenericName(std::string_view genericName, const std::vector<TypeRef>
     return s;
 }
 
-std::string ListClassName(const TypeRef& element) { return GenericName("System.Collections.Generic.List`1", {element}); }
+std::string ListClassName(const TypeRef& element) {
+    return GenericName("System.Collections.Generic.List`1", {element});
+}
 std::string DictionaryClassName(const TypeRef& key, const TypeRef& value) {
     return GenericName("System.Collections.Generic.Dictionary`2", {key, value});
 }
@@ -140,7 +142,9 @@ BigIntegerValue BigIntegerValue::FromDecimal(std::string_view text) {
         i = 1;
     }
     const std::string_view digits = text.substr(i);
-    const auto bad = [&] { return std::invalid_argument("not a decimal integer: \"" + engine::log::Untrusted(text) + "\""); };
+    const auto bad = [&] {
+        return std::invalid_argument("not a decimal integer: \"" + engine::log::Untrusted(text) + "\"");
+    };
     if (digits.empty()) throw bad();
     for (const char c : digits)
         if (c < '0' || c > '9') throw bad();
@@ -211,7 +215,8 @@ BigIntegerValue ReadBigInteger(const ClassObject& record) {
 
 // ---- List<T> ----
 
-std::shared_ptr<ClassObject> MakeList(const TypeRef& element, std::vector<Value> items, int32_t capacity, int32_t version) {
+std::shared_ptr<ClassObject> MakeList(const TypeRef& element, std::vector<Value> items, int32_t capacity,
+                                      int32_t version) {
     const auto size = static_cast<int32_t>(items.size());
     if (capacity < size) capacity = size;
     if (version < 0) version = size;
@@ -219,10 +224,11 @@ std::shared_ptr<ClassObject> MakeList(const TypeRef& element, std::vector<Value>
     return MakeListWithItems(element, MakeTypedArray(element, std::move(items)), size, version);
 }
 
-std::shared_ptr<ClassObject> MakeListWithItems(const TypeRef& element, std::shared_ptr<ArrayObject> itemsArray, int32_t size,
-                                               int32_t version) {
+std::shared_ptr<ClassObject> MakeListWithItems(const TypeRef& element, std::shared_ptr<ArrayObject> itemsArray,
+                                               int32_t size, int32_t version) {
     auto obj = MakeClass(ListClassName(element), "", false);
-    obj->Add("_items", element.ArrayMember(), itemsArray ? Value(ObjectPtr(std::move(itemsArray))) : Value(std::monostate{}));
+    obj->Add("_items", element.ArrayMember(),
+             itemsArray ? Value(ObjectPtr(std::move(itemsArray))) : Value(std::monostate{}));
     obj->Add("_size", MemberType::OfPrimitive(PrimitiveType::Int32), size);
     obj->Add("_version", MemberType::OfPrimitive(PrimitiveType::Int32), version);
     return obj;
@@ -266,11 +272,11 @@ bool IsPrime(int64_t n) {
 // The runtime's bucket sizes: a table of primes, then primes found by search.
 int64_t GetPrime(int64_t min) {
     static constexpr std::array<int64_t, 72> kPrimes = {
-        3,      7,      11,     17,     23,     29,     37,      47,      59,      71,      89,      107,
-        131,    163,    197,    239,    293,    353,    431,     521,     631,     761,     919,     1103,
-        1327,   1597,   1931,   2333,   2801,   3371,   4049,    4861,    5839,    7013,    8419,    10103,
-        12143,  14591,  17519,  21023,  25229,  30293,  36353,   43627,   52361,   62851,   75431,   90523,
-        108631, 130363, 156437, 187751, 225307, 270371, 324449,  389357,  467237,  560689,  672827,  807403,
+        3,      7,       11,      17,      23,      29,      37,      47,      59,      71,      89,      107,
+        131,    163,     197,     239,     293,     353,     431,     521,     631,     761,     919,     1103,
+        1327,   1597,    1931,    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
+        12143,  14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,
+        108631, 130363,  156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
         968897, 1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
     for (int64_t p : kPrimes)
         if (p >= min) return p;

@@ -36,7 +36,9 @@ struct TypeRef {
 
     static TypeRef Of(PrimitiveType p) { return {Kind::Primitive, p, {}, {}}; }
     static TypeRef String() { return {Kind::String, PrimitiveType::String, {}, {}}; }
-    static TypeRef Class(std::string name, std::string lib) { return {Kind::Class, PrimitiveType::Null, std::move(name), std::move(lib)}; }
+    static TypeRef Class(std::string name, std::string lib) {
+        return {Kind::Class, PrimitiveType::Null, std::move(name), std::move(lib)};
+    }
     static TypeRef SystemClass(std::string name) { return {Kind::Class, PrimitiveType::Null, std::move(name), {}}; }
 
     std::string Name() const;               // "System.Int32", "Game.GameDatas+Farm"

@@ -28,7 +28,7 @@ struct FieldType {
         Map,     // Dictionary<key, value>
     };
     Kind kind = Kind::Int32;
-    std::string record;  // Record: class name as listed in the schema
+    std::string record;                        // Record: class name as listed in the schema
     std::shared_ptr<const FieldType> element;  // List, Array
     std::shared_ptr<const FieldType> key;      // Map
     std::shared_ptr<const FieldType> value;    // Map
@@ -50,7 +50,10 @@ struct FieldType {
         return {Kind::Array, {}, std::make_shared<const FieldType>(std::move(element)), {}, {}};
     }
     static FieldType Map(FieldType k, FieldType v) {
-        return {Kind::Map, {}, {}, std::make_shared<const FieldType>(std::move(k)),
+        return {Kind::Map,
+                {},
+                {},
+                std::make_shared<const FieldType>(std::move(k)),
                 std::make_shared<const FieldType>(std::move(v))};
     }
 };
@@ -61,10 +64,10 @@ struct FieldSchema {
 };
 
 struct RecordSchema {
-    std::string className;                // as written: "Game.GameDatas+SavedDatas"
+    std::string className;                 // as written: "Game.GameDatas+SavedDatas"
     std::vector<std::string> formerNames;  // names older files may carry; read as className
-    bool valueType = false;               // written inline, never shared
-    std::vector<FieldSchema> fields;      // declaration order
+    bool valueType = false;                // written inline, never shared
+    std::vector<FieldSchema> fields;       // declaration order
 };
 
 class Schema {

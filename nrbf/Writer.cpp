@@ -157,7 +157,8 @@ private:
         if (known == m_layoutsByIdentity.end()) {
             key = LayoutKey(c);
             auto byText = m_layouts.find(key);
-            if (byText != m_layouts.end()) known = m_layoutsByIdentity.emplace(std::move(identity), byText->second).first;
+            if (byText != m_layouts.end())
+                known = m_layoutsByIdentity.emplace(std::move(identity), byText->second).first;
         }
         if (known != m_layoutsByIdentity.end()) {
             U8(kClassWithId);
@@ -208,7 +209,8 @@ private:
     // Raw value of a primitive member or array item.
     void Primitive(PrimitiveType p, const Value& v, const Where& where) {
         auto mismatch = [&]() -> WriteError {
-            return WriteError(where.str() + ": value does not match its declared type " + std::string(PrimitiveTypeName(p)));
+            return WriteError(where.str() + ": value does not match its declared type " +
+                              std::string(PrimitiveTypeName(p)));
         };
         switch (p) {
             case PrimitiveType::Boolean:
@@ -255,7 +257,8 @@ private:
                 break;
             case PrimitiveType::Char:
                 if (auto* x = std::get_if<Char>(&v)) {
-                    if (x->utf8.empty() || x->utf8.size() > 4) throw WriteError(where.str() + ": a char value must be one UTF-8 character");
+                    if (x->utf8.empty() || x->utf8.size() > 4)
+                        throw WriteError(where.str() + ": a char value must be one UTF-8 character");
                     m_out.insert(m_out.end(), x->utf8.begin(), x->utf8.end());
                     return;
                 }
@@ -328,7 +331,8 @@ private:
         const auto count = static_cast<int32_t>(a.items.size());
         switch (a.record) {
             case ArrayRecord::SinglePrimitive:
-                if (a.itemType.binaryType != BinaryType::Primitive) throw WriteError("primitive array without a primitive item type");
+                if (a.itemType.binaryType != BinaryType::Primitive)
+                    throw WriteError("primitive array without a primitive item type");
                 U8(kArraySinglePrimitive);
                 I32(id);
                 I32(count);

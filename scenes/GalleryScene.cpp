@@ -73,9 +73,8 @@ class PercentLabel : public Component {
 public:
     void Watch(Slider* slider) {
         Text* text = GetComponent<Text>();
-        m_sub = slider->onValueChanged.Subscribe([text](float v) {
-            text->SetText(std::to_string(int(v * 100 + 0.5f)) + " %");
-        });
+        m_sub = slider->onValueChanged.Subscribe(
+            [text](float v) { text->SetText(std::to_string(int(v * 100 + 0.5f)) + " %"); });
     }
 
 private:
@@ -170,9 +169,8 @@ void BuildFills(GameObject* column) {
 }
 
 void BuildEasings(GameObject* column) {
-    const Ease eases[] = {Ease::Linear,    Ease::InSine,    Ease::InQuad,    Ease::InOutQuad,
-                          Ease::OutCubic,  Ease::InOutCubic, Ease::OutBack,  Ease::InBack,
-                          Ease::OutBounce, Ease::OutElastic};
+    const Ease eases[] = {Ease::Linear,     Ease::InSine,  Ease::InQuad, Ease::InOutQuad, Ease::OutCubic,
+                          Ease::InOutCubic, Ease::OutBack, Ease::InBack, Ease::OutBounce, Ease::OutElastic};
     const Color tints[] = {kColors.accent, kColors.goodLight, kColors.orangeLight, kColors.pink};
     GameObject* card = Card(column, "Easings", 420);
     SectionTitle(card, "Easing curves");
@@ -197,7 +195,7 @@ void BuildList(GameObject* column) {
     SectionTitle(card, "Missions  ミッション");
     GameObject* view = kit::Child(card, "Scroll View");
     kit::TopLeft(view, 30, 90, 960, 290);
-    kit::Flat(view, Color::Clear());   // catches drags between rows
+    kit::Flat(view, Color::Clear());  // catches drags between rows
     view->AddComponent<RectMask2D>();
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
@@ -208,9 +206,9 @@ void BuildList(GameObject* column) {
     vlg->padding = {10, 10, 4, 4};
     vlg->childForceExpandHeight = false;
     content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    const char* missions[] = {"Collect $ 1.5K coins",  "料金所を3回アップグレード", "Unlock a new lane",
-                              "Pay 250 vehicles",      "ゴールデン車を呼ぶ",       "Reach level 12",
-                              "Spin the jackpot",      "Open the world map",      "Watch the VIP car"};
+    const char* missions[] = {"Collect $ 1.5K coins", "料金所を3回アップグレード", "Unlock a new lane",
+                              "Pay 250 vehicles",     "ゴールデン車を呼ぶ",        "Reach level 12",
+                              "Spin the jackpot",     "Open the world map",        "Watch the VIP car"};
     for (int i = 0; i < 9; ++i) {
         GameObject* row = kit::Child(content, "Row");
         kit::Sliced(row, "art/ui/track.svg", 16, i % 2 ? kColors.rowOdd : kColors.rowEven);

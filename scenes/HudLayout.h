@@ -6,17 +6,17 @@
 
 namespace scenes::hud {
 
-inline constexpr float kBandTop = 392;       // just under the 384-unit top bar
+inline constexpr float kBandTop = 392;  // just under the 384-unit top bar
 inline constexpr float kBandHeight = 172;
-inline constexpr float kBandMargin = 24;     // from the screen's sides
-inline constexpr float kRowHeight = 72;      // the booster strip's row
-inline constexpr float kOfferRowTop = 84;    // the money-doubling row, from the band's top
+inline constexpr float kBandMargin = 24;   // from the screen's sides
+inline constexpr float kRowHeight = 72;    // the booster strip's row
+inline constexpr float kOfferRowTop = 84;  // the money-doubling row, from the band's top
 inline constexpr float kOfferRowHeight = 84;
 inline constexpr float kBoosterSize = 112;
 inline constexpr float kBoosterPitch = 128;
-inline constexpr float kBoosterTop = 4;      // from the band's top
-inline constexpr float kSignWidth = 150;     // the fast-forward sign at the strip row's right end
-inline constexpr float kOffersLeft = 400;    // the right part of the band, from its left edge
+inline constexpr float kBoosterTop = 4;    // from the band's top
+inline constexpr float kSignWidth = 150;   // the fast-forward sign at the strip row's right end
+inline constexpr float kOffersLeft = 400;  // the right part of the band, from its left edge
 inline constexpr float kBandWidth = 1080 - 2 * kBandMargin;
 inline constexpr float kBoosterStripWidth = kBandWidth - kOffersLeft - kSignWidth;
 

@@ -10,11 +10,12 @@
 
 #include "app/ApplicationManager.h"
 #include "app/GDPRPanel.h"
-#include "data/GameConfig.h"
 #include "app/InitSceneManager.h"
+#include "app/LoadingScreen.h"
 #include "app/RatingPrompt.h"
-#include "data/Settings.h"
 #include "app/VeltraneRemoteData.h"
+#include "data/GameConfig.h"
+#include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,9 +28,8 @@
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
 #include "engine/net/UrlOpener.h"
-#include "sdk/SDKBundleManager.h"
-#include "app/LoadingScreen.h"
 #include "sdk/GDPRCanvas.h"
+#include "sdk/SDKBundleManager.h"
 #include "ui/Localization.h"
 #include "ui/PushButton.h"
 #include "ui/SystemLanguage.h"
@@ -102,11 +102,12 @@ using Game::UI::Tr;
 // The game's name and tagline over the key art's calm sky, the name with a
 // soft shadow so it reads over the lighter clouds.
 std::vector<Text*> TitleWords(GameObject* parent) {
-    Text* shadow = kit::Label(parent, "TitleShadow", "TOLLWAY",
-                              kit::TextStyle(kWords).Sized(kType.display).Colored(kColors.ink.WithAlpha(0.35f)).OneLine().ShrinkTo(60));
+    Text* shadow = kit::Label(
+        parent, "TitleShadow", "TOLLWAY",
+        kit::TextStyle(kWords).Sized(kType.display).Colored(kColors.ink.WithAlpha(0.35f)).OneLine().ShrinkTo(60));
     kit::At(shadow, {0.5f, 1}, {8, -388}, {1000, 220});
-    Text* title = kit::Label(parent, "Title", "TOLLWAY",
-                             kit::TextStyle(kWords).Sized(kType.display).OneLine().ShrinkTo(60));
+    Text* title =
+        kit::Label(parent, "Title", "TOLLWAY", kit::TextStyle(kWords).Sized(kType.display).OneLine().ShrinkTo(60));
     kit::At(title, {0.5f, 1}, {0, -380}, {1000, 220});
     Text* tagline = kit::Label(parent, "Tagline", Tr("splash.tagline"),
                                kit::TextStyle(kWords).Sized(kType.title).OneLine().ShrinkTo(32));
@@ -214,16 +215,20 @@ GameObject* BuildRatingDialog(GameObject* parent) {
     Game::UI::PushButton* later = FlatButton(card, "LaterButton", Tr("rating.later"), 46, kColors.neutral);
     kit::At(later, {0.5f, 0.5f}, {-200, -170}, {360, 130});
     // The subscriptions live in the buttons' own events, which go with the dialog.
-    rate->onClick.Subscribe([self] {
-        Game::RatingPrompt::Main().Rated();
-        const std::string store = Game::Settings::GetString("storePageUrl");
-        if (!store.empty()) engine::UrlOpener::Open(store);
-        if (self) Destroy(self.get());
-    }).Release();
-    later->onClick.Subscribe([self] {
-        Game::RatingPrompt::Main().Postpone();
-        if (self) Destroy(self.get());
-    }).Release();
+    rate->onClick
+        .Subscribe([self] {
+            Game::RatingPrompt::Main().Rated();
+            const std::string store = Game::Settings::GetString("storePageUrl");
+            if (!store.empty()) engine::UrlOpener::Open(store);
+            if (self) Destroy(self.get());
+        })
+        .Release();
+    later->onClick
+        .Subscribe([self] {
+            Game::RatingPrompt::Main().Postpone();
+            if (self) Destroy(self.get());
+        })
+        .Release();
 
     // Counted once per showing: the main scene stops offering it after a few.
     if (Game::GameDatas* datas = Game::ApplicationManager::datas()) datas->rateboxShown(datas->rateboxShown() + 1);

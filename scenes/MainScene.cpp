@@ -84,7 +84,6 @@ void WireMissions(const Game::Services& services) {
 
 }  // namespace
 
-
 MainSceneContext BuildMainSceneWorld(const Game::Services& appServices) {
     MainSceneContext context{appServices, nullptr};
     if (!context.services.popups) {
@@ -176,8 +175,9 @@ void RegisterMainScene() {
     SceneManager::Register(kMainSceneName, [] {
         Game::ApplicationManager* app = Game::ApplicationManager::singleton();
         if (!app) {
-            GameObject::Create("MainSceneManager")->AddComponent<Game::Scene::MainScene::MainSceneManager>(Game::Services{},
-                                                                                     Game::AdsFacadePlayer::Shared());
+            GameObject::Create("MainSceneManager")
+                ->AddComponent<Game::Scene::MainScene::MainSceneManager>(Game::Services{},
+                                                                         Game::AdsFacadePlayer::Shared());
             return;
         }
         MainSceneContext context = BuildMainSceneWorld(app->services());

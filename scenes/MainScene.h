@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/GameEvent.h"
-#include "game/IMainPanel.h"
 #include "data/Services.h"
+#include "game/IMainPanel.h"
 
 namespace Game {
 class IAdPlayer;
@@ -66,8 +66,8 @@ struct MainGameEvents {
     Game::Events::GameEvent rewardedCollect{"RVCollectEvent"};
 
     std::vector<Game::Events::GameEvent*> all() {
-        return {&levelUp, &upgrade, &city, &vehiclePay, &aliens, &golden,
-                &bulldozer, &vip, &strip, &collect, &jackpot, &rewardedCollect};
+        return {&levelUp,   &upgrade, &city,  &vehiclePay, &aliens,  &golden,
+                &bulldozer, &vip,     &strip, &collect,    &jackpot, &rewardedCollect};
     }
 };
 // The asset the missions count under `own`'s name (the table may have

@@ -15,11 +15,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Paths.h"
 #include "engine/gfx/render/Camera.h"
+#include "game/Camera2DResizer.h"
 #include "game/GameManager.h"
 #include "game/Upgrade.h"
-#include "scenes/MainScene.h"
 #include "missions/MissionsContent.h"
-#include "game/Camera2DResizer.h"
+#include "scenes/MainScene.h"
 #include "scenes/templates/Templates.h"
 #include "ui/MainPanel.h"
 
@@ -98,8 +98,10 @@ void HeadlessPanel::FarmFocus() {
     const auto framing = Game::Scene::MainScene::UI::MainPanel::FramingFor(f, Game::Upgrade::GetUnlockedLanes(f));
     if (Camera* cam = Camera::main()) {
         cam->transform().SetPosition(framing.cameraPosition);
-        if (auto* resizer = cam->GetComponent<Game::Camera2DResizer>()) resizer->SetTargetSize(framing.orthographicSize);
-        else cam->orthographicSize = framing.orthographicSize;
+        if (auto* resizer = cam->GetComponent<Game::Camera2DResizer>())
+            resizer->SetTargetSize(framing.orthographicSize);
+        else
+            cam->orthographicSize = framing.orthographicSize;
     }
     PlaceQueueLabels();
     gm->UpdateUpgrades(Game::UpgradeType::TollTier);

@@ -6,19 +6,18 @@
 // station changes).
 #pragma once
 
-#include <vector>
-
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "scenes/StandaloneServices.h"
+#include "core/BigInteger.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
-#include "core/BigInteger.h"
+#include "data/UpgradeType.h"
 #include "engine/core/Component.h"
 #include "game/IMainPanel.h"
-#include "data/UpgradeType.h"
+#include "scenes/StandaloneServices.h"
 
 namespace scenes {
 
@@ -70,7 +69,7 @@ public:
 
     // One pack reward collected by ClaimMissions.
     struct PackClaim {
-        int32_t pack = 0;             // number of the pack, from 1
+        int32_t pack = 0;  // number of the pack, from 1
         core::BigInteger missionRewards;
         core::BigInteger packReward;
     };

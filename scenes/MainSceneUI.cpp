@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/EditorAdTemplates.h"
 #include "app/RatingPrompt.h"
 #include "data/GameDatas.h"
 #include "data/Language.h"
@@ -22,9 +23,6 @@
 #include "engine/gfx/ui/Text.h"
 #include "game/GameManager.h"
 #include "scenes/HudLayout.h"
-#include "ads/EditorAdTemplates.h"
-#include "ui/StationOpenedBanner.h"
-#include "ui/UiParticles.h"
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneUIParts.h"
 #include "scenes/builders/JackpotPopupUI.h"
@@ -47,8 +45,10 @@
 #include "ui/ProcessingPopup.h"
 #include "ui/RatingPopup.h"
 #include "ui/SettingsPanel.h"
+#include "ui/StationOpenedBanner.h"
 #include "ui/UIMissionsPopup.h"
 #include "ui/UISounds.h"
+#include "ui/UiParticles.h"
 #include "ui/UnlockPopup.h"
 #include "ui/UpgradeButton.h"
 #include "ui/VipPopup.h"
@@ -103,13 +103,15 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
     Text* name = kit::Label(card, "Name", Tr(row.term),
                             Style().Sized(kType.heading).Aligned(TextAnchor::LowerLeft).Bold().OneLine().ShrinkTo(28));
     kit::At(name, {0, 0.5f}, {156, 4}, {420, 56})->pivot = {0, 0};
-    Text* level = kit::Label(card, "Level", "LV.0",
-                             Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold().OneLine().ShrinkTo(20));
+    Text* level = kit::Label(
+        card, "Level", "LV.0",
+        Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold().OneLine().ShrinkTo(20));
     kit::At(level, {0, 0.5f}, {156, -2}, {124, 48})->pivot = {0, 1};
     // What the next level gives, beside the level.
-    Text* next = kit::Label(card, "Next", "",
-                            Style().Sized(30).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).OneLine().ShrinkTo(18));
-    kit::At(next, {0, 0.5f}, {288, 0}, {336, 48})->pivot = {0, 1};   // up to the price button
+    Text* next =
+        kit::Label(card, "Next", "",
+                   Style().Sized(30).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).OneLine().ShrinkTo(18));
+    kit::At(next, {0, 0.5f}, {288, 0}, {336, 48})->pivot = {0, 1};  // up to the price button
 
     PushButton* buy = Button(card, "Buy", kColors.good, {330, 104}, "", 46);
     kit::At(buy, {1, 0.5f}, {-22, 0}, {330, 104});
@@ -145,7 +147,8 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
     up->m_stepColors = buy->colors;
     up->m_stepColors.normalColor = kColors.gold;
     up->m_stepColors.highlightedColor = kColors.gold;
-    up->m_max = row.type == Game::UpgradeType::UnlockedLanes ? 9 : (row.type == Game::UpgradeType::UnlockedVehicle ? 7 : 100);
+    up->m_max =
+        row.type == Game::UpgradeType::UnlockedLanes ? 9 : (row.type == Game::UpgradeType::UnlockedVehicle ? 7 : 100);
     return up;
 }
 
@@ -165,9 +168,14 @@ void BuildLevelAndExperience(GameObject* top, MS::UI::MainPanel* panel) {
     kit::At(track, {0, 1}, {190, -60}, {570, 42});
     kit::Sliced(track, "art/ui/hud/chip.svg", 31);
     panel->m_fillBar = PillBar(track, kColors.xp, 7);
-    Text* xpLabel =
-        kit::Label(top, "XpLabel", Tr("hud.level"),
-                   Style().Sized(kType.caption).Colored(kColors.soft).Aligned(TextAnchor::LowerLeft).Bold().OneLine().ShrinkTo(20));
+    Text* xpLabel = kit::Label(top, "XpLabel", Tr("hud.level"),
+                               Style()
+                                   .Sized(kType.caption)
+                                   .Colored(kColors.soft)
+                                   .Aligned(TextAnchor::LowerLeft)
+                                   .Bold()
+                                   .OneLine()
+                                   .ShrinkTo(20));
     kit::At(xpLabel, {0, 1}, {198, -20}, {400, 38});
 }
 
@@ -203,7 +211,7 @@ void BuildStationRibbon(GameObject* top, MS::UI::MainPanel* panel) {
     frameImg->raycastTarget = false;
     panel->m_stationGradient = frameImg;
     GameObject* picture = kit::Child(frame, "Picture");
-    kit::Stretch(picture, 6, 6, 6, 6);   // about the banners' 3.75:1
+    kit::Stretch(picture, 6, 6, 6, 6);  // about the banners' 3.75:1
     Image* pictureImg = kit::Picture(picture, "art/ui/hud/banner.svg");
     pictureImg->preserveAspect = false;
     panel->m_stationBanner = pictureImg;
@@ -485,7 +493,8 @@ Game::UI::LeaveGamePopup* BuildLeavePopup(GameObject* canvas, const Game::Servic
     // The message fills the room between the ribbon and the buttons, so no
     // empty band opens under the title.
     GameObject* card = PopupFrame(go, 540, Tr("leave.title"));
-    Text* msg = kit::Label(card, "Message", Tr("leave.message"), Style(kMessage).Sized(kType.heading).Lines(3).ShrinkTo(30));
+    Text* msg =
+        kit::Label(card, "Message", Tr("leave.message"), Style(kMessage).Sized(kType.heading).Lines(3).ShrinkTo(30));
     kit::At(msg, {0.5f, 1}, {0, -80}, {760, 240});
     PushButton* stay = Button(card, "Stay", kColors.good, {360, 140}, Tr("leave.no"), kType.button);
     kit::At(stay, {0.5f, 0}, {-200, 70}, {360, 140});
@@ -600,13 +609,13 @@ void BuildMainSceneUI(MainSceneContext& context) {
 
     std::vector<Ref<Game::UI::AUIPopup>> popups;
     popups.emplace_back(CollectLike<Game::UI::CollectPopup>(canvasGo, "CollectPopup", Tr("collect.title"),
-                                                             Tr("collect.message"), false, services));
+                                                            Tr("collect.message"), false, services));
     auto* jackpot = CollectLike<Game::UI::CollectPopupJackpot1>(canvasGo, "CollectPopupJackpot1", Tr("collect.title"),
-                                                                 Tr("collect.message"), true, services);
+                                                                Tr("collect.message"), true, services);
     BuildJackpotParts(jackpot, services);
     popups.emplace_back(jackpot);
     popups.emplace_back(CollectLike<Game::UI::OfflineEarningPopup>(canvasGo, "OfflineEarningPopup", Tr("offline.title"),
-                                                                    Tr("offline.message"), false, services));
+                                                                   Tr("offline.message"), false, services));
     popups.emplace_back(BuildVipPopup(canvasGo, services));
     popups.emplace_back(BuildJackpotPopup(canvasGo, services));
     popups.emplace_back(ui::BuildUnlockPopup(canvasGo, services));
@@ -618,7 +627,8 @@ void BuildMainSceneUI(MainSceneContext& context) {
     Game::UI::SettingsPanel* settings = ui::BuildSettingsPanel(canvasGo, services);
     // Every label was written in the old language: the scene is built anew.
     settings->onLanguageChanged = [] {
-        engine::SceneManager::LoadScene(Game::Scene::ASceneManager::SceneName(Game::Scene::ASceneManager::Scene::MainScene));
+        engine::SceneManager::LoadScene(
+            Game::Scene::ASceneManager::SceneName(Game::Scene::ASceneManager::Scene::MainScene));
     };
     ui::BuildGameSounds();
     popups.emplace_back(BuildMissionsPopup(canvasGo, services));

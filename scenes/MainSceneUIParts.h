@@ -47,8 +47,8 @@ inline Game::UI::PushButton* Button(engine::GameObject* parent, const std::strin
     return b;
 }
 
-inline Game::UI::PushButton* IconButton(engine::GameObject* parent, const std::string& name, Color tint, engine::Vec2 size,
-                                        const char* icon) {
+inline Game::UI::PushButton* IconButton(engine::GameObject* parent, const std::string& name, Color tint,
+                                        engine::Vec2 size, const char* icon) {
     Game::UI::PushButton* b = Button(parent, name, tint, size, "", 10);
     b->m_bounceOnClick = true;
     engine::GameObject* go = kit::Child(b->gameObject(), "Icon");
@@ -62,7 +62,7 @@ inline Game::UI::PushButton* IconButton(engine::GameObject* parent, const std::s
 inline void AddShine(Game::UI::PushButton* b) {
     b->gameObject()->AddComponent<engine::ui::RectMask2D>();
     engine::GameObject* band = kit::Child(b->gameObject(), "Shine");
-    constexpr float kTop = 30, kBottom = 40;   // past the corner radius and the lip
+    constexpr float kTop = 30, kBottom = 40;  // past the corner radius and the lip
     kit::Anchor(band, {0, 0}, {0, 1}, {0.5f, 0.5f}, {90, -(kTop + kBottom)}, {-45, (kBottom - kTop) / 2});
     band->transform().localRotation = 0;
     engine::ui::Image* img = kit::Plain(band, "art/ui/hud/shine.svg", Color{1, 1, 1, 0.42f});

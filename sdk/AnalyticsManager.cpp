@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "data/GameConfig.h"
-
 #include "sdk/SDKBundleLogs.h"
 #include "sdk/SDKBundleManager.h"
 #include "sdk/sim/SimEngineAnalytics.h"

@@ -29,8 +29,9 @@ public:
     // Four flags: (engine, social, attribution, service). The flags are
     // constrained to integral types so a text never silently reads as a flag.
     template <class A, class B, class C, class D>
-        requires(std::is_integral_v<A> && std::is_integral_v<B> && std::is_integral_v<C> && std::is_integral_v<D>)
-    static void NewDesignEvent(std::string_view eventName, A engine, B social, C attribution, D service) {
+    requires(std::is_integral_v<A>&& std::is_integral_v<B>&& std::is_integral_v<C>&&
+                 std::is_integral_v<D>) static void NewDesignEvent(std::string_view eventName, A engine, B social,
+                                                                   C attribution, D service) {
         SendDesignEvent(eventName, engine != 0, social != 0, attribution != 0, service != 0);
     }
 
@@ -44,8 +45,7 @@ public:
     // The parameter is named "value".
     static void NewDesignEvent(std::string_view eventName, float value, bool social, bool service);
 
-    static void SendDesignEvent(std::string_view eventName, bool engine, bool social, bool attribution,
-                                bool service);
+    static void SendDesignEvent(std::string_view eventName, bool engine, bool social, bool attribution, bool service);
     static void SendDesignEvent(std::string_view eventName, std::string_view valueName, const AnalyticsValue& value,
                                 bool social, bool service);
 

@@ -15,7 +15,7 @@ namespace {
 nlohmann::json ToJson(const AnalyticsParams& params) {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [key, value] : params) {
-        const auto& name = key;   // older compilers cannot capture a structured binding
+        const auto& name = key;  // older compilers cannot capture a structured binding
         std::visit([&](const auto& v) { out[name] = v; }, value);
     }
     return out;

@@ -108,9 +108,9 @@ GameObject* Build(GameObject* parent, const ConsentTexts& texts) {
     kit::Sliced(frame, "art/gdpr/panel.svg", 40);
 
     const auto line = Style().Sized(kType.label).ShrinkTo(24);
-    kit::TopLeft(kit::Label(frame, "Title", texts.title,
-                            Style().Sized(kType.headline).Aligned(TextAnchor::MiddleCenter).Bold()),
-                 60, 60, 905, 100);
+    kit::TopLeft(
+        kit::Label(frame, "Title", texts.title, Style().Sized(kType.headline).Aligned(TextAnchor::MiddleCenter).Bold()),
+        60, 60, 905, 100);
     kit::TopLeft(kit::Label(frame, "Body", texts.body,
                             Style().Sized(38).ShrinkTo(28).Colored(kColors.mutedDark).Aligned(TextAnchor::UpperLeft)),
                  70, 190, 885, 300);
@@ -118,14 +118,12 @@ GameObject* Build(GameObject* parent, const ConsentTexts& texts) {
     GameObject* confirmRow = kit::Child(frame, "ConfirmRow");
     kit::TopLeft(confirmRow, 70, 520, 885, 170);
     Switch confirm = MakeSwitch(confirmRow, "ConfirmSlider", controller);
-    kit::TopLeft(kit::Label(confirmRow, "Label", texts.confirmAge, line), 200, 0, 685,
-                 100);
+    kit::TopLeft(kit::Label(confirmRow, "Label", texts.confirmAge, line), 200, 0, 685, 100);
 
     GameObject* consentRow = kit::Child(frame, "ConsentRow");
     kit::TopLeft(consentRow, 70, 710, 885, 170);
     Switch consent = MakeSwitch(consentRow, "ConsentSlider", controller);
-    kit::TopLeft(kit::Label(consentRow, "Label", texts.consent, line),
-                 200, 0, 685, 130);
+    kit::TopLeft(kit::Label(consentRow, "Label", texts.consent, line), 200, 0, 685, 130);
 
     const auto warningStyle =
         Style().Sized(kType.label).Colored(kColors.warning).Aligned(TextAnchor::MiddleCenter).Bold();
@@ -137,7 +135,13 @@ GameObject* Build(GameObject* parent, const ConsentTexts& texts) {
     kit::Flat(link, Color::White().WithAlpha(0));
     auto* linkButton = link->AddComponent<Button>();
     kit::Stretch(kit::Label(link, "Label", texts.privacyLink,
-                            Style().Sized(kType.body).Colored(kColors.link).Aligned(TextAnchor::MiddleCenter).Bold().OneLine().ShrinkTo(24)));
+                            Style()
+                                .Sized(kType.body)
+                                .Colored(kColors.link)
+                                .Aligned(TextAnchor::MiddleCenter)
+                                .Bold()
+                                .OneLine()
+                                .ShrinkTo(24)));
 
     // Refusing is one tap, like agreeing: the two answers stand side by
     // side at the same size, and only agreeing needs the switches.

@@ -80,7 +80,8 @@ void SDKBundleManager::SetProtocol(SDKBundleProtocol* nProtocol) {
 }
 
 engine::GameObject* SDKBundleManager::ShowGDPR() {
-    engine::GameObject* popup = engine::Instantiate(LoadSdkTemplate(GDPRController::kTemplate, consentTexts ? consentTexts() : ConsentTexts{}));
+    engine::GameObject* popup =
+        engine::Instantiate(LoadSdkTemplate(GDPRController::kTemplate, consentTexts ? consentTexts() : ConsentTexts{}));
     if (!popup) {
         SDKBundleLogs::LogError("The consent popup could not be created");
         return nullptr;

@@ -121,8 +121,7 @@ std::optional<double> Metric(const std::string& name, const Run& run) {
         if (kind != "level" && kind != "station" && kind != "pack") throw std::invalid_argument(name);
         for (const Row& m : *run.milestones) {
             const auto k = m.find("kind");
-            if (k != m.end() && k->second == kind && static_cast<int>(Num(m, "index")) == index)
-                return Num(m, "time");
+            if (k != m.end() && k->second == kind && static_cast<int>(Num(m, "index")) == index) return Num(m, "time");
         }
         return std::nullopt;
     }

@@ -16,9 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/VeltraneRemoteData.h"
-#include "data/GameConfig.h"
 #include "core/BigInteger.h"
 #include "core/MathHelper.h"
+#include "data/GameConfig.h"
 #include "engine/core/Files.h"
 #include "game/Economy.h"
 #include "game/Upgrade.h"
@@ -134,14 +134,15 @@ void ApplyConfigOverrides(const json& overrides, GameConfig& config) {
                                std::to_string(Game::kUpgradeTypeCount));
             }
             out.clear();
-            for (size_t i = 0; i < a.size(); ++i) out.push_back(static_cast<int32_t>(Int(a[i], Index(field, i), 1, INT32_MAX)));
+            for (size_t i = 0; i < a.size(); ++i)
+                out.push_back(static_cast<int32_t>(Int(a[i], Index(field, i), 1, INT32_MAX)));
         }
     };
     table("upgradeBaseCost", g.upgradeBaseCost);
     table("upgradeCostMultiplier", g.upgradeCostMultiplier);
     if (g.upgradeCostMultiplier.size() < g.upgradeBaseCost.size()) {
-        Bad("config.upgradeCostMultiplier", "needs at least as many entries as upgradeBaseCost (" +
-                                                std::to_string(g.upgradeBaseCost.size()) + ")");
+        Bad("config.upgradeCostMultiplier",
+            "needs at least as many entries as upgradeBaseCost (" + std::to_string(g.upgradeBaseCost.size()) + ")");
     }
     if (const json* v = f.Get("farmConfigs")) {
         const std::string field = f.Name("farmConfigs");
@@ -227,11 +228,14 @@ std::vector<StationRequest> ReadStations(const json* v, int32_t farmCount) {
         if (const json* levels = f.Get("upgradeLevels")) {
             const json& la = Array(*levels, f.Name("upgradeLevels"));
             if (la.size() != static_cast<size_t>(Game::kUpgradeTypeCount)) {
-                Bad(f.Name("upgradeLevels"), "expected 5 levels (UnlockedVehicle, SpawnRate, TollTier, UnlockedLanes, "
-                                             "CashRate), got " + std::to_string(la.size()));
+                Bad(f.Name("upgradeLevels"),
+                    "expected 5 levels (UnlockedVehicle, SpawnRate, TollTier, UnlockedLanes, "
+                    "CashRate), got " +
+                        std::to_string(la.size()));
             }
             for (size_t t = 0; t < la.size(); ++t) {
-                s.upgradeLevels[t] = static_cast<int32_t>(Int(la[t], Index(f.Name("upgradeLevels"), t), 0, kMaxUpgradeLevel));
+                s.upgradeLevels[t] =
+                    static_cast<int32_t>(Int(la[t], Index(f.Name("upgradeLevels"), t), 0, kMaxUpgradeLevel));
             }
         }
         s.laneCount = s.upgradeLevels[static_cast<size_t>(UpgradeType::UnlockedLanes)] + 1;
@@ -260,7 +264,11 @@ ojson Answer(const json& request, GameConfig config) {
         if (last - first >= kMaxXpRows) Bad("xpLevels", "at most " + std::to_string(kMaxXpRows) + " levels at once");
         xpLevels = {first, last};
     }
-    struct AmountRequest { core::BigInteger value; int32_t significant = 3; int32_t decimals = 3; };
+    struct AmountRequest {
+        core::BigInteger value;
+        int32_t significant = 3;
+        int32_t decimals = 3;
+    };
     std::vector<AmountRequest> amounts;
     if (const json* v = root.Get("amounts")) {
         const json& a = Array(*v, "amounts");
@@ -271,8 +279,10 @@ ojson Answer(const json& request, GameConfig config) {
             if (!value) Bad(f.Name("value"), "missing");
             r.value = Money(*value, f.Name("value"));
             if (r.value.Sign() < 0) Bad(f.Name("value"), "amounts on screen are never negative");
-            if (const json* x = f.Get("significantNumbers")) r.significant = static_cast<int32_t>(Int(*x, f.Name("significantNumbers"), 1, 9));
-            if (const json* x = f.Get("decimalCount")) r.decimals = static_cast<int32_t>(Int(*x, f.Name("decimalCount"), 0, 9));
+            if (const json* x = f.Get("significantNumbers"))
+                r.significant = static_cast<int32_t>(Int(*x, f.Name("significantNumbers"), 1, 9));
+            if (const json* x = f.Get("decimalCount"))
+                r.decimals = static_cast<int32_t>(Int(*x, f.Name("decimalCount"), 0, 9));
             f.Done();
             amounts.push_back(std::move(r));
         }
@@ -328,15 +338,15 @@ ojson Answer(const json& request, GameConfig config) {
         st["fillingRate"] = Float(Economy::FillingRate(spawn, lanes, booth));
         st["boothPicture"] = Economy::BoothPicture(Upgrade::GetTollTier(farm));
         ojson gains = ojson::array();
-        for (int32_t v = 0; v < Upgrade::GetUnlockedVehicle(farm); ++v) gains.push_back(Upgrade::GetVehicleGain(v, farm).ToString());
+        for (int32_t v = 0; v < Upgrade::GetUnlockedVehicle(farm); ++v)
+            gains.push_back(Upgrade::GetVehicleGain(v, farm).ToString());
         st["gains"] = std::move(gains);
         const core::BigInteger income = Upgrade::GetFarmIncome(farm);
         st["income"] = income.ToString();
         st["incomeText"] = Economy::IncomeText(income);
         ojson next = ojson::array();
         for (UpgradeType t : Game::kAllUpgradeTypes) {
-            const core::BigInteger cost =
-                config.GetUpgradeCost(t, s.upgradeLevels[static_cast<size_t>(t)] + 1, farm);
+            const core::BigInteger cost = config.GetUpgradeCost(t, s.upgradeLevels[static_cast<size_t>(t)] + 1, farm);
             next.push_back({{"type", std::string(Game::UpgradeTypeName(t))},
                             {"cost", cost.ToString()},
                             {"caption", Economy::UpgradeCaption(cost)}});
@@ -349,7 +359,8 @@ ojson Answer(const json& request, GameConfig config) {
     answer["totalIncome"] = total.ToString();
     if (player.secondsAway) {
         const Economy::OfflineEarning offer = Economy::ComputeOfflineEarning(*player.secondsAway, total);
-        answer["offline"] = {{"popup", offer.popup}, {"gain", offer.gain ? ojson(offer.gain->ToString()) : ojson(nullptr)}};
+        answer["offline"] = {{"popup", offer.popup},
+                             {"gain", offer.gain ? ojson(offer.gain->ToString()) : ojson(nullptr)}};
     } else {
         answer["offline"] = nullptr;
     }

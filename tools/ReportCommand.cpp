@@ -5,26 +5,25 @@
 // level, coins and income over time, station and pack times, a milestone
 // table and the differences against the first run. The page draws with
 // inline SVG only, so it opens offline in any browser.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <poll.h>
+#include <signal.h>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "tools/BalanceCheck.h"
@@ -114,24 +113,36 @@ Options Parse(int argc, char** argv) {
             if (i + 1 >= argc) throw UsageError{a + ": missing value"};
             return argv[++i];
         };
-        if (a == "--hours") o.hours = ParseNumber(a, value(), 0, 24 * 365);
+        if (a == "--hours")
+            o.hours = ParseNumber(a, value(), 0, 24 * 365);
         else if (a == "--policies") {
             o.policies = SplitList(value());
             if (o.policies.empty()) throw UsageError{"--policies: no policy named"};
             o.policiesGiven = true;
-        } else if (a == "--config") o.config = value();
-        else if (a == "--tuning") o.tuning = value();
-        else if (a == "--out") o.out = value();
-        else if (a == "--keep") o.keep = value();
-        else if (a == "--title") o.title = value();
-        else if (a == "--check") o.check = value();
-        else if (a == "--jobs") o.jobs = static_cast<int>(ParseNumber(a, value(), 1, 256));
-        else if (a == "--seed") o.seed = std::to_string(static_cast<uint32_t>(ParseNumber(a, value(), 0, 4294967295.0)));
-        else if (a == "--sample") o.sample = ParseNumber(a, value(), 0.01, 1e7);
+        } else if (a == "--config")
+            o.config = value();
+        else if (a == "--tuning")
+            o.tuning = value();
+        else if (a == "--out")
+            o.out = value();
+        else if (a == "--keep")
+            o.keep = value();
+        else if (a == "--title")
+            o.title = value();
+        else if (a == "--check")
+            o.check = value();
+        else if (a == "--jobs")
+            o.jobs = static_cast<int>(ParseNumber(a, value(), 1, 256));
+        else if (a == "--seed")
+            o.seed = std::to_string(static_cast<uint32_t>(ParseNumber(a, value(), 0, 4294967295.0)));
+        else if (a == "--sample")
+            o.sample = ParseNumber(a, value(), 0.01, 1e7);
         else if (a == "--") {
             for (++i; i < argc; ++i) o.extra.emplace_back(argv[i]);
-        } else if (a == "--help" || a == "-h") throw UsageError{""};
-        else throw UsageError{"unknown option '" + a + "'"};
+        } else if (a == "--help" || a == "-h")
+            throw UsageError{""};
+        else
+            throw UsageError{"unknown option '" + a + "'"};
     }
     if (o.hours < 0) throw UsageError{"--hours is required"};
     return o;
@@ -222,8 +233,11 @@ std::string Fmt(double v, int decimals = 0) {
 std::string Duration(double seconds) {
     const auto s = static_cast<int64_t>(std::llround(seconds));
     char b[32];
-    if (s >= 3600) std::snprintf(b, sizeof b, "%lldh%02lld", static_cast<long long>(s / 3600), static_cast<long long>(s / 60 % 60));
-    else std::snprintf(b, sizeof b, "%lldm%02llds", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
+    if (s >= 3600)
+        std::snprintf(b, sizeof b, "%lldh%02lld", static_cast<long long>(s / 3600),
+                      static_cast<long long>(s / 60 % 60));
+    else
+        std::snprintf(b, sizeof b, "%lldm%02llds", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
     return b;
 }
 
@@ -245,8 +259,8 @@ struct Chart {
 
 constexpr double kW = 760, kH = 300, kL = 64, kR = 16, kT = 34, kB = 40;
 
-std::string SvgChart(const Chart& c, const std::vector<Result>& results,
-                     std::vector<double> Series::*field, double hours) {
+std::string SvgChart(const Chart& c, const std::vector<Result>& results, std::vector<double> Series::*field,
+                     double hours) {
     double ymin = 0, ymax = 1;
     bool any = false;
     for (const Result& r : results) {
@@ -283,8 +297,9 @@ std::string SvgChart(const Chart& c, const std::vector<Result>& results,
         const double y = Y(v);
         s << "<line x1=\"" << kL << "\" x2=\"" << kW - kR << "\" y1=\"" << Fmt(y, 1) << "\" y2=\"" << Fmt(y, 1)
           << "\" stroke=\"#e3e3e3\"/>\n";
-        s << "<text x=\"" << kL - 6 << "\" y=\"" << Fmt(y + 4, 1) << "\" font-size=\"11\" text-anchor=\"end\" fill=\"#555\">"
-          << (c.logScale ? Short(v) : Fmt(v)) << "</text>\n";
+        s << "<text x=\"" << kL - 6 << "\" y=\"" << Fmt(y + 4, 1)
+          << "\" font-size=\"11\" text-anchor=\"end\" fill=\"#555\">" << (c.logScale ? Short(v) : Fmt(v))
+          << "</text>\n";
     }
     // About six ticks on round numbers of minutes or hours.
     double hourStep = std::ceil(std::max(hours, 1e-6) / 6);
@@ -297,15 +312,17 @@ std::string SvgChart(const Chart& c, const std::vector<Result>& results,
         const double x = X(h * 3600);
         s << "<line x1=\"" << Fmt(x, 1) << "\" x2=\"" << Fmt(x, 1) << "\" y1=\"" << kT << "\" y2=\"" << kH - kB
           << "\" stroke=\"#f0f0f0\"/>\n";
-        s << "<text x=\"" << Fmt(x, 1) << "\" y=\"" << kH - kB + 16 << "\" font-size=\"11\" text-anchor=\"middle\" fill=\"#555\">"
+        s << "<text x=\"" << Fmt(x, 1) << "\" y=\"" << kH - kB + 16
+          << "\" font-size=\"11\" text-anchor=\"middle\" fill=\"#555\">"
           << (hourStep < 1 ? Fmt(h * 60) + "m" : Fmt(h) + "h") << "</text>\n";
     }
     s << "<rect x=\"" << kL << "\" y=\"" << kT << "\" width=\"" << kW - kL - kR << "\" height=\"" << kH - kT - kB
       << "\" fill=\"none\" stroke=\"#999\"/>\n";
     s << "<text x=\"" << (kL + kW - kR) / 2 << "\" y=\"" << kH - 6
       << "\" font-size=\"11\" text-anchor=\"middle\" fill=\"#555\">game time</text>\n";
-    s << "<text x=\"14\" y=\"" << (kT + kH - kB) / 2 << "\" font-size=\"11\" text-anchor=\"middle\" fill=\"#555\" transform=\"rotate(-90 14 "
-      << (kT + kH - kB) / 2 << ")\">" << Esc(c.yLabel) << "</text>\n";
+    s << "<text x=\"14\" y=\"" << (kT + kH - kB) / 2
+      << "\" font-size=\"11\" text-anchor=\"middle\" fill=\"#555\" transform=\"rotate(-90 14 " << (kT + kH - kB) / 2
+      << ")\">" << Esc(c.yLabel) << "</text>\n";
     for (size_t k = 0; k < results.size(); ++k) {
         const Series& r = results[k].s;
         const std::vector<double>& v = r.*field;
@@ -318,8 +335,8 @@ std::string SvgChart(const Chart& c, const std::vector<Result>& results,
             pts << Fmt(x, 1) << ',' << Fmt(y, 1) << ' ';
             lastY = y;
         }
-        s << "<polyline fill=\"none\" stroke=\"" << kColors[k % std::size(kColors)] << "\" stroke-width=\"2.5\" points=\""
-          << pts.str() << "\"/>\n";
+        s << "<polyline fill=\"none\" stroke=\"" << kColors[k % std::size(kColors)]
+          << "\" stroke-width=\"2.5\" points=\"" << pts.str() << "\"/>\n";
     }
     s << "</svg>\n";
     return s.str();
@@ -355,8 +372,8 @@ std::string Page(const Options& o, const std::vector<Result>& results, const std
       << " h of game time, seed " << Esc(o.seed) << ". Differences are against the first run.</p>\n";
     p << "<div class=\"legend\">";
     for (size_t k = 0; k < results.size(); ++k)
-        p << "<span><i style=\"background:" << kColors[k % std::size(kColors)] << "\"></i>" << Esc(results[k].run->label)
-          << "</span>";
+        p << "<span><i style=\"background:" << kColors[k % std::size(kColors)] << "\"></i>"
+          << Esc(results[k].run->label) << "</span>";
     p << "</div>\n<div class=\"charts\">\n";
     p << SvgChart({"Level", "level"}, results, &Series::level, o.hours);
     p << SvgChart({"Coins (log scale)", "coins", true}, results, &Series::coinsLog, o.hours);
@@ -402,12 +419,21 @@ std::string Page(const Options& o, const std::vector<Result>& results, const std
         static const Row empty;
         return r.timeline.empty() ? empty : r.timeline.back();
     };
-    const std::pair<const char*, const char*> kSummary[] = {
-        {"level", "Level"}, {"coins", "Coins"}, {"incomePerSecond", "Income / s"},
-        {"stationsUnlocked", "Stations"}, {"upgradesBought", "Upgrades bought"}, {"packsCompleted", "Packs"},
-        {"collects", "Collects"}, {"videosWatched", "Rewarded videos"}, {"interstitials", "Interstitials"},
-        {"boostersTaken", "Boosters"}, {"vipTaken", "VIPs"}, {"stripVideos", "Strip videos"},
-        {"jackpots", "Jackpots"}, {"fevers", "Fevers"}, {"taps", "Taps"}};
+    const std::pair<const char*, const char*> kSummary[] = {{"level", "Level"},
+                                                            {"coins", "Coins"},
+                                                            {"incomePerSecond", "Income / s"},
+                                                            {"stationsUnlocked", "Stations"},
+                                                            {"upgradesBought", "Upgrades bought"},
+                                                            {"packsCompleted", "Packs"},
+                                                            {"collects", "Collects"},
+                                                            {"videosWatched", "Rewarded videos"},
+                                                            {"interstitials", "Interstitials"},
+                                                            {"boostersTaken", "Boosters"},
+                                                            {"vipTaken", "VIPs"},
+                                                            {"stripVideos", "Strip videos"},
+                                                            {"jackpots", "Jackpots"},
+                                                            {"fevers", "Fevers"},
+                                                            {"taps", "Taps"}};
     for (const auto& [key, label] : kSummary) {
         p << "<tr><td>" << label << "</td>";
         for (const Result& r : results) {
@@ -422,7 +448,8 @@ std::string Page(const Options& o, const std::vector<Result>& results, const std
     p << "</table>\n";
 
     if (results.size() > 1) {
-        p << "<h2>Differences against " << Esc(results[0].run->label) << "</h2>\n<table id=\"differences\"><tr><th></th>";
+        p << "<h2>Differences against " << Esc(results[0].run->label)
+          << "</h2>\n<table id=\"differences\"><tr><th></th>";
         for (size_t k = 1; k < results.size(); ++k) p << "<th>" << Esc(results[k].run->label) << "</th>";
         p << "</tr>\n";
         for (const Key& key : keys) {
@@ -442,8 +469,11 @@ std::string Page(const Options& o, const std::vector<Result>& results, const std
                     continue;
                 }
                 const double ratio = std::pow(10.0, lr - lb);
-                p << "<td class=\"" << (ratio > 1.001 ? "better" : ratio < 0.999 ? "worse" : "same") << "\">×"
-                  << Fmt(ratio, ratio < 10 ? 2 : 0) << "</td>";
+                p << "<td class=\""
+                  << (ratio > 1.001   ? "better"
+                      : ratio < 0.999 ? "worse"
+                                      : "same")
+                  << "\">×" << Fmt(ratio, ratio < 10 ? 2 : 0) << "</td>";
             }
             p << "</tr>\n";
         };
@@ -452,13 +482,15 @@ std::string Page(const Options& o, const std::vector<Result>& results, const std
         p << "<tr><td>Level at the end</td>";
         for (size_t k = 1; k < results.size(); ++k) {
             const double d = Num(lastOf(results[k]), "level") - Num(lastOf(results[0]), "level");
-            p << "<td class=\"" << (d > 0 ? "better" : d < 0 ? "worse" : "same") << "\">" << (d >= 0 ? "+" : "")
-              << Fmt(d) << "</td>";
+            p << "<td class=\""
+              << (d > 0   ? "better"
+                  : d < 0 ? "worse"
+                          : "same")
+              << "\">" << (d >= 0 ? "+" : "") << Fmt(d) << "</td>";
         }
         p << "</tr>\n</table>\n";
     }
-    if (!checkTable.empty())
-        p << "<h2>Balance targets</h2>\n<pre id=\"balance\">" << Esc(checkTable) << "</pre>\n";
+    if (!checkTable.empty()) p << "<h2>Balance targets</h2>\n<pre id=\"balance\">" << Esc(checkTable) << "</pre>\n";
     p << "<h2>Runs</h2>\n<ul class=\"note\">";
     for (const Result& r : results) {
         std::string cmd = "tollway";
@@ -660,8 +692,9 @@ int Report(Options o) {
             const std::string stem = dir + "/run" + std::to_string(runs.size() + 1);
             r.csv = stem + ".csv";
             r.milestones = stem + "-milestones.csv";
-            r.args = {"simulate", "--hours", Fmt(o.hours, 6), "--policy", policy, "--seed", o.seed, "--sample",
-                      Fmt(sample, 3), "--out", r.csv, "--milestones", r.milestones, "--progress"};
+            r.args = {"simulate", "--hours",      Fmt(o.hours, 6), "--policy",     policy,
+                      "--seed",   o.seed,         "--sample",      Fmt(sample, 3), "--out",
+                      r.csv,      "--milestones", r.milestones,    "--progress"};
             r.args.insert(r.args.end(), v.args.begin(), v.args.end());
             r.args.insert(r.args.end(), o.extra.begin(), o.extra.end());
             runs.push_back(std::move(r));

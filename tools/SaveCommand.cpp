@@ -8,8 +8,11 @@
 //   tollway save import FILE [--data-dir DIR]
 //                                          a copy becomes the player's save;
 //                                          the replaced one is kept aside
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -19,14 +22,10 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <ctime>
-
+#include "crosspromo/CPSaveSchema.h"
 #include "data/SaveFile.h"
 #include "data/SaveGraph.h"
 #include "data/SavedDatas.h"
@@ -34,7 +33,6 @@
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Files.h"
 #include "engine/core/Paths.h"
-#include "crosspromo/CPSaveSchema.h"
 #include "nrbf/Nrbf.h"
 #include "tools/Commands.h"
 

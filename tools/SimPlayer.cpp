@@ -73,9 +73,7 @@ constexpr double kSaveForSeconds = 180.0;
 // The longest a collect is put off for a "between two collects" mission.
 constexpr double kPileWaitSeconds = 600.0;
 
-bool Usable(const engine::ui::Button* b) {
-    return b && b->gameObject()->activeInHierarchy() && b->interactable();
-}
+bool Usable(const engine::ui::Button* b) { return b && b->gameObject()->activeInHierarchy() && b->interactable(); }
 
 // A press is a tap's click: refused by the button itself when it is hidden
 // or disabled.
@@ -134,9 +132,14 @@ bool Policy::SetOffers(const std::string& list, std::string* bad) {
         bool Policy::*field;
     };
     static constexpr Flag kFlags[] = {
-        {"x3", &Policy::tripleCollect}, {"jackpot", &Policy::jackpot},   {"boosters", &Policy::boosters},
-        {"limited", &Policy::limited},  {"vip", &Policy::vip},           {"strip", &Policy::strip},
-        {"upgrade-videos", &Policy::upgradeVideos}, {"missions", &Policy::missions},
+        {"x3", &Policy::tripleCollect},
+        {"jackpot", &Policy::jackpot},
+        {"boosters", &Policy::boosters},
+        {"limited", &Policy::limited},
+        {"vip", &Policy::vip},
+        {"strip", &Policy::strip},
+        {"upgrade-videos", &Policy::upgradeVideos},
+        {"missions", &Policy::missions},
     };
     bool set[std::size(kFlags)] = {};
     std::stringstream in(list);
@@ -177,8 +180,7 @@ bool Player::Attach() {
     m_subscriptions += MainPanel::OnStripVideoWatched.Subscribe([this](bool ok) {
         if (ok) ++counters.stripVideos;
     });
-    m_subscriptions +=
-        Game::IMainPanel::OnUpgrade.Subscribe([this](Game::UpgradeType) { ++counters.upgradesBought; });
+    m_subscriptions += Game::IMainPanel::OnUpgrade.Subscribe([this](Game::UpgradeType) { ++counters.upgradesBought; });
     return true;
 }
 
@@ -597,7 +599,8 @@ bool Player::BuyUpgrades() {
     if (Game::GameManager* gm = Game::GameManager::Instance()) {
         const auto f = static_cast<size_t>(datas->selectedFarm());
         if (f < gm->m_farms.size() && gm->m_farms[f])
-            for (const auto& toll : gm->m_farms[f]->m_tollPosts) queueRed = queueRed || (toll && toll->QueueOverloaded());
+            for (const auto& toll : gm->m_farms[f]->m_tollPosts)
+                queueRed = queueRed || (toll && toll->QueueOverloaded());
     }
     auto usable = [&](UpgradeButton* row) {
         if (!row->m_upgradeButton || !Usable(row->m_upgradeButton.get()) || capped(row)) return false;

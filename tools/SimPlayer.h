@@ -36,7 +36,7 @@ struct Policy {
     // Upgrades bought first whenever affordable, in this order.
     std::vector<Game::UpgradeType> prefer;
     int maxLanes = 6;
-    bool unlock = true;        // buys and travels to the next station
+    bool unlock = true;  // buys and travels to the next station
     // Offers (each a rewarded video, except the jackpot spin and the claims).
     bool tripleCollect = true;
     bool jackpot = true;
@@ -75,7 +75,7 @@ struct Counters {
 };
 
 struct Milestone {
-    std::string kind;  // "level", "station" or "pack"
+    std::string kind;   // "level", "station" or "pack"
     int32_t index = 0;  // the level reached, the station's number, the pack's number
     double time = 0;
     int32_t level = 0;

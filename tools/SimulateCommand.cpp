@@ -17,13 +17,12 @@
 #include <iostream>
 #include <optional>
 #include <set>
+#include <signal.h>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include <signal.h>
 #include <unistd.h>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,12 +37,12 @@
 #include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
-#include "engine/core/StopSignals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StopSignals.h"
 #include "engine/core/Time.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Screen.h"
@@ -57,6 +56,8 @@
 #include "game/Upgrade.h"
 #include "game/Vehicle.h"
 #include "scenes/MainScene.h"
+#include "scenes/ProcessState.h"
+#include "scenes/screens/ScreenCatalog.h"
 #include "sdk/GDPRController.h"
 #include "sdk/GDPRManager.h"
 #include "sdk/sim/SimAnalyticsService.h"
@@ -64,8 +65,6 @@
 #include "sdk/sim/SimSocialAnalytics.h"
 #include "tools/Commands.h"
 #include "tools/SimPlayer.h"
-#include "scenes/ProcessState.h"
-#include "scenes/screens/ScreenCatalog.h"
 #include "ui/Localization.h"
 #include "ui/SystemLanguage.h"
 
@@ -205,10 +204,14 @@ SimOptions Parse(int argc, char** argv) {
             o.policy.collectEvery = ParseNumber(a, value(), 0, 1e7);
         } else if (a == "--upgrade") {
             const std::string p = value();
-            if (p == "cheapest") o.policy.upgrade = sim::UpgradePick::Cheapest;
-            else if (p == "round-robin") o.policy.upgrade = sim::UpgradePick::RoundRobin;
-            else if (p == "none") o.policy.upgrade = sim::UpgradePick::None;
-            else throw UsageError{"--upgrade: '" + p + "' is not one of cheapest, round-robin, none"};
+            if (p == "cheapest")
+                o.policy.upgrade = sim::UpgradePick::Cheapest;
+            else if (p == "round-robin")
+                o.policy.upgrade = sim::UpgradePick::RoundRobin;
+            else if (p == "none")
+                o.policy.upgrade = sim::UpgradePick::None;
+            else
+                throw UsageError{"--upgrade: '" + p + "' is not one of cheapest, round-robin, none"};
         } else if (a == "--prefer") {
             o.policy.prefer = ParseUpgrades(value());
         } else if (a == "--max-lanes") {
@@ -256,9 +259,10 @@ std::string MakeTempDir(const char* what) {
     // TMPDIR, when set, is where the caller wants scratch files.
     std::error_code ec;
     const char* tmpdir = std::getenv("TMPDIR");
-    const fs::path base = tmpdir && *tmpdir                                                   ? fs::path(tmpdir)
-                          : fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                             : fs::temp_directory_path();
+    const fs::path base = tmpdir && *tmpdir ? fs::path(tmpdir)
+                          : fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                              ? fs::path("/dev/shm")
+                              : fs::temp_directory_path();
     std::string pattern = (base / (std::string("tollway-") + what + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
@@ -371,12 +375,12 @@ void WriteRow(std::ostream& out, double time, const sim::Counters& c, QueueWatch
     const int32_t f = d->selectedFarm();
     out << static_cast<int64_t>(std::llround(time)) << ',' << d->level() << ',' << d->coins().ToString() << ','
         << d->pendingCoins().ToString() << ',' << d->xp().ToString() << ','
-        << Game::Upgrade::GetOfflineEarning().ToString() << ',' << c.upgradesBought << ','
-        << d->UnlockedFarmCount() << ',' << f << ',' << Game::Upgrade::GetUnlockedLanes(f) << ','
-        << engine::GameObject::FindObjectsOfType<Game::Vehicle>().size() << ',' << c.taps << ',' << c.collects
-        << ',' << c.packsCompleted << ',' << c.fevers << ',' << c.boostersTaken << ',' << c.vipTaken << ','
-        << c.stripVideos << ',' << c.jackpots << ',' << c.videosWatched << ',' << c.interstitials << ','
-        << queue.vehicles << ',' << static_cast<int64_t>(std::llround(queue.seconds)) << '\n';
+        << Game::Upgrade::GetOfflineEarning().ToString() << ',' << c.upgradesBought << ',' << d->UnlockedFarmCount()
+        << ',' << f << ',' << Game::Upgrade::GetUnlockedLanes(f) << ','
+        << engine::GameObject::FindObjectsOfType<Game::Vehicle>().size() << ',' << c.taps << ',' << c.collects << ','
+        << c.packsCompleted << ',' << c.fevers << ',' << c.boostersTaken << ',' << c.vipTaken << ',' << c.stripVideos
+        << ',' << c.jackpots << ',' << c.videosWatched << ',' << c.interstitials << ',' << queue.vehicles << ','
+        << static_cast<int64_t>(std::llround(queue.seconds)) << '\n';
     queue.vehicles = 0;
     queue.seconds = 0;
 }
@@ -414,7 +418,8 @@ public:
 // when it was first seen.
 class LayoutWatch {
 public:
-    LayoutWatch(std::string language, int width, int height) : m_language(std::move(language)), m_width(width), m_height(height) {}
+    LayoutWatch(std::string language, int width, int height)
+        : m_language(std::move(language)), m_width(width), m_height(height) {}
     void Check(double time) {
         std::string state;
         for (const auto& f : scenes::screens::CheckScreenLayout()) {
@@ -432,8 +437,10 @@ private:
     static std::string Key(const engine::ui::LayoutFault& f) {
         std::string key = f.path + "|";
         for (char c : f.problem)
-            if (c == '(') break;
-            else if (!std::isdigit(static_cast<unsigned char>(c))) key += c;
+            if (c == '(')
+                break;
+            else if (!std::isdigit(static_cast<unsigned char>(c)))
+                key += c;
         return key;
     }
 
@@ -587,9 +594,9 @@ int Run(const SimOptions& o) {
                 stopped = true;
                 break;
             }
-            if (o.progress && frame % progressEvery == 0) std::fprintf(stderr, "progress %lld %lld\n",
-                                                                         static_cast<long long>(frame),
-                                                                         static_cast<long long>(frames));
+            if (o.progress && frame % progressEvery == 0)
+                std::fprintf(stderr, "progress %lld %lld\n", static_cast<long long>(frame),
+                             static_cast<long long>(frames));
             player.Step(time, dt);
             engine.Step();
             // The wall clock follows the game clock, a second at a time.
@@ -602,8 +609,9 @@ int Run(const SimOptions& o) {
             player.Step(end, 0);
             queue.Sample();
             WriteRow(out, end, player.counters, queue);
-            if (o.progress) std::fprintf(stderr, "progress %lld %lld\n", static_cast<long long>(frames),
-                                         static_cast<long long>(frames));
+            if (o.progress)
+                std::fprintf(stderr, "progress %lld %lld\n", static_cast<long long>(frames),
+                             static_cast<long long>(frames));
             if (o.checkLayout) {
                 layout.Check(end);
                 if (layout.faults() > 0) {

@@ -12,13 +12,13 @@ class PushButton;
 
 class AClosablePopup : public AUIPopup {
 public:
-    engine::Ref<PushButton> m_closeButton;   // optional
+    engine::Ref<PushButton> m_closeButton;  // optional
     std::function<void()> onClosed;
 
     bool IsClosable() override { return true; }
     // Runs onClosed once and drops it.
     void OnClose() override;
-    void Start() override;       // first active: hooks the close button
+    void Start() override;  // first active: hooks the close button
     void OnDestroy() override;
     virtual void OnCloseButtonPressed();
 

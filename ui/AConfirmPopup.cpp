@@ -7,8 +7,10 @@ namespace Game::UI {
 
 void AConfirmPopup::Start() {
     AClosablePopup::Start();
-    if (PushButton* b = m_acceptButton.get()) m_buttonSubscriptions += b->onClick.Subscribe([this] { OnAcceptButtonPressed(); });
-    if (PushButton* b = m_declineButton.get()) m_buttonSubscriptions += b->onClick.Subscribe([this] { OnDeclineButtonPressed(); });
+    if (PushButton* b = m_acceptButton.get())
+        m_buttonSubscriptions += b->onClick.Subscribe([this] { OnAcceptButtonPressed(); });
+    if (PushButton* b = m_declineButton.get())
+        m_buttonSubscriptions += b->onClick.Subscribe([this] { OnDeclineButtonPressed(); });
 }
 
 void AConfirmPopup::OnDestroy() {

@@ -179,8 +179,10 @@ void AUIManager::Back() {
     }
     AUIPanel* current = currentPanel.get();
     if (!current || !current->OnBackAction()) return;
-    if (previousPanels.Count() > 0) OnBackPreviousPanel();
-    else OnLeaveRootPanel();
+    if (previousPanels.Count() > 0)
+        OnBackPreviousPanel();
+    else
+        OnLeaveRootPanel();
 }
 
 void AUIManager::OnLeaveRootPanel() {

@@ -7,7 +7,8 @@
 namespace Game::UI {
 
 void AUIPanel::Start() {
-    if (PushButton* b = m_backButton.get()) m_backSubscription = b->onClick.Subscribe([this] { OnBackButtonPressed(); });
+    if (PushButton* b = m_backButton.get())
+        m_backSubscription = b->onClick.Subscribe([this] { OnBackButtonPressed(); });
 }
 
 void AUIPanel::OnDestroy() { m_backSubscription.Reset(); }

@@ -15,10 +15,10 @@ class PushButton;
 
 class AUIPanel : public engine::Component {
 public:
-    engine::Ref<PushButton> m_backButton;   // optional
+    engine::Ref<PushButton> m_backButton;  // optional
     engine::Ref<AUIManager> UIManager;
 
-    void Start() override;       // first active: hooks the back button
+    void Start() override;  // first active: hooks the back button
     void OnDestroy() override;
     void OnDisable() override;
     virtual void OnBackButtonPressed();

@@ -7,13 +7,9 @@
 
 namespace Game::UI {
 
-void AUIPopup::OnEnable() {
-    onPopupOpened.Invoke(this);
-}
+void AUIPopup::OnEnable() { onPopupOpened.Invoke(this); }
 
-void AUIPopup::OnDisable() {
-    onPopupClosed.Invoke(this);
-}
+void AUIPopup::OnDisable() { onPopupClosed.Invoke(this); }
 
 void AUIPopup::Close() {
     OnClose();

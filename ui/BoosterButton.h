@@ -19,13 +19,13 @@ public:
     static inline engine::Event<Boosters::BoosterType, bool> onClick;
 
     engine::Ref<PushButton> button;
-    Boosters::BoosterType upgradeType = Boosters::BoosterType::AlienInvasion;   // the booster it asks for
+    Boosters::BoosterType upgradeType = Boosters::BoosterType::AlienInvasion;  // the booster it asks for
     bool m_limitedBonus = false;
     // The object a limited button hides when the offer is taken (its display);
     // its own object when not set.
     engine::Ref<engine::GameObject> m_hideOnClick;
-    core::BigInteger m_cost;   // not used
-    int32_t m_level = 0;       // not used
+    core::BigInteger m_cost;  // not used
+    int32_t m_level = 0;      // not used
 
     void OnButtonClick();
     void Start() override;

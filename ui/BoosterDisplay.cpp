@@ -14,7 +14,8 @@ using Boosters::BoosterType;
 
 void BoosterDisplay::Awake() {
     if (!m_isLimited) return;
-    m_subscriptions += MainPanel::OnDisplayLimitedBooster.Subscribe([this](BoosterType t) { OnDisplayLimitedBooster(t); });
+    m_subscriptions +=
+        MainPanel::OnDisplayLimitedBooster.Subscribe([this](BoosterType t) { OnDisplayLimitedBooster(t); });
     gameObject()->SetActive(false);
 }
 
@@ -65,7 +66,8 @@ void BoosterDisplay::OnDisplayLimitedBooster(BoosterType type) {
 void BoosterDisplay::Update() {
     if (m_isLimited) {
         m_actualBoosterTimer -= engine::Time::deltaTime();
-        if (m_progressRing) m_progressRing->SetFillAmount(m_boosterDuration > 0 ? m_actualBoosterTimer / m_boosterDuration : 0);
+        if (m_progressRing)
+            m_progressRing->SetFillAmount(m_boosterDuration > 0 ? m_actualBoosterTimer / m_boosterDuration : 0);
         if (m_actualBoosterTimer <= 0) {
             gameObject()->SetActive(false);
             onLimitedBoosterDisplayExpire.Invoke();

@@ -23,11 +23,11 @@ public:
     static inline engine::Event<> onLimitedBoosterDisplayExpire;
 
     // ---- Set with the scene ----
-    engine::Ref<engine::ui::Image> m_timerImage;     // permanent mode
-    engine::Ref<engine::ui::Text> m_timerText;       // permanent mode
+    engine::Ref<engine::ui::Image> m_timerImage;  // permanent mode
+    engine::Ref<engine::ui::Text> m_timerText;    // permanent mode
     Boosters::BoosterType m_boosterType = Boosters::BoosterType::AlienInvasion;
     const bool m_isLimited;
-    engine::Ref<engine::ui::Image> m_progressRing;   // limited mode
+    engine::Ref<engine::ui::Image> m_progressRing;  // limited mode
     // Limited mode: the booster's own button, in the offer's place. It steps
     // aside while the offer shows, so a tap there is the offer's alone.
     engine::Ref<engine::GameObject> m_coveredButton;

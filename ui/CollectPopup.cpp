@@ -1,19 +1,19 @@
 // Plain and tripled collect of the pending coins.
 #include "ui/CollectPopup.h"
-#include "ui/MoneyText.h"
 
 #include "core/MathHelper.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/fx/Tween.h"
 #include "game/FXManager.h"
 #include "game/VibrationManager.h"
-#include "data/GameConfig.h"
-#include "data/GameDatas.h"
-#include "data/Services.h"
 #include "ui/JackpotPopup.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
+#include "ui/MoneyText.h"
 
 namespace Game::UI {
 
@@ -87,12 +87,13 @@ void CollectPopup::OnCollectRewardedClick() { RequestVideo(&CollectPopup::OnColl
 void CollectPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
     switch (e) {
         case RewardedVideoEvent::Rewarded: {
-            if (m_rewardedVideoRewarded || m_hasCollectCoins) return;   // a repeated reward pays nothing more
+            if (m_rewardedVideoRewarded || m_hasCollectCoins) return;  // a repeated reward pays nothing more
             if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(true);
             m_rewardedVideoRewarded = true;
             m_video.Settle();
             m_services.Analytics().NewDesignEvent("money_collect", false, true, false, true);
-            if (auto* s = sceneManager()) s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::COLLECT);
+            if (auto* s = sceneManager())
+                s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::COLLECT);
             m_services.App().AddCoins(m_coinGain * core::BigInteger(3));
             GameDatas& d = m_services.datas();
             d.pendingCoins(d.pendingCoins() - m_coinGain);

@@ -9,11 +9,11 @@
 #include "ads/AdEvents.h"
 #include "core/BigInteger.h"
 #include "core/GameEvent.h"
+#include "data/Services.h"
 #include "engine/gfx/ui/Text.h"
 #include "ui/AClosablePopup.h"
 #include "ui/PushButton.h"
 #include "ui/RewardedVideoRequest.h"
-#include "data/Services.h"
 
 namespace Game::Scene::MainScene {
 class MainSceneManager;

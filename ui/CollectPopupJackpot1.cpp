@@ -41,7 +41,8 @@ void CollectPopupJackpot1::OnJackpotVideoEnd(RewardedVideoEvent e) {
             m_rewardedVideoRewarded = true;
             m_video.Settle();
             m_services.Analytics().NewDesignEvent("money_collect", false, true, false, true);
-            if (auto* s = sceneManager()) s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::JACKPOT);
+            if (auto* s = sceneManager())
+                s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::JACKPOT);
             // The jackpot popup pays the pending coins with its multiplier.
             CloseAfterDelay(true);
             if (MainSceneUIManager* m = ui()) {

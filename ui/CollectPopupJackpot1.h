@@ -12,7 +12,7 @@ class CollectPopupJackpot1 : public CollectPopup {
 public:
     using CollectPopup::CollectPopup;
     engine::Ref<engine::ui::Image> m_jackpotProgressBar;
-    engine::Ref<engine::GameObject> m_jackpotProgressFrame;   // the bar's frame
+    engine::Ref<engine::GameObject> m_jackpotProgressFrame;  // the bar's frame
     engine::Ref<PushButton> m_jackpotButton;
 
     void Start() override;

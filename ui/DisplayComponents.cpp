@@ -11,8 +11,9 @@ namespace Game::UI {
 void PointText::Start() {
     engine::Transform& t = transform();
     t.localPosition = {0, 2, 0};
-    t.localPosition = t.localPosition + engine::Vec3{engine::Random::Range(-transformIntensity.x, transformIntensity.x),
-                                                     engine::Random::Range(-transformIntensity.y, transformIntensity.y), -5};
+    t.localPosition =
+        t.localPosition + engine::Vec3{engine::Random::Range(-transformIntensity.x, transformIntensity.x),
+                                       engine::Random::Range(-transformIntensity.y, transformIntensity.y), -5};
     t.localRotation = engine::Random::Range(-50.f, 50.f);
     if (auto* text = gameObject()->GetComponentInChildren<engine::ui::Text>(true)) {
         auto channel = [] { return static_cast<float>(engine::Random::Range(0, 255)) / 255.f; };

@@ -96,8 +96,10 @@ void GameSounds::Start() {
     m_subscriptions += MapFarm::OnFarmUnlocked.Subscribe([this](int32_t) { Play(SoundName::Unlock); });
     m_subscriptions += Toll::OnFeverStarted.Subscribe([this] { Play(SoundName::Fever); });
     m_subscriptions += AUIPopup::onPopupOpened.Subscribe([this](AUIPopup*) { Play(SoundName::Popup); });
-    m_subscriptions += GameDatas::OnBoosterTimeIncreased.Subscribe([this](Boosters::BoosterType) { Play(SoundName::BoosterStart); });
-    m_subscriptions += GameDatas::OnBoosterEnd.Subscribe([this](Boosters::BoosterType) { Play(SoundName::BoosterEnd); });
+    m_subscriptions +=
+        GameDatas::OnBoosterTimeIncreased.Subscribe([this](Boosters::BoosterType) { Play(SoundName::BoosterStart); });
+    m_subscriptions +=
+        GameDatas::OnBoosterEnd.Subscribe([this](Boosters::BoosterType) { Play(SoundName::BoosterEnd); });
     m_player.PlayMusic(SoundName::Music, m_music.get());
 }
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/Callback.h"
+#include "core/GameEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Object.h"
 #include "engine/fx/AudioClip.h"
 #include "engine/fx/AudioSource.h"
-#include "core/Callback.h"
-#include "core/GameEvent.h"
 
 namespace Game::UI {
 

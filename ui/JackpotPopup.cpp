@@ -18,9 +18,9 @@
 #include "engine/gfx/ui/UiTweens.h"
 #include "game/FXManager.h"
 #include "game/VibrationManager.h"
+#include "ui/GameSounds.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
-#include "ui/GameSounds.h"
 
 namespace Game::UI {
 
@@ -55,8 +55,8 @@ void JackpotPopup::OnDestroy() {
 }
 
 void JackpotPopup::KillTweens() {
-    for (engine::Tween* t : {&m_sunTween, &m_shake, &m_scroll, &m_finalPunch, &m_gainPunch, &m_buttonTween, &m_flash,
-                             &m_panelTween})
+    for (engine::Tween* t :
+         {&m_sunTween, &m_shake, &m_scroll, &m_finalPunch, &m_gainPunch, &m_buttonTween, &m_flash, &m_panelTween})
         t->Kill();
     m_lever.Kill();
 }
@@ -129,7 +129,8 @@ void JackpotPopup::OnEnable() {
     if (auto* img = m_endJackpotImage.get()) img->gameObject()->SetActive(false);
     if (auto* p = m_panelContainer.get()) {
         p->gameObject()->transform().localScale = {0, 0, 1};
-        m_panelTween = engine::Tween::Scale(p->gameObject()->transform(), 1.f, 0.4f).SetEase(Ease::OutBack).SetTarget(this);
+        m_panelTween =
+            engine::Tween::Scale(p->gameObject()->transform(), 1.f, 0.4f).SetEase(Ease::OutBack).SetTarget(this);
     }
     if (auto* s = m_sunBurst.get()) {
         s->gameObject()->transform().localScale = {0, 0, 1};
@@ -156,7 +157,7 @@ engine::Routine JackpotPopup::BuildColumn() {
     std::vector<engine::GameObject*> old;
     for (size_t i = 0; i < ct.childCount(); ++i) old.push_back(ct.GetChild(i)->gameObject());
     for (engine::GameObject* o : old) {
-        o->SetActive(false);   // out of the layout at once; destroyed at the end of the frame
+        o->SetActive(false);  // out of the layout at once; destroyed at the end of the frame
         engine::Destroy(o);
     }
     const GameConfig& config = m_services.config();
@@ -230,7 +231,8 @@ void JackpotPopup::LaunchJackpot() {
     }
     if (auto* s = m_sunBurst.get()) {
         m_sunTween.Kill();
-        m_sunTween = engine::Tween::RotateBy(s->gameObject()->transform(), 600, 2 * m_jackpotAnimDuration).SetTarget(this);
+        m_sunTween =
+            engine::Tween::RotateBy(s->gameObject()->transform(), 600, 2 * m_jackpotAnimDuration).SetTarget(this);
     }
     m_endRoutine = StartCoroutine(EndRoutine());
     m_hasPlayedJackpot = true;
@@ -256,7 +258,8 @@ void JackpotPopup::JackpotEnd() {
     if (!m_multiplierPrefab) {
         if (auto* t = m_finalJackpotMultiplier.get()) {
             t->gameObject()->SetActive(true);
-            m_finalPunch = engine::Tween::PunchScale(t->transform(), {0.5f, 0.5f, 0.5f}, 1, 5, 1).SetLoops(-1).SetTarget(this);
+            m_finalPunch =
+                engine::Tween::PunchScale(t->transform(), {0.5f, 0.5f, 0.5f}, 1, 5, 1).SetLoops(-1).SetTarget(this);
         }
         if (auto* c = m_multiplierTextContainer.get()) c->gameObject()->SetActive(false);
     }
@@ -265,7 +268,8 @@ void JackpotPopup::JackpotEnd() {
         SpinSunBurst();
     }
     if (auto* t = m_gainText.get()) {
-        t->SetText("$" + MathHelper::ConvertToEngineeringNotation(m_coinGain * core::BigInteger(m_jackpotGain.multiplier), 3, 3));
+        t->SetText("$" + MathHelper::ConvertToEngineeringNotation(
+                             m_coinGain * core::BigInteger(m_jackpotGain.multiplier), 3, 3));
         m_gainPunch = engine::Tween::PunchScale(t->transform(), {1, 1, 1}, 1, 3, 1).SetTarget(this);
     }
     if (auto* b = m_collectButton.get()) {

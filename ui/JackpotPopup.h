@@ -41,7 +41,7 @@ public:
     engine::Ref<engine::ui::RectTransform> m_panelContainer;
     engine::Ref<engine::ui::RectTransform> m_sunBurst;
     float m_jackpotAnimDuration = 3.5f;
-    engine::Template m_multiplierPrefab;   // builds a MultiplierText; empty: one final text instead
+    engine::Template m_multiplierPrefab;  // builds a MultiplierText; empty: one final text instead
     engine::Color m_blueMultiplierBackgroundColor{0.36f, 0.55f, 0.94f, 1};
     engine::Color m_greenMultiplierBackgroundColor{0.2f, 0.77f, 0.44f, 1};
     engine::Ref<engine::ui::RectTransform> m_jackpotStick, m_jackpotBall;
@@ -61,8 +61,8 @@ public:
     core::BigInteger m_coinGain;
     bool m_hasPlayedJackpot = false;
     bool m_hasCollected = false;
-    bool m_rewardedVideoRewarded = false;   // not used by the flow
-    bool m_prizeDrawn = false;              // this opening's prize is known
+    bool m_rewardedVideoRewarded = false;  // not used by the flow
+    bool m_prizeDrawn = false;             // this opening's prize is known
 
     const JackpotGain& jackpotGain() const { return m_jackpotGain; }
     void jackpotGain(const JackpotGain& gain);

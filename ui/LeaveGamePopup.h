@@ -1,8 +1,8 @@
 // "Leave the game?" confirmation shown by the back action on the root panel.
 #pragma once
 
-#include "ui/AConfirmPopup.h"
 #include "data/Services.h"
+#include "ui/AConfirmPopup.h"
 
 namespace Game::UI {
 

@@ -1,6 +1,5 @@
 // The heads-up display of the main scene.
 #include "ui/MainPanel.h"
-#include "ui/MoneyText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,9 @@
 #include <string>
 
 #include "core/MathHelper.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -16,36 +18,34 @@
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/render/Camera.h"
 #include "engine/gfx/ui/Canvas.h"
-#include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/LayoutGroup.h"
+#include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/UiTweens.h"
 #include "game/GameManager.h"
 #include "game/Upgrade.h"
 #include "ui/AUIManager.h"
-#include "data/GameConfig.h"
-#include "data/GameDatas.h"
-#include "data/Services.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
+#include "ui/LeaveGamePopup.h"
 #include "ui/Localization.h"
+#include "ui/MapFarm.h"
+#include "ui/MapPanel.h"
+#include "ui/MoneyText.h"
 #include "ui/OfflineEarningPopup.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UIMissionsPopup.h"
 #include "ui/UnlockPopup.h"
 #include "ui/UpgradeButton.h"
-#include "ui/LeaveGamePopup.h"
-#include "ui/MapFarm.h"
-#include "ui/MapPanel.h"
-#include "ui/SettingsPanel.h"
 
 namespace Game::Scene::MainScene::UI {
 
+using engine::Ease;
 using ::Game::UI::PushButton;
 using ::Game::UI::TabButton;
-using engine::Ease;
 
 namespace {
 constexpr double kMinOfflineSeconds = 5 * 60;
-constexpr double kMaxOfflineSeconds = 172800;   // 48 hours
+constexpr double kMaxOfflineSeconds = 172800;  // 48 hours
 
 int32_t FarmCount(const GameDatas& datas) { return datas.FarmCount(); }
 }  // namespace
@@ -64,7 +64,9 @@ void MainPanel::Start() {
     m_subscriptions += m_services.App().onUTCTimeUpdated().Subscribe([this] { OnUTCTimeUpdated(); });
     m_subscriptions += TabButton::onClic.Subscribe([this](TabButton::Tab t) { OnClickTab(t); });
     // A window or a phone turning to another shape frames the road again.
-    m_subscriptions += engine::Screen::onResolutionChanged.Subscribe([this](int, int) { if (m_focused) FarmFocus(); });
+    m_subscriptions += engine::Screen::onResolutionChanged.Subscribe([this](int, int) {
+        if (m_focused) FarmFocus();
+    });
     if (auto* b = m_collectButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnCollectCoins(); });
     if (auto* b = m_missionButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnOpenMission(); });
     if (auto* b = m_settingsButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnOpenSettings(); });
@@ -76,7 +78,8 @@ void MainPanel::Start() {
     UpdatePendingCoinsDisplay();
     // 4. Upgrades, boosters, holds and the map.
     m_subscriptions += UpgradeButton::onUpgradeBought.Subscribe([this](UpgradeType t) { OnUpgradeBought(t); });
-    m_subscriptions += GameDatas::OnBoosterTimeIncreased.Subscribe([this](Boosters::BoosterType t) { BoosterStarted(t); });
+    m_subscriptions +=
+        GameDatas::OnBoosterTimeIncreased.Subscribe([this](Boosters::BoosterType t) { BoosterStarted(t); });
     m_subscriptions += GameDatas::OnBoosterEnd.Subscribe([this](Boosters::BoosterType t) { BoosterEnded(t); });
     m_holdSubscription = PushButton::OnButtonHold.Subscribe([this](bool h) { UpgradeButtonHold(h); });
     m_subscriptions += ::Game::UI::MapFarm::onFarmButtonClick.Subscribe([this](int32_t i) { OnFarmButtonClick(i); });
@@ -91,7 +94,8 @@ void MainPanel::Start() {
     if (engine::GameObject* o = m_overlay.get()) engine::Destroy(o);
     // 7. Limited booster schedule.
     m_lastLimitedBoosterIndex = 3;
-    if (GameManager* gm = GameManager::Instance()) gm->DisplayLimitedBoosterManager(m_services.config().game.delayFirstLimitedBooster);
+    if (GameManager* gm = GameManager::Instance())
+        gm->DisplayLimitedBoosterManager(m_services.config().game.delayFirstLimitedBooster);
     // 8. Never start on a locked station.
     while (d.selectedFarm() > 0 && !d.IsFarmUnlocked(d.selectedFarm())) d.selectedFarm(d.selectedFarm() - 1);
     // 9. Navigation buttons or map button.
@@ -133,7 +137,8 @@ void MainPanel::MapABSettings() {
 
 void MainPanel::CheckBooster() {
     GameDatas& d = m_services.datas();
-    for (auto t : {Boosters::BoosterType::GoldenVehicle, Boosters::BoosterType::AlienInvasion, Boosters::BoosterType::Buldozer}) {
+    for (auto t : {Boosters::BoosterType::GoldenVehicle, Boosters::BoosterType::AlienInvasion,
+                   Boosters::BoosterType::Buldozer}) {
         if (d.IsBoosterActive(t)) {
             BoosterStarted(t);
             return;
@@ -193,9 +198,9 @@ MainPanel::Framing MainPanel::FramingFor(int32_t farmIndex, int32_t laneCount, R
     f.effectScale = engine::Lerp(0.8f, 3.f, t);
     const engine::Vec2 design = engine::Screen::designSize();
     const float designAspect = design.x > 0 && design.y > 0 ? design.x / design.y : 9.f / 16.f;
-    const float aspect = engine::Screen::height() > 0
-                             ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
-                             : designAspect;
+    const float aspect = engine::Screen::height() > 0 ? static_cast<float>(engine::Screen::width()) /
+                                                            static_cast<float>(engine::Screen::height())
+                                                      : designAspect;
     // Wide enough for every lane side by side (lanes are 2 units apart)...
     const float width = 2.025f * static_cast<float>(n) + 0.45f;
     const float byWidth = width / (2.f * std::max(aspect, 0.05f));
@@ -222,7 +227,8 @@ MainPanel::RoadBand MainPanel::CurrentRoadBand() const {
     if (h <= 0) return band;
     if (auto* b = m_collectButton.get(); b && b->gameObject()->activeInHierarchy()) {
         float top = -1e30f;
-        for (engine::Vec2 c : engine::ui::RectTransform::Of(b->gameObject())->GetWorldCorners()) top = std::max(top, c.y);
+        for (engine::Vec2 c : engine::ui::RectTransform::Of(b->gameObject())->GetWorldCorners())
+            top = std::max(top, c.y);
         band.bottom = top / h;
     }
     float under = 1e30f;
@@ -239,13 +245,15 @@ void MainPanel::FarmFocus() {
     GameDatas& d = m_services.datas();
     const int32_t f = d.selectedFarm();
     if (m_services.config().game.navigationButtons) NavButtonDisplay();
-    if (const GameConfig* c = &m_services.config(); c && f >= 0 && f < static_cast<int32_t>(c->game.farmConfigs.size())) {
+    if (const GameConfig* c = &m_services.config();
+        c && f >= 0 && f < static_cast<int32_t>(c->game.farmConfigs.size())) {
         const std::string& banner = c->GetStationBanner(f);
         std::error_code ec;
         // The shipped banner art stays when a station names a picture that
         // is not in the content, so a missing file never shows a checker.
-        if (auto* img = m_stationBanner.get(); img && !banner.empty() &&
-                                               std::filesystem::exists(std::filesystem::path(engine::Paths::contentPath()) / banner, ec))
+        if (auto* img = m_stationBanner.get();
+            img && !banner.empty() &&
+            std::filesystem::exists(std::filesystem::path(engine::Paths::contentPath()) / banner, ec))
             img->sprite = engine::Sprite(banner);
         if (m_stationGradient) m_stationGradient->color = c->GetStationGradientColor(f);
         if (m_stationBackground) m_stationBackground->color = c->GetStationBGColor(f);
@@ -259,12 +267,14 @@ void MainPanel::FarmFocus() {
                             std::abs(cam->transform().localPosition.x - framing.cameraPosition.x) > 1.f;
         // Another station: the camera travels along the road instead of cutting.
         if (travel)
-            m_travelTween = engine::Tween::Move(cam->transform(), framing.cameraPosition, m_travelDuration).SetEase(Ease::InOutCubic);
+            m_travelTween = engine::Tween::Move(cam->transform(), framing.cameraPosition, m_travelDuration)
+                                .SetEase(Ease::InOutCubic);
         else
             cam->transform().localPosition = framing.cameraPosition;
     }
     m_focused = true;
-    if (engine::GameObject* fx = m_moneyCollectFx.get()) engine::Tween::Scale(fx->transform(), framing.effectScale, 0.1f);
+    if (engine::GameObject* fx = m_moneyCollectFx.get())
+        engine::Tween::Scale(fx->transform(), framing.effectScale, 0.1f);
     m_topUIisMoving = true;
     if (auto* r = m_camera2DResizer.get()) r->SetTargetSize(framing.orthographicSize);
     UpdateQueueUI();
@@ -368,8 +378,10 @@ void MainPanel::OnCollectCoins() {
     GameDatas& d = m_services.datas();
     if (!m) return;
     ::Game::UI::CollectPopup* popup = nullptr;
-    if (m_services.config().game.jackpotMode <= 0) popup = m->OpenPopup<::Game::UI::CollectPopup>();
-    else popup = m->OpenPopup<::Game::UI::CollectPopupJackpot1>();
+    if (m_services.config().game.jackpotMode <= 0)
+        popup = m->OpenPopup<::Game::UI::CollectPopup>();
+    else
+        popup = m->OpenPopup<::Game::UI::CollectPopupJackpot1>();
     popup->SetValue(d.pendingCoins());
     popup->onClosed = [this] { OnCollectPopupClosed(); };
 }
@@ -395,7 +407,9 @@ core::BigInteger MainPanel::OfflineGain(double secondsAway) {
 }
 
 void MainPanel::CheckOfflineEarning() {
-    if (!m_services.App().utcInitialized() || !m_services.config().application.enableOfflineEarning || !m_services.App().canTakeOfflineEarning()) return;
+    if (!m_services.App().utcInitialized() || !m_services.config().application.enableOfflineEarning ||
+        !m_services.App().canTakeOfflineEarning())
+        return;
     const core::BigInteger gain = OfflineGain(m_services.App().timeSinceLastAppQuit());
     if (!(gain > core::BigInteger(0))) return;
     auto* m = UIManager.get();

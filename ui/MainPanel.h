@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "ads/AdEvents.h"
-#include "data/BoosterType.h"
 #include "core/BigInteger.h"
 #include "core/GameEvent.h"
+#include "data/BoosterType.h"
+#include "data/Services.h"
+#include "data/UpgradeType.h"
 #include "engine/core/Events.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/ParticleSystem.h"
@@ -22,14 +24,12 @@
 #include "engine/gfx/ui/Image.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
-#include "game/IMainPanel.h"
-#include "data/UpgradeType.h"
-#include "ui/AUIPanel.h"
 #include "game/Camera2DResizer.h"
+#include "game/IMainPanel.h"
+#include "ui/AUIPanel.h"
 #include "ui/PushButton.h"
-#include "ui/TabButton.h"
-#include "data/Services.h"
 #include "ui/RewardedVideoRequest.h"
+#include "ui/TabButton.h"
 
 namespace Game::Scene::MainScene::UI {
 
@@ -50,7 +50,7 @@ public:
     static inline engine::Event<bool> OnStripVideoWatched;
 
     // ---- Set with the scene ----
-    engine::Ref<engine::GameObject> m_overlay;   // destroyed when the panel starts
+    engine::Ref<engine::GameObject> m_overlay;  // destroyed when the panel starts
     engine::Ref<engine::ParticleSystem> m_moneyPS;
     engine::Ref<engine::ui::Text> moneyText;
     engine::Ref<engine::ui::Text> m_leftLevelText;
@@ -58,13 +58,13 @@ public:
     engine::Ref<::Game::UI::PushButton> m_collectButton;
     engine::Ref<::Game::UI::PushButton> m_settingsButton;
     engine::Ref<::Game::UI::PushButton> m_mapButton;
-    engine::Ref<::Game::UI::PushButton> m_stationsMapButton;   // the stations tab's way to the map
+    engine::Ref<::Game::UI::PushButton> m_stationsMapButton;  // the stations tab's way to the map
     engine::Ref<::Game::UI::PushButton> m_missionButton;
     engine::Ref<UpgradeButton> m_TollTierButton;
     engine::Ref<engine::ui::Image> m_stationBanner;
     engine::Ref<engine::ui::Image> m_stationBackground;
     engine::Ref<engine::ui::Image> m_stationGradient;
-    engine::Ref<engine::ui::Text> m_stationName;   // caption of the banner
+    engine::Ref<engine::ui::Text> m_stationName;  // caption of the banner
     std::vector<engine::Ref<engine::GameObject>> m_tabs;
     std::vector<engine::Ref<::Game::UI::TabButton>> m_tabButtons;
     engine::Ref<engine::ui::RectTransform> topUI;

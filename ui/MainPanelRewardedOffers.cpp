@@ -50,10 +50,12 @@ MainSceneManager* SceneManagerOf(::Game::UI::AUIManager* ui) {
 void MainPanel::SubscribeRewardedOffers() {
     m_subscriptions += ::Game::UI::BoosterButton::onClick.Subscribe(
         [this](BoosterType t, bool limited) { OnBoosterButtonClick(t, limited); });
-    m_subscriptions += BoosterDisplay::onLimitedBoosterDisplayExpire.Subscribe([this] { OnLimitedBoosterDisplayExpire(); });
+    m_subscriptions +=
+        BoosterDisplay::onLimitedBoosterDisplayExpire.Subscribe([this] { OnLimitedBoosterDisplayExpire(); });
     m_subscriptions += ::Game::Vehicle::onVipClicked.Subscribe([this](::Game::Vehicle* v) { OnVipClicked(v); });
     m_subscriptions += Strip::onStripClicked.Subscribe([this] { OnStripClicked(); });
-    m_subscriptions += UpgradeButton::onRvClick.Subscribe([this](UpgradeButton* b) { OnRewardedUpgradeButtonClick(b); });
+    m_subscriptions +=
+        UpgradeButton::onRvClick.Subscribe([this](UpgradeButton* b) { OnRewardedUpgradeButtonClick(b); });
 }
 
 bool MainPanel::RequestRewardedVideo(void (MainPanel::*handler)(RewardedVideoEvent)) {
@@ -105,7 +107,7 @@ void MainPanel::OnBoosterVideoEnd(RewardedVideoEvent e) {
             // A limited offer's button hid with the tap: closing the video
             // early must not end the offer cycle for the rest of the scene.
             if (!m_videoRewarded && m_isLimitedBonus) RestartLimitedBoosterTimer();
-            m_videoRewarded = true;   // a late repeat pays nothing
+            m_videoRewarded = true;  // a late repeat pays nothing
             FinishRewardedVideo();
             break;
         case RewardedVideoEvent::Opened: break;
@@ -153,7 +155,7 @@ void MainPanel::OnVipClicked(::Game::Vehicle* vehicle) {
     if (!m || m->GetActivePopup() || m_services.Popups().IsSomePopupOpened()) return;
     if (m->currentPanel.get() != this) return;
     GameManager* gm = GameManager::Instance();
-    if (gm && !gm->allowVip) return;   // the rating dialog holds VIPs back while it is up
+    if (gm && !gm->allowVip) return;  // the rating dialog holds VIPs back while it is up
     if (m_video.pending()) return;
     m_clickedVehicle = vehicle;
     RequestRewardedVideo(&MainPanel::OnVipVehicleVideoEnd);

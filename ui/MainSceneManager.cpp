@@ -2,10 +2,10 @@
 #include "ui/MainSceneManager.h"
 
 #include "ads/AdsManager.h"
-#include "engine/core/GameObject.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Services.h"
+#include "engine/core/GameObject.h"
 #include "ui/Localization.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
@@ -15,7 +15,7 @@ namespace Game::Scene::MainScene {
 namespace {
 // The words of the processing popup while an ad loads.
 std::string LoadingAdText() { return ::Game::UI::Tr("processing.loadingAd"); }
-}
+}  // namespace
 
 Game::UI::MainSceneUIManager* MainSceneManager::UI() const {
     return dynamic_cast<Game::UI::MainSceneUIManager*>(m_UIManager.get());
@@ -109,10 +109,14 @@ void MainSceneManager::LifetimeRewardedEvents() {
     const uint32_t count = d.lifetimeRewardedShown();
     const double h = m_services.App().GetTimeSinceFirstLaunchHours();
     const char* name = nullptr;
-    if (h <= 48 && count == 10) name = "10th_rv_first_48h";
-    else if (h <= 72 && count == 15) name = "15th_rv_first_72h";
-    else if (count == 20) name = "20th_rewarded";
-    else if (count == 30) name = "30th_rewarded";
+    if (h <= 48 && count == 10)
+        name = "10th_rv_first_48h";
+    else if (h <= 72 && count == 15)
+        name = "15th_rv_first_72h";
+    else if (count == 20)
+        name = "20th_rewarded";
+    else if (count == 30)
+        name = "30th_rewarded";
     if (name) m_services.Analytics().NewDesignEvent(name, true, true, true, true);
 }
 

@@ -12,10 +12,10 @@
 #include "ads/AdEvents.h"
 #include "ads/AdsManager.h"
 #include "data/BoosterType.h"
+#include "data/Services.h"
 #include "data/UpgradeType.h"
 #include "ui/ASceneManager.h"
 #include "ui/MainSceneUIManager.h"
-#include "data/Services.h"
 
 namespace Game::Scene::MainScene {
 

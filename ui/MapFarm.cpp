@@ -94,7 +94,8 @@ void MapFarm::UpdateStatus() {
             if (button) button->isInteractable(true);
             if (auto* v = m_veil.get()) v->color.a = 0;
             if (auto* t = m_moneyDisplayText.get())
-                t->SetText("$ " + MathHelper::ConvertToEngineeringNotation(Upgrade::GetFarmIncome(m_farmIndex), 3, 3) + "/s");
+                t->SetText("$ " + MathHelper::ConvertToEngineeringNotation(Upgrade::GetFarmIncome(m_farmIndex), 3, 3) +
+                           "/s");
             if (gameObject()->activeInHierarchy()) m_income = StartCoroutine(IncomeRoutine());
             break;
     }
@@ -104,7 +105,8 @@ engine::Routine MapFarm::IncomeRoutine() {
     co_await engine::WaitSeconds{m_animationStartDelay};
     for (;;) {
         if (auto* t = m_moneyDisplayText.get())
-            t->SetText("$ " + MathHelper::ConvertToEngineeringNotation(Upgrade::GetFarmIncome(m_farmIndex), 3, 3) + "/s");
+            t->SetText("$ " + MathHelper::ConvertToEngineeringNotation(Upgrade::GetFarmIncome(m_farmIndex), 3, 3) +
+                       "/s");
         m_bounce.Kill();
         m_bounce = engine::Sequence::Create().SetTarget(this);
         m_bounce.Append(engine::Tween::Scale(transform(), 0.9f, 0.1f).SetEase(Ease::OutCubic))

@@ -1,6 +1,5 @@
 // The world map panel and the station banner.
 #include "ui/MapPanel.h"
-#include "ui/MoneyText.h"
 
 #include "core/MathHelper.h"
 #include "data/GameConfig.h"
@@ -9,6 +8,7 @@
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/render/Camera.h"
 #include "ui/AUIManager.h"
+#include "ui/MoneyText.h"
 
 namespace Game::UI {
 

@@ -14,8 +14,8 @@ namespace Game::UI {
 // One label of the jackpot column.
 class MultiplierText : public engine::Component {
 public:
-    engine::Ref<engine::ui::Image> m_image;       // background
-    engine::Ref<engine::ui::Image> m_textImage;   // the prize's picture, if it has one
+    engine::Ref<engine::ui::Image> m_image;      // background
+    engine::Ref<engine::ui::Image> m_textImage;  // the prize's picture, if it has one
     engine::Ref<engine::ui::Text> m_text;
     engine::Ref<engine::ui::LayoutElement> m_layoutElement;
 

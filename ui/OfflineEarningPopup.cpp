@@ -1,16 +1,16 @@
 // Offline earnings collect, plain and tripled.
 #include "ui/OfflineEarningPopup.h"
-#include "ui/MoneyText.h"
 
 #include "core/MathHelper.h"
-#include "engine/core/Log.h"
-#include "game/FXManager.h"
-#include "game/VibrationManager.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Services.h"
+#include "engine/core/Log.h"
+#include "game/FXManager.h"
+#include "game/VibrationManager.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
+#include "ui/MoneyText.h"
 
 namespace Game::UI {
 

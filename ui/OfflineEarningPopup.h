@@ -8,10 +8,10 @@
 
 #include "ads/AdEvents.h"
 #include "core/BigInteger.h"
+#include "data/Services.h"
 #include "engine/gfx/ui/Text.h"
 #include "ui/AClosablePopup.h"
 #include "ui/PushButton.h"
-#include "data/Services.h"
 #include "ui/RewardedVideoRequest.h"
 
 namespace Game::UI {

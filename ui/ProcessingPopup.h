@@ -14,7 +14,7 @@ class ProcessingPopup : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> m_message;
     engine::Ref<engine::GameObject> m_processIndicator;
-    float m_spinSpeed = 270.f;   // degrees per second of real time
+    float m_spinSpeed = 270.f;  // degrees per second of real time
 
     void message(std::string_view text) {
         if (m_message) m_message->SetText(text);

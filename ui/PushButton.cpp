@@ -2,15 +2,15 @@
 // game's button.
 #include "ui/PushButton.h"
 
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "data/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/TweenManager.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/UiTweens.h"
-#include "data/GameConfig.h"
-#include "data/GameDatas.h"
-#include "data/Services.h"
 #include "ui/UISounds.h"
 
 namespace Game::UI {
@@ -63,8 +63,10 @@ void PushButton::icon(const engine::Sprite& sprite) {
 
 void PushButton::isBouncing(bool value) {
     m_isBouncing = value;
-    if (value) StartBouncing();
-    else StopBouncing();
+    if (value)
+        StartBouncing();
+    else
+        StopBouncing();
 }
 
 void PushButton::repeatOnHold(bool value) {
@@ -136,7 +138,8 @@ void PushButton::OnPointerUp(engine::ui::PointerEventData& e) {
     if (m_bounceOnClick) {
         m_bounceSequenceOnPointer.Kill();
         m_bounceSequenceOnPointer = Sequence::Create().SetTarget(this);
-        if (m_isClicked) m_bounceSequenceOnPointer.Append(Tween::Scale(transform(), 1.1f, 0.1f).SetEase(Ease::OutCubic));
+        if (m_isClicked)
+            m_bounceSequenceOnPointer.Append(Tween::Scale(transform(), 1.1f, 0.1f).SetEase(Ease::OutCubic));
         m_bounceSequenceOnPointer.Append(Tween::Scale(transform(), 1.0f, 0.1f).SetEase(Ease::OutBounce));
     }
     m_isClicked = false;
@@ -220,7 +223,8 @@ void PushButton::ActivateShining() {
     if (!bandRect || !own) return;
     const float target = bandRect->size().x + bandRect->anchoredPosition.x + own->size().x;
     m_shineSequence = Sequence::Create().SetTarget(this);
-    m_shineSequence.Append(engine::ui::UiTweens::AnchorPosX(*bandRect, target, m_shineDuration).SetEase(Ease::InOutQuad))
+    m_shineSequence
+        .Append(engine::ui::UiTweens::AnchorPosX(*bandRect, target, m_shineDuration).SetEase(Ease::InOutQuad))
         .AppendInterval(m_shinePauseDuration)
         .SetLoops(-1);
 }
@@ -255,8 +259,10 @@ void PushButton::Hide(float fadeTime) {
     FadeGraphic(m_text.get(), 0, fadeTime, m_text ? m_text->raycastTarget : false);
     FadeGraphic(m_icon.get(), 0, fadeTime, m_icon ? m_icon->raycastTarget : false);
     FadeGraphic(m_disableImage.get(), 0, fadeTime, false);
-    if (auto* t = targetGraphic.get()) t->raycastTarget = false;
-    else if (image) image->raycastTarget = false;
+    if (auto* t = targetGraphic.get())
+        t->raycastTarget = false;
+    else if (image)
+        image->raycastTarget = false;
 }
 
 void PushButton::Show(float fadeTime) {
@@ -267,8 +273,10 @@ void PushButton::Show(float fadeTime) {
     FadeGraphic(m_text.get(), 1, fadeTime, m_text ? m_text->raycastTarget : false);
     FadeGraphic(m_icon.get(), 1, fadeTime, m_icon ? m_icon->raycastTarget : false);
     FadeGraphic(m_disableImage.get(), 1, fadeTime, true);
-    if (auto* t = targetGraphic.get()) t->raycastTarget = true;
-    else if (image) image->raycastTarget = true;
+    if (auto* t = targetGraphic.get())
+        t->raycastTarget = true;
+    else if (image)
+        image->raycastTarget = true;
 }
 
 void PushButton::Fade(float fadeValue, float time) {

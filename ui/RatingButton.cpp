@@ -8,7 +8,8 @@
 namespace Game::UI {
 
 void RatingButton::Start() {
-    if (storePageUrl.empty() && Settings::IsRegistered("storePageUrl")) storePageUrl = Settings::GetString("storePageUrl");
+    if (storePageUrl.empty() && Settings::IsRegistered("storePageUrl"))
+        storePageUrl = Settings::GetString("storePageUrl");
     if (PushButton* b = m_button.get()) {
         m_click = b->onClick.Subscribe([this] { GoToStore(); });
         // Without a store page the button could only do nothing: not shown.

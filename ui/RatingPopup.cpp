@@ -59,7 +59,8 @@ void RatingPopup::OpenRatePanel() {
         if (!star) continue;
         const float at = static_cast<float>(i) * 0.05f;
         seq.Insert(at, engine::Tween::Scale(star->transform(), 0.0f, 0.1f));
-        seq.Insert(at + 0.1f, engine::Tween::Scale(star->transform(), 1.0f, 1.5f).SetEase(engine::Ease::OutElastic, 1.3f));
+        seq.Insert(at + 0.1f,
+                   engine::Tween::Scale(star->transform(), 1.0f, 1.5f).SetEase(engine::Ease::OutElastic, 1.3f));
     }
     seq.AppendInterval(1.0f);
     seq.SetLoops(-1);
@@ -67,8 +68,10 @@ void RatingPopup::OpenRatePanel() {
 
 void RatingPopup::OnBackAction() {
     const engine::GameObject* like = m_likeLayout.get();
-    if (like && like->activeSelf()) Answer(onNegative);
-    else if (onRatePage()) Answer(onNeutral);
+    if (like && like->activeSelf())
+        Answer(onNegative);
+    else if (onRatePage())
+        Answer(onNeutral);
 }
 
 void RatingPopup::Answer(const std::function<void()>& answer) {

@@ -9,8 +9,10 @@ namespace Game::UI {
 
 void SettingsPanel::Start() {
     AUIPanel::Start();
-    if (auto* s = m_musicSlider.get()) m_subscriptions += s->onValueChanged.Subscribe([this](float v) { OnMusicVolume(v); });
-    if (auto* s = m_sfxSlider.get()) m_subscriptions += s->onValueChanged.Subscribe([this](float v) { OnSfxVolume(v); });
+    if (auto* s = m_musicSlider.get())
+        m_subscriptions += s->onValueChanged.Subscribe([this](float v) { OnMusicVolume(v); });
+    if (auto* s = m_sfxSlider.get())
+        m_subscriptions += s->onValueChanged.Subscribe([this](float v) { OnSfxVolume(v); });
     for (size_t i = 0; i < m_languageButtons.size(); ++i) {
         if (PushButton* b = m_languageButtons[i].get()) {
             const auto language = static_cast<Types::Language>(i);
@@ -59,7 +61,8 @@ void SettingsPanel::ShowLanguage() {
         PushButton* b = m_languageButtons[i].get();
         if (!b) continue;
         const bool selected = i == current;
-        if (auto* img = b->GetComponent<engine::ui::Image>()) img->color = selected ? m_languageSelectedColor : m_languageColor;
+        if (auto* img = b->GetComponent<engine::ui::Image>())
+            img->color = selected ? m_languageSelectedColor : m_languageColor;
         b->textColor(selected ? m_languageSelectedCaption : m_languageCaption);
     }
 }

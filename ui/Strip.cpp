@@ -18,8 +18,10 @@ void Strip::Start() {
     if (auto* b = m_button.get()) b->gameObject()->SetActive(false);
     const GameDatas& d = m_services.datas();
     const GameSettings& g = m_services.config().game;
-    if (d.moneyMultiplierRemainingTime() <= 0) StartButtonRoutine(g.delayFirstStrip);
-    else if (!d.moneyMultiplierExtended()) StartButtonRoutine(g.delayBetweenStrips);
+    if (d.moneyMultiplierRemainingTime() <= 0)
+        StartButtonRoutine(g.delayFirstStrip);
+    else if (!d.moneyMultiplierExtended())
+        StartButtonRoutine(g.delayBetweenStrips);
     // Running and already extended: the offer comes back after the doubling.
 }
 
@@ -57,9 +59,12 @@ engine::Routine Strip::DisplayStripButtonRoutine(float time) {
     if (!b) co_return;
     b->gameObject()->SetActive(true);
     const bool running = d.moneyMultiplierRemainingTime() > 0;
-    if (running && !d.moneyMultiplierExtended()) SetCaption("strip.extend");
-    else if (!running) SetCaption("strip.offer");
-    else b->gameObject()->SetActive(false);
+    if (running && !d.moneyMultiplierExtended())
+        SetCaption("strip.extend");
+    else if (!running)
+        SetCaption("strip.offer");
+    else
+        b->gameObject()->SetActive(false);
 }
 
 void Strip::DisplayStripTimer() {

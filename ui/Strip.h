@@ -7,13 +7,13 @@
 
 #include <string>
 
+#include "data/Services.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/gfx/ui/Text.h"
 #include "ui/PushButton.h"
-#include "data/Services.h"
 
 namespace Game::Scene::MainScene::UI {
 
@@ -22,8 +22,8 @@ public:
     explicit Strip(Services services) : m_services(services) {}
     static inline engine::Event<> onStripClicked;
 
-    static constexpr float kOfferSeconds = 300;       // 5 minutes
-    static constexpr float kExtensionSeconds = 900;   // 15 minutes
+    static constexpr float kOfferSeconds = 300;      // 5 minutes
+    static constexpr float kExtensionSeconds = 900;  // 15 minutes
 
     // ---- Set with the scene ----
     engine::Ref<::Game::UI::PushButton> m_button;
@@ -33,7 +33,7 @@ public:
 
     // ---- State ----
     engine::RoutineHandle m_displayStripRoutine;
-    bool m_hasRoutine = false;   // a routine was started and not cancelled since
+    bool m_hasRoutine = false;  // a routine was started and not cancelled since
     bool m_intialized = false;
     bool m_isActive = false;
 

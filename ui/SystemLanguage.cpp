@@ -1,11 +1,11 @@
 #include "ui/SystemLanguage.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
+
+#include <SDL.h>
 
 #include "ui/Localization.h"
 
@@ -14,7 +14,7 @@ namespace Game::UI {
 namespace {
 
 constexpr std::pair<std::string_view, std::string_view> kCodes[] = {
-    {"en", "English"}, {"fr", "French"},     {"de", "German"},  {"it", "Italian"},
+    {"en", "English"}, {"fr", "French"},     {"de", "German"},   {"it", "Italian"},
     {"es", "Spanish"}, {"pt", "Portuguese"}, {"ja", "Japanese"},
 };
 

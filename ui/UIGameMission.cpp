@@ -92,7 +92,8 @@ void UIGameMission::Show() {
     m_fade.Kill();
     if (auto* g = m_group.get()) g->alpha = 1;
     transform().localScale = {0.9f, 0.9f, 1};
-    m_fade = engine::Tween::Scale(transform(), 1.f, 0.18f).SetEase(engine::Ease::OutBack).SetUpdate(true).SetTarget(this);
+    m_fade =
+        engine::Tween::Scale(transform(), 1.f, 0.18f).SetEase(engine::Ease::OutBack).SetUpdate(true).SetTarget(this);
 }
 
 void UIGameMission::Hide(bool instant) {

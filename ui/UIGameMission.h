@@ -4,6 +4,7 @@
 // the notice are all made of copies of it.
 #pragma once
 
+#include "data/Services.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/GameObject.h"
@@ -13,7 +14,6 @@
 #include "engine/gfx/ui/Text.h"
 #include "missions/Mission.h"
 #include "ui/PushButton.h"
-#include "data/Services.h"
 
 namespace Game::UI {
 

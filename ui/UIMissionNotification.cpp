@@ -21,7 +21,8 @@ void UIMissionNotification::Follow() {
     if (!pack) return;
     for (int32_t i = 0; i < Missions::MissionPack::kMissionCount; ++i) {
         if (Missions::Mission* m = (*pack)[i])
-            m_missions[static_cast<size_t>(i)] = m->onCompleted.Subscribe([this](Missions::Mission* done) { Notify(done); });
+            m_missions[static_cast<size_t>(i)] =
+                m->onCompleted.Subscribe([this](Missions::Mission* done) { Notify(done); });
     }
 }
 

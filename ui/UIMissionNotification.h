@@ -33,7 +33,7 @@ public:
 
 private:
     engine::Ref<UIGameMission> m_currentNotif;
-    float m_shownFor = -1;   // real seconds the notice has been up
+    float m_shownFor = -1;  // real seconds the notice has been up
     bool m_hiding = false;
     std::array<engine::Subscription, Missions::MissionPack::kMissionCount> m_missions;
     engine::Subscription m_assigned;

@@ -37,7 +37,7 @@ void UIMissionsPack::OnEnable() {
     m_in = false;
     if (auto* pack = m_currentMissions.get())
         m_assigned = pack->onAssigned.Subscribe([this](Missions::CurrentMissionPack*) {
-            m_shownCompleted = -1;   // a new pack: its first completion is news
+            m_shownCompleted = -1;  // a new pack: its first completion is news
             UpdateContent();
         });
     for (auto& l : m_raceStartEvents) l.Bind(m_startHandler);
@@ -109,8 +109,10 @@ void UIMissionsPack::Slide(bool in) {
                   .SetUpdate(true)
                   .SetTarget(this)
                   .OnComplete([this, in] {
-                      if (in) Animation_OnShowEnd();
-                      else Animation_OnHideEnd();
+                      if (in)
+                          Animation_OnShowEnd();
+                      else
+                          Animation_OnHideEnd();
                   });
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/Callback.h"
 #include "core/GameEventListener.h"
+#include "data/Services.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Template.h"
@@ -21,7 +22,6 @@
 #include "engine/gfx/ui/Text.h"
 #include "missions/CurrentMissionPack.h"
 #include "ui/UIMissionsReveal.h"
-#include "data/Services.h"
 
 namespace Game::UI {
 
@@ -70,7 +70,7 @@ private:
     engine::Ref<engine::ui::CanvasGroup> m_group;
     bool m_in = false;
     bool m_autoHide = false;
-    float m_hideIn = -1;   // real seconds until the automatic hide, when counting
+    float m_hideIn = -1;  // real seconds until the automatic hide, when counting
     float m_restY = 0;
     int32_t m_seenLevel = -1;
     int32_t m_seenStations = -1;

@@ -144,7 +144,8 @@ void UIMissionsPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
             m_video.Settle();
             if (FXManager* fx = FXManager::Instance()) fx->PlayMoney(true);
             m_services.Analytics().NewDesignEvent("mission_collect", false, true, false, true);
-            if (auto* s = sceneManager()) s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::COLLECT);
+            if (auto* s = sceneManager())
+                s->RewardedEventSender(Scene::MainScene::MainSceneManager::RewardedType::COLLECT);
             if (MainSceneUIManager* m = ui()) m->CloseProcessingPopup();
             if (pack && pack->CheckCompleted(false)) {
                 const core::BigInteger gain = pack->coinGain() * core::BigInteger(3);
@@ -156,7 +157,7 @@ void UIMissionsPopup::OnCollectVideoEnd(RewardedVideoEvent e) {
         }
         case RewardedVideoEvent::Failed:
         case RewardedVideoEvent::Closed:
-            if (m_rewardedVideoRewarded) return;   // closed after the reward: already paid
+            if (m_rewardedVideoRewarded) return;  // closed after the reward: already paid
             m_video.Settle();
             ToggleCollectButtons(rewardWaiting());
             if (MainSceneUIManager* m = ui()) m->CloseProcessingPopup();

@@ -28,7 +28,9 @@ void UiParticles::Emit() {
     img->color = colors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(colors.size())))];
     const float angle = engine::Random::Range(0.f, 6.2831853f);
     const float speed = engine::Random::Range(speedMin, speedMax);
-    m_live.push_back({go, {std::cos(angle) * speed, std::sin(angle) * speed + speed * 0.4f}, 0,
+    m_live.push_back({go,
+                      {std::cos(angle) * speed, std::sin(angle) * speed + speed * 0.4f},
+                      0,
                       engine::Random::Range(-360.f, 360.f)});
 }
 

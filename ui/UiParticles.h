@@ -17,10 +17,10 @@ class UiParticles : public engine::Component {
 public:
     std::string sprite = "art/ui/dot.svg";
     std::vector<engine::Color> colors{engine::Color::White()};
-    int burst = 0;            // particles at Play
-    float rate = 0;           // particles per second while playing
-    float speedMin = 300, speedMax = 900;   // canvas units per second
-    float gravity = 900;      // canvas units per second squared, downwards
+    int burst = 0;                         // particles at Play
+    float rate = 0;                        // particles per second while playing
+    float speedMin = 300, speedMax = 900;  // canvas units per second
+    float gravity = 900;                   // canvas units per second squared, downwards
     float lifetime = 1.2f;
     float size = 34;
     int maxParticles = 120;

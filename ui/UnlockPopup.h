@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/Services.h"
 #include "engine/core/GameObject.h"
 #include "ui/AUIPopup.h"
-#include "data/Services.h"
 
 namespace Game::UI {
 

@@ -5,23 +5,23 @@
 #include <string>
 
 #include "core/MathHelper.h"
-#include "engine/core/Math.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Services.h"
+#include "engine/core/Math.h"
 #include "game/Upgrade.h"
 #include "ui/Localization.h"
 #include "ui/MainPanel.h"
 
 namespace Game::Scene::MainScene::UI {
 
-
 void UpgradeButton::Start() {
     if (auto* b = m_upgradeButton.get()) m_classicColors = b->colors;
     if (auto* a = m_upgradeArrow.get()) m_arrowClassicColor = a->color;
     if (auto* b = m_upgradeButton.get()) m_subscriptions += b->onClick.Subscribe([this] { OnUpgradeButtonClick(); });
     m_subscriptions += m_services.App().onCoinsChange().Subscribe([this] { UpdateState(); });
-    m_subscriptions += m_services.App().onRewardedVideoAvailabilityChange().Subscribe([this](bool v) { CheckRvStatus(v); });
+    m_subscriptions +=
+        m_services.App().onRewardedVideoAvailabilityChange().Subscribe([this](bool v) { CheckRvStatus(v); });
     m_started = true;
     UpdateValues();
     UpdateState();
@@ -73,7 +73,8 @@ std::string UpgradeButton::NextLevelCaption() const {
         case UpgradeType::UnlockedVehicle: return Tr("upgrade.next.vehicle");
         case UpgradeType::UnlockedLanes: return Tr("upgrade.next.lane");
         case UpgradeType::SpawnRate:
-            return Fill(Tr("upgrade.next.traffic"), Seconds(n.now.secondsBetweenVehicles), Seconds(n.next.secondsBetweenVehicles));
+            return Fill(Tr("upgrade.next.traffic"), Seconds(n.now.secondsBetweenVehicles),
+                        Seconds(n.next.secondsBetweenVehicles));
         case UpgradeType::TollTier:
             return Fill(Tr("upgrade.next.booth"), Seconds(n.now.paymentSeconds), Seconds(n.next.paymentSeconds));
         case UpgradeType::CashRate: return Fill(Tr("upgrade.next.income"), Money(n.now.income), Money(n.next.income));

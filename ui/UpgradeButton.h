@@ -7,15 +7,15 @@
 #include <cstdint>
 
 #include "core/BigInteger.h"
+#include "data/Services.h"
+#include "data/UpgradeType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/ui/Image.h"
 #include "engine/gfx/ui/Selectable.h"
 #include "engine/gfx/ui/Text.h"
-#include "data/UpgradeType.h"
 #include "ui/PushButton.h"
-#include "data/Services.h"
 
 namespace Game::Scene::MainScene::UI {
 
@@ -28,7 +28,7 @@ public:
     // ---- Set with the scene ----
     engine::Ref<::Game::UI::PushButton> m_upgradeButton;
     engine::Ref<engine::ui::Text> m_levelText;
-    engine::Ref<engine::ui::Text> m_nextText;   // what the next level gives
+    engine::Ref<engine::ui::Text> m_nextText;  // what the next level gives
     UpgradeType m_upgradeType = UpgradeType::UnlockedVehicle;
     engine::Ref<engine::ui::Image> m_upgradeArrow;
     engine::Ref<engine::GameObject> m_rvGraphics;

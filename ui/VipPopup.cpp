@@ -1,14 +1,14 @@
 // VIP reward collect.
 #include "ui/VipPopup.h"
-#include "ui/MoneyText.h"
 
 #include "core/MathHelper.h"
-#include "game/FXManager.h"
-#include "game/VibrationManager.h"
-#include "ui/AUIManager.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Services.h"
+#include "game/FXManager.h"
+#include "game/VibrationManager.h"
+#include "ui/AUIManager.h"
+#include "ui/MoneyText.h"
 
 namespace Game::UI {
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "core/BigInteger.h"
+#include "data/Services.h"
 #include "engine/gfx/ui/Text.h"
 #include "ui/AClosablePopup.h"
 #include "ui/PushButton.h"
-#include "data/Services.h"
 
 namespace Game::UI {
 

@@ -54,7 +54,7 @@ void AdsManager::ShowBanner(IAdAgent::BannerPosition position, bool smartBanner)
     if (usesMediationAgent()) return;  // no banner unit there
     IAdAgent& a = agent();
     if (!a.hasBanners()) return;
-    const IAdAgent::BannerSize size = smartBanner     ? IAdAgent::BannerSize::SMART_BANNER
+    const IAdAgent::BannerSize size = smartBanner        ? IAdAgent::BannerSize::SMART_BANNER
                                       : isTabletFormat() ? IAdAgent::BannerSize::TABLET_BANNER
                                                          : IAdAgent::BannerSize::PHONE_BANNER;
     a.ShowBanner(position, size, &AdsManager::OnBannerEvent);

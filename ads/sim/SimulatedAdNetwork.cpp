@@ -135,7 +135,8 @@ engine::Routine SimulatedAdNetwork::LoadAfterDelay(Kind kind, std::string unit, 
     co_await engine::WaitRealSeconds{static_cast<float>(delay)};
     std::string error = LoadError(unit);
     if (!error.empty()) {
-        engine::log::Info(std::string("Simulated ad network: ") + KindName(kind) + " " + unit + " not loaded: " + error);
+        engine::log::Info(std::string("Simulated ad network: ") + KindName(kind) + " " + unit +
+                          " not loaded: " + error);
         RaiseLoadFailed(kind, unit, error);
         co_return;
     }
@@ -296,12 +297,13 @@ void SimulatedAdNetwork::BuildBannerStrip(const std::string& unit, Banner& banne
     if (banner.position == SimAdPosition::Centered) align = 0.5f;
     const float vertical = banner.position == SimAdPosition::Centered ? 0.5f : (top ? 1.f : 0.f);
     engine::Ref<SimulatedAdNetwork> self(this);
-    banner.strip = SimulatedAdScreen::CreateBannerStrip(unit, {align, vertical}, banner.width, banner.height, [self, unit] {
-        if (!self) return;
-        OnAdClickedEvent.Invoke(unit);
-        OnAdExpandedEvent.Invoke(unit);
-        OnAdCollapsedEvent.Invoke(unit);
-    });
+    banner.strip =
+        SimulatedAdScreen::CreateBannerStrip(unit, {align, vertical}, banner.width, banner.height, [self, unit] {
+            if (!self) return;
+            OnAdClickedEvent.Invoke(unit);
+            OnAdExpandedEvent.Invoke(unit);
+            OnAdCollapsedEvent.Invoke(unit);
+        });
 }
 
 void SimulatedAdNetwork::ShowBanner(const std::string& adUnitId, bool visible) {

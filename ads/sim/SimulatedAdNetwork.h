@@ -67,8 +67,8 @@ public:
     void RequestInterstitialAd(const std::string& adUnitId, const std::string& keywords = "",
                                const std::string& userDataKeywords = "");
     void ShowInterstitialAd(const std::string& adUnitId);
-    void RequestRewardedVideo(const std::string& adUnitId, const std::string& keywords = "",
-                              double latitude = 99999, double longitude = 99999, const std::string& customerId = "");
+    void RequestRewardedVideo(const std::string& adUnitId, const std::string& keywords = "", double latitude = 99999,
+                              double longitude = 99999, const std::string& customerId = "");
     void ShowRewardedVideo(const std::string& adUnitId, const std::string& customData = "");
     void CreateBanner(const std::string& adUnitId, SimAdPosition position, int width, int height);
     void ShowBanner(const std::string& adUnitId, bool visible);
@@ -94,7 +94,8 @@ public:
     static inline engine::Event<std::string> OnRewardedVideoExpiredEvent;
     static inline engine::Event<std::string> OnRewardedVideoShownEvent;
     static inline engine::Event<std::string, std::string> OnRewardedVideoFailedToPlayEvent;
-    static inline engine::Event<std::string, std::string, float> OnRewardedVideoReceivedRewardEvent;  // unit, label, amount
+    static inline engine::Event<std::string, std::string, float>
+        OnRewardedVideoReceivedRewardEvent;  // unit, label, amount
     static inline engine::Event<std::string> OnRewardedVideoClosedEvent;
     static inline engine::Event<std::string> OnRewardedVideoLeavingApplicationEvent;
     static inline engine::Event<std::string, float> OnAdLoadedEvent;  // banner unit, height

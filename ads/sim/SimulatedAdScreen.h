@@ -1,8 +1,8 @@
 // `SimulatedAdScreen`: the full-screen ad the simulated network shows. An
 // interstitial has a close button; a rewarded video counts its length down
 // in real time and pays the reward only when watched to the end (closing
-// early forfeits it); the reward is reported when the watched video closes. Tapping the ad body counts as a click. Also builds the
-// network's banner strips.
+// early forfeits it); the reward is reported when the watched video closes. Tapping the ad body counts as a click. Also
+// builds the network's banner strips.
 #pragma once
 
 #include <functional>

@@ -126,59 +126,65 @@ struct Layouts {
         const std::string_view money = nrbf::kBigIntegerClass;
 
         auto p = [](std::string_view name, uint8_t prim) { return MemberDecl{name, kPrimitive, prim, {}, 0}; };
-        auto sys = [](std::string_view name, std::string_view cls) { return MemberDecl{name, kSystemClass, 0, cls, 0}; };
+        auto sys = [](std::string_view name, std::string_view cls) {
+            return MemberDecl{name, kSystemClass, 0, cls, 0};
+        };
         auto cls = [](std::string_view name, std::string_view c, int32_t libId) {
             return MemberDecl{name, kClass, 0, c, libId};
         };
-        meta[kSaved] = ClassMetadata(SaveSchemas::kSavedDatas, {
-            p("lastApplicationLaunchTime", kUInt32),
-            p("consecutiveDaysLaunches", kUInt32),
-            p("lastApplicationQuitTime", kUInt32),
-            p("firstApplicationLaunchTime", kUInt32),
-            p("sessionCount", kUInt32),
-            p("lifetimeCollect", kUInt32),
-            p("lifetimeRewardedShown", kUInt32),
-            p("GDPRConsent", kBoolean),
-            p("rateboxShown", kInt32),
-            cls("coins", money, kNumericsLibraryId),
-            cls("pendingCoins", money, kNumericsLibraryId),
-            cls("wool", money, kNumericsLibraryId),
-            cls("xp", money, kNumericsLibraryId),
-            cls("nextJacpot", money, kNumericsLibraryId),
-            cls("currentMissionPack", SaveSchemas::kMissionPackData, kGameLibraryId),
-            p("jackpotProgress", kSingle),
-            p("level", kInt32),
-            p("stage", kInt32),
-            p("world", kInt32),
-            p("upgradeNumberSinceRV", kInt32),
-            p("distance", kSingle),
-            p("moneyMultiplierExtended", kBoolean),
-            p("isFirstJackpot", kBoolean),
-            p("selectedFarm", kInt32),
-            sys("unlockedFarms", intList),
-            sys("unlockedLanes", intList),
-            p("haveCompleteTutorial", kBoolean),
-            p("haveCompleteMapScroll", kBoolean),
-            sys("upgrades", intList),
-            sys("bonusesTimers", floatList),
-            p("moneyMultiplierRemainingTime", kSingle),
-            sys("Farms", farmList),
-            p("rvCount48sent", kBoolean),
-            p("rvCount72sent", kBoolean),
-        }, kGameLibraryId);
-        meta[kMoney] = ClassMetadata(money, {p("_sign", kInt32), {"_bits", kPrimitiveArray, kUInt32, {}, 0}}, kNumericsLibraryId);
-        meta[kPack] = ClassMetadata(SaveSchemas::kMissionPackData,
-                                    {p("index", kInt32), cls("missions", missionArray, kGameLibraryId)}, kGameLibraryId);
-        meta[kMission] = ClassMetadata(SaveSchemas::kMissionData,
-                                       {p("value", kSingle), p("completed", kBoolean), p("claimed", kBoolean)},
-                                       kGameLibraryId);
+        meta[kSaved] = ClassMetadata(SaveSchemas::kSavedDatas,
+                                     {
+                                         p("lastApplicationLaunchTime", kUInt32),
+                                         p("consecutiveDaysLaunches", kUInt32),
+                                         p("lastApplicationQuitTime", kUInt32),
+                                         p("firstApplicationLaunchTime", kUInt32),
+                                         p("sessionCount", kUInt32),
+                                         p("lifetimeCollect", kUInt32),
+                                         p("lifetimeRewardedShown", kUInt32),
+                                         p("GDPRConsent", kBoolean),
+                                         p("rateboxShown", kInt32),
+                                         cls("coins", money, kNumericsLibraryId),
+                                         cls("pendingCoins", money, kNumericsLibraryId),
+                                         cls("wool", money, kNumericsLibraryId),
+                                         cls("xp", money, kNumericsLibraryId),
+                                         cls("nextJacpot", money, kNumericsLibraryId),
+                                         cls("currentMissionPack", SaveSchemas::kMissionPackData, kGameLibraryId),
+                                         p("jackpotProgress", kSingle),
+                                         p("level", kInt32),
+                                         p("stage", kInt32),
+                                         p("world", kInt32),
+                                         p("upgradeNumberSinceRV", kInt32),
+                                         p("distance", kSingle),
+                                         p("moneyMultiplierExtended", kBoolean),
+                                         p("isFirstJackpot", kBoolean),
+                                         p("selectedFarm", kInt32),
+                                         sys("unlockedFarms", intList),
+                                         sys("unlockedLanes", intList),
+                                         p("haveCompleteTutorial", kBoolean),
+                                         p("haveCompleteMapScroll", kBoolean),
+                                         sys("upgrades", intList),
+                                         sys("bonusesTimers", floatList),
+                                         p("moneyMultiplierRemainingTime", kSingle),
+                                         sys("Farms", farmList),
+                                         p("rvCount48sent", kBoolean),
+                                         p("rvCount72sent", kBoolean),
+                                     },
+                                     kGameLibraryId);
+        meta[kMoney] =
+            ClassMetadata(money, {p("_sign", kInt32), {"_bits", kPrimitiveArray, kUInt32, {}, 0}}, kNumericsLibraryId);
+        meta[kPack] =
+            ClassMetadata(SaveSchemas::kMissionPackData,
+                          {p("index", kInt32), cls("missions", missionArray, kGameLibraryId)}, kGameLibraryId);
+        meta[kMission] =
+            ClassMetadata(SaveSchemas::kMissionData,
+                          {p("value", kSingle), p("completed", kBoolean), p("claimed", kBoolean)}, kGameLibraryId);
         const MemberDecl size = p("_size", kInt32), version = p("_version", kInt32);
         meta[kIntList] = ClassMetadata(intList, {{"_items", kPrimitiveArray, kInt32, {}, 0}, size, version}, 0);
         meta[kFloatList] = ClassMetadata(floatList, {{"_items", kPrimitiveArray, kSingle, {}, 0}, size, version}, 0);
         meta[kFarmList] = ClassMetadata(farmList, {cls("_items", farmArray, kGameLibraryId), size, version}, 0);
-        meta[kFarm] = ClassMetadata(SaveSchemas::kFarm,
-                                    {sys("unlockedLanes", intList), sys("upgrades", intList), p("nextFarmShown", kBoolean)},
-                                    kGameLibraryId);
+        meta[kFarm] = ClassMetadata(
+            SaveSchemas::kFarm, {sys("unlockedLanes", intList), sys("upgrades", intList), p("nextFarmShown", kBoolean)},
+            kGameLibraryId);
         missionItems = ArrayItemType(SaveSchemas::kMissionData);
         farmItems = ArrayItemType(SaveSchemas::kFarm);
 
@@ -248,7 +254,19 @@ public:
     }
 
 private:
-    enum class Kind : uint8_t { Bits, Pack, Missions, Mission, IntList, FloatList, FarmList, IntItems, FloatItems, FarmItems, Farm };
+    enum class Kind : uint8_t {
+        Bits,
+        Pack,
+        Missions,
+        Mission,
+        IntList,
+        FloatList,
+        FarmList,
+        IntItems,
+        FloatItems,
+        FarmItems,
+        Farm
+    };
     struct Pending {
         Kind kind;
         int32_t id;
@@ -330,8 +348,10 @@ private:
         Money(d.wool);
         Money(d.xp);
         Money(d.nextJacpot);
-        if (d.currentMissionPack) Reference(Kind::Pack, &*d.currentMissionPack);
-        else U8(kObjectNull);
+        if (d.currentMissionPack)
+            Reference(Kind::Pack, &*d.currentMissionPack);
+        else
+            U8(kObjectNull);
         Put(d.jackpotProgress);
         Put(d.level);
         Put(d.stage);
@@ -341,16 +361,20 @@ private:
         Bool(d.moneyMultiplierExtended);
         Bool(d.isFirstJackpot);
         Put(d.selectedFarm);
-        if (d.unlockedFarms) Reference(Kind::IntList, &*d.unlockedFarms);
-        else U8(kObjectNull);
+        if (d.unlockedFarms)
+            Reference(Kind::IntList, &*d.unlockedFarms);
+        else
+            U8(kObjectNull);
         Reference(Kind::IntList, &d.unlockedLanes);
         Bool(d.haveCompleteTutorial);
         Bool(d.haveCompleteMapScroll);
         Reference(Kind::IntList, &d.upgrades);
         Reference(Kind::FloatList, &d.bonusesTimers);
         Put(d.moneyMultiplierRemainingTime);
-        if (d.Farms) Reference(Kind::FarmList, &*d.Farms);
-        else U8(kObjectNull);
+        if (d.Farms)
+            Reference(Kind::FarmList, &*d.Farms);
+        else
+            U8(kObjectNull);
         Bool(d.rvCount48sent);
         Bool(d.rvCount72sent);
     }
@@ -442,13 +466,17 @@ private:
                 return Bool(m.claimed);
             }
             case Kind::IntList:
-                return List(kIntList, Kind::IntItems, kEmptyInts, p.id, *static_cast<const std::vector<int32_t>*>(p.data));
+                return List(kIntList, Kind::IntItems, kEmptyInts, p.id,
+                            *static_cast<const std::vector<int32_t>*>(p.data));
             case Kind::FloatList:
-                return List(kFloatList, Kind::FloatItems, kEmptyFloats, p.id, *static_cast<const std::vector<float>*>(p.data));
+                return List(kFloatList, Kind::FloatItems, kEmptyFloats, p.id,
+                            *static_cast<const std::vector<float>*>(p.data));
             case Kind::FarmList:
-                return List(kFarmList, Kind::FarmItems, kEmptyFarms, p.id, *static_cast<const std::vector<Game::Farm>*>(p.data));
+                return List(kFarmList, Kind::FarmItems, kEmptyFarms, p.id,
+                            *static_cast<const std::vector<Game::Farm>*>(p.data));
             case Kind::IntItems: return PrimitiveItems(kInt32, p.id, *static_cast<const std::vector<int32_t>*>(p.data));
-            case Kind::FloatItems: return PrimitiveItems(kSingle, p.id, *static_cast<const std::vector<float>*>(p.data));
+            case Kind::FloatItems:
+                return PrimitiveItems(kSingle, p.id, *static_cast<const std::vector<float>*>(p.data));
             case Kind::FarmItems: {
                 const auto& farms = *static_cast<const std::vector<Game::Farm>*>(p.data);
                 const int32_t capacity = SaveGraph::ListCapacity(farms.size());
@@ -517,15 +545,27 @@ public:
     }
 
 private:
-    enum class Kind : uint8_t { Bits, Pack, Missions, Mission, IntList, FloatList, FarmList, IntItems, FloatItems, FarmItems, Farm };
+    enum class Kind : uint8_t {
+        Bits,
+        Pack,
+        Missions,
+        Mission,
+        IntList,
+        FloatList,
+        FarmList,
+        IntItems,
+        FloatItems,
+        FarmItems,
+        Farm
+    };
     struct Pending {
         Kind kind;
         int32_t id;
         void* dest;
-        int32_t size = 0;      // items arrays: the owning list's size
-        bool negative = false; // Bits
-        size_t data = 0;       // primitive items once read: where their values start
-        int32_t length = -1;   // ... and how many there are
+        int32_t size = 0;       // items arrays: the owning list's size
+        bool negative = false;  // Bits
+        size_t data = 0;        // primitive items once read: where their values start
+        int32_t length = -1;    // ... and how many there are
     };
     struct Alias {
         size_t pending;
@@ -818,7 +858,8 @@ private:
                 m.claimed = Bool();
                 return;
             }
-            case Kind::IntList: return List(kIntList, Kind::IntItems, code, id, *static_cast<std::vector<int32_t>*>(p.dest));
+            case Kind::IntList:
+                return List(kIntList, Kind::IntItems, code, id, *static_cast<std::vector<int32_t>*>(p.dest));
             case Kind::FloatList:
                 return List(kFloatList, Kind::FloatItems, code, id, *static_cast<std::vector<float>*>(p.dest));
             case Kind::FarmList: {

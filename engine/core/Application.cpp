@@ -1,15 +1,15 @@
 // The executable's runner: options, folders, log, window, frame loop, quit.
 #include "engine/core/Application.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <thread>
+
+#include <SDL.h>
 
 #include "engine/core/DataFolderLock.h"
 #ifdef __EMSCRIPTEN__
@@ -95,10 +95,15 @@ const Builtin kBuiltins[] = {
 
 // Returns an empty string on success, else the error message.
 std::string ApplyBuiltin(std::string_view flag, std::string_view value, AppOptions& o) {
-    auto bad = [&](const char* what) { return "invalid value '" + std::string(value) + "' for " + std::string(flag) + ": " + what; };
-    if (flag == "--headless") o.headless = true;
-    else if (flag == "--stats") o.stats = true;
-    else if (flag == "--fixed-dt") o.fixedDt = true;
+    auto bad = [&](const char* what) {
+        return "invalid value '" + std::string(value) + "' for " + std::string(flag) + ": " + what;
+    };
+    if (flag == "--headless")
+        o.headless = true;
+    else if (flag == "--stats")
+        o.stats = true;
+    else if (flag == "--fixed-dt")
+        o.fixedDt = true;
     else if (flag == "--frames") {
         uint64_t n = 0;
         if (!ParseInt(value, n) || n == 0) return bad("expected a whole number above 0");
@@ -163,10 +168,13 @@ struct PlainWindow {
 void PollWindowEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_QUIT) Engine::Get().RequestQuit();
+        if (ev.type == SDL_QUIT)
+            Engine::Get().RequestQuit();
         else if (ev.type == SDL_WINDOWEVENT) {
-            if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) Engine::Get().SendApplicationPause(true);
-            else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) Engine::Get().SendApplicationPause(false);
+            if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                Engine::Get().SendApplicationPause(true);
+            else if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                Engine::Get().SendApplicationPause(false);
         }
     }
 }
@@ -188,8 +196,10 @@ std::string Options::HelpText() {
     std::string out = "usage: tollway [options]\n       tollway save|economy|simulate ...\n\noptions:\n";
     auto line = [&](const std::string& flag, const std::string& value, const std::string& help) {
         std::string left = "  " + flag + (value.empty() ? "" : " " + value);
-        if (left.size() < 26) left.resize(26, ' ');
-        else left += "  ";
+        if (left.size() < 26)
+            left.resize(26, ' ');
+        else
+            left += "  ";
         out += left + help + "\n";
     };
     for (auto& b : kBuiltins) line(b.flag, b.valueName, b.help);
@@ -249,39 +259,39 @@ private:
     // The exit code when the run ends here (help, or a bad option).
     std::optional<int> Parse(int argc, char** argv) {
         AppOptions& o = m_o;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(Options::HelpText().c_str(), stdout);
-            if (Application::helpHook) std::fputs(Application::helpHook().c_str(), stdout);
-            return 0;
+        for (int i = 1; i < argc; ++i) {
+            std::string_view arg = argv[i];
+            if (arg == "--help" || arg == "-h") {
+                std::fputs(Options::HelpText().c_str(), stdout);
+                if (Application::helpHook) std::fputs(Application::helpHook().c_str(), stdout);
+                return 0;
+            }
+            if (arg.size() < 3 || arg.substr(0, 2) != "--")
+                return Fail(2, "unexpected argument '" + std::string(arg) + "' (see --help)");
+            std::string_view flag = arg, value;
+            bool inlineValue = false;
+            if (size_t eq = arg.find('='); eq != std::string_view::npos) {
+                flag = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+                inlineValue = true;
+            }
+            const Builtin* b = FindBuiltin(flag);
+            const OptionDef* x = b ? nullptr : FindExtra(flag);
+            if (!b && !x) return Fail(2, "unknown option '" + std::string(flag) + "' (see --help)");
+            const bool takesValue = b ? *b->valueName != '\0' : !x->valueName.empty();
+            if (takesValue && !inlineValue) {
+                if (i + 1 >= argc) return Fail(2, "option " + std::string(flag) + " needs a value");
+                value = argv[++i];
+            } else if (!takesValue && inlineValue) {
+                return Fail(2, "option " + std::string(flag) + " takes no value");
+            }
+            if (b) {
+                std::string err = ApplyBuiltin(flag, value, o);
+                if (!err.empty()) return Fail(2, err);
+            } else if (x->apply && !x->apply(value)) {
+                return Fail(2, "invalid value '" + std::string(value) + "' for " + std::string(flag));
+            }
         }
-        if (arg.size() < 3 || arg.substr(0, 2) != "--")
-            return Fail(2, "unexpected argument '" + std::string(arg) + "' (see --help)");
-        std::string_view flag = arg, value;
-        bool inlineValue = false;
-        if (size_t eq = arg.find('='); eq != std::string_view::npos) {
-            flag = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-            inlineValue = true;
-        }
-        const Builtin* b = FindBuiltin(flag);
-        const OptionDef* x = b ? nullptr : FindExtra(flag);
-        if (!b && !x) return Fail(2, "unknown option '" + std::string(flag) + "' (see --help)");
-        const bool takesValue = b ? *b->valueName != '\0' : !x->valueName.empty();
-        if (takesValue && !inlineValue) {
-            if (i + 1 >= argc) return Fail(2, "option " + std::string(flag) + " needs a value");
-            value = argv[++i];
-        } else if (!takesValue && inlineValue) {
-            return Fail(2, "option " + std::string(flag) + " takes no value");
-        }
-        if (b) {
-            std::string err = ApplyBuiltin(flag, value, o);
-            if (!err.empty()) return Fail(2, err);
-        } else if (x->apply && !x->apply(value)) {
-            return Fail(2, "invalid value '" + std::string(value) + "' for " + std::string(flag));
-        }
-    }
         return std::nullopt;
     }
 
@@ -304,11 +314,16 @@ private:
         if (!log::OpenFile(logPath)) return Fail(1, "cannot open log file '" + logPath + "'");
         m_logOpen = true;
         if (!m_folderLock)
-            log::Warning("the data folder's file system takes no locks: nothing keeps a second copy of the game off it");
-        if (o.logLevel == "debug") log::SetLevel(log::Level::Debug);
-        else if (o.logLevel == "warning") log::SetLevel(log::Level::Warning);
-        else if (o.logLevel == "error") log::SetLevel(log::Level::Error);
-        else if (o.logLevel == "info") log::SetLevel(log::Level::Info);
+            log::Warning(
+                "the data folder's file system takes no locks: nothing keeps a second copy of the game off it");
+        if (o.logLevel == "debug")
+            log::SetLevel(log::Level::Debug);
+        else if (o.logLevel == "warning")
+            log::SetLevel(log::Level::Warning);
+        else if (o.logLevel == "error")
+            log::SetLevel(log::Level::Error);
+        else if (o.logLevel == "info")
+            log::SetLevel(log::Level::Info);
 
         log::Info(std::string("Tollway starting") + (o.headless ? " headless" : "") +
                   (o.fixedDt ? ", fixed frame time " + std::to_string(o.fixedStep) + " s" : "") + "; data folder '" +

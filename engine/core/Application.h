@@ -26,7 +26,7 @@ struct AppOptions {
     int width = 540, height = 960;
     std::vector<std::pair<std::string, std::string>> sets;  // --set k=v, for the settings file
     std::string logLevel;
-    bool stats = false;   // frame rate and phase times to the log, and a summary at exit
+    bool stats = false;  // frame rate and phase times to the log, and a summary at exit
 };
 
 // Registry of extra flags, so other layers' options show in --help and are

@@ -44,8 +44,8 @@ void Component::SetEnabled(bool e) {
 RoutineHandle Component::StartCoroutine(Routine r) {
     if (!r.valid()) return {};
     if (m_destroying || !IsAlive() || !isActiveAndEnabled()) {
-        log::Warning("StartCoroutine refused: component on '" + (m_gameObject ? m_gameObject->name() : std::string("?")) +
-                     "' is not active and enabled");
+        log::Warning("StartCoroutine refused: component on '" +
+                     (m_gameObject ? m_gameObject->name() : std::string("?")) + "' is not active and enabled");
         return {};
     }
     if (m_routines.size() >= 8 && m_routines.size() == m_routines.capacity())

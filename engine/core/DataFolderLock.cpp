@@ -1,13 +1,12 @@
 // The data folder's advisory lock (flock on the lock file).
 #include "engine/core/DataFolderLock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "engine/core/Paths.h"
 
@@ -47,8 +46,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folde
         return fail("cannot open the lock file '" + path + "': " + std::strerror(errno));
     }
     int rc;
-    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
     if (rc != 0) {
         const int why = errno;
         const std::string holder = ReadHolder(fd);
@@ -56,7 +54,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folde
         if (why == ENOLCK || why == EOPNOTSUPP || why == ENOSYS) return nullptr;
         if (why == EWOULDBLOCK) {
             return fail("another copy of Tollway" + (holder.empty() ? std::string() : " (process " + holder + ")") +
-                        " is using the data folder '" + folder + "'; quit it first, or use another folder with --data-dir");
+                        " is using the data folder '" + folder +
+                        "'; quit it first, or use another folder with --data-dir");
         }
         return fail("cannot lock '" + path + "': " + std::strerror(why));
     }

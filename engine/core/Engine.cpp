@@ -4,9 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/FrameStats.h"

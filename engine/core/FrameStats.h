@@ -14,10 +14,10 @@ class FrameStats {
 public:
     struct Summary {
         uint64_t frames = 0;
-        double seconds = 0;   // wall time the frames span
+        double seconds = 0;  // wall time the frames span
         double fps = 0;
-        double frameMs = 0;   // mean time inside Engine::Step
-        std::vector<std::pair<std::string, double>> phaseMs;   // mean per phase, in frame order
+        double frameMs = 0;                                   // mean time inside Engine::Step
+        std::vector<std::pair<std::string, double>> phaseMs;  // mean per phase, in frame order
     };
 
     static FrameStats& Get();
@@ -27,7 +27,7 @@ public:
     void Record(double frameMs, const std::map<std::string, double>& timings);
 
     Summary Total() const;
-    Summary Recent() const;   // the last completed window of at least a second
+    Summary Recent() const;  // the last completed window of at least a second
     // "60.0 fps, frame 3.21 ms (Input 0.01, Update 0.40, ...)"
     static std::string Format(const Summary& s);
     // Grows by one each time Recent() changes (for displays that re-render text).
@@ -38,7 +38,7 @@ private:
     struct Window {
         uint64_t frames = 0;
         double frameMs = 0;
-        std::vector<double> phaseMs;   // by Phase
+        std::vector<double> phaseMs;  // by Phase
         Clock::time_point start{}, end{};
     };
     static Summary Summarise(const Window& w);

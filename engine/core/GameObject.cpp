@@ -138,16 +138,19 @@ void Destroy(Object* obj, float delaySeconds) { World::Get().RequestDestroy(obj,
 
 void DestroyImmediate(Object* obj) {
     if (!obj || !obj->IsAlive()) return;
-    if (auto* go = dynamic_cast<GameObject*>(obj)) World::Get().TearDown(go);
-    else if (auto* c = dynamic_cast<Component*>(obj)) World::Get().TearDown(c);
+    if (auto* go = dynamic_cast<GameObject*>(obj))
+        World::Get().TearDown(go);
+    else if (auto* c = dynamic_cast<Component*>(obj))
+        World::Get().TearDown(c);
 }
 
 void DontDestroyOnLoad(GameObject* go) {
     if (!go || !go->IsAlive()) return;
     GameObject* root = go;
     while (root->parent()) root = root->parent();
-    if (root != go) log::Warning("DontDestroyOnLoad on '" + go->name() + "', which is not a root: keeping its root '" +
-                                 root->name() + "' instead");
+    if (root != go)
+        log::Warning("DontDestroyOnLoad on '" + go->name() + "', which is not a root: keeping its root '" +
+                     root->name() + "' instead");
     root->m_persistentRoot = true;
 }
 

@@ -202,7 +202,8 @@ private:
             h |= detail::kHookUpdate;
         }
         if constexpr (requires { &T::LateUpdate; }) {
-            if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= detail::kHookLateUpdate;
+            if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+                h |= detail::kHookLateUpdate;
         } else {
             h |= detail::kHookLateUpdate;
         }

@@ -48,7 +48,10 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    void reset() { m_ptr = nullptr; m_life.reset(); }
+    void reset() {
+        m_ptr = nullptr;
+        m_life.reset();
+    }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }

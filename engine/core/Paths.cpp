@@ -1,16 +1,16 @@
 // Resolution and checks of the data and content folders.
 #include "engine/core/Paths.h"
 
-#include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <unistd.h>
+
+#include <SDL.h>
 
 #include "engine/core/Log.h"
 
@@ -48,8 +48,8 @@ void AdoptEarlierFolder(const std::string& earlier, const std::string& folder) {
     if (fs::exists(fs::symlink_status(folder, ec)) || !fs::is_directory(earlier, ec)) return;
     fs::rename(earlier, folder, ec);
     if (ec)
-        log::Warning("the earlier data folder '" + earlier + "' could not be moved to '" + folder + "': " +
-                     ec.message() + "; its save stays there");
+        log::Warning("the earlier data folder '" + earlier + "' could not be moved to '" + folder +
+                     "': " + ec.message() + "; its save stays there");
     else
         log::Info("data folder moved from '" + earlier + "' to '" + folder + "'");
 }
@@ -59,8 +59,10 @@ std::string ResolveDataPath() {
     // The desktop's per-user data folder; a relative XDG_DATA_HOME is invalid
     // and ignored like an unset one.
     std::string base;
-    if (auto xdg = EnvOr("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/') base = StripSlash(xdg);
-    else if (auto home = EnvOr("HOME"); !home.empty() && home.front() == '/') base = StripSlash(home) + "/.local/share";
+    if (auto xdg = EnvOr("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/')
+        base = StripSlash(xdg);
+    else if (auto home = EnvOr("HOME"); !home.empty() && home.front() == '/')
+        base = StripSlash(home) + "/.local/share";
     if (!base.empty()) {
         const std::string folder = base + "/tollway";
         AdoptEarlierFolder(base + "/Tollway/Tollway", folder);

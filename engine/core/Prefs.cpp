@@ -1,20 +1,20 @@
 // Stored preferences in "prefs.json", loaded lazily from the data folder.
 #include "engine/core/Prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <sstream>
+#include <unistd.h>
 #include <variant>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -83,11 +83,10 @@ void LoadFrom(const std::string& path) {
         return;
     }
     for (auto& [key, v] : j.items()) {
-        const bool intRange =
-            v.is_number_unsigned()
-                ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
-                : v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                      v.get<int64_t>() <= std::numeric_limits<int>::max();
+        const bool intRange = v.is_number_unsigned()
+                                  ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                                  : v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                        v.get<int64_t>() <= std::numeric_limits<int>::max();
         if (intRange) {
             s.values[key] = static_cast<int>(v.get<int64_t>());
         } else if (v.is_number_float()) {
@@ -110,7 +109,7 @@ void LoadFrom(const std::string& path) {
 bool WriteTo(const std::string& path) {
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : S().values) {
-        const auto& key = k;   // older compilers cannot capture a structured binding
+        const auto& key = k;  // older compilers cannot capture a structured binding
         std::visit([&](auto& x) { j[key] = x; }, v);
     }
     const std::string text = j.dump(2) + "\n";

@@ -62,13 +62,20 @@ bool Ready(RoutineTask& t, bool endOfFrame) {
                 return endOfFrame && frame >= w.frame;
             } else {
                 if (endOfFrame || frame <= t.suspendFrame) return false;
-                if constexpr (std::is_same_v<W, std::monostate>) return false;
-                else if constexpr (std::is_same_v<W, WaitFrame>) return frame > w.afterFrame;
-                else if constexpr (std::is_same_v<W, WaitScaled>) return Time::timeAsDouble() + 1e-6 >= w.until;
-                else if constexpr (std::is_same_v<W, WaitReal>) return Time::realtimeSinceStartup() + 1e-6 >= w.until;
-                else if constexpr (std::is_same_v<W, WaitPredicate>) return !w.cond || w.cond() == w.expect;
-                else if constexpr (std::is_same_v<W, WaitAwaitable>) return !w.target || w.target->Ready();
-                else return false;
+                if constexpr (std::is_same_v<W, std::monostate>)
+                    return false;
+                else if constexpr (std::is_same_v<W, WaitFrame>)
+                    return frame > w.afterFrame;
+                else if constexpr (std::is_same_v<W, WaitScaled>)
+                    return Time::timeAsDouble() + 1e-6 >= w.until;
+                else if constexpr (std::is_same_v<W, WaitReal>)
+                    return Time::realtimeSinceStartup() + 1e-6 >= w.until;
+                else if constexpr (std::is_same_v<W, WaitPredicate>)
+                    return !w.cond || w.cond() == w.expect;
+                else if constexpr (std::is_same_v<W, WaitAwaitable>)
+                    return !w.target || w.target->Ready();
+                else
+                    return false;
             }
         },
         t.wait);

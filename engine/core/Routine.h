@@ -24,10 +24,18 @@ class Component;
 
 struct NextFrame {};
 struct EndOfFrame {};
-struct WaitSeconds { float seconds; };      // scaled game time
-struct WaitRealSeconds { float seconds; };  // unscaled (real) time
-struct WaitUntil { std::function<bool()> cond; };
-struct WaitWhile { std::function<bool()> cond; };
+struct WaitSeconds {
+    float seconds;
+};  // scaled game time
+struct WaitRealSeconds {
+    float seconds;
+};  // unscaled (real) time
+struct WaitUntil {
+    std::function<bool()> cond;
+};
+struct WaitWhile {
+    std::function<bool()> cond;
+};
 
 // Base of custom awaitables from other layers (web requests, scene loads):
 // polled once per frame in the routines phase until Ready() returns true.
@@ -42,14 +50,27 @@ namespace detail {
 struct RoutineTask;
 
 // What a suspended routine waits for; checked by the scheduler.
-struct WaitFrame { uint64_t afterFrame; };
-struct WaitScaled { double until; };
-struct WaitReal { double until; };
-struct WaitPredicate { std::function<bool()> cond; bool expect; };
-struct WaitEndOfFrame { uint64_t frame; };
-struct WaitAwaitable { Awaitable* target; };
-using WaitState = std::variant<std::monostate, WaitFrame, WaitScaled, WaitReal, WaitPredicate, WaitEndOfFrame,
-                               WaitAwaitable>;
+struct WaitFrame {
+    uint64_t afterFrame;
+};
+struct WaitScaled {
+    double until;
+};
+struct WaitReal {
+    double until;
+};
+struct WaitPredicate {
+    std::function<bool()> cond;
+    bool expect;
+};
+struct WaitEndOfFrame {
+    uint64_t frame;
+};
+struct WaitAwaitable {
+    Awaitable* target;
+};
+using WaitState =
+    std::variant<std::monostate, WaitFrame, WaitScaled, WaitReal, WaitPredicate, WaitEndOfFrame, WaitAwaitable>;
 
 // Sets the task's wait state when a routine suspends on one of the engine's
 // awaiters. Implemented in Routine.cpp where the clocks are known.
@@ -87,9 +108,7 @@ public:
         struct WaitAwaiter {
             detail::WaitState wait;
             bool await_ready() const noexcept { return false; }
-            void await_suspend(Handle h) {
-                detail::SuspendOn(h.promise().task, h, std::move(wait));
-            }
+            void await_suspend(Handle h) { detail::SuspendOn(h.promise().task, h, std::move(wait)); }
             void await_resume() const noexcept {}
         };
         WaitAwaiter await_transform(NextFrame);

@@ -1,9 +1,8 @@
 // Stop signals into an async-signal-safe flag.
 #include "engine/core/StopSignals.h"
 
-#include <signal.h>
-
 #include <atomic>
+#include <signal.h>
 
 namespace engine {
 

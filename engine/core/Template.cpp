@@ -12,7 +12,8 @@ GameObject* Instantiate(const Template& t, GameObject* parent, std::optional<Vec
     }
     GameObject* go = t(parent);
     if (!go) return nullptr;
-    if (parent && go->transform().parent() != &parent->transform()) go->transform().SetParent(&parent->transform(), false);
+    if (parent && go->transform().parent() != &parent->transform())
+        go->transform().SetParent(&parent->transform(), false);
     if (position) go->transform().SetPosition(*position);
     return go;
 }

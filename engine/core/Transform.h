@@ -12,7 +12,9 @@
 namespace engine {
 
 class GameObject;
-namespace detail { class World; }
+namespace detail {
+class World;
+}
 
 class Transform {
 public:

@@ -1,10 +1,9 @@
 // The engine's registry of live objects and the lifecycle phases that walk it.
 #include "engine/core/World.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 #include "engine/core/Log.h"
@@ -75,8 +74,10 @@ void World::Insert(PhaseList& list, Component* c) {
     c->m_listed |= list.bit;
     auto& v = list.items;
     // Almost always a new component, which goes last.
-    if (v.empty() || v.back()->m_seq < c->m_seq) v.push_back(c);
-    else v.insert(LowerBySeq(v, c->m_seq), c);
+    if (v.empty() || v.back()->m_seq < c->m_seq)
+        v.push_back(c);
+    else
+        v.insert(LowerBySeq(v, c->m_seq), c);
     ++m_listsVersion;
 }
 
@@ -193,16 +194,20 @@ void World::RunDestroyPhase() {
         std::vector<PendingDestroy> keep;
         for (auto& p : m_pending) {
             if (!p.target) continue;
-            if (p.due <= now) due.push_back(p.target);
-            else keep.push_back(p);
+            if (p.due <= now)
+                due.push_back(p.target);
+            else
+                keep.push_back(p);
         }
         m_pending = std::move(keep);
         if (due.empty()) break;
         for (auto& r : due) {
             Object* o = r.get();
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) TearDown(go);
-            else if (auto* c = dynamic_cast<Component*>(o)) TearDown(c);
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                TearDown(go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                TearDown(c);
         }
     }
     MaybeCompact();

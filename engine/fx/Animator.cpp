@@ -36,8 +36,8 @@ const Animator::Param* Animator::Find(std::string_view name) const {
 Animator::Param* Animator::Ensure(std::string_view name, AnimatorParameterType type) {
     if (Param* p = Find(name)) {
         if (p->type == type) return p;
-        log::Warning("Animator: parameter \"" + std::string(name) + "\" is a " + TypeName(p->type) +
-                     ", not a " + TypeName(type));
+        log::Warning("Animator: parameter \"" + std::string(name) + "\" is a " + TypeName(p->type) + ", not a " +
+                     TypeName(type));
         return nullptr;
     }
     m_params.push_back(Param{std::string(name), type});

@@ -43,7 +43,6 @@ public:
     // True once per SetTrigger: reading it clears it.
     bool ConsumeTrigger(std::string_view name);
 
-
     // Playback speed of the state function's time (dt = frame time x speed).
     float speed = 1;
     bool useUnscaledTime = false;

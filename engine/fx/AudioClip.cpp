@@ -1,14 +1,14 @@
 // Loading and caching of sound files, and the tone generator for tests.
 #include "engine/fx/AudioClip.h"
 
-#include <SDL_mixer.h>
-
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <vector>
+
+#include <SDL_mixer.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -116,8 +116,8 @@ bool WriteToneWav(const std::string& path, float frequencyHz, float seconds, int
     PutU32(o, dataBytes);
     const float a = std::fmin(std::fabs(amplitude), 1.0f) * 32767.0f;
     for (uint32_t i = 0; i < samples; ++i) {
-        const float v = a * std::sin(2.0f * 3.14159265f * frequencyHz * static_cast<float>(i) /
-                                     static_cast<float>(sampleRate));
+        const float v =
+            a * std::sin(2.0f * 3.14159265f * frequencyHz * static_cast<float>(i) / static_cast<float>(sampleRate));
         PutU16(o, static_cast<uint16_t>(static_cast<int16_t>(v)));
     }
     return static_cast<bool>(o);

@@ -26,7 +26,7 @@ public:
 
     const std::string& path() const { return m_path; }
     const std::string& name() const { return m_name; }
-    float length() const { return m_length; }  // seconds; 0 when unknown (no device)
+    float length() const { return m_length; }     // seconds; 0 when unknown (no device)
     Mix_Chunk* chunk() const { return m_chunk; }  // null without a device
 
 private:

@@ -1,12 +1,12 @@
 // SDL_mixer device: opening, channel bookkeeping and group volumes.
 #include "engine/fx/AudioDevice.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "engine/core/Log.h"
 

@@ -31,7 +31,7 @@ public:
     float GroupGain(AudioMixerGroup g) const;
     float EffectiveGain(AudioMixerGroup g) const;
 
-    static float DecibelsToGain(float db);  // <= -80 dB gives exactly 0
+    static float DecibelsToGain(float db);    // <= -80 dB gives exactly 0
     static float GainToDecibels(float gain);  // 0 gives -80 dB
 
     void ResetForTests();

@@ -17,7 +17,7 @@ public:
     AudioMixerGroup outputGroup = AudioMixerGroup::Sfx;
     bool loop = false;
     bool playOnAwake = false;
-    bool mute = false;   // takes effect on what is playing by the end of the frame
+    bool mute = false;  // takes effect on what is playing by the end of the frame
 
     float volume() const { return m_volume; }
     void SetVolume(float v);  // 0..1, applied at once to what is playing

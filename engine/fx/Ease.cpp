@@ -43,9 +43,9 @@ float OutElasticCurve(float t, float a, float p) {
 }
 
 constexpr std::array<std::string_view, 19> kNames = {
-    "Linear",    "InSine",     "OutSine",      "InOutSine", "InQuad",     "OutQuad",    "InOutQuad",
-    "InCubic",   "OutCubic",   "InOutCubic",   "InBack",    "OutBack",    "InOutBack",  "InBounce",
-    "OutBounce", "InOutBounce", "InElastic",   "OutElastic", "InOutElastic",
+    "Linear",    "InSine",      "OutSine",    "InOutSine",  "InQuad",       "OutQuad",   "InOutQuad",
+    "InCubic",   "OutCubic",    "InOutCubic", "InBack",     "OutBack",      "InOutBack", "InBounce",
+    "OutBounce", "InOutBounce", "InElastic",  "OutElastic", "InOutElastic",
 };
 
 }  // namespace

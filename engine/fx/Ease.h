@@ -2,19 +2,31 @@
 // (0 at the start, 1 at the end; Back and Elastic curves overshoot on the way).
 #pragma once
 
-#include <string_view>
 #include <optional>
+#include <string_view>
 
 namespace engine {
 
 enum class Ease {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InBack, OutBack, InOutBack,
-    InBounce, OutBounce, InOutBounce,
-    InElastic, OutElastic, InOutElastic,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InBack,
+    OutBack,
+    InOutBack,
+    InBounce,
+    OutBounce,
+    InOutBounce,
+    InElastic,
+    OutElastic,
+    InOutElastic,
 };
 
 // Overshoot of the Back curves when a tween does not set its own.

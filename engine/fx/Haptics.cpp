@@ -1,9 +1,9 @@
 // Vibration through SDL's haptic devices, or a logged no-op without one.
 #include "engine/fx/Haptics.h"
 
-#include <SDL.h>
-
 #include <string>
+
+#include <SDL.h>
 
 #include "engine/core/Log.h"
 

@@ -174,9 +174,9 @@ void ParticleSystem::Simulate(float dt) {
         p.color = colorOverLifetimeEnabled ? p.startColor * colorOverLifetime.Evaluate(t) : p.startColor;
         p.size = p.startSize * (1.0f + (endSizeMultiplier - 1.0f) * t);
     }
-    m_particles.erase(std::remove_if(m_particles.begin(), m_particles.end(),
-                                     [](const Particle& p) { return p.age >= p.lifetime; }),
-                      m_particles.end());
+    m_particles.erase(
+        std::remove_if(m_particles.begin(), m_particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        m_particles.end());
     // A one-shot emitter counts as playing until its last particle is gone.
     if (m_playing && !m_emitting && m_particles.empty()) m_playing = false;
     if (!m_playing || !m_emitting) return;

@@ -16,12 +16,12 @@
 namespace engine {
 
 struct Particle {
-    Vec3 position;   // world position (world space) or offset from the emitter (local space)
-    Vec3 velocity;   // units per second, same space as position
+    Vec3 position;  // world position (world space) or offset from the emitter (local space)
+    Vec3 velocity;  // units per second, same space as position
     Color startColor;
-    Color color;     // current: start colour x colour over lifetime
+    Color color;  // current: start colour x colour over lifetime
     float startSize = 1;
-    float size = 1;  // current
+    float size = 1;             // current
     float rotation = 0;         // degrees
     float angularVelocity = 0;  // degrees per second
     float lifetime = 1;         // seconds this particle lives
@@ -112,7 +112,7 @@ public:
     const std::vector<Particle>& particles() const { return m_particles; }
     // Where a particle is in the world, whatever the simulation space.
     Vec3 WorldPosition(const Particle& p) const;
-    float time() const { return m_time; }       // seconds into the current cycle
+    float time() const { return m_time; }  // seconds into the current cycle
     uint64_t totalEmitted() const { return m_totalEmitted; }
 
     void Awake() override;

@@ -28,8 +28,7 @@ Tween Tween::Move(Transform& t, Vec3 to, float duration) {
 }
 Tween Tween::MoveY(Transform& t, float to, float duration) { return MoveAxis(t, &Vec3::y, to, duration); }
 Tween Tween::LocalMove(Transform& t, Vec3 to, float duration) {
-    return Targeted(To<Vec3>([&t] { return t.localPosition; }, [&t](Vec3 v) { t.localPosition = v; }, to, duration),
-                    t);
+    return Targeted(To<Vec3>([&t] { return t.localPosition; }, [&t](Vec3 v) { t.localPosition = v; }, to, duration), t);
 }
 Tween Tween::LocalMoveX(Transform& t, float to, float duration) {
     return Targeted(
@@ -40,8 +39,7 @@ Tween Tween::Scale(Transform& t, Vec3 to, float duration) {
 }
 Tween Tween::Scale(Transform& t, float to, float duration) { return Scale(t, Vec3{to, to, to}, duration); }
 Tween Tween::ScaleY(Transform& t, float to, float duration) {
-    return Targeted(To<float>([&t] { return t.localScale.y; }, [&t](float v) { t.localScale.y = v; }, to, duration),
-                    t);
+    return Targeted(To<float>([&t] { return t.localScale.y; }, [&t](float v) { t.localScale.y = v; }, to, duration), t);
 }
 Tween Tween::LocalRotate(Transform& t, float toDegrees, float duration) {
     return Targeted(
@@ -49,7 +47,8 @@ Tween Tween::LocalRotate(Transform& t, float toDegrees, float duration) {
 }
 Tween Tween::RotateBy(Transform& t, float degrees, float duration) {
     return Targeted(
-        To<float>([&t] { return t.localRotation; }, [&t](float r) { t.localRotation = r; }, degrees, duration), t)
+               To<float>([&t] { return t.localRotation; }, [&t](float r) { t.localRotation = r; }, degrees, duration),
+               t)
         .SetAdditive(true);
 }
 Tween Tween::PunchScale(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {

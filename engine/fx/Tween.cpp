@@ -310,8 +310,7 @@ void SequenceCore::Move(double from, double to, bool fireCallbacks) {
         for (size_t i = items.size(); i-- > 0 && !killed;) {
             Item& item = items[i];
             if (item.tween) {
-                if (item.tween->started && to < item.start + item.tween->FullDuration())
-                    drive(item, to - item.start);
+                if (item.tween->started && to < item.start + item.tween->FullDuration()) drive(item, to - item.start);
             } else if (fireCallbacks && to <= item.start && item.start < from) {
                 Fire(item.callback);
             }
@@ -354,9 +353,11 @@ Tween Tween::Shake(std::function<Vec3()> getter, std::function<void(Vec3)> sette
 
 Tween Tween::Shake(std::function<float()> getter, std::function<void(float)> setter, float duration, float strength,
                    int vibrato, float randomness, bool fadeOut) {
-    return Shake([g = std::move(getter)] { return Vec3{g(), 0, 0}; },
-                 [s = std::move(setter)](Vec3 v) { s(v.x); }, duration, Vec3{strength, 0, 0}, vibrato, randomness,
-                 fadeOut);
+    return Shake(
+        [g = std::move(getter)] {
+            return Vec3{g(), 0, 0};
+        },
+        [s = std::move(setter)](Vec3 v) { s(v.x); }, duration, Vec3{strength, 0, 0}, vibrato, randomness, fadeOut);
 }
 
 Tween Tween::DelayedCall(float delay, std::function<void()> fn) {

@@ -98,7 +98,7 @@ public:
     bool touched = false;    // advanced at least once by the manager
     double elapsed = 0;      // since the end of the delay, loops included
     float delayElapsed = 0;
-    int loop = 0;            // index of the current loop
+    int loop = 0;  // index of the current loop
 
     bool TargetGone() const { return targetLife && !targetLife->alive; }
     bool Infinite() const { return loops < 0; }
@@ -178,8 +178,7 @@ protected:
             return;
         }
         T base = startValue;
-        if (loopType == LoopType::Incremental)
-            base = M::Add(base, M::Scale(change, static_cast<float>(loopIndex)));
+        if (loopType == LoopType::Incremental) base = M::Add(base, M::Scale(change, static_cast<float>(loopIndex)));
         setter(M::Add(base, M::Scale(change, p)));
     }
 };
@@ -281,8 +280,8 @@ public:
     // start on the way back.
     template <class T>
     static Tween Punch(std::type_identity_t<std::function<T()>> getter,
-                       std::type_identity_t<std::function<void(T)>> setter, T punch, float duration,
-                       int vibrato = 10, float elasticity = 1) {
+                       std::type_identity_t<std::function<void(T)>> setter, T punch, float duration, int vibrato = 10,
+                       float elasticity = 1) {
         auto core = std::make_shared<detail::PunchTweenCore<T>>();
         core->getter = std::move(getter);
         core->setter = std::move(setter);
@@ -294,20 +293,20 @@ public:
     }
     // Shakes the value by up to `strength` per axis. `vibrato`: shakes per
     // second; `randomness` 0..180 degrees of jitter on each shake's direction.
-    static Tween Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration,
-                       Vec3 strength, int vibrato = 10, float randomness = 90, bool fadeOut = true);
-    static Tween Shake(std::function<float()> getter, std::function<void(float)> setter, float duration,
-                       float strength, int vibrato = 10, float randomness = 90, bool fadeOut = true);
+    static Tween Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration, Vec3 strength,
+                       int vibrato = 10, float randomness = 90, bool fadeOut = true);
+    static Tween Shake(std::function<float()> getter, std::function<void(float)> setter, float duration, float strength,
+                       int vibrato = 10, float randomness = 90, bool fadeOut = true);
     // Calls `fn` after `delay` seconds (a tween with nothing to animate).
     static Tween DelayedCall(float delay, std::function<void()> fn);
 
     // Transform shortcuts (the target is the transform's game object).
-    static Tween Move(Transform& t, Vec3 to, float duration);       // world position
+    static Tween Move(Transform& t, Vec3 to, float duration);  // world position
     static Tween MoveY(Transform& t, float to, float duration);
     static Tween LocalMove(Transform& t, Vec3 to, float duration);
     static Tween LocalMoveX(Transform& t, float to, float duration);
     static Tween Scale(Transform& t, Vec3 to, float duration);
-    static Tween Scale(Transform& t, float to, float duration);      // all three axes
+    static Tween Scale(Transform& t, float to, float duration);  // all three axes
     static Tween ScaleY(Transform& t, float to, float duration);
     static Tween LocalRotate(Transform& t, float toDegrees, float duration);  // local z
     // Adds `degrees` to the local rotation over `duration`, on top of whatever
@@ -315,8 +314,8 @@ public:
     static Tween RotateBy(Transform& t, float degrees, float duration);
     static Tween PunchScale(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
     // The transform only has a z rotation: strength.z is used.
-    static Tween ShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato = 10,
-                               float randomness = 90, bool fadeOut = true);
+    static Tween ShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
+                               bool fadeOut = true);
 
     // --- Settings (chainable; ignored once the tween is killed) -------------
 
@@ -400,26 +399,62 @@ public:
     Sequence() = default;
     static Sequence Create();
 
-    Sequence& Append(const Tween& t);               // after everything so far
-    Sequence& Join(const Tween& t);                 // together with the last appended/inserted
-    Sequence& Insert(float atTime, const Tween& t); // at a time on the line
+    Sequence& Append(const Tween& t);                // after everything so far
+    Sequence& Join(const Tween& t);                  // together with the last appended/inserted
+    Sequence& Insert(float atTime, const Tween& t);  // at a time on the line
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float atTime, std::function<void()> fn);
 
     // The common settings again, so chains keep the Sequence type.
-    Sequence& SetEase(Ease e, float overshootOrAmplitude = -1, float period = -1) { Tween::SetEase(e, overshootOrAmplitude, period); return *this; }
-    Sequence& SetDelay(float s) { Tween::SetDelay(s); return *this; }
-    Sequence& SetLoops(int n, LoopType type = LoopType::Restart) { Tween::SetLoops(n, type); return *this; }
-    Sequence& SetTarget(const Object* o) { Tween::SetTarget(o); return *this; }
-    Sequence& SetUpdate(bool unscaled) { Tween::SetUpdate(unscaled); return *this; }
-    Sequence& SetAutoKill(bool k) { Tween::SetAutoKill(k); return *this; }
-    Sequence& SetTimeScale(float s) { Tween::SetTimeScale(s); return *this; }
-    Sequence& OnStart(std::function<void()> fn) { Tween::OnStart(std::move(fn)); return *this; }
-    Sequence& OnUpdate(std::function<void()> fn) { Tween::OnUpdate(std::move(fn)); return *this; }
-    Sequence& OnStepComplete(std::function<void()> fn) { Tween::OnStepComplete(std::move(fn)); return *this; }
-    Sequence& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
-    Sequence& OnKill(std::function<void()> fn) { Tween::OnKill(std::move(fn)); return *this; }
+    Sequence& SetEase(Ease e, float overshootOrAmplitude = -1, float period = -1) {
+        Tween::SetEase(e, overshootOrAmplitude, period);
+        return *this;
+    }
+    Sequence& SetDelay(float s) {
+        Tween::SetDelay(s);
+        return *this;
+    }
+    Sequence& SetLoops(int n, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(n, type);
+        return *this;
+    }
+    Sequence& SetTarget(const Object* o) {
+        Tween::SetTarget(o);
+        return *this;
+    }
+    Sequence& SetUpdate(bool unscaled) {
+        Tween::SetUpdate(unscaled);
+        return *this;
+    }
+    Sequence& SetAutoKill(bool k) {
+        Tween::SetAutoKill(k);
+        return *this;
+    }
+    Sequence& SetTimeScale(float s) {
+        Tween::SetTimeScale(s);
+        return *this;
+    }
+    Sequence& OnStart(std::function<void()> fn) {
+        Tween::OnStart(std::move(fn));
+        return *this;
+    }
+    Sequence& OnUpdate(std::function<void()> fn) {
+        Tween::OnUpdate(std::move(fn));
+        return *this;
+    }
+    Sequence& OnStepComplete(std::function<void()> fn) {
+        Tween::OnStepComplete(std::move(fn));
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> fn) {
+        Tween::OnComplete(std::move(fn));
+        return *this;
+    }
+    Sequence& OnKill(std::function<void()> fn) {
+        Tween::OnKill(std::move(fn));
+        return *this;
+    }
 
 private:
     explicit Sequence(std::shared_ptr<detail::TweenCore> c) : Tween(std::move(c)) {}

@@ -9,7 +9,9 @@
 namespace engine {
 
 class Object;
-namespace detail { class TweenCore; }
+namespace detail {
+class TweenCore;
+}
 
 class TweenManager {
 public:

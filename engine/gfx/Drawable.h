@@ -21,7 +21,7 @@ class SortingLayer {
 public:
     // Replaces the list (each name once); "Default" is inserted first if absent.
     static void Define(const std::vector<std::string>& namesInDrawOrder);
-    static int ValueOf(std::string_view name);        // draw rank of the layer
+    static int ValueOf(std::string_view name);  // draw rank of the layer
 };
 
 // Something drawn in the world pass. Sorted by (sortingLayer, sortingOrder,

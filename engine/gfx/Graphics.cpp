@@ -1,14 +1,14 @@
 // Window/renderer ownership and the per-frame draw.
 #include "engine/gfx/Graphics.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -63,8 +63,8 @@ Graphics& Graphics::Get() {
 bool Graphics::Init(const GraphicsOptions& options) {
     if (!g_instance) g_instance = new Graphics();
     Graphics& g = *g_instance;
-    const bool same = g.m_renderer && g.m_options.headless == options.headless &&
-                      g.m_options.width == options.width && g.m_options.height == options.height;
+    const bool same = g.m_renderer && g.m_options.headless == options.headless && g.m_options.width == options.width &&
+                      g.m_options.height == options.height;
     if (same) {
         g.m_options.screenshot = options.screenshot;
     } else {

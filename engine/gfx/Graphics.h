@@ -21,13 +21,13 @@ class TextTexture;
 
 struct GraphicsOptions {
     bool headless = false;
-    int width = 540;      // window size, or the offscreen surface when headless
+    int width = 540;  // window size, or the offscreen surface when headless
     int height = 960;
     std::string title = "Tollway";
     // Windowed: reopen at the size, position and fullscreen state stored in
     // the preferences (an explicit size on the command line turns it off).
     bool restoreGeometry = false;
-    std::optional<std::string> screenshot;   // PNG written at Shutdown
+    std::optional<std::string> screenshot;  // PNG written at Shutdown
 };
 
 class Graphics {
@@ -39,7 +39,7 @@ public:
     // Writes the pending screenshot (if asked for) and releases everything.
     static void Shutdown();
     static bool initialized();
-    static Graphics& Get();   // only valid after Init
+    static Graphics& Get();  // only valid after Init
 
     // Adds "--size WxH" (and "--screenshot FILE" unless the runner has it) to
     // the application's options and installs the window hooks. Runs by itself
@@ -94,16 +94,19 @@ private:
 
     GraphicsOptions m_options;
     SDL_Window* m_window = nullptr;
-    SDL_Surface* m_surface = nullptr;    // headless target
+    SDL_Surface* m_surface = nullptr;  // headless target
     SDL_Renderer* m_sdlRenderer = nullptr;
     std::unique_ptr<Renderer> m_renderer;
-    Image m_lastFrame;                   // windowed runs with a screenshot pending
+    Image m_lastFrame;  // windowed runs with a screenshot pending
     uint64_t m_frames = 0;
     bool m_sdlVideoStarted = false;
     bool m_showStats = false;
     // The last size and position of the window while neither fullscreen,
     // maximised nor minimised: what the next start reopens.
-    struct { int x = 0, y = 0, w = 0, h = 0; bool known = false; } m_windowed;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool known = false;
+    } m_windowed;
     std::unique_ptr<TextTexture> m_statsText;
     uint64_t m_statsSerial = ~uint64_t(0);
     void DrawStatsOverlay();

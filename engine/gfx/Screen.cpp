@@ -23,7 +23,7 @@ Rect ComputeArea() {
     if (int64_t(g_frameW) * g_designH <= int64_t(g_frameH) * g_designW) return area;
     const int w = std::max(1, int(std::lround(double(g_frameH) * g_designW / g_designH)));
     if (w >= g_frameW) return area;
-    area.x = float((g_frameW - w) / 2);   // whole pixels: no resampled seam at the edges
+    area.x = float((g_frameW - w) / 2);  // whole pixels: no resampled seam at the edges
     area.w = float(w);
     return area;
 }

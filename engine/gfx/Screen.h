@@ -31,7 +31,7 @@ public:
     // The game area.
     static int width();
     static int height();
-    static float dpi();        // 96 when the display does not say
+    static float dpi();  // 96 when the display does not say
     static float aspect() { return height() > 0 ? float(width()) / float(height()) : 1.f; }
 
     static Vec2 ToRenderPoint(Vec2 screenPoint) { return {screenPoint.x, float(height()) - screenPoint.y}; }

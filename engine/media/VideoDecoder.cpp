@@ -83,7 +83,7 @@ AVCodecContext* OpenDecoder(AVFormatContext* fmt, int stream, const std::string&
     }
     int rc = avcodec_parameters_to_context(ctx, par);
     if (rc >= 0) {
-        ctx->thread_count = 1;   // decoded on the game's thread, frame by frame
+        ctx->thread_count = 1;  // decoded on the game's thread, frame by frame
         ctx->pkt_timebase = fmt->streams[stream]->time_base;
         rc = avcodec_open2(ctx, codec, nullptr);
     }
@@ -276,7 +276,10 @@ bool VideoDecoder::ConvertShown(std::vector<uint8_t>& rgba, int& w, int& h, std:
                                  nullptr, nullptr, nullptr);
     if (!m_sws) {
         error = "Cannot convert the pictures of " + m_path + " (" +
-                std::string(av_get_pix_fmt_name(AVPixelFormat(m_shown->format)) ? av_get_pix_fmt_name(AVPixelFormat(m_shown->format)) : "unknown format") + ")";
+                std::string(av_get_pix_fmt_name(AVPixelFormat(m_shown->format))
+                                ? av_get_pix_fmt_name(AVPixelFormat(m_shown->format))
+                                : "unknown format") +
+                ")";
         return false;
     }
     // The scaler's vector code may store past the last pixel of the picture
@@ -313,8 +316,8 @@ bool VideoDecoder::Rewind(std::string& error) {
     return true;
 }
 
-bool VideoDecoder::DecodeAudio(int rate, int channels, PcmFormat format, double maxSeconds,
-                               std::vector<uint8_t>& pcm, bool& truncated, std::string& error) const {
+bool VideoDecoder::DecodeAudio(int rate, int channels, PcmFormat format, double maxSeconds, std::vector<uint8_t>& pcm,
+                               bool& truncated, std::string& error) const {
     pcm.clear();
     truncated = false;
     if (m_audioStream < 0) {
@@ -374,8 +377,8 @@ bool VideoDecoder::DecodeAudio(int rate, int channels, PcmFormat format, double 
         const size_t at = pcm.size();
         pcm.resize(at + size_t(room) * frameBytes);
         uint8_t* dst = pcm.data() + at;
-        const int got = swr_convert(swr.get(), &dst, room, f ? const_cast<const uint8_t**>(f->extended_data) : nullptr,
-                                    inSamples);
+        const int got =
+            swr_convert(swr.get(), &dst, room, f ? const_cast<const uint8_t**>(f->extended_data) : nullptr, inSamples);
         if (got < 0) return false;
         pcm.resize(at + size_t(got) * frameBytes);
         if (pcm.size() >= maxBytes) {

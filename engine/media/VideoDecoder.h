@@ -43,9 +43,9 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    double frameRate() const { return m_frameRate; }   // 0 when the file does not say
-    double length() const { return m_length; }         // seconds; 0 when unknown
-    int64_t frameCount() const { return m_frameCount; } // 0 when unknown
+    double frameRate() const { return m_frameRate; }     // 0 when the file does not say
+    double length() const { return m_length; }           // seconds; 0 when unknown
+    int64_t frameCount() const { return m_frameCount; }  // 0 when unknown
     bool hasAudio() const { return m_audioStream >= 0; }
 
     // Decodes the next picture into the pending slot; `seconds` is its time

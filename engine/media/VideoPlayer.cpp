@@ -2,13 +2,13 @@
 // video player.
 #include "engine/media/VideoPlayer.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -43,15 +43,15 @@ bool ResolveLocal(const std::string& url, std::string& path) {
     while (schemeEnd < p.size() && (std::isalnum(static_cast<unsigned char>(p[schemeEnd])) || p[schemeEnd] == '+' ||
                                     p[schemeEnd] == '-' || p[schemeEnd] == '.'))
         ++schemeEnd;
-    const bool hasScheme = schemeEnd > 0 && schemeEnd < p.size() && p[schemeEnd] == ':' &&
-                           std::isalpha(static_cast<unsigned char>(p[0]));
+    const bool hasScheme =
+        schemeEnd > 0 && schemeEnd < p.size() && p[schemeEnd] == ':' && std::isalpha(static_cast<unsigned char>(p[0]));
     if (hasScheme) {
         std::string scheme = p.substr(0, schemeEnd);
         std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
         if (scheme != "file" || p.compare(schemeEnd, 3, "://") != 0) return false;
         std::string rest = p.substr(schemeEnd + 3);
         if (rest.rfind("localhost/", 0) == 0) rest.erase(0, 9);
-        if (rest.empty() || rest[0] != '/') return false;   // another host
+        if (rest.empty() || rest[0] != '/') return false;  // another host
         std::string decoded;
         for (size_t i = 0; i < rest.size(); ++i) {
             if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
@@ -324,7 +324,7 @@ void VideoPlayer::ApplyDirectVolume() {
 void VideoPlayer::PrepareAudio() {
     m_audio.reset();
     if (!m_audioEnabled || audioOutputMode == VideoAudioOutputMode::None || !m_decoder->hasAudio()) return;
-    if (!detail::AudioDevice::Ensure()) return;   // no device: the video plays silently
+    if (!detail::AudioDevice::Ensure()) return;  // no device: the video plays silently
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0) return;
@@ -376,8 +376,8 @@ void VideoPlayer::StartAudio() {
         }
     } else if (audioOutputMode == VideoAudioOutputMode::Direct) {
         if (m_directChannel >= 0) detail::AudioDevice::Stop(m_directChannel, m_audio->chunk());
-        m_directChannel = detail::AudioDevice::Play(m_audio->chunk(), false, directAudioGroup,
-                                                    m_directMute ? 0.f : m_directVolume);
+        m_directChannel =
+            detail::AudioDevice::Play(m_audio->chunk(), false, directAudioGroup, m_directMute ? 0.f : m_directVolume);
     }
 }
 

@@ -42,7 +42,7 @@ public:
     const std::string& url() const { return m_url; }
     void SetUrl(std::string url);
 
-    bool playOnAwake = false;   // starts (preparing first) when the component starts
+    bool playOnAwake = false;  // starts (preparing first) when the component starts
     bool isLooping = false;
     float playbackSpeed = 1.f;
     // Pictures follow unscaled frame time unless this is set.
@@ -56,9 +56,9 @@ public:
     // Opens the file and decodes the first picture. Raises prepareCompleted
     // or errorReceived before returning.
     void Prepare();
-    void Play();    // prepares first when needed; resumes after Pause
+    void Play();  // prepares first when needed; resumes after Pause
     void Pause();
-    void Stop();    // back to the start; what was prepared is released
+    void Stop();  // back to the start; what was prepared is released
 
     bool isPrepared() const { return m_prepared; }
     bool isPlaying() const { return m_playing; }
@@ -66,9 +66,9 @@ public:
 
     // Index of the picture on show (0 = first), -1 before any.
     int64_t frame() const { return m_frame; }
-    uint64_t frameCount() const { return m_frameCount; }   // 0 when the file does not say
+    uint64_t frameCount() const { return m_frameCount; }  // 0 when the file does not say
     double frameRate() const { return m_frameRate; }
-    double time() const { return m_time; }   // seconds of the picture on show
+    double time() const { return m_time; }  // seconds of the picture on show
     double length() const { return m_length; }
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -76,7 +76,7 @@ public:
     // The picture on show: a texture when graphics run, and always its RGBA.
     TexturePtr texture() const { return m_texture; }
     const std::vector<uint8_t>& pixels() const { return m_pixels; }
-    Color PixelAt(int x, int y) const;   // {0,0,0,0} outside
+    Color PixelAt(int x, int y) const;  // {0,0,0,0} outside
 
     // Sound: only the first track of a file is played.
     uint16_t audioTrackCount() const;
@@ -90,7 +90,7 @@ public:
 
     Event<VideoPlayer*> prepareCompleted;
     Event<VideoPlayer*> started;
-    Event<VideoPlayer*> loopPointReached;   // the end was reached (looping or not)
+    Event<VideoPlayer*> loopPointReached;  // the end was reached (looping or not)
     Event<VideoPlayer*, std::string> errorReceived;
 
     void Start() override;
@@ -114,17 +114,17 @@ private:
     bool m_prepared = false;
     bool m_playing = false;
     bool m_paused = false;
-    bool m_pendingReady = false;   // a decoded picture waits for its time
-    bool m_atEnd = false;          // no pictures left after the one on show
+    bool m_pendingReady = false;  // a decoded picture waits for its time
+    bool m_atEnd = false;         // no pictures left after the one on show
     double m_pendingTime = 0;
-    double m_clock = 0;            // playback position
+    double m_clock = 0;  // playback position
     double m_time = 0;
     int64_t m_frame = -1;
     int m_width = 0, m_height = 0;
     uint64_t m_frameCount = 0;
     double m_frameRate = 0, m_length = 0;
     bool m_hadAudioTrack = false;
-    std::string m_path;            // resolved file
+    std::string m_path;  // resolved file
     std::vector<uint8_t> m_pixels;
     TexturePtr m_texture;
 

@@ -11,7 +11,8 @@ std::optional<int64_t> g_fixed;
 }  // namespace
 
 int64_t Clock::SystemUtcSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 int64_t Clock::UtcNowSeconds() { return (g_fixed ? *g_fixed : SystemUtcSeconds()) + g_offset; }

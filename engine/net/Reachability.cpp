@@ -5,12 +5,11 @@
 #include <emscripten.h>
 #endif
 #include <arpa/inet.h>
+#include <cstdlib>
+#include <cstring>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 namespace engine {
@@ -50,7 +49,7 @@ bool Routable(const sockaddr* addr) {
 bool Reachability::InterfacesReachable() {
 #ifdef __EMSCRIPTEN__
     // A page sees no interfaces; the browser says whether it has a network.
-    return EM_ASM_INT({ return (typeof navigator !== "undefined" && navigator.onLine) ? 1 : 0; }) != 0;
+    return EM_ASM_INT({ return (typeof navigator != = "undefined" && navigator.onLine) ? 1 : 0; }) != 0;
 #endif
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
@@ -70,9 +69,11 @@ bool Reachability::forcedOffline() {
 }
 
 NetworkReachability Reachability::internetReachability() {
-    if (g_override) return *g_override ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    if (g_override)
+        return *g_override ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
     if (forcedOffline()) return NetworkReachability::NotReachable;
-    return InterfacesReachable() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return InterfacesReachable() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                 : NetworkReachability::NotReachable;
 }
 
 void Reachability::SetOfflineOption(bool offline) { g_offlineOption = offline; }

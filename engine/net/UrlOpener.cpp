@@ -5,13 +5,12 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -31,7 +30,8 @@ bool UrlOpener::IsAllowed(std::string_view url) {
     const size_t colon = url.find(':');
     if (colon == std::string_view::npos) return false;
     std::string scheme(url.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](char c) { return std::tolower(static_cast<unsigned char>(c)); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](char c) { return std::tolower(static_cast<unsigned char>(c)); });
     if (scheme == "mailto") return colon + 1 < url.size();
     if (scheme == "http" || scheme == "https") {
         const std::string_view rest = url.substr(colon + 1);

@@ -5,14 +5,14 @@
 // The browser build speaks through fetch instead (WebRequestFetch.cpp).
 #ifndef __EMSCRIPTEN__
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <mutex>
+
+#include <curl/curl.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -164,8 +164,8 @@ bool WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
     const bool nameOk = !name.empty() && std::all_of(name.begin(), name.end(), IsTokenChar);
     const bool valueOk = value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
     if (!nameOk || !valueOk) {
-        log::Error("WebRequest: refused request header \"" + std::string(nameOk ? name : "(invalid name)") +
-                   "\" for " + m_url);
+        log::Error("WebRequest: refused request header \"" + std::string(nameOk ? name : "(invalid name)") + "\" for " +
+                   m_url);
         return false;
     }
     if (m_sent) {
@@ -201,7 +201,9 @@ double WebRequest::totalTimeout() const { return m_totalTimeout > 0 ? m_totalTim
 
 void WebRequest::SetMaxBodyBytes(size_t bytes) { m_maxBodyBytes = bytes; }
 size_t WebRequest::maxBodyBytes() const { return m_maxBodyBytes > 0 ? m_maxBodyBytes : g_defaultMaxBodyBytes; }
-void WebRequest::SetDefaultMaxBodyBytes(size_t bytes) { g_defaultMaxBodyBytes = bytes > 0 ? bytes : kDefaultMaxBodyBytes; }
+void WebRequest::SetDefaultMaxBodyBytes(size_t bytes) {
+    g_defaultMaxBodyBytes = bytes > 0 ? bytes : kDefaultMaxBodyBytes;
+}
 size_t WebRequest::defaultMaxBodyBytes() { return g_defaultMaxBodyBytes; }
 
 void WebRequest::SetRedirectLimit(int maxRedirects) { m_redirectLimit = std::max(0, maxRedirects); }
@@ -365,11 +367,13 @@ void WebRequest::Complete(int code) {
     }
     std::string detail = m_errorBuffer[0] ? std::string(m_errorBuffer) : std::string(curl_easy_strerror(c));
     if (m_headersTooLarge) {
-        Finish(WebRequestResult::ConnectionError, "Response headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes");
+        Finish(WebRequestResult::ConnectionError,
+               "Response headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes");
     } else if (m_tooLarge || c == CURLE_FILESIZE_EXCEEDED) {
         m_tooLarge = true;
         std::vector<uint8_t>().swap(m_body);
-        Finish(WebRequestResult::ConnectionError, "Response body larger than " + std::to_string(maxBodyBytes()) + " bytes");
+        Finish(WebRequestResult::ConnectionError,
+               "Response body larger than " + std::to_string(maxBodyBytes()) + " bytes");
     } else if (m_idleTimedOut) {
         Finish(WebRequestResult::Timeout, "Request timeout: no data for " + std::to_string(m_idleTimeout) + " s");
     } else if (c == CURLE_OPERATION_TIMEDOUT) {

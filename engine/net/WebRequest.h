@@ -144,8 +144,8 @@ private:
     bool m_headersTooLarge = false;
 
     bool m_sent = false;
-    void* m_easy = nullptr;           // CURL*
-    void* m_headerList = nullptr;     // curl_slist*
+    void* m_easy = nullptr;        // CURL*
+    void* m_headerList = nullptr;  // curl_slist*
     char m_errorBuffer[256] = {};
     WebRequestResult m_result = WebRequestResult::InProgress;
     long m_responseCode = 0;

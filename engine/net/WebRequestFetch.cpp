@@ -6,13 +6,13 @@
 
 #ifdef __EMSCRIPTEN__
 
-#include <emscripten/fetch.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
+
+#include <emscripten/fetch.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -59,7 +59,8 @@ std::string HostOf(const std::string& url) {
     } else {
         host = authority.substr(0, authority.find(':'));
     }
-    std::transform(host.begin(), host.end(), host.begin(), [](char c) { return std::tolower(static_cast<unsigned char>(c)); });
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](char c) { return std::tolower(static_cast<unsigned char>(c)); });
     return host;
 }
 
@@ -70,7 +71,8 @@ bool IsLoopbackUrl(const std::string& url) {
 
 bool IsHttpUrl(const std::string& url) {
     std::string scheme = url.substr(0, url.find(':'));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](char c) { return std::tolower(static_cast<unsigned char>(c)); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](char c) { return std::tolower(static_cast<unsigned char>(c)); });
     return (scheme == "http" || scheme == "https") && url.find("://") == scheme.size();
 }
 
@@ -162,8 +164,8 @@ bool WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
     const bool nameOk = !name.empty() && std::all_of(name.begin(), name.end(), IsTokenChar);
     const bool valueOk = value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
     if (!nameOk || !valueOk) {
-        log::Error("WebRequest: refused request header \"" + std::string(nameOk ? name : "(invalid name)") +
-                   "\" for " + m_url);
+        log::Error("WebRequest: refused request header \"" + std::string(nameOk ? name : "(invalid name)") + "\" for " +
+                   m_url);
         return false;
     }
     if (m_sent) {
@@ -203,7 +205,9 @@ double WebRequest::totalTimeout() const { return m_totalTimeout > 0 ? m_totalTim
 
 void WebRequest::SetMaxBodyBytes(size_t bytes) { m_maxBodyBytes = bytes; }
 size_t WebRequest::maxBodyBytes() const { return m_maxBodyBytes > 0 ? m_maxBodyBytes : g_defaultMaxBodyBytes; }
-void WebRequest::SetDefaultMaxBodyBytes(size_t bytes) { g_defaultMaxBodyBytes = bytes > 0 ? bytes : kDefaultMaxBodyBytes; }
+void WebRequest::SetDefaultMaxBodyBytes(size_t bytes) {
+    g_defaultMaxBodyBytes = bytes > 0 ? bytes : kDefaultMaxBodyBytes;
+}
 size_t WebRequest::defaultMaxBodyBytes() { return g_defaultMaxBodyBytes; }
 
 // The browser follows redirects itself, up to its own limit.
@@ -311,7 +315,8 @@ void WebRequest::Complete(int) {
             b = e + 1;
         }
     } else if (n > kMaxHeaderBytes) {
-        Finish(WebRequestResult::ConnectionError, "Response headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes");
+        Finish(WebRequestResult::ConnectionError,
+               "Response headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes");
         return;
     }
     if (fetch->status == 0) {
@@ -324,7 +329,8 @@ void WebRequest::Complete(int) {
         return;
     }
     if (static_cast<size_t>(fetch->numBytes) > maxBodyBytes()) {
-        Finish(WebRequestResult::ConnectionError, "Response body larger than " + std::to_string(maxBodyBytes()) + " bytes");
+        Finish(WebRequestResult::ConnectionError,
+               "Response body larger than " + std::to_string(maxBodyBytes()) + " bytes");
         return;
     }
     m_body.assign(reinterpret_cast<const uint8_t*>(fetch->data),

@@ -115,10 +115,11 @@ void RegisterCrossPromoResources() {
 // ---- More games ----
 
 Game::UI::PushButton* BuildMoreGamesButton(GameObject* parent) {
-    Game::UI::PushButton* b =
-        IconButton(parent, SDKBundle::CPDemo::kMoreGamesButton, kColors.good, {136, 136}, "art/crosspromo/more_games.svg");
+    Game::UI::PushButton* b = IconButton(parent, SDKBundle::CPDemo::kMoreGamesButton, kColors.good, {136, 136},
+                                         "art/crosspromo/more_games.svg");
     engine::ui::Text* caption =
-        kit::Label(b->gameObject(), "Label", Game::UI::Tr("cp.more_games"), Style().Sized(30).Colored(kColors.ink).Aligned(TextAnchor::UpperCenter).Bold());
+        kit::Label(b->gameObject(), "Label", Game::UI::Tr("cp.more_games"),
+                   Style().Sized(30).Colored(kColors.ink).Aligned(TextAnchor::UpperCenter).Bold());
     RectTransform::Of(caption->gameObject())->Place({0.5f, 0}, {0, -40}, {220, 40});
     caption->resizeTextForBestFit = true;
     caption->resizeTextMinSize = 18;
@@ -131,9 +132,11 @@ void MoreGamesEntry::Awake() {
     if (auto* button = gameObject()->GetComponent<engine::ui::Button>()) {
         engine::Ref<MoreGamesEntry> self(this);
         // The subscription lives as long as the button it is on.
-        button->onClick.Subscribe([self] {
-            if (self) self->OnClick();
-        }).Release();
+        button->onClick
+            .Subscribe([self] {
+                if (self) self->OnClick();
+            })
+            .Release();
     }
 }
 
@@ -185,7 +188,8 @@ GameObject* CPCreativeHost::ShowSquare(const std::shared_ptr<SDKBundle::CPDispla
     GameObject* card = TileFrame("CPSquareTile", {680, 860}, root, close);
     auto* square = card->AddComponent<SDKBundle::SquareController>();
 
-    engine::ui::Text* title = kit::Label(card, "Title", "", Style().Sized(46).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
+    engine::ui::Text* title =
+        kit::Label(card, "Title", "", Style().Sized(46).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(title->gameObject())->Place({0.5f, 1}, {0, -40}, {560, 70});
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = 24;
@@ -205,7 +209,8 @@ GameObject* CPCreativeHost::ShowSquare(const std::shared_ptr<SDKBundle::CPDispla
     kit::Picture(badge, "art/crosspromo/badge_new.svg");
     square->notif = badge;
 
-    engine::ui::Text* appName = kit::Label(card, "AppName", "", Style().Sized(38).Colored(kColors.muted).Aligned(TextAnchor::MiddleCenter).Bold());
+    engine::ui::Text* appName = kit::Label(
+        card, "AppName", "", Style().Sized(38).Colored(kColors.muted).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(appName->gameObject())->Place({0.5f, 0}, {0, 170}, {560, 56});
     square->videoTitle = appName;
 
@@ -234,7 +239,8 @@ GameObject* CPCreativeHost::ShowNative(const std::shared_ptr<SDKBundle::CPDispla
     auto* img = picture->AddComponent<engine::ui::Image>();
     img->preserveAspect = true;
     native->nativeImg = img;
-    engine::ui::Text* title = kit::Label(card, "Title", "", Style().Sized(50).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
+    engine::ui::Text* title =
+        kit::Label(card, "Title", "", Style().Sized(50).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(title->gameObject())->Place({0.5f, 0}, {0, 60}, {580, 90});
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = 24;

@@ -31,7 +31,7 @@ using Text = engine::ui::Text;
 namespace {
 
 constexpr float kLabelHeight = 150;
-constexpr float kWindowHeight = 3 * kLabelHeight;   // three labels; the prize in the middle
+constexpr float kWindowHeight = 3 * kLabelHeight;  // three labels; the prize in the middle
 
 // A label of the column: a coloured plate with "x" and the multiplier.
 GameObject* MultiplierLabel(GameObject* parent) {
@@ -47,7 +47,8 @@ GameObject* MultiplierLabel(GameObject* parent) {
     RectTransform::Of(pic)->Place({0, 0.5f}, {26, 0}, {100, 100});
     Image* picture = kit::Picture(pic, "art/ui/hud/coin.svg");
     pic->SetActive(false);
-    Text* text = kit::Label(go, "Text", "x1", Style().Sized(104).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* text = kit::Label(go, "Text", "x1",
+                            Style().Sized(104).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(text->gameObject())->Stretch(10, 10, 0, 6);
     label->m_image = bg;
     label->m_textImage = picture;
@@ -104,7 +105,8 @@ Game::UI::JackpotPopup* BuildJackpotPopup(GameObject* canvas, const Game::Servic
     GameObject* head = CreateUIObject("Header", panel);
     RectTransform::Of(head)->Place({0.5f, 1}, {0, 0}, {760, 150});
     kit::Sliced(head, "art/ui/hud/ribbon.svg", 0, kColors.purple)->border = {70, 0, 70, 0};
-    Text* title = kit::Label(head, "Title", Tr("jackpot.title"), Style().Sized(80).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* title = kit::Label(head, "Title", Tr("jackpot.title"),
+                             Style().Sized(80).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(title->gameObject())->Stretch(80, 80, 10, 30);
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = 40;
@@ -172,7 +174,8 @@ Game::UI::JackpotPopup* BuildJackpotPopup(GameObject* canvas, const Game::Servic
     popup->m_jackpotBall = knobRect;
 
     // The prize.
-    Text* win = kit::Label(panel, "WinLabel", Tr("jackpot.win"), Style().Sized(48).Colored(kColors.soft).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* win = kit::Label(panel, "WinLabel", Tr("jackpot.win"),
+                           Style().Sized(48).Colored(kColors.soft).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(win->gameObject())->Place({0.5f, 0}, {0, 408}, {700, 64});
     win->resizeTextForBestFit = true;
     win->resizeTextMinSize = 28;
@@ -182,12 +185,14 @@ Game::UI::JackpotPopup* BuildJackpotPopup(GameObject* canvas, const Game::Servic
     GameObject* coin = CreateUIObject("Coin", amount);
     RectTransform::Of(coin)->Place({0, 0.5f}, {-10, 0}, {150, 150});
     kit::Picture(coin, "art/ui/hud/coin.svg");
-    Text* gain = kit::Label(amount, "Value", "0", Style().Sized(84).Colored(kColors.goldText).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* gain = kit::Label(amount, "Value", "0",
+                            Style().Sized(84).Colored(kColors.goldText).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(gain->gameObject())->Stretch(130, 30, 0, 0);
     gain->resizeTextForBestFit = true;
     gain->resizeTextMinSize = 40;
     popup->m_gainText = gain;
-    Text* final = kit::Label(panel, "FinalMultiplier", "x1", Style().Sized(110).Colored(kColors.goldText).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* final = kit::Label(panel, "FinalMultiplier", "x1",
+                             Style().Sized(110).Colored(kColors.goldText).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(final->gameObject())->Place({0.5f, 1}, {-40, -520}, {400, 160});
     popup->m_finalJackpotMultiplier = final;
     final->gameObject()->SetActive(false);

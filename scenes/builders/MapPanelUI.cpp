@@ -3,8 +3,8 @@
 
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
-#include "engine/gfx/ui/LayoutGroup.h"
 #include "engine/gfx/ui/LayoutElement.h"
+#include "engine/gfx/ui/LayoutGroup.h"
 #include "engine/gfx/ui/Mask.h"
 #include "engine/gfx/ui/ScrollRect.h"
 #include "game/GameManager.h"
@@ -57,7 +57,8 @@ Game::UI::MapFarm* BuildStationEntry(GameObject* parent, int32_t station, const 
     veil->raycastTarget = false;
 
     const float textX = size.y * 1.1f + 52;
-    Text* title = kit::Label(entry, "Title", Tr("hud.station") + " " + std::to_string(station + 1), Style().Sized(50).Colored(kColors.ink).Aligned(TextAnchor::UpperLeft).Bold());
+    Text* title = kit::Label(entry, "Title", Tr("hud.station") + " " + std::to_string(station + 1),
+                             Style().Sized(50).Colored(kColors.ink).Aligned(TextAnchor::UpperLeft).Bold());
     RectTransform::Of(title->gameObject())->Place({0, 1}, {textX, -28}, {size.x - textX - 300, 64});
     // One line in every language.
     title->horizontalOverflow = HorizontalWrapMode::Overflow;
@@ -77,13 +78,15 @@ Game::UI::MapFarm* BuildStationEntry(GameObject* parent, int32_t station, const 
     GameObject* lockIcon = CreateUIObject("Lock", lockedInfo);
     RectTransform::Of(lockIcon)->Place({0, 0.5f}, {0, 0}, {72, 72});
     kit::Picture(lockIcon, "art/ui/settings/lock.svg");
-    Text* reach = kit::Label(lockedInfo, "Reach", "", Style().Sized(36).Colored(kColors.muted).Aligned(TextAnchor::MiddleLeft));
+    Text* reach =
+        kit::Label(lockedInfo, "Reach", "", Style().Sized(36).Colored(kColors.muted).Aligned(TextAnchor::MiddleLeft));
     RectTransform::Of(reach->gameObject())->Stretch(88, 0, 0, 0);
     reach->resizeTextForBestFit = true;
     reach->resizeTextMinSize = 24;
     farm->m_levelNeededText2 = reach;
     GameObject* unlockableInfo = StatusObject(info, "Unlockable");
-    Text* offer = kit::Label(unlockableInfo, "Offer", Tr("map.unlockable"), Style().Sized(38).Colored(kColors.good).Aligned(TextAnchor::MiddleLeft).Bold());
+    Text* offer = kit::Label(unlockableInfo, "Offer", Tr("map.unlockable"),
+                             Style().Sized(38).Colored(kColors.good).Aligned(TextAnchor::MiddleLeft).Bold());
     RectTransform::Of(offer->gameObject())->Stretch();
     offer->resizeTextForBestFit = true;
     offer->resizeTextMinSize = 24;
@@ -91,7 +94,8 @@ Game::UI::MapFarm* BuildStationEntry(GameObject* parent, int32_t station, const 
     farm->m_readyColor = kColors.good;
     farm->m_waitingColor = kColors.muted;
     GameObject* unlockedInfo = StatusObject(info, "Unlocked");
-    Text* income = kit::Label(unlockedInfo, "Income", "", Style().Sized(46).Colored(kColors.orangeText).Aligned(TextAnchor::MiddleLeft).Bold());
+    Text* income = kit::Label(unlockedInfo, "Income", "",
+                              Style().Sized(46).Colored(kColors.orangeText).Aligned(TextAnchor::MiddleLeft).Bold());
     RectTransform::Of(income->gameObject())->Stretch();
     farm->m_moneyDisplayText = income;
 
@@ -101,17 +105,20 @@ Game::UI::MapFarm* BuildStationEntry(GameObject* parent, int32_t station, const 
     button->m_bounceOnClick = true;
     farm->m_button = button;
     GameObject* lockedCap = StatusObject(button->gameObject(), "LockedCaption");
-    Text* lv = kit::Label(lockedCap, "Level", "", Style().Sized(46).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* lv = kit::Label(lockedCap, "Level", "",
+                          Style().Sized(46).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(lv->gameObject())->Stretch(10, 10, 0, 10);
     farm->m_levelNeededText = lv;
     GameObject* priceCap = StatusObject(button->gameObject(), "PriceCaption");
-    Text* price = kit::Label(priceCap, "Price", "", Style().Sized(44).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* price = kit::Label(priceCap, "Price", "",
+                             Style().Sized(44).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(price->gameObject())->Stretch(12, 12, 0, 10);
     price->resizeTextForBestFit = true;
     price->resizeTextMinSize = 26;
     farm->m_moneyNeededText = price;
     GameObject* travelCap = StatusObject(button->gameObject(), "TravelCaption");
-    Text* go = kit::Label(travelCap, "Travel", Tr("map.travel"), Style().Sized(44).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* go = kit::Label(travelCap, "Travel", Tr("map.travel"),
+                          Style().Sized(44).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(go->gameObject())->Stretch(12, 12, 0, 10);
     go->resizeTextForBestFit = true;
     go->resizeTextMinSize = 26;
@@ -172,13 +179,14 @@ Game::UI::MapPanel* BuildMapPanel(GameObject* canvas, const Game::Services& serv
     GameObject* coinIcon = CreateUIObject("Coin", coins);
     RectTransform::Of(coinIcon)->Place({0, 0.5f}, {-14, 0}, {108, 108});
     kit::Picture(coinIcon, "art/ui/hud/coin.svg");
-    Text* money = kit::Label(coins, "Value", "$0", Style().Sized(56).Colored(kColors.goldText).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* money = kit::Label(coins, "Value", "$0",
+                             Style().Sized(56).Colored(kColors.goldText).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(money->gameObject())->Stretch(100, 30, 0, 4);
     panel->moneyText = money;
 
     GameObject* view = CreateUIObject("Scroll View", body);
     RectTransform::Of(view)->Stretch(30, 30, 160, 150);
-    view->AddComponent<Image>()->color = Color::Clear();   // catches drags between entries
+    view->AddComponent<Image>()->color = Color::Clear();  // catches drags between entries
     view->AddComponent<RectMask2D>();
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
@@ -201,7 +209,8 @@ Game::UI::MapPanel* BuildMapPanel(GameObject* canvas, const Game::Services& serv
     GameObject* hint = CreateUIObject("ScrollHint", body);
     RectTransform::Of(hint)->Place({0.5f, 0}, {0, 30}, {900, 100});
     kit::Sliced(hint, "art/ui/hud/chip.svg", 30, kColors.accentDark);
-    Text* hintText = kit::Label(hint, "Text", Tr("map.scrollHint"), Style().Sized(40).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* hintText = kit::Label(hint, "Text", Tr("map.scrollHint"),
+                                Style().Sized(40).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(hintText->gameObject())->Stretch(30, 30, 0, 4);
     hintText->resizeTextForBestFit = true;
     hintText->resizeTextMinSize = 24;

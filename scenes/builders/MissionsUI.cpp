@@ -53,8 +53,11 @@ GameObject* BuildMissionWidget(GameObject* parent, const Game::Services& service
     const float buttonW = compact ? 190.f : 210.f;
     const float textW = w - buttonW - 80;
     const float low = compact ? 12.f : 28.f;
-    Text* desc = kit::Label(go, "Description", "", Style().Sized(compact ? 33.f : 36.f).Colored(kColors.ink).Aligned(TextAnchor::UpperLeft).Bold());
-    RectTransform::Of(desc->gameObject())->Place({0, 1}, {30, compact ? -14.f : -20.f}, {textW, compact ? 74.f : 104.f});
+    Text* desc =
+        kit::Label(go, "Description", "",
+                   Style().Sized(compact ? 33.f : 36.f).Colored(kColors.ink).Aligned(TextAnchor::UpperLeft).Bold());
+    RectTransform::Of(desc->gameObject())
+        ->Place({0, 1}, {30, compact ? -14.f : -20.f}, {textW, compact ? 74.f : 104.f});
     desc->resizeTextForBestFit = true;
     desc->resizeTextMinSize = 24;
     widget->m_descriptionText = desc;
@@ -66,7 +69,8 @@ GameObject* BuildMissionWidget(GameObject* parent, const Game::Services& service
     RectTransform::Of(track)->Place({0, 0.5f}, {0, 0}, {220, 36});
     kit::Sliced(track, "art/ui/hud/chip.svg", 18, Color{1, 1, 1, 0.9f})->raycastTarget = false;
     widget->completionBar = PillBar(track, kColors.good, 5);
-    Text* value = kit::Label(progress, "Value", "(0/1)", Style().Sized(32).Colored(kColors.muted).Aligned(TextAnchor::MiddleLeft).Bold());
+    Text* value = kit::Label(progress, "Value", "(0/1)",
+                             Style().Sized(32).Colored(kColors.muted).Aligned(TextAnchor::MiddleLeft).Bold());
     RectTransform::Of(value->gameObject())->Place({0, 0.5f}, {234, 0}, {146, 48});
     value->resizeTextForBestFit = true;
     value->resizeTextMinSize = 20;
@@ -79,7 +83,8 @@ GameObject* BuildMissionWidget(GameObject* parent, const Game::Services& service
     GameObject* coin = CreateUIObject("Coin", reward);
     RectTransform::Of(coin)->Place({0, 0.5f}, {0, 0}, {52, 52});
     kit::Picture(coin, "art/ui/hud/coin.svg");
-    Text* gain = kit::Label(reward, "Gain", "$0", Style().Sized(38).Colored(kColors.orangeText).Aligned(TextAnchor::MiddleLeft).Bold());
+    Text* gain = kit::Label(reward, "Gain", "$0",
+                            Style().Sized(38).Colored(kColors.orangeText).Aligned(TextAnchor::MiddleLeft).Bold());
     RectTransform::Of(gain->gameObject())->Place({0, 0.5f}, {60, 0}, {120, 56});
     gain->resizeTextForBestFit = true;
     gain->resizeTextMinSize = 22;
@@ -100,7 +105,8 @@ GameObject* BuildMissionWidget(GameObject* parent, const Game::Services& service
     GameObject* check = CreateUIObject("Check", marker);
     RectTransform::Of(check)->Place({0.5f, 1}, {0, 0}, {72, 72});
     kit::Picture(check, "art/ui/check.svg");
-    Text* claimedText = kit::Label(marker, "Text", Tr("missions.claimed"), Style().Sized(32).Colored(kColors.good).Aligned(TextAnchor::LowerCenter).Bold());
+    Text* claimedText = kit::Label(marker, "Text", Tr("missions.claimed"),
+                                   Style().Sized(32).Colored(kColors.good).Aligned(TextAnchor::LowerCenter).Bold());
     // Under the check mark, never behind it; long words shrink.
     RectTransform::Of(claimedText->gameObject())->Stretch(0, 0, 76, 0);
     claimedText->resizeTextForBestFit = true;
@@ -119,8 +125,9 @@ GameObject* Ribbon(GameObject* card, const std::string& title, Text** titleOut) 
     headRect->sizeDelta = {-120, 124};
     headRect->anchoredPosition = {0, 0};
     kit::Sliced(head, "art/ui/hud/ribbon.svg", 0, kColors.purple)->border = {60, 0, 60, 0};
-    Text* t = kit::Label(head, "Title", title,
-                         Style().Sized(56).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold().OneLine().ShrinkTo(30));
+    Text* t = kit::Label(
+        head, "Title", title,
+        Style().Sized(56).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold().OneLine().ShrinkTo(30));
     RectTransform::Of(t->gameObject())->Stretch(70, 70, 10, 26);
     if (titleOut) *titleOut = t;
     return head;
@@ -168,7 +175,8 @@ Game::UI::UIMissionsPopup* BuildMissionsPopup(GameObject* canvas, const Game::Se
     popup->m_missionsContainer = list;
     popup->m_uiGameMissionTemplate = MissionWidgetTemplate(services, false);
 
-    Text* rewardLabel = kit::Label(card, "RewardLabel", Tr("missions.reward"), Style().Sized(40).Colored(kColors.muted).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* rewardLabel = kit::Label(card, "RewardLabel", Tr("missions.reward"),
+                                   Style().Sized(40).Colored(kColors.muted).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(rewardLabel->gameObject())->Place({0.5f, 0}, {0, 440}, {760, 60});
     GameObject* row = CreateUIObject("Amount", card);
     RectTransform::Of(row)->Place({0.5f, 0}, {0, 300}, {560, 120});
@@ -176,7 +184,8 @@ Game::UI::UIMissionsPopup* BuildMissionsPopup(GameObject* canvas, const Game::Se
     GameObject* coin = CreateUIObject("Coin", row);
     RectTransform::Of(coin)->Place({0, 0.5f}, {0, 0}, {130, 130});
     kit::Picture(coin, "art/ui/hud/coin.svg");
-    Text* amount = kit::Label(row, "Value", "$0", Style().Sized(70).Colored(kColors.goldText).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* amount = kit::Label(row, "Value", "$0",
+                              Style().Sized(70).Colored(kColors.goldText).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(amount->gameObject())->Stretch(110, 30, 0, 0);
     amount->resizeTextForBestFit = true;
     amount->resizeTextMinSize = 36;
@@ -240,7 +249,9 @@ void BuildMissionsHud(GameObject* canvas, Game::Scene::MainScene::UI::MainPanel*
             GameObject* badge = CreateUIObject("Badge", button->gameObject());
             RectTransform::Of(badge)->Place({1, 1}, {-6, -6}, {64, 64});
             kit::Picture(badge, "art/ui/hud/mission_badge.svg");
-            Text* counter = kit::Label(badge, "Count", "0", Style().Sized(36).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+            Text* counter =
+                kit::Label(badge, "Count", "0",
+                           Style().Sized(36).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
             RectTransform::Of(counter->gameObject())->Stretch(0, 0, 0, 2);
             badge->SetActive(false);
             auto* b = button->gameObject()->AddComponent<Game::UI::UIMissionBadge>();

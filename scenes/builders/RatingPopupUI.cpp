@@ -24,7 +24,8 @@ namespace {
 GameObject* Page(GameObject* card, const char* name, const std::string& message) {
     GameObject* page = CreateUIObject(name, card);
     RectTransform::Of(page)->Stretch(0, 0, 80, 0);
-    Text* msg = kit::Label(page, "Message", message, Style().Sized(48).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* msg = kit::Label(page, "Message", message,
+                           Style().Sized(48).Colored(kColors.ink).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(msg->gameObject())->Place({0.5f, 1}, {0, -40}, {800, 140});
     msg->resizeTextForBestFit = true;
     msg->resizeTextMinSize = 28;
@@ -73,13 +74,13 @@ Game::UI::RatingPopup* BuildRatingPopup(GameObject* canvas, const Game::Services
     // The answers go to the rating prompt; a rating also opens the store page.
     popup->onPositive = [] {
         Game::RatingPrompt::Main().Rated();
-        const std::string store = Game::Settings::IsRegistered("storePageUrl") ? Game::Settings::GetString("storePageUrl") : "";
+        const std::string store =
+            Game::Settings::IsRegistered("storePageUrl") ? Game::Settings::GetString("storePageUrl") : "";
         if (!store.empty()) engine::UrlOpener::Open(store);
     };
     popup->onNegative = [] { Game::RatingPrompt::Main().Postpone(); };
     popup->onNeutral = [] { Game::RatingPrompt::Main().Postpone(); };
     return popup;
 }
-
 
 }  // namespace scenes::ui

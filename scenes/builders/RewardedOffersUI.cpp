@@ -87,7 +87,8 @@ struct PermanentBooster {
 PermanentBooster BuildPermanentBooster(GameObject* band, const BoosterEntry& e, const Game::Services& services) {
     constexpr float kSize = hud::kBoosterSize;
     PushButton* b = BoosterPictureButton(band, std::string("Booster ") + Tr(e.term), e, {kSize, kSize}, services);
-    RectTransform::Of(b->gameObject())->Place({0, 1}, {hud::BoosterLeft(static_cast<int>(e.type)), -hud::kBoosterTop}, {kSize, kSize});
+    RectTransform::Of(b->gameObject())
+        ->Place({0, 1}, {hud::BoosterLeft(static_cast<int>(e.type)), -hud::kBoosterTop}, {kSize, kSize});
     VideoBadge(b->gameObject(), 48);
     auto* button = b->gameObject()->AddComponent<Game::UI::BoosterButton>(services);
     button->button = b;
@@ -108,13 +109,15 @@ PermanentBooster BuildPermanentBooster(GameObject* band, const BoosterEntry& e, 
     captionPart->m_frame = captionChip;
     captionPart->m_boosterType = e.type;
     captionPart->m_hideWhileRunning = e.type != BoosterType::Buldozer;
-    if (e.type == BoosterType::Buldozer) return {b->gameObject(), captionPart};  // the bulldozer runs as an event, without a timer
+    if (e.type == BoosterType::Buldozer)
+        return {b->gameObject(), captionPart};  // the bulldozer runs as an event, without a timer
 
     GameObject* timer = CreateUIObject("Timer", b->gameObject());
     RectTransform::Of(timer)->Place({0.5f, 0}, {0, -24}, {kSize + 24, 48});
     kit::Sliced(timer, "art/ui/hud/chip.svg", 24, kColors.ink)->raycastTarget = false;
     Image* fill = PillBar(timer, kColors.good, 5);
-    Text* text = kit::Label(timer, "Time", "00:00", Style().Sized(32).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* text = kit::Label(timer, "Time", "00:00",
+                            Style().Sized(32).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(text->gameObject())->Stretch(4, 4, 0, 4);
     auto* display = timer->AddComponent<MS::UI::BoosterDisplay>(services, false);
     display->m_boosterType = e.type;
@@ -127,7 +130,8 @@ PermanentBooster BuildPermanentBooster(GameObject* band, const BoosterEntry& e, 
 // emptying ring; the whole card is the button that takes the offer. It
 // stands over that booster's own button while it lasts, a better deal in the
 // same place, so the road below stays clear.
-GameObject* BuildLimitedOffer(GameObject* band, const BoosterEntry& e, GameObject* booster, const Game::Services& services) {
+GameObject* BuildLimitedOffer(GameObject* band, const BoosterEntry& e, GameObject* booster,
+                              const Game::Services& services) {
     // No wider than the boosters' pitch and no taller than the band: two
     // offers side by side and the queue labels under the band stay clear.
     constexpr float kWidth = hud::kBoosterPitch, kHeight = hud::kBandHeight;
@@ -167,7 +171,8 @@ GameObject* BuildLimitedOffer(GameObject* band, const BoosterEntry& e, GameObjec
     GameObject* tag = CreateUIObject("Tag", b->gameObject());
     RectTransform::Of(tag)->Place({0.5f, 0}, {0, 8}, {kWidth - 12, 48});
     kit::Sliced(tag, "art/ui/hud/chip.svg", 24, kColors.orange)->raycastTarget = false;
-    Text* free = kit::Label(tag, "Label", Tr("booster.limited"), Style().Sized(32).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* free = kit::Label(tag, "Label", Tr("booster.limited"),
+                            Style().Sized(32).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(free->gameObject())->Stretch(6, 6, 0, 4);
     free->resizeTextForBestFit = true;
     free->resizeTextMinSize = 18;
@@ -189,7 +194,8 @@ void BuildStrip(GameObject* band, const Game::Services& services) {
     RectTransform::Of(go)->Stretch();
     auto* strip = go->AddComponent<MS::UI::Strip>(services);
 
-    PushButton* b = Button(go, "StripButton", kColors.good, {kButtonWidth, hud::kOfferRowHeight}, Tr("strip.offer"), 36);
+    PushButton* b =
+        Button(go, "StripButton", kColors.good, {kButtonWidth, hud::kOfferRowHeight}, Tr("strip.offer"), 36);
     RectTransform::Of(b->gameObject())->Place({1, 1}, {0, -hud::kOfferRowTop}, {kButtonWidth, hud::kOfferRowHeight});
     b->MakeAdButton(services.App());
     b->m_isBouncing = true;
@@ -206,18 +212,21 @@ void BuildStrip(GameObject* band, const Game::Services& services) {
     strip->m_buttonText = b->m_text;
 
     GameObject* display = CreateUIObject("StripTimer", go);
-    RectTransform::Of(display)->Place({0, 1}, {hud::kOffersLeft, -hud::kOfferRowTop - 4}, {kTimerWidth, hud::kOfferRowHeight - 8});
+    RectTransform::Of(display)->Place({0, 1}, {hud::kOffersLeft, -hud::kOfferRowTop - 4},
+                                      {kTimerWidth, hud::kOfferRowHeight - 8});
     kit::Sliced(display, "art/ui/hud/chip.svg", 30, kColors.ink.WithAlpha(0.92f))->raycastTarget = false;
     GameObject* dIcon = CreateUIObject("Icon", display);
     RectTransform::Of(dIcon)->Place({0, 0.5f}, {8, 0}, {60, 60});
     kit::Picture(dIcon, "art/ui/hud/strip.svg");
     // The words shrink to fit, on two lines if need be; the time keeps its
     // size on one line.
-    Text* label = kit::Label(display, "Label", Tr("strip.running"),
-                             Style().Sized(32).Colored(kColors.goldText).Aligned(TextAnchor::MiddleLeft).Bold().Lines(2).ShrinkTo(18));
+    Text* label = kit::Label(
+        display, "Label", Tr("strip.running"),
+        Style().Sized(32).Colored(kColors.goldText).Aligned(TextAnchor::MiddleLeft).Bold().Lines(2).ShrinkTo(18));
     RectTransform::Of(label->gameObject())->Stretch(72, 148, 0, 4);
-    Text* time = kit::Label(display, "Time", "05:00",
-                            Style().Sized(36).Colored(Color::White()).Aligned(TextAnchor::MiddleRight).Bold().OneLine());
+    Text* time =
+        kit::Label(display, "Time", "05:00",
+                   Style().Sized(36).Colored(Color::White()).Aligned(TextAnchor::MiddleRight).Bold().OneLine());
     RectTransform::Of(time->gameObject())->Stretch(180, 10, 0, 4);
     strip->m_display = display;
     strip->m_displayTimeText = time;
@@ -229,7 +238,7 @@ void BuildStrip(GameObject* band, const Game::Services& services) {
 void BuildRewardedOffers(MS::UI::MainPanel* panel, const Game::Services& services) {
     // The band under the top bar: boosters on its left, each limited offer
     // over its booster, the doubling offer on the right.
-    GameObject* band = panel->m_hudBand->gameObject();   // built with the main panel
+    GameObject* band = panel->m_hudBand->gameObject();  // built with the main panel
     std::vector<PermanentBooster> boosters;
     for (const BoosterEntry& e : kBoosters) boosters.push_back(BuildPermanentBooster(band, e, services));
     // A limited offer stands over its booster's button, caption included:

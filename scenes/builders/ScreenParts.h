@@ -9,7 +9,8 @@ namespace scenes::ui {
 
 // A full-screen panel: a sheet, a title ribbon and a back button; returns
 // the body area under the ribbon. `back` receives the button.
-inline engine::GameObject* PanelFrame(engine::GameObject* panel, const std::string& title, Game::UI::PushButton** back) {
+inline engine::GameObject* PanelFrame(engine::GameObject* panel, const std::string& title,
+                                      Game::UI::PushButton** back) {
     using namespace engine;
     using namespace engine::ui;
     using namespace scenes::uiparts;
@@ -23,13 +24,14 @@ inline engine::GameObject* PanelFrame(engine::GameObject* panel, const std::stri
     hr->sizeDelta = {0, 220};
     hr->anchoredPosition = {0, 0};
     kit::Sliced(head, "art/ui/hud/topbar.svg", 44, Color::White());
-    Text* t = kit::Label(head, "Title", title, Style().Sized(64).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* t = kit::Label(head, "Title", title,
+                         Style().Sized(64).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(t->gameObject())->Stretch(200, 200, 40, 40);
     t->resizeTextForBestFit = true;
     t->resizeTextMinSize = 36;
     Game::UI::PushButton* b = IconButton(head, "Back", kColors.accentDark, {124, 124}, "art/ui/hud/nav.svg");
     RectTransform::Of(b->gameObject())->Place({0, 0.5f}, {40, 0}, {124, 124});
-    if (b->m_icon) b->m_icon->transform().localScale = {-1, 1, 1};   // the chevron points back
+    if (b->m_icon) b->m_icon->transform().localScale = {-1, 1, 1};  // the chevron points back
     if (back) *back = b;
     GameObject* body = CreateUIObject("Body", panel);
     RectTransform::Of(body)->Stretch(0, 0, 220, 0);
@@ -56,7 +58,8 @@ inline engine::GameObject* PopupCard(engine::GameObject* popup, float height, co
     hr->sizeDelta = {-120, 124};
     hr->anchoredPosition = {0, 0};
     kit::Sliced(head, "art/ui/hud/ribbon.svg", 0, kColors.accentDark)->border = {60, 0, 60, 0};
-    Text* t = kit::Label(head, "Title", title, Style().Sized(54).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
+    Text* t = kit::Label(head, "Title", title,
+                         Style().Sized(54).Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold());
     RectTransform::Of(t->gameObject())->Stretch(70, 70, 10, 26);
     t->resizeTextForBestFit = true;
     t->resizeTextMinSize = 30;

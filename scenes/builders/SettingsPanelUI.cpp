@@ -7,11 +7,11 @@
 #include "engine/gfx/ui/Slider.h"
 #include "scenes/builders/ScreenParts.h"
 #include "scenes/builders/WorldScreens.h"
+#include "ui/FullscreenButton.h"
 #include "ui/Localization.h"
 #include "ui/PrivacyButton.h"
-#include "ui/SettingsPanel.h"
-#include "ui/FullscreenButton.h"
 #include "ui/RatingButton.h"
+#include "ui/SettingsPanel.h"
 #include "ui/SoundButton.h"
 #include "ui/UISettingsButton.h"
 #include "ui/VibrateButton.h"
@@ -36,7 +36,8 @@ GameObject* Card(GameObject* body, const std::string& name, float top, float hei
 }
 
 Text* CardTitle(GameObject* card, const std::string& text) {
-    Text* t = kit::Label(card, "Title", text, Style().Sized(46).Colored(kColors.ink).Aligned(TextAnchor::UpperLeft).Bold());
+    Text* t =
+        kit::Label(card, "Title", text, Style().Sized(46).Colored(kColors.ink).Aligned(TextAnchor::UpperLeft).Bold());
     RectTransform::Of(t->gameObject())->Stretch(40, 40, 26, 0);
     return t;
 }
@@ -112,10 +113,12 @@ Game::UI::SettingsPanel* BuildSettingsPanel(GameObject* canvas, const Game::Serv
     // Volumes.
     GameObject* volumes = Card(body, "Volumes", 490, 300);
     CardTitle(volumes, Tr("settings.volumes"));
-    Text* music = kit::Label(volumes, "MusicLabel", Tr("settings.music"), Style().Sized(42).Colored(kColors.muted).Aligned(TextAnchor::MiddleLeft).Bold());
+    Text* music = kit::Label(volumes, "MusicLabel", Tr("settings.music"),
+                             Style().Sized(42).Colored(kColors.muted).Aligned(TextAnchor::MiddleLeft).Bold());
     RectTransform::Of(music->gameObject())->Place({0, 1}, {40, -110}, {250, 70});
     panel->m_musicSlider = VolumeSlider(volumes, "MusicSlider", -117);
-    Text* sfx = kit::Label(volumes, "SfxLabel", Tr("settings.effects"), Style().Sized(42).Colored(kColors.muted).Aligned(TextAnchor::MiddleLeft).Bold());
+    Text* sfx = kit::Label(volumes, "SfxLabel", Tr("settings.effects"),
+                           Style().Sized(42).Colored(kColors.muted).Aligned(TextAnchor::MiddleLeft).Bold());
     RectTransform::Of(sfx->gameObject())->Place({0, 1}, {40, -200}, {250, 70});
     panel->m_sfxSlider = VolumeSlider(volumes, "SfxSlider", -207);
     for (Text* t : {music, sfx}) {

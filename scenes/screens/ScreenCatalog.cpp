@@ -7,11 +7,14 @@
 
 #include "ads/AdsManager.h"
 #include "ads/EditorAdTemplates.h"
+#include "app/ApplicationManager.h"
+#include "app/GDPRPanel.h"
+#include "app/LoadingScreen.h"
+#include "app/VeltraneRemoteData.h"
 #include "core/BigInteger.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "data/Language.h"
-#include "app/VeltraneRemoteData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Events.h"
 #include "engine/core/GameObject.h"
@@ -20,17 +23,14 @@
 #include "engine/gfx/render/Camera.h"
 #include "engine/gfx/ui/Canvas.h"
 #include "engine/gfx/ui/EventSystem.h"
-#include "app/LoadingScreen.h"
-#include "app/GDPRPanel.h"
+#include "game/Toll.h"
+#include "game/Upgrade.h"
 #include "scenes/InitScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneHeadless.h"
 #include "scenes/MainSceneUI.h"
 #include "scenes/StandaloneServices.h"
 #include "sdk/GDPRCanvas.h"
-#include "game/Toll.h"
-#include "game/Upgrade.h"
-#include "app/ApplicationManager.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/InformationPopup.h"
@@ -46,10 +46,10 @@
 #include "ui/StationOpenedBanner.h"
 #include "ui/Strip.h"
 #include "ui/TabButton.h"
-#include "ui/UnlockPopup.h"
 #include "ui/UIMissionNotification.h"
 #include "ui/UIMissionsPack.h"
 #include "ui/UIMissionsPopup.h"
+#include "ui/UnlockPopup.h"
 #include "ui/VipPopup.h"
 
 namespace scenes::screens {
@@ -172,7 +172,8 @@ std::vector<Screen> Table() {
              s.Step(20);
          }},
         {"hud_level17", "Heads-up display: level 17, two stations", Hud(17, 2, 1234567, 45678)},
-        {"hud_level1234", "Heads-up display: level 1234, every station", Hud(1234, 99, 987654321987654321, 123456789123456)},
+        {"hud_level1234", "Heads-up display: level 1234, every station",
+         Hud(1234, 99, 987654321987654321, 123456789123456)},
         {"hud_level9999", "Heads-up display: level 9999", Hud(9999, 99, 0, 0)},
         {"tutorial", "First start: the tutorial's hint",
          [](ScreenStage& s) {
@@ -256,12 +257,14 @@ std::vector<Screen> Table() {
          [](ScreenStage&) {
              AdsManagement::EditorAdTemplates::SetWords(scenes::AdWords());
              engine::Instantiate(AdsManagement::EditorAdTemplates::Load("EditorIniterstitial"));
-         }, true},
+         },
+         true},
         {"ad_rewarded", "Simulated rewarded video ad",
          [](ScreenStage&) {
              AdsManagement::EditorAdTemplates::SetWords(scenes::AdWords());
              engine::Instantiate(AdsManagement::EditorAdTemplates::Load("EditorRewardedVideo"));
-         }, true},
+         },
+         true},
     };
 }
 
@@ -313,7 +316,7 @@ ScreenStage::ScreenStage(int width, int height, const std::string& language) : m
     options.isolatedDataFolder = false;
     engine::Engine::ResetForTests(options);
     m_designBefore = engine::Screen::designSize();
-    engine::Screen::SetDesignSize(kDesignWidth, kDesignHeight);   // as the game lays its screens out
+    engine::Screen::SetDesignSize(kDesignWidth, kDesignHeight);  // as the game lays its screens out
     engine::Screen::SetResolution(width, height);
     if (!Game::UI::Localization::loaded()) Game::UI::Localization::Load();
     Game::UI::Localization::SetCurrentLanguage(language);
@@ -324,7 +327,7 @@ ScreenStage::ScreenStage(int width, int height, const std::string& language) : m
 }
 
 ScreenStage::~ScreenStage() {
-    engine::Engine::ResetForTests();   // the scene goes before the player data it points at
+    engine::Engine::ResetForTests();  // the scene goes before the player data it points at
     engine::Screen::SetDesignSize(int(m_designBefore.x), int(m_designBefore.y));
 }
 

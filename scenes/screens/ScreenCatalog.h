@@ -63,15 +63,15 @@ private:
     // after the scene.
     core::RunState m_run;
     std::string m_language;
-    engine::Vec2 m_designBefore;   // put back when the stage goes
+    engine::Vec2 m_designBefore;  // put back when the stage goes
     std::unique_ptr<MainSceneSession> m_session;
     Game::UI::MainSceneUIManager* m_ui = nullptr;
     Game::Scene::MainScene::UI::MainPanel* m_panel = nullptr;
 };
 
 struct Screen {
-    std::string name;    // file name stem: lower case, no spaces
-    std::string title;   // shown on the index page
+    std::string name;   // file name stem: lower case, no spaces
+    std::string title;  // shown on the index page
     std::function<void(ScreenStage&)> build;
     // Labels whose words are not the game's own (a simulated ad network's
     // creative): checked for fit and place, never expected translated.
@@ -83,8 +83,8 @@ const std::vector<Screen>& Screens();
 
 // The layout check of the frame on screen with the game's own exceptions
 // (the mission pack, a completed mission's notice and a new station's
-// banner pass over the display for a few seconds, taps going through them). The screens tool, the fit test and the simulation's live
-// check all run this one.
+// banner pass over the display for a few seconds, taps going through them). The screens tool, the fit test and the
+// simulation's live check all run this one.
 std::vector<engine::ui::LayoutFault> CheckScreenLayout();
 
 // Where the game stands, for a fault found in a live run: level, station,

@@ -61,9 +61,7 @@ public:
     float frequency = 3.f;
     float phase = 0;
     void Awake() override { phase = Random::Range(0.f, 6.28f); }
-    void Update() override {
-        transform().localRotation = amplitude * std::sin(Time::time() * frequency + phase);
-    }
+    void Update() override { transform().localRotation = amplitude * std::sin(Time::time() * frequency + phase); }
 };
 
 // The gain text drifts up and fades out over its short life.
@@ -160,8 +158,8 @@ GameObject* BuildVeil(GameObject* camera) {
 }
 
 GameObject* BuildScenery(GameObject* parent, int32_t farmIndex, Color ground) {
-    GameObject* root = parts::Child(parent, "Scenery " + std::to_string(farmIndex),
-                                    {30.f * static_cast<float>(farmIndex), 0, 0});
+    GameObject* root =
+        parts::Child(parent, "Scenery " + std::to_string(farmIndex), {30.f * static_cast<float>(farmIndex), 0, 0});
     // Ground tiles of 12 units, wider than the widest station and as tall as
     // the view of the most zoomed-out camera.
     constexpr float kTile = 12.f;
@@ -198,14 +196,18 @@ GameObject* BuildScenery(GameObject* parent, int32_t farmIndex, Color ground) {
     }
     // Roadside trees and bushes, drawn under the road: new lanes cover the
     // near ones, so the verge always looks planted whatever the lane count.
-    struct Prop { float x, y; const char* file; float scale; };
+    struct Prop {
+        float x, y;
+        const char* file;
+        float scale;
+    };
     static const Prop props[] = {
-        {-2.2f, 6.5f, "tree.svg", 1.2f},  {-2.6f, 2.5f, "bush.svg", 1.f},   {-2.3f, -2.5f, "tree.svg", 1.f},
-        {2.3f, 5.f, "bush.svg", 1.1f},     {2.75f, 3.1f, "tree.svg", 1.f},    {2.2f, -3.f, "bush.svg", 0.9f},
-        {4.4f, 3.4f, "tree.svg", 1.1f},    {-4.6f, 0.2f, "tree.svg", 1.2f},  {5.f, -1.8f, "tree.svg", 1.f},
-        {-5.2f, 5.8f, "bush.svg", 1.2f},   {7.5f, 7.f, "tree.svg", 1.4f},    {-7.8f, -3.5f, "tree.svg", 1.3f},
-        {9.f, 1.5f, "bush.svg", 1.2f},     {-9.5f, 9.f, "tree.svg", 1.5f},   {11.f, -6.f, "tree.svg", 1.4f},
-        {-11.5f, 2.f, "bush.svg", 1.3f},   {3.f, 10.f, "tree.svg", 1.2f},    {-3.f, 11.5f, "tree.svg", 1.1f},
+        {-2.2f, 6.5f, "tree.svg", 1.2f}, {-2.6f, 2.5f, "bush.svg", 1.f},  {-2.3f, -2.5f, "tree.svg", 1.f},
+        {2.3f, 5.f, "bush.svg", 1.1f},   {2.75f, 3.1f, "tree.svg", 1.f},  {2.2f, -3.f, "bush.svg", 0.9f},
+        {4.4f, 3.4f, "tree.svg", 1.1f},  {-4.6f, 0.2f, "tree.svg", 1.2f}, {5.f, -1.8f, "tree.svg", 1.f},
+        {-5.2f, 5.8f, "bush.svg", 1.2f}, {7.5f, 7.f, "tree.svg", 1.4f},   {-7.8f, -3.5f, "tree.svg", 1.3f},
+        {9.f, 1.5f, "bush.svg", 1.2f},   {-9.5f, 9.f, "tree.svg", 1.5f},  {11.f, -6.f, "tree.svg", 1.4f},
+        {-11.5f, 2.f, "bush.svg", 1.3f}, {3.f, 10.f, "tree.svg", 1.2f},   {-3.f, 11.5f, "tree.svg", 1.1f},
     };
     for (const Prop& p : props) {
         GameObject* go = parts::Child(root, p.file, {p.x, p.y, 0});
@@ -233,7 +235,11 @@ GameObject* BuildMoneyEffect(GameObject* parent) {
     return ps->gameObject();
 }
 
-Template AlienTemplate() { return [](GameObject* parent) { return BuildAlien(parent); }; }
-Template GainTextTemplate() { return [](GameObject* parent) { return BuildGainText(parent); }; }
+Template AlienTemplate() {
+    return [](GameObject* parent) { return BuildAlien(parent); };
+}
+Template GainTextTemplate() {
+    return [](GameObject* parent) { return BuildGainText(parent); };
+}
 
 }  // namespace scenes::templates

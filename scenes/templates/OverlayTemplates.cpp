@@ -113,7 +113,10 @@ GameObject* BuildBoosterGauges(GameObject* canvas, const Game::Services& service
     // overlay draws under the interface, so the ring shows round the button.
     GameObject* root = kit::Child(canvas, "Booster Gauges");
     kit::Stretch(root);
-    struct Entry { Game::Boosters::BoosterType type; Color color; };
+    struct Entry {
+        Game::Boosters::BoosterType type;
+        Color color;
+    };
     const Entry entries[] = {
         {Game::Boosters::BoosterType::AlienInvasion, kColors.alien},
         {Game::Boosters::BoosterType::GoldenVehicle, kColors.boost},
@@ -169,7 +172,9 @@ GameObject* BuildTutorial(GameObject* canvas, const Game::Services& services) {
     // just below the centre.
     animator->SetStateFunction(FingerAnimation{finger->GetComponent<RectTransform>(),
                                                hint->GetComponent<RectTransform>(),
-                                               bubbleGo->GetComponent<RectTransform>(), {-140, 270}, {60, -40}});
+                                               bubbleGo->GetComponent<RectTransform>(),
+                                               {-140, 270},
+                                               {60, -40}});
 
     auto* tuto = root->AddComponent<Game::TutoScript>(services);
     tuto->m_fingerImage = finger;

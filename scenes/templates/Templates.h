@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "data/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
-#include "data/Services.h"
 
 namespace scenes::templates {
 
@@ -34,10 +34,10 @@ inline constexpr int kGainText = 12;
 
 // One entry per vehicle kind, in kind order (the kind is the vehicle's level).
 struct VehicleKind {
-    std::string name;       // file stem under art/world: "vehicle_<name>.svg"
-    float width;            // world units
-    float length;           // world units, nose to tail
-    engine::Color tint;     // body colour of the plain version
+    std::string name;    // file stem under art/world: "vehicle_<name>.svg"
+    float width;         // world units
+    float length;        // world units, nose to tail
+    engine::Color tint;  // body colour of the plain version
 };
 const std::vector<VehicleKind>& VehicleKinds();
 // How many vehicle kinds the game can unlock: the highest `UnlockedVehicle`
@@ -60,12 +60,12 @@ inline constexpr float kBumperGap = 0.18f;
 // and the line of vehicles fills it upwards.
 namespace lane {
 inline constexpr float kCentreX = 1.f;
-inline constexpr float kBoothY = 3.2f;             // vehicles stop with their nose here
-inline constexpr float kExitY = kBoothY - 6.f;     // behind the bottom panel
+inline constexpr float kBoothY = 3.2f;          // vehicles stop with their nose here
+inline constexpr float kExitY = kBoothY - 6.f;  // behind the bottom panel
 // Eight units above the booth: room for the same six or so queued cars as
 // before the vehicles were drawn smaller; above the view and the top bar.
 inline constexpr float kSpawnY = kBoothY + 8.f;
-inline constexpr float kQueueLabelY = 5.55f;       // until the interface places the labels under its top bar
+inline constexpr float kQueueLabelY = 5.55f;  // until the interface places the labels under its top bar
 inline constexpr float kScreenTopY = kQueueLabelY - 0.6f;
 inline constexpr float kRoadHalfLength = 45.f;
 }  // namespace lane

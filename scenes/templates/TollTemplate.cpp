@@ -151,11 +151,12 @@ GameObject* BuildToll(GameObject* parent, const Game::Services& services) {
     // booth stands at the screen's edge, and the word must not.
     GameObject* feverTextGo = kit::Child(ui, "Fever Text");
     kit::At(feverTextGo, {0.5f, 0.5f}, {-30, 158}, {200, 44});
-    Text* feverText =
-        kit::AddLabel(feverTextGo, "", kit::TextStyle(kLaneWords).Sized(34).Colored(kColors.fever).OneLine().ShrinkTo(20));
+    Text* feverText = kit::AddLabel(feverTextGo, "",
+                                    kit::TextStyle(kLaneWords).Sized(34).Colored(kColors.fever).OneLine().ShrinkTo(20));
 
     // Queue label: its own canvas so the interface can move it under the top bar.
-    GameObject* queue = WorldCanvas(root, "Queue UI", {lane::kCentreX, lane::kQueueLabelY, 0}, {120, 64}, order::kLabels);
+    GameObject* queue =
+        WorldCanvas(root, "Queue UI", {lane::kCentreX, lane::kQueueLabelY, 0}, {120, 64}, order::kLabels);
     GameObject* pill = kit::Child(queue, "Pill");
     kit::Stretch(pill);
     engine::ui::Image* plate = kit::Plain(pill, "art/world/label.svg", kColors.ink.WithAlpha(230 / 255.f));

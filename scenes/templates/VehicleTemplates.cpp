@@ -121,7 +121,8 @@ GameObject* Build(GameObject* parent, const Options& o, const Game::Services& se
     trail->startRotation = {-40, 40};
     trail->angle = 30;
 
-    ParticleSystem* burst = parts::Emitter(root, "MoneyBurst", {0, length * 0.5f, 0}, "art/world/coin.svg", order::kEffects);
+    ParticleSystem* burst =
+        parts::Emitter(root, "MoneyBurst", {0, length * 0.5f, 0}, "art/world/coin.svg", order::kEffects);
     burst->loop = false;
     burst->duration = 0.5f;
     burst->rateOverTime = 0;
@@ -148,7 +149,8 @@ GameObject* Build(GameObject* parent, const Options& o, const Game::Services& se
     coins->startSize = {0.25f, 0.3f};
     coins->angle = 50;
 
-    ParticleSystem* exhaust = parts::Emitter(root, "Exhaust", {o.size.x * 0.3f, length + 0.05f, 0}, "", order::kVehicle);
+    ParticleSystem* exhaust =
+        parts::Emitter(root, "Exhaust", {o.size.x * 0.3f, length + 0.05f, 0}, "", order::kVehicle);
     exhaust->rateOverTime = 0;
     exhaust->startLifetime = {0.3f, 0.5f};
     exhaust->startSpeed = {0.3f, 0.6f};
@@ -214,19 +216,25 @@ GameObject* BuildVehicle(GameObject* parent, int32_t kind, const Game::Services&
     }
     const VehicleKind& k = kinds[static_cast<size_t>(kind)];
     const std::string stem = "vehicle_" + k.name;
-    return Build(parent, {stem, Art(stem + ".svg"), Art(stem + "_top.svg"), Art(stem + "_gold.svg"),
-                          {k.width, k.length}, k.tint, false}, services);
+    return Build(
+        parent,
+        {stem, Art(stem + ".svg"), Art(stem + "_top.svg"), Art(stem + "_gold.svg"), {k.width, k.length}, k.tint, false},
+        services);
 }
 
 GameObject* BuildVip(GameObject* parent, const Game::Services& services) {
-    return Build(parent, {"vehicle_vip", Art("vehicle_vip.svg"), Art("vehicle_vip_top.svg"),
-                          Art("vehicle_vip_gold.svg"), Vec2{0.98f, 2.30f} * kVehicleScale, Color::White(), true}, services);
+    return Build(parent,
+                 {"vehicle_vip", Art("vehicle_vip.svg"), Art("vehicle_vip_top.svg"), Art("vehicle_vip_gold.svg"),
+                  Vec2{0.98f, 2.30f} * kVehicleScale, Color::White(), true},
+                 services);
 }
 
 GameObject* BuildBulldozer(GameObject* parent, const Game::Services& services) {
     // Already yellow: the golden look keeps its own picture.
-    return Build(parent, {"bulldozer", Art("bulldozer.svg"), Art("bulldozer_top.svg"), Art("bulldozer.svg"),
-                          Vec2{1.30f, 2.00f} * kVehicleScale, Color::White(), false}, services);
+    return Build(parent,
+                 {"bulldozer", Art("bulldozer.svg"), Art("bulldozer_top.svg"), Art("bulldozer.svg"),
+                  Vec2{1.30f, 2.00f} * kVehicleScale, Color::White(), false},
+                 services);
 }
 
 std::vector<Template> VehicleTemplates(const Game::Services& services) {

@@ -23,9 +23,8 @@ std::string CheckMs(const SettingValue& v) {
 }
 
 std::string CheckStatus(const SettingValue& v) {
-    return ParseDependencyStatus(std::get<std::string>(v))
-               ? std::string()
-               : std::string("expected one of: " + DependencyStatusNames());
+    return ParseDependencyStatus(std::get<std::string>(v)) ? std::string()
+                                                           : std::string("expected one of: " + DependencyStatusNames());
 }
 
 std::string CheckJsonObject(const SettingValue& v) {
@@ -56,8 +55,7 @@ void SimSettings::Register() {
     Def("serviceSimDependencyDelayMs", T::Int, int64_t{20},
         "simulated analytics service: time its dependency check takes on its own thread, ms", CheckMs);
     Def("serviceSimDependencyStatus", T::String, std::string("available"),
-        "simulated analytics service: result of its dependency check (" + DependencyStatusNames() + ")",
-        CheckStatus);
+        "simulated analytics service: result of its dependency check (" + DependencyStatusNames() + ")", CheckStatus);
     Def("serviceSimFetchDelayMs", T::Int, int64_t{20},
         "simulated analytics service: time a remote configuration fetch takes on its own thread, ms", CheckMs);
     Def("serviceSimRemoteConfig", T::String, std::string("{}"),

@@ -1,16 +1,16 @@
 // The facade and the game's ads manager over the editor agent: event
 // sequences of the simulated screens, timers, callbacks, the first
 // interstitial flag, banners and the tablet format.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 
+#include <gtest/gtest.h>
+
+#include "AdsTestSupport.h"
 #include "ads/AdsDemo.h"
 #include "ads/EditorAdAgent.h"
+#include "ads/EditorAdTemplates.h"
 #include "ads/EditorAgentInterstitial.h"
 #include "ads/EditorAgentRewardedVideo.h"
-#include "ads/EditorAdTemplates.h"
-#include "AdsTestSupport.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/ui/Text.h"
@@ -173,11 +173,10 @@ struct BannerCase {
 
 TEST_F(EditorAgentTest, BannerTemplateFollowsPositionSizeAndScreen) {
     const BannerCase cases[] = {
-        {1080, 1920, false, true, "EditorPhoneBannerBottom"},      // portrait phone, smart: plain phone banner
+        {1080, 1920, false, true, "EditorPhoneBannerBottom"},       // portrait phone, smart: plain phone banner
         {1920, 1080, false, true, "EditorPhoneSmartBannerBottom"},  // landscape phone
         {1024, 768, false, true, "EditorTabletSmartBannerBottom"},  // 4:3
-        {768, 1024, true, true, "EditorTabletSmartBannerTop"},
-        {1080, 1920, true, false, "EditorPhoneBannerTop"},
+        {768, 1024, true, true, "EditorTabletSmartBannerTop"},     {1080, 1920, true, false, "EditorPhoneBannerTop"},
         {768, 1024, false, false, "EditorTabletBannerBottom"},
     };
     for (const auto& c : cases) {
@@ -253,10 +252,9 @@ TEST(AdsFacade, TabletFormatIsARatioBelowOnePointFour) {
     struct Case {
         int w, h;
         bool tablet;
-    } cases[] = {{1024, 768, true}, {768, 1024, true}, {1920, 1080, false}, {1400, 1000, false},
-                 {1080, 1920, false}, {0, 0, false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(Facade::isTabletFormat(c.w, c.h), c.tablet) << c.w << "x" << c.h;
+    } cases[] = {{1024, 768, true},   {768, 1024, true},   {1920, 1080, false},
+                 {1400, 1000, false}, {1080, 1920, false}, {0, 0, false}};
+    for (const auto& c : cases) EXPECT_EQ(Facade::isTabletFormat(c.w, c.h), c.tablet) << c.w << "x" << c.h;
 }
 
 TEST(AdsFacade, PlacementsAreNeverCapped) {

@@ -2,15 +2,15 @@
 // start-up, readiness lists, retries with growing delays and the give-up,
 // shows without a loaded ad, expiry, rewards, unreachable network, unknown
 // units, and the full rewarded sequence through the game's ads manager.
-#include <gtest/gtest.h>
-
 #include <memory>
 
+#include <gtest/gtest.h>
+
+#include "AdsTestSupport.h"
 #include "ads/MoPubAdsHandler.h"
 #include "ads/MopubVeltraneAdsAgent.h"
 #include "ads/sim/SimulatedAdNetwork.h"
 #include "ads/sim/SimulatedAdScreen.h"
-#include "AdsTestSupport.h"
 
 using AdsManagement::InterstitialEvent;
 using AdsManagement::MopubVeltraneAdsAgent;
@@ -145,8 +145,8 @@ TEST_F(HandlerTest, ShowWithoutLoadedAdFailsAtOnce) {
     rec.calls.clear();
     handler->ShowInterstitial(kInter);
     handler->ShowRewardedVideo(kRv);
-    EXPECT_EQ(rec.calls, (std::vector<std::string>{"InterstitialAdFailedToShow:" + kInter,
-                                                   "RewardedVideoFailedToShow:" + kRv}));
+    EXPECT_EQ(rec.calls,
+              (std::vector<std::string>{"InterstitialAdFailedToShow:" + kInter, "RewardedVideoFailedToShow:" + kRv}));
     EXPECT_EQ(SimulatedAdNetwork::Get().currentScreen(), nullptr);
 }
 

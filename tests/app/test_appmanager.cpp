@@ -29,8 +29,8 @@
 
 namespace {
 
-using Game::ApplicationManager;
 using core::BigInteger;
+using Game::ApplicationManager;
 
 constexpr int64_t kDay = 86400;
 constexpr int64_t kT0 = 1710072000;  // 2024-03-10 12:00:00 UTC
@@ -53,9 +53,7 @@ protected:
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
         engine::Clock::SetForTests(kT0);
         engine::Reachability::SetOverrideForTests(true);
-        m_sink = engine::log::AddSink([this](engine::log::Level, std::string_view text) {
-            logs.emplace_back(text);
-        });
+        m_sink = engine::log::AddSink([this](engine::log::Level, std::string_view text) { logs.emplace_back(text); });
     }
     void TearDown() override {
         engine::log::RemoveSink(m_sink);
@@ -138,8 +136,8 @@ TEST_F(AppManagerTest, FirstLaunchOnline) {
 TEST_F(AppManagerTest, ConsecutiveDaysFollowTheLastResumeDay) {
     struct Case {
         const char* name;
-        int64_t resumeOffset;   // last resume, relative to kT0
-        int64_t launchOffset;   // this launch, relative to kT0
+        int64_t resumeOffset;  // last resume, relative to kT0
+        int64_t launchOffset;  // this launch, relative to kT0
         uint32_t before;
         uint32_t expected;
     };
@@ -483,10 +481,14 @@ TEST_F(AppManagerTest, NextStationUnlockabilityFollowsThePlayer) {
     ASSERT_EQ(d.UnlockedFarmCount(), 1);
     const int32_t level = config.GetFarmUnlockLevel(1);
     const BigInteger price = config.GetFarmCost(1);
-    struct Case { int32_t level; BigInteger coins; bool unlockable; };
+    struct Case {
+        int32_t level;
+        BigInteger coins;
+        bool unlockable;
+    };
     const Case cases[] = {
         {level - 1, price * Big(1000), false},  // below the level whatever the coins
-        {level, price, true},                    // coins exactly the price
+        {level, price, true},                   // coins exactly the price
         {level, price - Big(1), false},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,8 @@
 // Game configuration: the shipped content, price and prize functions, and the
 // loader's refusal of broken files.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -74,15 +73,18 @@ TEST(GameConfigContent, ShippedFileLoadsAndIsConsistent) {
 
 TEST(GameConfigPrices, UpgradeCostFollowsBaseMultiplierAndStation) {
     const GameConfig config = Minimal();
-    struct Case { int32_t type, level, farm; const char* price; };
+    struct Case {
+        int32_t type, level, farm;
+        const char* price;
+    };
     const Case cases[] = {
         {0, 1, 0, "5"},
         {0, 4, 0, "135"},
         {0, 4, 1, "1350000"},
         {4, 1, 0, "80"},
-        {4, 3, 2, "392000000000"},   // 7^2 * 10000^2 * 80
-        {9, 3, 2, "392000000000"},   // past the last entry: the last entry of both tables
-        {0, 0, 0, "5"},              // below the first level prices as the first level
+        {4, 3, 2, "392000000000"},  // 7^2 * 10000^2 * 80
+        {9, 3, 2, "392000000000"},  // past the last entry: the last entry of both tables
+        {0, 0, 0, "5"},             // below the first level prices as the first level
     };
     for (const Case& c : cases) {
         EXPECT_EQ(config.GetUpgradeCost(static_cast<UpgradeType>(c.type), c.level, c.farm).ToString(), c.price)
@@ -95,7 +97,11 @@ TEST(GameConfigPrices, FarmCostAndUnlockability) {
     EXPECT_EQ(config.GetFarmCost(1).ToString(), "25000000");
     EXPECT_EQ(config.GetFarmCost(0).ToString(), "0");
     EXPECT_EQ(config.GetFarmUnlockLevel(1), 5);
-    struct Case { int32_t level; const char* coins; bool unlockable; };
+    struct Case {
+        int32_t level;
+        const char* coins;
+        bool unlockable;
+    };
     const Case cases[] = {
         {4, "1000000000", false},  // below the level whatever the coins
         {5, "25000000", true},     // at the level, coins exactly the price
@@ -128,7 +134,10 @@ TEST(GameConfigPrices, StationLooksAndDefaults) {
 
 TEST(GameConfigJackpot, DrawWalksTheChances) {
     const GameConfig config = Minimal();
-    struct Case { int32_t rand; int32_t multiplier; };
+    struct Case {
+        int32_t rand;
+        int32_t multiplier;
+    };
     const Case cases[] = {{0, 2}, {49, 2}, {50, 3}, {79, 3}, {80, 5}, {99, 5}, {100, 2}, {-1, 2}};
     for (const Case& c : cases) {
         EXPECT_EQ(config.game.GetJackpotGain(c.rand).multiplier, c.multiplier) << c.rand;

@@ -1,11 +1,10 @@
 // Settings registry: defaults, the settings file, --set overrides and the
 // refusal of unknown names and unparsable values.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
-
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "data/Settings.h"
 
@@ -65,7 +64,10 @@ TEST_F(SettingsTest, CommandLineAssignmentsParseByType) {
 }
 
 TEST_F(SettingsTest, RefusalsNameTheSetting) {
-    struct Case { const char* assignment; const char* named; };
+    struct Case {
+        const char* assignment;
+        const char* named;
+    };
     const Case cases[] = {
         {"noSuchSetting=1", "noSuchSetting"},
         {"GDPR=maybe", "GDPR"},
@@ -90,7 +92,11 @@ TEST_F(SettingsTest, RefusalsNameTheSetting) {
 // limit", huge ones overflow) and size limits that protect nothing are
 // refused by name, the message giving the range; the edges are accepted.
 TEST_F(SettingsTest, TimeoutsAndSizeLimitsStayInTheirRanges) {
-    struct Case { const char* assignment; bool accepted; const char* range; };
+    struct Case {
+        const char* assignment;
+        bool accepted;
+        const char* range;
+    };
     const Case cases[] = {
         {"webTimeoutSeconds=0.0004", false, "0.001 and 3600"},
         {"webTimeoutSeconds=1e17", false, "0.001 and 3600"},
@@ -123,7 +129,10 @@ TEST_F(SettingsTest, FileOverridesAndBadFilesChangeNothing) {
     EXPECT_DOUBLE_EQ(Settings::GetFloat("webTimeoutSeconds"), 3);
 
     Settings::ResetValues();
-    struct Case { const char* text; const char* named; };
+    struct Case {
+        const char* text;
+        const char* named;
+    };
     const Case cases[] = {
         {R"({"useCPKit": true, "GDPR": "yes"})", "GDPR"},
         {R"({"useCPKit": true, "noSuch": 1})", "noSuch"},

@@ -1,9 +1,9 @@
 // Player data: loading (first launch, fixtures, legacy layout, unreadable
 // files), saving rules, station and upgrade operations, boosters, settings.
-#include <gtest/gtest.h>
-
 #include <map>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "data/GameDatas.h"
 #include "data/PlayerPrefKey.h"
@@ -12,8 +12,8 @@
 #include "nrbf/JsonConverter.h"
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
-#include "test_gamedatas_support.h"
 #include "support/TestSupport.h"
+#include "test_gamedatas_support.h"
 
 namespace {
 
@@ -529,7 +529,8 @@ TEST_F(GameDatasTest, LoadSettingsAppliesEverySettingAndCountsAsNoChange) {
     EXPECT_EQ(datas.language(), Language::German);
     datas.LoadSettings();
     EXPECT_FALSE(datas.dirty);
-    const std::vector<std::pair<std::string, float>> expected = {{"Master", -80.0f}, {"Music", -40.0f}, {"Sfx", -20.0f}};
+    const std::vector<std::pair<std::string, float>> expected = {
+        {"Master", -80.0f}, {"Music", -40.0f}, {"Sfx", -20.0f}};
     EXPECT_EQ(probe.mixer, expected);
     EXPECT_EQ(probe.languageSwitches, std::vector<std::string>{"German"});
 

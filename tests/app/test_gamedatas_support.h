@@ -2,8 +2,6 @@
 // capture, fixture access and the fixtures' JSON form of a progress record.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,10 +10,10 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
-#include <unistd.h>
-
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "data/SavedDatas.h"
@@ -25,9 +23,7 @@
 
 namespace tollway_test {
 
-inline std::string FixturePath(const std::string& name) {
-    return std::string(TOLLWAY_FIXTURES_DIR) + "/nrbf/" + name;
-}
+inline std::string FixturePath(const std::string& name) { return std::string(TOLLWAY_FIXTURES_DIR) + "/nrbf/" + name; }
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,7 +60,8 @@ inline nlohmann::json ToJson(const Game::SavedDatas& d) {
     if (d.Farms) {
         farms = json::array();
         for (const auto& f : *d.Farms)
-            farms.push_back({{"unlockedLanes", list(f.unlockedLanes)}, {"upgrades", list(f.upgrades)},
+            farms.push_back({{"unlockedLanes", list(f.unlockedLanes)},
+                             {"upgrades", list(f.upgrades)},
                              {"nextFarmShown", f.nextFarmShown}});
     }
     return {

@@ -2,12 +2,12 @@
 // level, index, timer and amount is brought into the game's ranges at load
 // (and logged), the gain table stays as small as the content, and station
 // lists that name one record from many slots cost no more than the content.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app/test_gamedatas_support.h"
 #include "data/GameDatas.h"
@@ -127,7 +127,10 @@ TEST_F(HostileSaveTest, EveryValueIsBroughtIntoTheGamesRangesAndLogged) {
              EXPECT_EQ(g.GetMissionValue(2), 0.0f);
          },
          "currentMissionPack.index -4 brought to 0"},
-        {"booster timers", [](SavedDatas& d) { d.bonusesTimers = {kInf, kNaN, 1e30f, 4.0f, 5.0f}; },
+        {"booster timers",
+         [](SavedDatas& d) {
+             d.bonusesTimers = {kInf, kNaN, 1e30f, 4.0f, 5.0f};
+         },
          [](const GameDatas& g) {
              ASSERT_EQ(g.savedDatas().bonusesTimers.size(), 3u);
              for (float t : g.savedDatas().bonusesTimers) {
@@ -163,8 +166,8 @@ TEST_F(HostileSaveTest, EveryValueIsBroughtIntoTheGamesRangesAndLogged) {
              EXPECT_EQ(g.distance(), 0.0f);
          },
          "level 2147483647 brought to 100000"},
-        {"negative level", [](SavedDatas& d) { d.level = -7; },
-         [](const GameDatas& g) { EXPECT_EQ(g.level(), 1); }, "level -7 brought to 1"},
+        {"negative level", [](SavedDatas& d) { d.level = -7; }, [](const GameDatas& g) { EXPECT_EQ(g.level(), 1); },
+         "level -7 brought to 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,9 +240,9 @@ TEST_F(HostileSaveTest, OneStationNamedFromEverySlotIsReadBounded) {
     std::vector<nrbf::Value> slots(20000, farm);  // the same record every time
     for (nrbf::Member& m : root->members) {
         if (m.name == "Farms")
-            m.value = nrbf::ObjectPtr(nrbf::MakeList(nrbf::TypeRef::Class(std::string(Game::SaveSchemas::kFarm),
-                                                                          std::string(nrbf::kDefaultGameLibrary)),
-                                                     std::move(slots), 1 << 15));
+            m.value = nrbf::ObjectPtr(nrbf::MakeList(
+                nrbf::TypeRef::Class(std::string(Game::SaveSchemas::kFarm), std::string(nrbf::kDefaultGameLibrary)),
+                std::move(slots), 1 << 15));
     }
     const std::vector<uint8_t> bytes = nrbf::Write(root);
     ASSERT_LE(bytes.size(), nrbf::ReadLimits{}.maxInputBytes);
@@ -268,7 +271,8 @@ TEST_F(HostileSaveTest, FileOverTheReadersLimitIsRefusedUnread) {
     WriteBytes(SavePath(), bytes);
     const GameDatas g = Load();
     EXPECT_EQ(g.level(), 1);
-    EXPECT_FALSE(Exists("product.sav") && std::filesystem::file_size(SavePath()) > limit) << "the big file was moved aside";
+    EXPECT_FALSE(Exists("product.sav") && std::filesystem::file_size(SavePath()) > limit)
+        << "the big file was moved aside";
     EXPECT_TRUE(Logged(Level::Warning, "Unreadable save file kept as"));
 }
 

@@ -1,9 +1,9 @@
 // The progress record's direct writer and reader against the general ones:
 // the same bytes out, the same record in, the general reader taking over for
 // every file the direct one does not expect, and the read limits holding.
-#include <gtest/gtest.h>
-
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "data/SaveGraph.h"
 #include "data/save/SaveCodec.h"
@@ -16,8 +16,8 @@ namespace {
 
 using core::BigInteger;
 using Game::SaveCodec;
-using Game::SaveGraph;
 using Game::SavedDatas;
+using Game::SaveGraph;
 using tollway_test::FixturePath;
 using tollway_test::ReadBytes;
 
@@ -64,8 +64,9 @@ SavedDatas PeerMidGame() {
 }
 
 BigInteger RandomMoney(std::mt19937& rng) {
-    static const char* const kEdges[] = {"0", "1", "-1", "2147483647", "-2147483647", "-2147483648", "2147483648",
-                                         "4294967295", "4294967296", "-18446744073709551616"};
+    static const char* const kEdges[] = {
+        "0",           "1",          "-1",         "2147483647", "-2147483647",
+        "-2147483648", "2147483648", "4294967295", "4294967296", "-18446744073709551616"};
     std::uniform_int_distribution<int> pick(0, 14);
     const int k = pick(rng);
     if (k < 10) return BigInteger::Parse(kEdges[k]);
@@ -93,13 +94,17 @@ SavedDatas RandomRecord(std::mt19937& rng) {
     d.wool = RandomMoney(rng);
     d.xp = RandomMoney(rng);
     d.nextJacpot = RandomMoney(rng);
-    if (rng() % 4 == 0) d.currentMissionPack.reset();
-    else d.currentMissionPack->missions[rng() % 3] = {float(rng() % 100) / 4, true, rng() % 2 == 0};
+    if (rng() % 4 == 0)
+        d.currentMissionPack.reset();
+    else
+        d.currentMissionPack->missions[rng() % 3] = {float(rng() % 100) / 4, true, rng() % 2 == 0};
     d.jackpotProgress = float(rng() % 1000) / 999;
     d.level = static_cast<int32_t>(rng() % 500);
     d.isFirstJackpot = rng() % 2;
-    if (rng() % 4 == 0) d.unlockedFarms.reset();
-    else d.unlockedFarms = RandomList<int32_t>(rng, 6);
+    if (rng() % 4 == 0)
+        d.unlockedFarms.reset();
+    else
+        d.unlockedFarms = RandomList<int32_t>(rng, 6);
     d.unlockedLanes = RandomList<int32_t>(rng, 3);
     d.upgrades = RandomList<int32_t>(rng, 6);
     d.bonusesTimers = RandomList<float>(rng, 5);
@@ -198,7 +203,7 @@ TEST(SaveCodec, RuntimeFilesReadDirectlyAndOlderLayoutsFallBack) {
         bool direct;
     };
     // The older single-station record lacks two members: the general reader's.
-    const Case cases[] = {{"saved_fresh", true},  {"saved_midgame", true}, {"saved_nulls", true},
+    const Case cases[] = {{"saved_fresh", true},    {"saved_midgame", true}, {"saved_nulls", true},
                           {"saved_otherlib", true}, {"saved_legacy", false}, {"tuning_cache", false},
                           {"cpdata_full", false}};
     for (const Case& c : cases) {

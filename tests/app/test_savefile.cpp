@@ -1,16 +1,15 @@
 // Save file writing: atomic replacement, failure leaves the old file, moving
 // unreadable files aside, and a writer killed at random moments never leaves
 // a missing, empty or unreadable save behind.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <random>
-
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "data/SaveFile.h"
 #include "data/SaveGraph.h"
@@ -20,8 +19,8 @@
 
 namespace {
 
-using Game::SaveFile;
 using Game::SavedDatas;
+using Game::SaveFile;
 using tollway_test::DataFolderTest;
 using tollway_test::ReadBytes;
 using tollway_test::WriteBytes;

@@ -126,8 +126,8 @@ TEST_F(StartupTest, ConsentRegionWaitsForConsentThenLoadsTheMainScene) {
     EXPECT_TRUE(Game::UI::LoadingScreen::isShown());  // the splash
 
     // The consent popup is up and nothing moves on without it.
-    ASSERT_TRUE(StepUntil([] { return engine::GameObject::FindObjectOfType<SDKBundle::GDPRController>() != nullptr; },
-                          10));
+    ASSERT_TRUE(
+        StepUntil([] { return engine::GameObject::FindObjectOfType<SDKBundle::GDPRController>() != nullptr; }, 10));
     engine::Engine::Get().StepFor(3.0f);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "InitScene");
     auto* manager = engine::GameObject::FindObjectOfType<Game::Scene::InitSceneManager>();
@@ -150,9 +150,10 @@ TEST_F(StartupTest, ConsentRegionWaitsForConsentThenLoadsTheMainScene) {
     ASSERT_TRUE(StepUntil([] { return !Game::UI::LoadingScreen::isShown(); }, 10));
 
     ExpectSequence({"LoadingScreen : splash shown", "InitScene : player data loaded", "InitScene : waiting for consent",
-                    "InitScene : consent granted", "InitScene : loading screen up", "ApplicationManager : loading started",
-                    "ApplicationManager : remote tuning applied", "ApplicationManager : loading finished",
-                    "InitScene : loading the main scene", "ApplicationManager : loading scene Main"});
+                    "InitScene : consent granted", "InitScene : loading screen up",
+                    "ApplicationManager : loading started", "ApplicationManager : remote tuning applied",
+                    "ApplicationManager : loading finished", "InitScene : loading the main scene",
+                    "ApplicationManager : loading scene Main"});
 }
 
 TEST_F(StartupTest, OutsideConsentRegionsGoesStraightToTheMainScene) {
@@ -207,7 +208,10 @@ TEST_F(StartupTest, RatingDialogFromStartUpAnswersLaterOrRate) {
     Game::RatingPrompt& prompt = Game::RatingPrompt::Main();
     prompt.SetPacing(0, 1, 0);
     std::vector<std::string> opened;
-    engine::UrlOpener::hook = [&](const std::string& url) { opened.push_back(url); return true; };
+    engine::UrlOpener::hook = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
     Game::Settings::Set("storePageUrl", "https://store.example/tollway");
 
     auto press = [](const char* button) {

@@ -1,11 +1,11 @@
 // Money arithmetic, conversions and the save file's sign-and-words form.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "core/BigInteger.h"
 #include "support/TestSupport.h"
@@ -17,7 +17,15 @@ namespace {
 BigInteger B(const char* s) { return BigInteger::Parse(s); }
 
 TEST(BigInteger, ArithmeticTruncatesTowardZero) {
-    struct Case { const char* a; const char* b; const char* sum; const char* diff; const char* prod; const char* quot; const char* rem; };
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* sum;
+        const char* diff;
+        const char* prod;
+        const char* quot;
+        const char* rem;
+    };
     const Case cases[] = {
         {"7", "2", "9", "5", "14", "3", "1"},
         {"-7", "2", "-5", "-9", "-14", "-3", "-1"},
@@ -76,7 +84,10 @@ TEST(BigInteger, NarrowingConversionsSaturate) {
 
 TEST(BigInteger, StoredFormRoundTrips) {
     using S = BigInteger::Stored;
-    struct Case { const char* value; S stored; };
+    struct Case {
+        const char* value;
+        S stored;
+    };
     const Case cases[] = {
         {"0", {0, {}, false}},
         {"1234567", {1234567, {}, false}},
@@ -129,9 +140,13 @@ TEST(BigInteger, MatchesWordsOfSavedFile) {
         }
         return std::vector<uint32_t>{};
     };
-    struct Case { int32_t id; int32_t sign; const char* value; };
-    for (const Case& c : {Case{5, 1, "98765432109876543210987"}, Case{7, -1, "-2147483648"},
-                          Case{9, -1, "-7500000000"}, Case{12, 1, "3000000000"}}) {
+    struct Case {
+        int32_t id;
+        int32_t sign;
+        const char* value;
+    };
+    for (const Case& c : {Case{5, 1, "98765432109876543210987"}, Case{7, -1, "-2147483648"}, Case{9, -1, "-7500000000"},
+                          Case{12, 1, "3000000000"}}) {
         SCOPED_TRACE(c.value);
         const BigInteger::Stored stored{c.sign, words(c.id), true};
         ASSERT_FALSE(stored.bits.empty());

@@ -1,8 +1,8 @@
 // Observable values and the linked queue.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/LinkedQueue.h"
 #include "core/ListenableProperty.h"

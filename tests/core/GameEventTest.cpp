@@ -1,9 +1,9 @@
 // Shared game events and their listener handles: registration, removal and
 // the by-index walk of Invoke when listeners change mid-walk.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "core/GameEvent.h"
 #include "core/GameEventListener.h"
@@ -59,7 +59,10 @@ TEST(GameEvent, LambdaCallbacksAreRemovedThroughTheirCopy) {
 
 // Listeners A, B, C, where A changes the list during the walk.
 TEST(GameEvent, InvokeWalksByIndexWhileTheListChanges) {
-    struct Case { const char* what; const char* expected; };
+    struct Case {
+        const char* what;
+        const char* expected;
+    };
     const Case cases[] = {
         {"A removes itself: B moves into index 0 and is skipped", "AC"},
         {"A removes C, ahead of the walk", "AB"},
@@ -79,7 +82,11 @@ TEST(GameEvent, InvokeWalksByIndexWhileTheListChanges) {
             if (k == 0) e.RemoveListener(a);
             if (k == 1) e.RemoveListener(c);
             if (k == 2) e.AddListener(d);
-            if (k == 3) { e.RemoveListener(c); e.RemoveListener(b); e.RemoveListener(a); }
+            if (k == 3) {
+                e.RemoveListener(c);
+                e.RemoveListener(b);
+                e.RemoveListener(a);
+            }
         };
         e.AddListener(a);
         e.AddListener(b);
@@ -93,7 +100,10 @@ TEST(GameEvent, RemovingAnEarlierEntrySkipsTheNextOne) {
     std::string calls;
     GameEvent e;
     GameEvent::Listener a = [&] { calls += 'A'; };
-    GameEvent::Listener b = [&] { calls += 'B'; e.RemoveListener(a); };
+    GameEvent::Listener b = [&] {
+        calls += 'B';
+        e.RemoveListener(a);
+    };
     GameEvent::Listener c = [&] { calls += 'C'; };
     GameEvent::Listener d = [&] { calls += 'D'; };
     for (auto* l : {&a, &b, &c, &d}) e.AddListener(*l);

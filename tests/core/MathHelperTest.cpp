@@ -1,11 +1,11 @@
 // Engineering notation, Fibonacci numbers, decimal fractions, the exact
 // money × float product and the linear remap.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/Culture.h"
 #include "core/MathHelper.h"
@@ -76,7 +76,8 @@ TEST(MathHelper, EngineeringNotationWithPointAndCommaCultures) {
     for (const char* culture : {"en-US", "fr-FR"}) {
         CultureGuard guard(culture);
         for (const NotationCase& c : kNotation) {
-            SCOPED_TRACE(std::string(culture) + " " + c.value + " " + std::to_string(c.sig) + "," + std::to_string(c.dec));
+            SCOPED_TRACE(std::string(culture) + " " + c.value + " " + std::to_string(c.sig) + "," +
+                         std::to_string(c.dec));
             EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(BigInteger::Parse(c.value), c.sig, c.dec),
                       culture[0] == 'e' ? c.dot : c.comma);
         }
@@ -91,7 +92,10 @@ TEST(MathHelper, EngineeringNotationCoversEveryMagnitude) {
         const std::string text = MathHelper::ConvertToEngineeringNotation(BigInteger::Pow(10, n - 1) * 7, 3, 3);
         SCOPED_TRACE(text);
         if (n <= 42) {
-            const std::string expected = std::string(n % 3 == 1 ? "7" : n % 3 == 2 ? "70" : "700") + suffixes[(n - 1) / 3];
+            const std::string expected = std::string(n % 3 == 1   ? "7"
+                                                     : n % 3 == 2 ? "70"
+                                                                  : "700") +
+                                         suffixes[(n - 1) / 3];
             EXPECT_EQ(text, expected);
         } else {
             EXPECT_EQ(text, "7e" + std::to_string(n - 1));
@@ -102,7 +106,8 @@ TEST(MathHelper, EngineeringNotationCoversEveryMagnitude) {
 // The notation as first written (digit string, substrings, float round
 // trip), kept as the reference the in-place version must agree with.
 std::string ReferenceNotation(const BigInteger& value, int32_t significantNumbers, int32_t decimalCount) {
-    if (value.Sign() < 0) return Culture::Current().negativeSign() + ReferenceNotation(-value, significantNumbers, decimalCount);
+    if (value.Sign() < 0)
+        return Culture::Current().negativeSign() + ReferenceNotation(-value, significantNumbers, decimalCount);
     static const char* const letters[] = {"", "K", "M", "B", "T", "Qa", "Qi", "Sx", "Sp", "Oc", "No", "Dc", "Un", "Du"};
     const auto mantissa = [&](const std::string& digits, size_t leading) {
         std::string text = digits.substr(0, leading);
@@ -158,16 +163,22 @@ TEST(MathHelper, EngineeringNotationAgreesWithTheReferenceOverManyValues) {
 }
 
 TEST(MathHelper, Fibonnaci) {
-    struct Case { int lv; const char* value; };
+    struct Case {
+        int lv;
+        const char* value;
+    };
     for (const Case& c : {Case{0, "1"}, Case{1, "1"}, Case{2, "1"}, Case{3, "2"}, Case{4, "3"}, Case{5, "5"},
-                          Case{10, "55"}, Case{-1, "0"}, Case{-1000, "0"},
-                          Case{100, "354224848179261915075"}}) {
+                          Case{10, "55"}, Case{-1, "0"}, Case{-1000, "0"}, Case{100, "354224848179261915075"}}) {
         EXPECT_EQ(MathHelper::Fibonnaci(c.lv).ToString(), c.value) << c.lv;
     }
 }
 
 TEST(MathHelper, FractionTakesTheDecimalApart) {
-    struct Case { Decimal d; const char* num; const char* den; };
+    struct Case {
+        Decimal d;
+        const char* num;
+        const char* den;
+    };
     const Case cases[] = {
         {Decimal::FromParts(150, 0, 0, false, 2), "150", "100"},
         {Decimal::FromParts(5, 0, 0, true, 1), "-5", "10"},
@@ -185,7 +196,10 @@ TEST(MathHelper, FractionTakesTheDecimalApart) {
 }
 
 TEST(MathHelper, FloatToDecimalKeepsSevenDigits) {
-    struct Case { float f; Decimal d; };
+    struct Case {
+        float f;
+        Decimal d;
+    };
     const Case cases[] = {
         {1.1f, Decimal::FromParts(11, 0, 0, false, 1)},
         {0.5f, Decimal::FromParts(5, 0, 0, false, 1)},
@@ -201,7 +215,11 @@ TEST(MathHelper, FloatToDecimalKeepsSevenDigits) {
 }
 
 TEST(MathHelper, MultiplyWithFloat) {
-    struct Case { const char* b; float f; const char* result; };
+    struct Case {
+        const char* b;
+        float f;
+        const char* result;
+    };
     const Case cases[] = {
         {"1000", 1.1f, "1100"},
         {"7", 0.5f, "3"},
@@ -213,7 +231,8 @@ TEST(MathHelper, MultiplyWithFloat) {
         {"1", 7.9e28f, "79000000000000000000000000000"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MathHelper::MultiplyWithFloat(BigInteger::Parse(c.b), c.f).ToString(), c.result) << c.b << " x " << c.f;
+        EXPECT_EQ(MathHelper::MultiplyWithFloat(BigInteger::Parse(c.b), c.f).ToString(), c.result)
+            << c.b << " x " << c.f;
     }
     for (float bad : {INFINITY, -INFINITY, NAN, 8e28f, -1e30f}) {
         EXPECT_THROW(MathHelper::MultiplyWithFloat(BigInteger(1), bad), std::overflow_error) << bad;
@@ -235,7 +254,8 @@ TEST(Culture, LooksUpKnownCulturesAndDefaultsToEnglish) {
     EXPECT_EQ(Culture::Find("de-DE")->decimalSeparator(), ',');
     EXPECT_FALSE(Culture::Find("xx-YY").has_value());
     bool anyEnglish = false;
-    for (const Culture& c : Culture::SpecificCultures()) anyEnglish |= c.englishName().find("English") != std::string::npos;
+    for (const Culture& c : Culture::SpecificCultures())
+        anyEnglish |= c.englishName().find("English") != std::string::npos;
     EXPECT_TRUE(anyEnglish);
 }
 

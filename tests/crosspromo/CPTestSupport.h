@@ -73,9 +73,9 @@ inline json Ad(int id, const std::string& format, int priority, int capping, con
 }
 
 inline json Campaign(std::vector<json> ads, int cacheHours = 24, int cappingHours = 24) {
-    return json{{"results",
-                 {{"version_min", 1}, {"capping_duration", cappingHours}, {"cache_duration", cacheHours},
-                  {"ads", ads}}}};
+    return json{
+        {"results",
+         {{"version_min", 1}, {"capping_duration", cappingHours}, {"cache_duration", cacheHours}, {"ads", ads}}}};
 }
 
 class CPTest : public ::testing::Test {
@@ -118,7 +118,8 @@ protected:
     }
 
     void Serve(const json& campaign) { server.SetCampaign(campaign.dump()); }
-    void ServeMedia(const std::string& name, std::string body, std::string lastModified = "Tue, 26 Nov 2024 09:12:44 GMT") {
+    void ServeMedia(const std::string& name, std::string body,
+                    std::string lastModified = "Tue, 26 Nov 2024 09:12:44 GMT") {
         testsupport::CampaignServer::Media m;
         m.body = std::move(body);
         m.lastModified = std::move(lastModified);

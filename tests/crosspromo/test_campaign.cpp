@@ -1,7 +1,7 @@
 // Campaign download, cache reuse and the strict reading of the document,
 // through the SDK bundle's kit against a loopback server.
-#include "tests/crosspromo/CPTestSupport.h"
 #include "support/TestSupport.h"
+#include "tests/crosspromo/CPTestSupport.h"
 
 namespace cp_test {
 namespace {
@@ -155,12 +155,13 @@ TEST(CampaignSchema, EveryRequiredMemberIsChecked) {
     for (const char* member : {"capping_duration", "cache_duration", "ads", "version_min"})
         cases.push_back({std::string("results without ") + member, [member](json& d) { d["results"].erase(member); }});
     for (const char* member : {"id", "app_id", "format", "capping", "priority", "media", "placement"})
-        cases.push_back({std::string("ad without ") + member, [member](json& d) { d["results"]["ads"][1].erase(member); }});
+        cases.push_back(
+            {std::string("ad without ") + member, [member](json& d) { d["results"]["ads"][1].erase(member); }});
     cases.push_back({"capping as text", [](json& d) { d["results"]["ads"][0]["capping"] = "5"; }});
     cases.push_back({"id beyond 32 bits", [](json& d) { d["results"]["ads"][0]["id"] = 5'000'000'000LL; }});
     cases.push_back({"placement as array", [](json& d) { d["results"]["ads"][0]["placement"] = json::array(); }});
-    cases.push_back({"placement member not an object",
-                     [](json& d) { d["results"]["ads"][0]["placement"]["homescreen"] = "x"; }});
+    cases.push_back(
+        {"placement member not an object", [](json& d) { d["results"]["ads"][0]["placement"]["homescreen"] = "x"; }});
     cases.push_back({"media value not text", [](json& d) { d["results"]["ads"][0]["media"]["title"] = 3; }});
     cases.push_back({"app id as number", [](json& d) { d["results"]["ads"][0]["app_id"] = 12; }});
     for (const Case& c : cases) {
@@ -191,8 +192,10 @@ TEST_F(CampaignTest, RejectedDocumentAndHttpErrorFailTheKit) {
         engine::Engine::ResetForTests();
         json bad = StandardCampaign();
         bad["results"]["ads"][0]["priority"] = "1";
-        if (variant == 0) server.SetCampaign(bad.dump());
-        else server.SetCampaign(StandardCampaign().dump(), 503);
+        if (variant == 0)
+            server.SetCampaign(bad.dump());
+        else
+            server.SetCampaign(StandardCampaign().dump(), 503);
         StartBundle();
         ASSERT_TRUE(RunUntil([&] { return game().failed(); }));
         EXPECT_FALSE(game().initialized());

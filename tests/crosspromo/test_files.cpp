@@ -10,11 +10,20 @@ using SDKBundle::CPFileManager;
 using SDKBundle::CPSaveSystem;
 
 TEST(CPFileNames, HostileNamesStayInTheFolderAndNeverHitTheStateFile) {
-    const std::vector<std::string> hostile = {
-        "http://h/",            "http://h/.",           "http://h/..",         "http://h/a\\..\\..\\x",
-        std::string("http://h/a\0b", 12), "http://h/" + std::string(300, 'v'), "http://h/CPData.save",
-        "http://h/cpdata.SAVE.tmp",       "http://h/~0123456789abcdef.mp4",     "http://h/.hidden",
-        "http://h/a b.mp4",     "http://h/%2F..%2F..",  "nothing-like-a-url",  "http://h/x\n.mp4"};
+    const std::vector<std::string> hostile = {"http://h/",
+                                              "http://h/.",
+                                              "http://h/..",
+                                              "http://h/a\\..\\..\\x",
+                                              std::string("http://h/a\0b", 12),
+                                              "http://h/" + std::string(300, 'v'),
+                                              "http://h/CPData.save",
+                                              "http://h/cpdata.SAVE.tmp",
+                                              "http://h/~0123456789abcdef.mp4",
+                                              "http://h/.hidden",
+                                              "http://h/a b.mp4",
+                                              "http://h/%2F..%2F..",
+                                              "nothing-like-a-url",
+                                              "http://h/x\n.mp4"};
     std::set<std::string> names;
     for (const std::string& url : hostile) {
         SCOPED_TRACE(url);
@@ -52,7 +61,8 @@ TEST_F(FilesTest, MediaNamedLikeTheStateFileDoesNotReplaceIt) {
     ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::square));
     EXPECT_EQ(ReadAll(CPSaveSystem::SavePath()), "");
     const std::string path = kit().ads->Campaign->Ads[0]->AdMedia->Path.value();
-    EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(CPSaveSystem::CPCachePath()).parent_path());
+    EXPECT_EQ(std::filesystem::path(path).parent_path(),
+              std::filesystem::path(CPSaveSystem::CPCachePath()).parent_path());
     EXPECT_EQ(ReadAll(path), TinyVideo(11));
 }
 
@@ -176,7 +186,8 @@ TEST_F(FilesTest, UnreadableStateFileIsKeptAsideAndTheKitStartsFresh) {
     EXPECT_TRUE(Logged("starting without saved state"));
     bool aside = false;
     for (const auto& e : std::filesystem::directory_iterator(CPSaveSystem::CPCachePath()))
-        if (e.path().filename().string().find("CPData.save.unreadable-") == 0) aside = ReadAll(e.path()) == std::string("\x00\x01garbage", 9);
+        if (e.path().filename().string().find("CPData.save.unreadable-") == 0)
+            aside = ReadAll(e.path()) == std::string("\x00\x01garbage", 9);
     EXPECT_TRUE(aside);
     ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::square));
     EXPECT_TRUE(kit().SaveCrosspromotion());
@@ -197,7 +208,8 @@ TEST(CPSaveFixtures, ReadAndRewrittenAsTheRuntimeWroteThem) {
         const CPSaveSystem::CPSaveData data = CPSaveSystem::Decode(bytes);
         const auto& v = expected["value"];
         EXPECT_EQ(data.JSONAppId, v["JSONAppId"].get<int32_t>());
-        EXPECT_EQ(data.AdsDisplayNumbers.size(), v["AdsDisplayNumbers"].is_array() ? v["AdsDisplayNumbers"].size() : 0u);
+        EXPECT_EQ(data.AdsDisplayNumbers.size(),
+                  v["AdsDisplayNumbers"].is_array() ? v["AdsDisplayNumbers"].size() : 0u);
         const auto rewritten = CPSaveSystem::Encode(data);
         nrbf::Json again = nrbf::JsonConverter(SDKBundle::CPSaveSchema::Get()).ToJson(nrbf::Read(rewritten));
         // Null strings come back as empty ones and null maps as empty maps;

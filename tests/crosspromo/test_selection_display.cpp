@@ -1,10 +1,9 @@
 // Selection by priority and capping, display records, tracking, click-through,
 // the interstitial screen and the saved display counts, through the kit the SDK
 // bundle runs.
-#include "tests/crosspromo/CPTestSupport.h"
-
 #include "engine/gfx/ui/Button.h"
 #include "engine/media/TestVideo.h"
+#include "tests/crosspromo/CPTestSupport.h"
 
 namespace cp_test {
 namespace {
@@ -27,7 +26,8 @@ protected:
 };
 
 TEST_F(SelectionTest, PriorityFirstThenCappingThenCycleReset) {
-    Serve(Campaign({Ad(1, "square", 1, 2, "s1.mp4"), Ad(2, "square", 1, 2, "s2.mp4"), Ad(3, "square", 2, 2, "s3.mp4")}));
+    Serve(
+        Campaign({Ad(1, "square", 1, 2, "s1.mp4"), Ad(2, "square", 1, 2, "s2.mp4"), Ad(3, "square", 2, 2, "s3.mp4")}));
     ServeMedia("s1.mp4", TinyVideo(1));
     ServeMedia("s2.mp4", TinyVideo(2));
     ServeMedia("s3.mp4", TinyVideo(3));
@@ -76,7 +76,8 @@ TEST_F(SelectionTest, RecordsTrackImpressionsAndClicksWithTheDeviceId) {
     EXPECT_TRUE(record->UrgentStamp);
     EXPECT_EQ(record->Path, CacheFile("sq.mp4"));
     record->TrackImpression();
-    ASSERT_TRUE(RunUntil([&] { return !server.HitsOn("/track/impression/7").empty() && kit().ads->trackingInFlight() == 0; }));
+    ASSERT_TRUE(
+        RunUntil([&] { return !server.HitsOn("/track/impression/7").empty() && kit().ads->trackingInFlight() == 0; }));
     EXPECT_TRUE(Logged("Event successfully tracked"));
     record->TrackClick();
     ASSERT_EQ(opened.size(), 1u);

@@ -2,13 +2,13 @@
 // shapes only and silently drops <text> elements, so a word written into a
 // picture (the splash title, the booth's sign, the ad badge) never reaches
 // the screen; words belong in text labels or must be outlined to paths.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace e2e {
 namespace {

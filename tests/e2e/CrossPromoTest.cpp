@@ -12,10 +12,10 @@
 #include "crosspromo/CPSaveSystem.h"
 #include "crosspromo/CrossPromotionKit.h"
 #include "engine/core/GameObject.h"
-#include "engine/net/UrlOpener.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/input/Input.h"
 #include "engine/gfx/ui/Graphic.h"
+#include "engine/net/UrlOpener.h"
 #include "game/GameManager.h"
 #include "scenes/MainScene.h"
 #include "scenes/builders/CrossPromoUI.h"
@@ -32,12 +32,19 @@ using SDKBundle::CPAdFormat;
 nlohmann::json CampaignAd(int id, const char* format, const char* media, const char* type) {
     nlohmann::json links = {{"impression_link", "{base}/track/impression/" + std::to_string(id)},
                             {"click_link", "{base}/click/" + std::to_string(id)}};
-    return {{"id", id},          {"app_id", "com.example.other"},
-            {"version_min", 1},  {"format", format},
-            {"capping", 3},      {"priority", 1},
-            {"media", {{"asset_url", std::string("{base}/media/") + media}, {"asset_type", type},
-                       {"app_name", "Other game"}, {"title", "Try it"}, {"urgent_stamp", "false"},
-                       {"call_to_action", "Play"}}},
+    return {{"id", id},
+            {"app_id", "com.example.other"},
+            {"version_min", 1},
+            {"format", format},
+            {"capping", 3},
+            {"priority", 1},
+            {"media",
+             {{"asset_url", std::string("{base}/media/") + media},
+              {"asset_type", type},
+              {"app_name", "Other game"},
+              {"title", "Try it"},
+              {"urgent_stamp", "false"},
+              {"call_to_action", "Play"}}},
             {"placement", {{"homescreen", links}, {"game_end", links}}}};
 }
 
@@ -46,10 +53,13 @@ protected:
     void SetUp() override {
         GameRun::SetUp();
         ASSERT_TRUE(server.Start());
-        nlohmann::json doc = {{"results",
-                               {{"version_min", 1}, {"capping_duration", 24}, {"cache_duration", 24},
-                                {"ads", {CampaignAd(1, "square", "sq.bin", "video"),
-                                         CampaignAd(2, "interstitial", "in.bin", "video")}}}}};
+        nlohmann::json doc = {
+            {"results",
+             {{"version_min", 1},
+              {"capping_duration", 24},
+              {"cache_duration", 24},
+              {"ads",
+               {CampaignAd(1, "square", "sq.bin", "video"), CampaignAd(2, "interstitial", "in.bin", "video")}}}}};
         server.SetCampaign(doc.dump());
         // The kit offers only media that open and decode.
         testsupport::CampaignServer::Media square, inter;
@@ -214,7 +224,9 @@ TEST_F(CrossPromo, ANativePictureClaimingAHugeSizeIsRefusedAndTheGamePlaysOn) {
     m.body = bomb;
     server.SetMedia("bomb.png", m);
     nlohmann::json doc = {{"results",
-                           {{"version_min", 1}, {"capping_duration", 24}, {"cache_duration", 24},
+                           {{"version_min", 1},
+                            {"capping_duration", 24},
+                            {"cache_duration", 24},
                             {"ads", {CampaignAd(3, "native", "bomb.png", "image")}}}}};
     server.SetCampaign(doc.dump());
     settings.push_back("useCPKit=true");

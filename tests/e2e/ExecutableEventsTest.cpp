@@ -2,10 +2,6 @@
 // reaching the targets its flags choose, and the ads demo's rewarded video
 // goes Opened, Rewarded, Closed on the editor agent and over the simulated
 // mediation network alike.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +10,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
 #include "support/TestSupport.h"
 
 namespace e2e {
@@ -43,10 +42,25 @@ protected:
     // A short headless run with the ads demo; the simulated networks answer
     // quickly so the video is over within the run.
     RunResult RunGame(const std::vector<std::string>& extra) {
-        std::vector<std::string> args{"--headless", "--fixed-dt", "--seconds", "5", "--size", "72x128",
-                                      "--region", "US", "--ads-demo", "--data-dir", (dir / "data").string(),
-                                      "--set", "adSimInitDelaySeconds=0.2", "--set", "adSimLoadDelaySeconds=0.2",
-                                      "--set", "adSimRewardedVideoSeconds=0.5", "--set", "adAutoCloseSeconds=0.5"};
+        std::vector<std::string> args{"--headless",
+                                      "--fixed-dt",
+                                      "--seconds",
+                                      "5",
+                                      "--size",
+                                      "72x128",
+                                      "--region",
+                                      "US",
+                                      "--ads-demo",
+                                      "--data-dir",
+                                      (dir / "data").string(),
+                                      "--set",
+                                      "adSimInitDelaySeconds=0.2",
+                                      "--set",
+                                      "adSimLoadDelaySeconds=0.2",
+                                      "--set",
+                                      "adSimRewardedVideoSeconds=0.5",
+                                      "--set",
+                                      "adAutoCloseSeconds=0.5"};
         args.insert(args.end(), extra.begin(), extra.end());
         const testsupport::RunResult exe = testsupport::RunTollway(args, testsupport::RunOptions::Merged());
         RunResult run;

@@ -2,14 +2,13 @@
 // LANG=de_DE.UTF-8 and no stored choice plays and stores German, a later
 // start under another locale keeps the stored choice, and the consent popup
 // of a consent region comes up in the device's language.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "GameRun.h"
@@ -44,8 +43,8 @@ std::optional<int> StoredLanguage(const fs::path& dataDir) {
 
 TEST(FirstLaunch, GermanDeviceStartsInGermanAndKeepsTheStoredChoice) {
     testsupport::TempDir dir;
-    const std::vector<std::string> args{"--headless", "--fixed-dt", "--seconds", "1",
-                                        "--region", "US", "--data-dir", dir.path().string()};
+    const std::vector<std::string> args{"--headless", "--fixed-dt", "--seconds",  "1",
+                                        "--region",   "US",         "--data-dir", dir.path().string()};
     const auto first = testsupport::RunTollway(args, WithLocale("de_DE.UTF-8"));
     ASSERT_EQ(first.exitCode, 0) << first.out;
     EXPECT_EQ(StoredLanguage(dir.path()), static_cast<int>(Game::Types::Language::German)) << first.out;

@@ -1,8 +1,6 @@
 // The in-process game runner shared by the whole-game tests.
 #include "GameRun.h"
 
-#include "scenes/ProcessState.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "ads/AdsManager.h"
 #include "ads/management/AdsManager.h"
 #include "app/ApplicationManager.h"
+#include "app/LoadingScreen.h"
 #include "app/RatingPrompt.h"
 #include "data/Settings.h"
 #include "engine/core/Engine.h"
@@ -29,6 +28,7 @@
 #include "engine/net/Region.h"
 #include "game/Upgrade.h"
 #include "scenes/MainScene.h"
+#include "scenes/ProcessState.h"
 #include "sdk/GDPRController.h"
 #include "sdk/GDPRManager.h"
 #include "sdk/sim/SimAnalyticsService.h"
@@ -36,7 +36,6 @@
 #include "sdk/sim/SimSocialAnalytics.h"
 #include "tools/Commands.h"
 #include "ui/Localization.h"
-#include "app/LoadingScreen.h"
 
 namespace e2e {
 
@@ -48,8 +47,8 @@ constexpr int64_t kStartUtc = 1767261600;  // 2026-01-01 10:00:00 UTC
 std::string MakeDataDir() {
     namespace fs = std::filesystem;
     std::random_device rd;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("tollway-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tollway-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     fs::create_directories(dir / "shots");
     return dir.string();
 }
@@ -67,9 +66,8 @@ void GameRun::SetUp() {
     dataDir = MakeDataDir();
     engine::Clock::SetForTests(kStartUtc);
     engine::Reachability::SetOverrideForTests(true);
-    m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view text) {
-        logs.emplace_back(level, std::string(text));
-    });
+    m_sink = engine::log::AddSink(
+        [this](engine::log::Level level, std::string_view text) { logs.emplace_back(level, std::string(text)); });
 }
 
 void GameRun::TearDown() {

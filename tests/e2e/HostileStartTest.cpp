@@ -2,16 +2,15 @@
 // content folder or a broken configuration ends the process with a non-zero
 // code and the reason; a save holding absurd levels and amounts starts,
 // plays and is written back in the game's ranges.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "data/SaveGraph.h"

@@ -5,27 +5,26 @@
 // save no older than that interval (plus the debounce) at the moment of the
 // kill. Each player has its own data folder; a short fixed frame makes a
 // round cover many seconds of play.
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/BigInteger.h"
 #include "data/SaveGraph.h"
@@ -43,7 +42,7 @@ constexpr double kFrameSeconds = 0.1;     // game seconds per frame
 constexpr double kSaveInterval = 30.0;    // game seconds between saves while data changed
 constexpr double kDebounceSeconds = 1.0;  // a requested save is written this much later
 constexpr int kPlayers = 4;
-constexpr int kRoundsPerThread = 52;      // 208 kills in all
+constexpr int kRoundsPerThread = 52;  // 208 kills in all
 
 struct Progress {
     int32_t level = 0;
@@ -76,9 +75,21 @@ std::optional<Progress> ReadSave(const fs::path& file, std::string& error) {
 }
 
 pid_t Spawn(const fs::path& dataDir, double gameSeconds) {
-    std::vector<std::string> args{TOLLWAY_BINARY, "--headless", "--fixed-step", std::to_string(kFrameSeconds),
-                                  "--seconds", std::to_string(gameSeconds), "--size", "72x128", "--offline",
-                                  "--region", "US", "--log-level", "warning", "--data-dir", dataDir.string()};
+    std::vector<std::string> args{TOLLWAY_BINARY,
+                                  "--headless",
+                                  "--fixed-step",
+                                  std::to_string(kFrameSeconds),
+                                  "--seconds",
+                                  std::to_string(gameSeconds),
+                                  "--size",
+                                  "72x128",
+                                  "--offline",
+                                  "--region",
+                                  "US",
+                                  "--log-level",
+                                  "warning",
+                                  "--data-dir",
+                                  dataDir.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -103,8 +114,7 @@ pid_t Spawn(const fs::path& dataDir, double gameSeconds) {
 
 int Wait(pid_t pid) {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return status;
 }
 
@@ -173,8 +183,8 @@ void RunThread(int index, const fs::path& root, Failures& failures, std::atomic<
         error.clear();
         const std::optional<Progress> now = ReadSave(save, error);
         if (!now) {
-            failures.Add(where(round) + ": the save does not load after the kill: " +
-                         (error.empty() ? "missing" : error));
+            failures.Add(where(round) +
+                         ": the save does not load after the kill: " + (error.empty() ? "missing" : error));
             return;
         }
         if (!now->NotBelow(*last)) {

@@ -16,8 +16,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/gfx/input/Input.h"
 #include "ui/LeaveGamePopup.h"
-#include "ui/PushButton.h"
 #include "ui/MainSceneUIManager.h"
+#include "ui/PushButton.h"
 
 namespace e2e {
 namespace {

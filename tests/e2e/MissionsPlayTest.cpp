@@ -6,15 +6,12 @@
 // begins, and after a quit and a restart its progress is still there.
 // Screenshots of the pack panel, the notice, the badge and the popup are left
 // in the data folder (TOLLWAY_E2E_KEEP=1 keeps them).
+#include <cerrno>
+#include <string>
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <string>
-
 #include "GameRun.h"
-#include "ui/RatingPopup.h"
-#include "ui/VipPopup.h"
 #include "ads/EditorAgentInterstitial.h"
 #include "ads/EditorAgentRewardedVideo.h"
 #include "app/ApplicationManager.h"
@@ -32,11 +29,13 @@
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
 #include "ui/PushButton.h"
+#include "ui/RatingPopup.h"
 #include "ui/UIMissionBadge.h"
 #include "ui/UIMissionNotification.h"
 #include "ui/UIMissionsPack.h"
 #include "ui/UIMissionsPopup.h"
 #include "ui/UpgradeButton.h"
+#include "ui/VipPopup.h"
 
 namespace e2e {
 namespace {
@@ -208,7 +207,8 @@ TEST_F(MissionsPlay, PackOnePlayedClaimedAndKeptAcrossARestart) {
         Collect();
         // Spends as a player does: the booth first, then whatever else is affordable.
         TryUpgrade(UpgradeType::TollTier);
-        for (UpgradeType t : {UpgradeType::SpawnRate, UpgradeType::CashRate, UpgradeType::UnlockedVehicle}) TryUpgrade(t);
+        for (UpgradeType t : {UpgradeType::SpawnRate, UpgradeType::CashRate, UpgradeType::UnlockedVehicle})
+            TryUpgrade(t);
     }
     ASSERT_TRUE(AllCompleted()) << "pack 1 not completed by playing; level " << Datas().level();
     Play(0.5f);
@@ -230,7 +230,7 @@ TEST_F(MissionsPlay, PackOnePlayedClaimedAndKeptAcrossARestart) {
     auto* popup = ActivePopup<Game::UI::UIMissionsPopup>();
     ASSERT_EQ(popup->missions().size(), 3u);
     ASSERT_TRUE(StepUntil([&] { return !popup->revealing(); }, 3.f));
-    EXPECT_FALSE(popup->m_collectCoinsButton->isInteractable());   // missions not claimed yet
+    EXPECT_FALSE(popup->m_collectCoinsButton->isInteractable());  // missions not claimed yet
     Screenshot("missions_popup_completed");
     for (int i = 0; i < 3; ++i) {
         Game::Missions::Mission* m = (*Pack())[i];
@@ -247,7 +247,7 @@ TEST_F(MissionsPlay, PackOnePlayedClaimedAndKeptAcrossARestart) {
         Tap(widget->m_claimButton.get());
         EXPECT_EQ(Datas().coins(), coins + m->coinGain());
     }
-    EXPECT_EQ(badge->count(), 1);   // the pack reward waits
+    EXPECT_EQ(badge->count(), 1);  // the pack reward waits
     EXPECT_TRUE(popup->m_collectCoinsButton->isInteractable());
     EXPECT_TRUE(popup->m_collectCoinsRewardButton->isInteractable());
     Screenshot("missions_popup_claimed");
@@ -259,8 +259,9 @@ TEST_F(MissionsPlay, PackOnePlayedClaimedAndKeptAcrossARestart) {
     const BigInteger before = Datas().coins();
     Tap(popup->m_collectCoinsRewardButton.get());
     ASSERT_TRUE(StepUntil(
-        [] { return engine::GameObject::FindObjectOfType<AdsManagement::EditorAgentRewardedVideo>() != nullptr; }, 2.f));
-    EXPECT_FALSE(popup->m_collectCoinsButton->isInteractable());   // one video at a time, no plain collect meanwhile
+        [] { return engine::GameObject::FindObjectOfType<AdsManagement::EditorAgentRewardedVideo>() != nullptr; },
+        2.f));
+    EXPECT_FALSE(popup->m_collectCoinsButton->isInteractable());  // one video at a time, no plain collect meanwhile
     auto* video = engine::GameObject::FindObjectOfType<AdsManagement::EditorAgentRewardedVideo>();
     StepSeconds(0.3f);
     EXPECT_EQ(Datas().coins(), before);
@@ -349,8 +350,8 @@ TEST_F(MissionsPlay, ABusyStationWritesTheSaveAtMostOnceASecond) {
     ASSERT_GE(Pack()->IndexOf(pay), 0);
     Game::Toll* toll = FirstToll();
     ASSERT_NE(toll, nullptr);
-    StepSeconds(8.f);   // traffic builds up; the start's own writes are done
-    StepSeconds(1.f);   // the start's own writes are done
+    StepSeconds(8.f);  // traffic builds up; the start's own writes are done
+    StepSeconds(1.f);  // the start's own writes are done
 
     RenameCounter renames(dataDir);
     ASSERT_TRUE(renames.ok());

@@ -2,22 +2,21 @@
 // message naming the first, which plays and saves on undisturbed; the save
 // commands refuse to write under it; and a first copy killed with SIGKILL
 // leaves a folder the next start opens.
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "data/SaveGraph.h"
 #include "support/TestSupport.h"
@@ -35,8 +34,9 @@ using testsupport::TempDir;
 // The game over `dir`, in the background, playing for a long time at a
 // fixed frame (a save every 30 game seconds comes every second or so).
 pid_t StartGame(const fs::path& dir) {
-    std::vector<std::string> args{TOLLWAY_BINARY, "--headless", "--fixed-step", "0.1", "--seconds", "100000",
-                                  "--size", "72x128", "--offline", "--region", "US", "--data-dir", dir.string()};
+    std::vector<std::string> args{TOLLWAY_BINARY, "--headless", "--fixed-step", "0.1",       "--seconds",
+                                  "100000",       "--size",     "72x128",       "--offline", "--region",
+                                  "US",           "--data-dir", dir.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -67,8 +67,7 @@ bool Running(pid_t pid) {
 void Kill(pid_t pid) {
     ::kill(pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
 // Waits up to `seconds` of wall time for the condition.
@@ -113,11 +112,11 @@ TEST(OneGamePerFolder, SecondStartRefusesWhileTheFirstPlaysOnAndAKilledOneLeaves
     const std::string logBefore = ReadFile(dir / "tollway.log");
 
     // The second start says who is there and stops before it touches anything.
-    const auto second = RunTollway({"--headless", "--seconds", "1", "--offline", "--region", "US", "--data-dir",
-                                    dir.str()});
+    const auto second =
+        RunTollway({"--headless", "--seconds", "1", "--offline", "--region", "US", "--data-dir", dir.str()});
     EXPECT_EQ(second.exitCode, 1);
-    EXPECT_NE(second.err.find("another copy of Tollway (process " + std::to_string(first) + ") is using the data folder '" +
-                              dir.str() + "'"),
+    EXPECT_NE(second.err.find("another copy of Tollway (process " + std::to_string(first) +
+                              ") is using the data folder '" + dir.str() + "'"),
               std::string::npos)
         << second.err;
     EXPECT_FALSE(fs::exists(dir / "tollway.log.prev")) << "the second start moved the first one's log aside";
@@ -127,9 +126,7 @@ TEST(OneGamePerFolder, SecondStartRefusesWhileTheFirstPlaysOnAndAKilledOneLeaves
     const std::string json = RunTollway({"save", "dump", save.string()}).out;
     ASSERT_FALSE(json.empty());
     const fs::path jsonFile = dir / "save.json";
-    {
-        std::ofstream(jsonFile) << json;
-    }
+    { std::ofstream(jsonFile) << json; }
     const std::string saveBefore = ReadFile(save);
     const auto write = RunTollway({"save", "write", jsonFile.string(), save.string()});
     EXPECT_EQ(write.exitCode, 2);
@@ -154,8 +151,8 @@ TEST(OneGamePerFolder, SecondStartRefusesWhileTheFirstPlaysOnAndAKilledOneLeaves
     reaper.pid = -1;
     const std::optional<Progress> atKill = ReadProgress(save);
     ASSERT_TRUE(atKill);
-    const auto next = RunTollway({"--headless", "--fixed-dt", "--seconds", "2", "--offline", "--region", "US",
-                                  "--data-dir", dir.str()});
+    const auto next = RunTollway(
+        {"--headless", "--fixed-dt", "--seconds", "2", "--offline", "--region", "US", "--data-dir", dir.str()});
     EXPECT_EQ(next.exitCode, 0) << next.err;
     const std::optional<Progress> after = ReadProgress(save);
     ASSERT_TRUE(after);

@@ -14,8 +14,8 @@
 #include "ads/EditorAgentInterstitial.h"
 #include "ads/EditorAgentRewardedVideo.h"
 #include "app/ApplicationManager.h"
-#include "data/GameDatas.h"
 #include "core/BigInteger.h"
+#include "data/GameDatas.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -320,7 +320,8 @@ TEST_F(Playthrough, EarnCollectWatchUpgradeQuitAndComeBack) {
     EXPECT_EQ(Datas().coins(), coinsAtQuit + perSecond * BigInteger(7200));
     StepSeconds(0.5f);
     EXPECT_EQ(ActivePopup<OfflineEarningPopup>(), nullptr);
-    if (std::getenv("E2E_DEBUG")) std::printf("frames: %llu\n", static_cast<unsigned long long>(engine::Time::frameCount()));
+    if (std::getenv("E2E_DEBUG"))
+        std::printf("frames: %llu\n", static_cast<unsigned long long>(engine::Time::frameCount()));
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include <nlohmann/json.hpp>
 
 #include "GameRun.h"
-#include "support/TestSupport.h"
 #include "ads/EditorAgentRewardedVideo.h"
 #include "app/ApplicationManager.h"
 #include "app/VeltraneRemoteData.h"
@@ -36,6 +35,7 @@
 #include "game/GameManager.h"
 #include "game/Upgrade.h"
 #include "game/Vehicle.h"
+#include "support/TestSupport.h"
 #include "ui/BoosterButton.h"
 #include "ui/BoosterDisplay.h"
 #include "ui/CollectPopup.h"
@@ -85,9 +85,7 @@ BoosterButton* BoosterButtonOf(BoosterType type, bool limited) {
 
 Strip* TheStrip() { return engine::GameObject::FindObjectOfType<Strip>(); }
 
-bool Usable(const Game::UI::PushButton* b) {
-    return b && b->gameObject()->activeInHierarchy() && b->interactable();
-}
+bool Usable(const Game::UI::PushButton* b) { return b && b->gameObject()->activeInHierarchy() && b->interactable(); }
 
 class RewardedOffers : public GameRun {
 protected:
@@ -191,7 +189,7 @@ TEST_F(RewardedOffers, EveryOfferPaysOnceAndAnEarlyCloseGivesNothing) {
         ASSERT_NE(golden, nullptr);
         ASSERT_TRUE(Usable(golden->button.get()));
         Tap(golden->button.get());
-        EXPECT_FLOAT_EQ(Datas().BoosterRemainingTime(BoosterType::GoldenVehicle), 0);   // nothing before the video
+        EXPECT_FLOAT_EQ(Datas().BoosterRemainingTime(BoosterType::GoldenVehicle), 0);  // nothing before the video
         Watch();
         EXPECT_NEAR(Datas().BoosterRemainingTime(BoosterType::GoldenVehicle), boosterTimer[1], 0.6f);
         EXPECT_FALSE(Panel()->rewardedVideoStarted());
@@ -234,7 +232,7 @@ TEST_F(RewardedOffers, EveryOfferPaysOnceAndAnEarlyCloseGivesNothing) {
         Screenshot("limited_offer");
         const float before = Datas().BoosterRemainingTime(limitedType);
         Tap(offer->button.get());
-        EXPECT_EQ(BoosterButtonOf(BoosterType::AlienInvasion, true), nullptr);   // the offer hid when taken
+        EXPECT_EQ(BoosterButtonOf(BoosterType::AlienInvasion, true), nullptr);  // the offer hid when taken
         Watch();
         if (limitedType == BoosterType::Buldozer) {
             EXPECT_TRUE(Game::GameManager::Instance()->m_buldozer);
@@ -261,7 +259,7 @@ TEST_F(RewardedOffers, EveryOfferPaysOnceAndAnEarlyCloseGivesNothing) {
             << "no VIP vehicle came";
         StepSeconds(0.1f);
         const BigInteger coins = Datas().coins();
-        TapWorld(vip->transform().position() + engine::Vec3{0, 0.8f, 0});   // the middle of its body
+        TapWorld(vip->transform().position() + engine::Vec3{0, 0.8f, 0});  // the middle of its body
         ASSERT_TRUE(Panel()->rewardedVideoStarted()) << "the VIP tap asked for no video";
         Watch();
         auto* popup = ActivePopup<Game::UI::VipPopup>();
@@ -271,7 +269,7 @@ TEST_F(RewardedOffers, EveryOfferPaysOnceAndAnEarlyCloseGivesNothing) {
         Screenshot("vip_popup");
         const BigInteger gain = popup->m_coinGain;
         Tap(popup->m_collectCoinsButton.get());
-        Tap(popup->m_collectCoinsButton.get());   // a second tap pays nothing more
+        Tap(popup->m_collectCoinsButton.get());  // a second tap pays nothing more
         EXPECT_EQ(Datas().coins(), coins + gain);
         StepSeconds(0.4f);
         EXPECT_EQ(ActivePopup<Game::UI::VipPopup>(), nullptr);
@@ -285,7 +283,7 @@ TEST_F(RewardedOffers, EveryOfferPaysOnceAndAnEarlyCloseGivesNothing) {
         ASSERT_TRUE(PlayUntil([&] { return Usable(strip->m_button.get()); }, Config().game.delayFirstStrip + 5));
         EXPECT_EQ(strip->m_button->text(), "for 5 min");
         Tap(strip->m_button.get());
-        Skip();   // closed early: nothing, and the offer is back
+        Skip();  // closed early: nothing, and the offer is back
         EXPECT_FLOAT_EQ(Datas().moneyMultiplierRemainingTime(), 0);
         EXPECT_TRUE(Usable(strip->m_button.get()));
         Tap(strip->m_button.get());
@@ -300,7 +298,7 @@ TEST_F(RewardedOffers, EveryOfferPaysOnceAndAnEarlyCloseGivesNothing) {
         const float left = Datas().moneyMultiplierRemainingTime();
         Tap(strip->m_button.get());
         Watch();
-        EXPECT_NEAR(Datas().moneyMultiplierRemainingTime(), left + 900, 2.f);   // it ran on during the video
+        EXPECT_NEAR(Datas().moneyMultiplierRemainingTime(), left + 900, 2.f);  // it ran on during the video
         EXPECT_TRUE(Datas().moneyMultiplierExtended());
         StepSeconds(0.3f);
         Screenshot("strip_extended");
@@ -324,7 +322,7 @@ TEST_F(RewardedOffers, EveryOfferPaysOnceAndAnEarlyCloseGivesNothing) {
         const BigInteger coins = Datas().coins();
         Tap(collect->m_jackpotButton.get());
         Watch();
-        EXPECT_EQ(Datas().coins(), coins);   // the video itself pays nothing
+        EXPECT_EQ(Datas().coins(), coins);  // the video itself pays nothing
         auto* jackpot = ActivePopup<Game::UI::JackpotPopup>();
         ASSERT_NE(jackpot, nullptr) << "the jackpot video opened no jackpot popup";
         EXPECT_EQ(jackpot->m_coinGain, pending);
@@ -340,7 +338,7 @@ TEST_F(RewardedOffers, EveryOfferPaysOnceAndAnEarlyCloseGivesNothing) {
         const BigInteger pendingNow = Datas().pendingCoins();
         Tap(jackpot->m_collectButton.get());
         EXPECT_EQ(Datas().coins(), coins + jackpotPrize);
-        EXPECT_EQ(Datas().pendingCoins(), pendingNow - pending);   // coins earned during the spin stay pending
+        EXPECT_EQ(Datas().pendingCoins(), pendingNow - pending);  // coins earned during the spin stay pending
         EXPECT_FLOAT_EQ(Datas().jackpotProgress(), 0);
         StepSeconds(0.5f);
         EXPECT_EQ(ActivePopup<Game::UI::JackpotPopup>(), nullptr);
@@ -350,9 +348,9 @@ TEST_F(RewardedOffers, EveryOfferPaysOnceAndAnEarlyCloseGivesNothing) {
     const std::string limitedPlacement = limitedType == BoosterType::AlienInvasion   ? "bonus_alien"
                                          : limitedType == BoosterType::GoldenVehicle ? "bonus_gold_cars"
                                                                                      : "bonus_buldozer";
-    std::map<std::string, int> expected = {{"bonus_gold_cars", 1}, {"bonus_alien", 1}, {"bonus_buldozer", 0},
-                                           {"limo", 1},           {"stripe_5_5min", 1}, {"stripe_15_min", 1},
-                                           {"jackpot", 1}};
+    std::map<std::string, int> expected = {
+        {"bonus_gold_cars", 1}, {"bonus_alien", 1},   {"bonus_buldozer", 0}, {"limo", 1},
+        {"stripe_5_5min", 1},   {"stripe_15_min", 1}, {"jackpot", 1}};
     expected[limitedPlacement] += 1;
     for (const auto& [placement, n] : expected) {
         if (n > 0) WaitForServiceEvent("rewarded_shown_" + placement, n);

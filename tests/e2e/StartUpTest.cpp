@@ -2,29 +2,28 @@
 // through taps on the popup's switches and validate button, or refused with
 // "Continue without"), loading, then the main scene with its world and
 // interface.
+#include <filesystem>
 #include <string>
 
 #include "GameRun.h"
 #include "app/ApplicationManager.h"
 #include "app/InitSceneManager.h"
+#include "app/LoadingScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/ui/Button.h"
 #include "engine/gfx/ui/Slider.h"
+#include "engine/net/UrlOpener.h"
 #include "game/GameManager.h"
 #include "scenes/MainScene.h"
 #include "sdk/GDPRController.h"
-#include "app/LoadingScreen.h"
+#include "support/TestSupport.h"
+#include "ui/Localization.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneUIManager.h"
-#include "ui/Localization.h"
 #include "ui/PrivacyButton.h"
 #include "ui/SettingsPanel.h"
-#include "engine/net/UrlOpener.h"
-#include "support/TestSupport.h"
-
-#include <filesystem>
 
 namespace e2e {
 namespace {
@@ -57,7 +56,8 @@ TEST_F(StartUp, OutsideConsentRegionsGoesStraightToTheMainScene) {
     EXPECT_FALSE(Logged("InitScene : waiting for consent"));
     ExpectLogSequence({"LoadingScreen : splash shown", "InitScene : player data loaded",
                        "ApplicationManager : loading started", "ApplicationManager : loading finished",
-                       "InitScene : loading the main scene", "loading scene 'MainScene'", "LoadingScreen : splash hidden"});
+                       "InitScene : loading the main scene", "loading scene 'MainScene'",
+                       "LoadingScreen : splash hidden"});
 
     // The main scene is the real one: stations in the world, the interface over them.
     auto* gm = Game::GameManager::Instance();
@@ -130,7 +130,10 @@ std::string Events(const std::string& dataDir) {
 
 TEST_F(StartUp, RefusedConsentStartsWithoutTrackingKeepsTheChoiceAndSettingsChangeIt) {
     std::vector<std::string> opened;
-    engine::UrlOpener::hook = [&](const std::string& url) { opened.push_back(url); return true; };
+    engine::UrlOpener::hook = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
     Boot("FR");
     ASSERT_TRUE(StepUntil([] { return ConsentPopup() != nullptr; }, 1.f));
     StepSeconds(0.5f);

@@ -113,8 +113,7 @@ TEST_F(StationView, VehiclesQueueAtTheBoothOnScreen) {
         }
         if (painted) ++shown;
     }
-    EXPECT_GE(shown, 2) << "queued vehicles drawn on screen: " << shown << " of " << line.size() << " (" << shot
-                        << ")";
+    EXPECT_GE(shown, 2) << "queued vehicles drawn on screen: " << shown << " of " << line.size() << " (" << shot << ")";
 }
 
 // Traffic that outgrows the booth shows on its queue label, and faster
@@ -168,7 +167,8 @@ TEST_F(StationView, AtFourLanesWithEveryOfferUpATapOnABoothIsThatBooths) {
     auto* strip = engine::GameObject::FindObjectOfType<Game::Scene::MainScene::UI::Strip>();
     ASSERT_NE(strip, nullptr);
     engine::Engine::Get().SetFixedStep(0.2f);
-    ASSERT_TRUE(StepUntil([&] { return strip->m_button && strip->m_button->gameObject()->activeInHierarchy(); }, 400.f));
+    ASSERT_TRUE(
+        StepUntil([&] { return strip->m_button && strip->m_button->gameObject()->activeInHierarchy(); }, 400.f));
     engine::Engine::Get().SetFixedStep(1.f / 60.f);
     auto* ui = engine::GameObject::FindObjectOfType<Game::UI::MainSceneUIManager>();
     auto* panel = ui ? ui->GetPanel<Game::Scene::MainScene::UI::MainPanel>() : nullptr;
@@ -185,7 +185,8 @@ TEST_F(StationView, AtFourLanesWithEveryOfferUpATapOnABoothIsThatBooths) {
     for (size_t lane = 0; lane < tolls.size(); ++lane) {
         Game::Toll* t = tolls[lane].get();
         ASSERT_NE(t, nullptr);
-        ASSERT_TRUE(StepUntil([&] { return t->m_waitingForAction; }, 20.f)) << "lane " << lane << ": nobody at the booth";
+        ASSERT_TRUE(StepUntil([&] { return t->m_waitingForAction; }, 20.f))
+            << "lane " << lane << ": nobody at the booth";
         t->m_playerMashing = false;
         const engine::Vec2 booth = OnScreen(t->m_payingPoint->position());
         EXPECT_FALSE(CoveredByInterface(booth)) << "lane " << lane << ": booth under the interface";

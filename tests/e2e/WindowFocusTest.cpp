@@ -6,8 +6,8 @@
 
 #include "GameRun.h"
 #include "data/GameDatas.h"
-#include "data/SaveGraph.h"
 #include "data/SaveFile.h"
+#include "data/SaveGraph.h"
 #include "data/SavedDatas.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"

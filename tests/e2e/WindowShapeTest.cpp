@@ -41,7 +41,8 @@ protected:
     // their own fit, at least its centre, where a tap lands.
     static void ExpectOnTheGameArea(const engine::Component* c, const std::string& what) {
         engine::ui::Canvas::ForceUpdateCanvases();
-        const engine::Rect r = engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(c->gameObject()));
+        const engine::Rect r =
+            engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(c->gameObject()));
         const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
         const bool narrow = w * 1920 < h * 1080;
         const bool whole = r.x >= -1 && r.y >= -1 && r.x + r.w <= w + 1 && r.y + r.h <= h + 1;
@@ -69,10 +70,10 @@ TEST_F(WindowShape, ResizedWhileRunningTheGameFollowsItsAreaAndItsButtonsAnswerA
 
     struct Shape {
         int w, h;
-        engine::Rect area;   // in the window's pixels
+        engine::Rect area;  // in the window's pixels
     };
     const Shape shapes[] = {
-        {1280, 720, {437, 0, 405, 720}},   {540, 960, {0, 0, 540, 960}},      {1920, 1080, {656, 0, 608, 1080}},
+        {1280, 720, {437, 0, 405, 720}},   {540, 960, {0, 0, 540, 960}},   {1920, 1080, {656, 0, 608, 1080}},
         {2560, 1080, {976, 0, 608, 1080}}, {720, 1600, {0, 0, 720, 1600}},
     };
     for (const Shape& s : shapes) {

@@ -158,7 +158,7 @@ TEST_F(WorldMap, BuyStationTwoTravelBackChangeLanguageAndVolumeAndKeepThemAcross
     EXPECT_FALSE(ApplicationManager::isMapPanelOpen()) << "the map returns to the main panel";
     EXPECT_TRUE(Panel()->gameObject()->activeInHierarchy());
     EXPECT_FALSE(Panel()->m_mapButton->isBouncing());
-    StepSeconds(1.f);   // the camera travels
+    StepSeconds(1.f);  // the camera travels
     EXPECT_NEAR(engine::Camera::main()->transform().localPosition.x, 30.f, 0.01f);
     PlaySelectedStation();
 
@@ -173,8 +173,7 @@ TEST_F(WorldMap, BuyStationTwoTravelBackChangeLanguageAndVolumeAndKeepThemAcross
     PlaySelectedStation();
 
     // Fever mode is on in the shipped tuning: steady taps reach it.
-    if (Sounds().playCount("fever") == 0)
-        PlayUntil([] { return Sounds().playCount("fever") > 0; }, 20.f);
+    if (Sounds().playCount("fever") == 0) PlayUntil([] { return Sounds().playCount("fever") > 0; }, 20.f);
     EXPECT_GE(Sounds().playCount("fever"), 1) << "the taps never reached a fever";
 
     // ---- The unlock popup over a station still to buy ----
@@ -213,7 +212,7 @@ TEST_F(WorldMap, BuyStationTwoTravelBackChangeLanguageAndVolumeAndKeepThemAcross
     EXPECT_GT(Sounds().playCount("click"), clicks) << "a push button without its click";
     StepSeconds(0.3f);
     Screenshot("settings");
-    Tap(panel->m_musicSlider.get());   // the slider's middle
+    Tap(panel->m_musicSlider.get());  // the slider's middle
     EXPECT_NEAR(Datas().musicVolume(), 0.5f, 0.02f);
     EXPECT_NEAR(engine::AudioMixer::Main().GetFloat("Music"), Datas().musicVolume() * 80 - 80, 0.01f);
     const float volume = Datas().musicVolume();

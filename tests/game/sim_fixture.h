@@ -4,15 +4,15 @@
 // vehicle, VIP, bulldozer and alien templates).
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "core/GameEvent.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
-#include "core/GameEvent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -156,7 +156,8 @@ protected:
         veil->color.a = 0;
         gm->m_bonusVeil = veil;
         for (int i = 0; i < farmCount; ++i) {
-            auto* farm = engine::GameObject::Create("Farm" + std::to_string(i))->AddComponent<Stations::Farm>(services());
+            auto* farm =
+                engine::GameObject::Create("Farm" + std::to_string(i))->AddComponent<Stations::Farm>(services());
             farm->m_index = i;
             farm->m_tollModel = TollTemplate(services());
             farms.push_back(farm);

@@ -1,12 +1,12 @@
 // Economy formulas and the Upgrade gain table, against the reference values
 // the game's balance was tuned with.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "game/Economy.h"
 #include "game/Upgrade.h"
@@ -18,13 +18,14 @@ using Game::UpgradeLevelTable;
 using Game::UpgradeType;
 
 TEST(EconomyFormulas, SpawnAndBoothRatesAreBitExact) {
-    struct Case { int32_t level; float spawn; float booth; };
+    struct Case {
+        int32_t level;
+        float spawn;
+        float booth;
+    };
     const Case cases[] = {
-        {0, 0.18703705f, 0.2f},
-        {1, 0.4001852f, 0.23300001f},  // 0.033f + 0.2f, one ulp above the float nearest 0.233
-        {5, 1.2866411f, 0.365f},
-        {10, 2.571968f, 0.53f},
-        {20, 8.294661f, 0.85999995f},
+        {0, 0.18703705f, 0.2f},  {1, 0.4001852f, 0.23300001f},  // 0.033f + 0.2f, one ulp above the float nearest 0.233
+        {5, 1.2866411f, 0.365f}, {10, 2.571968f, 0.53f},       {20, 8.294661f, 0.85999995f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Economy::SpawnRate(c.level), c.spawn) << c.level;
@@ -34,11 +35,13 @@ TEST(EconomyFormulas, SpawnAndBoothRatesAreBitExact) {
 }
 
 TEST(EconomyFormulas, VehicleGainTruncatesOnce) {
-    struct Case { int32_t v, c, s; const char* gain; };
+    struct Case {
+        int32_t v, c, s;
+        const char* gain;
+    };
     const Case cases[] = {
-        {0, 0, 0, "10"}, {1, 0, 0, "13"}, {2, 0, 0, "16"}, {0, 1, 0, "13"},
-        {3, 2, 0, "37"}, {0, 0, 1, "50000"}, {2, 1, 1, "109850"},
-        {-1, -3, -2, "10"},  // damaged levels count as 0
+        {0, 0, 0, "10"}, {1, 0, 0, "13"},    {2, 0, 0, "16"},     {0, 1, 0, "13"},
+        {3, 2, 0, "37"}, {0, 0, 1, "50000"}, {2, 1, 1, "109850"}, {-1, -3, -2, "10"},  // damaged levels count as 0
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Economy::VehicleGain(c.v, c.c, c.s).ToString(), c.gain) << c.v << "," << c.c << "," << c.s;
@@ -78,8 +81,8 @@ TEST(EconomyFormulas, InPlaceGainsAndIncomesMatchTheFormulasTermByTerm) {
                 BigInteger total(0);
                 for (const BigInteger& g : gains) total += g;
                 const float rate = std::min(Economy::SpawnRate(v * 2), Economy::TollSpeedRate(c) * 2.0f);
-                const BigInteger expectedIncome = total * BigInteger(static_cast<int32_t>(rate * 1000.0f)) /
-                                                  (BigInteger(v + 1) * BigInteger(1000));
+                const BigInteger expectedIncome =
+                    total * BigInteger(static_cast<int32_t>(rate * 1000.0f)) / (BigInteger(v + 1) * BigInteger(1000));
                 ASSERT_EQ(Economy::FarmIncome(Economy::SpawnRate(v * 2), Economy::TollSpeedRate(c), 2, gains),
                           expectedIncome)
                     << v << "," << c << "," << s;
@@ -91,16 +94,21 @@ TEST(EconomyFormulas, BoothTimingAndPicture) {
     EXPECT_EQ(Economy::PaymentDuration(Economy::TollSpeedRate(0)), 5.0f);
     EXPECT_EQ(Economy::FillingRate(0.18703705f, 1, 0.2f), 0.18703705f - 0.2f);
     EXPECT_EQ(Economy::FillingRate(1.2866411f, 2, 0.266f), 1.2866411f / 2.0f - 0.266f);
-    struct Case { int32_t tier, maxLevel, picture; };
-    const Case cases[] = {{0, 20, 0}, {6, 20, 0}, {7, 20, 1}, {13, 20, 1}, {14, 20, 2},
+    struct Case {
+        int32_t tier, maxLevel, picture;
+    };
+    const Case cases[] = {{0, 20, 0},  {6, 20, 0},  {7, 20, 1},  {13, 20, 1}, {14, 20, 2},
                           {20, 20, 2}, {35, 20, 2}, {20, 13, 1}, {-4, 20, 0}};
     for (const Case& c : cases) EXPECT_EQ(Economy::BoothPicture(c.tier, c.maxLevel), c.picture) << c.tier;
 }
 
 TEST(EconomyFormulas, ExperienceThresholdsFollowFibonacci) {
-    struct Case { int32_t level; int64_t timesBase; };
-    const Case cases[] = {{1, 2}, {2, 2}, {3, 3}, {4, 5}, {5, 8}, {6, 13}, {8, 34}, {10, 89}, {20, 10946},
-                          {0, 1}, {-1, 0}};
+    struct Case {
+        int32_t level;
+        int64_t timesBase;
+    };
+    const Case cases[] = {{1, 2},  {2, 2},   {3, 3},      {4, 5}, {5, 8}, {6, 13},
+                          {8, 34}, {10, 89}, {20, 10946}, {0, 1}, {-1, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(Economy::NeededXP(c.level, 1000), BigInteger(c.timesBase) * BigInteger(1000)) << c.level;
     }
@@ -111,7 +119,12 @@ TEST(EconomyFormulas, ExperienceThresholdsFollowFibonacci) {
 }
 
 TEST(EconomyFormulas, CashInMultipliers) {
-    struct Case { int32_t level; int32_t golden; float offer; int32_t credited; };
+    struct Case {
+        int32_t level;
+        int32_t golden;
+        float offer;
+        int32_t credited;
+    };
     const Case cases[] = {{1, 1, 0, 200}, {2, 1, 0, 100}, {1, 2, 10, 800}, {5, 2, 0, 200}, {5, 1, 0.01f, 200}};
     for (const Case& c : cases) {
         EXPECT_EQ(Economy::CashInAmount(BigInteger(100), BigInteger(c.golden), c.level, c.offer),
@@ -122,10 +135,19 @@ TEST(EconomyFormulas, CashInMultipliers) {
 
 TEST(EconomyFormulas, OfflineEarningWindow) {
     const BigInteger income(7);
-    struct Case { double seconds; bool popup; int64_t gain; };
+    struct Case {
+        double seconds;
+        bool popup;
+        int64_t gain;
+    };
     const Case cases[] = {
-        {299.0, false, 0},  {299.99, false, 0},  {300.0, true, 2100}, {300.9, true, 2100},
-        {3 * 86400.0, true, 172800 * 7}, {-600.0, false, 0}, {std::nan(""), false, 0},
+        {299.0, false, 0},
+        {299.99, false, 0},
+        {300.0, true, 2100},
+        {300.9, true, 2100},
+        {3 * 86400.0, true, 172800 * 7},
+        {-600.0, false, 0},
+        {std::nan(""), false, 0},
     };
     for (const Case& c : cases) {
         const auto offer = Economy::ComputeOfflineEarning(c.seconds, income);
@@ -242,7 +264,8 @@ TEST_F(UpgradeTableTest, IncomeFromRunningTotalsIsTheIncomeOfTheGains) {
                             const auto n = static_cast<size_t>(kinds);
                             ASSERT_EQ(Upgrade::IncomeFromGainTotals(s, t, lanes, std::span(totals.data(), n)),
                                       Economy::FarmIncome(s, t, lanes, std::span(gains.data(), n)))
-                                << station << " " << cash << " " << kinds << " " << spawn << " " << tier << " " << lanes;
+                                << station << " " << cash << " " << kinds << " " << spawn << " " << tier << " "
+                                << lanes;
                         }
         }
     EXPECT_EQ(Upgrade::IncomeFromGainTotals(1.0f, 1.0f, 1, {}), BigInteger(0));

@@ -1,11 +1,10 @@
 // Game manager: payment multipliers, experience and levels, the other
 // stations' income, booster effects, VIP countdown and the offer schedule.
-#include "sim_fixture.h"
-
 #include <algorithm>
 
 #include "engine/gfx/render/Font.h"
 #include "scenes/templates/Templates.h"
+#include "sim_fixture.h"
 
 namespace simtest {
 namespace {
@@ -196,7 +195,7 @@ std::vector<ShownGain> ShownGains() {
 
 TEST_F(SimTest, GainTextsOfQuickPaymentsNeverCoverEachOther) {
     BuildWorld(1, false);
-    gm->m_money = scenes::templates::GainTextTemplate();   // as the main scene sets it
+    gm->m_money = scenes::templates::GainTextTemplate();  // as the main scene sets it
     datas->level(2);
     gm->ComputeNeededXP();
     standalone->xpMax() = BigInteger(1000000);
@@ -225,7 +224,7 @@ TEST_F(SimTest, GainTextsOfQuickPaymentsNeverCoverEachOther) {
     gm->CashIn(BigInteger(10), engine::Vec3{0, 0, 0});
     EXPECT_EQ(ShownGains().size(), 5u);
     engine::Engine::ResetForTests();
-    engine::FontLibrary::CloseAll();   // measured without a renderer, nothing else closes them
+    engine::FontLibrary::CloseAll();  // measured without a renderer, nothing else closes them
 }
 
 }  // namespace

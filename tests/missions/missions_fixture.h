@@ -3,17 +3,15 @@
 // events owned by the test, and tables built from small JSON texts.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "data/GameDatas.h"
@@ -47,9 +45,8 @@ protected:
         engine::Paths::SetPersistentDataPath(m_dir);
         engine::PlayerPrefs::ResetForTests();
         SavedDatas::s_dataLoaded = false;
-        m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view msg) {
-            m_log.emplace_back(level, std::string(msg));
-        });
+        m_sink = engine::log::AddSink(
+            [this](engine::log::Level level, std::string_view msg) { m_log.emplace_back(level, std::string(msg)); });
         datas = std::make_unique<GameDatas>(TestServices());
         datas->LoadDatas();  // no file yet: a new player, and saves reach the file from now on
         standalone = std::make_unique<scenes::StandaloneServices>(*datas, config);
@@ -122,9 +119,14 @@ protected:
 inline json MissionJson(const std::string& name, const std::string& type, float target, const std::string& event,
                         const std::string& update = "Add", const std::string& completion = "Superior",
                         int32_t coins = 10) {
-    return {{"name", name},         {"type", type},           {"targetValue", target},
-            {"updateType", update}, {"completionType", completion}, {"coinGain", coins},
-            {"gameEvent", event},   {"description", name}};
+    return {{"name", name},
+            {"type", type},
+            {"targetValue", target},
+            {"updateType", update},
+            {"completionType", completion},
+            {"coinGain", coins},
+            {"gameEvent", event},
+            {"description", name}};
 }
 
 inline json PackJson(std::vector<std::string> names, int32_t coins = 100) {

@@ -107,8 +107,8 @@ json GoodTable() {
     upgrade["upgradeType"] = "TollTier";
     upgrade["farmIndex"] = 0;
     return {{"missions",
-             {MissionJson("pay", "Basic", 5, EventNames::kVehiclePay), MissionJson("lvl", "Level", 3, EventNames::kLevelUp),
-              upgrade}},
+             {MissionJson("pay", "Basic", 5, EventNames::kVehiclePay),
+              MissionJson("lvl", "Level", 3, EventNames::kLevelUp), upgrade}},
             {"packs", {PackJson({"pay", "lvl", "toll"})}}};
 }
 
@@ -133,7 +133,8 @@ TEST_F(ContentTest, BadTablesAreRefusedNamingTheField) {
          "missions[0].updateType: \"Max\" is not one of Add, Override, Best, Smallest"},
         {"unknown completion", [](json& t) { t["missions"][0]["completionType"] = "Equal"; },
          "missions[0].completionType: \"Equal\" is not one of Superior, Inferior, Other"},
-        {"negative reward", [](json& t) { t["missions"][0]["coinGain"] = -5; }, "missions[0].coinGain: must be between 0"},
+        {"negative reward", [](json& t) { t["missions"][0]["coinGain"] = -5; },
+         "missions[0].coinGain: must be between 0"},
         {"reward past 32 bits", [](json& t) { t["packs"][0]["coinGain"] = 3000000000LL; },
          "packs[0].coinGain: must be between 0"},
         {"fractional reward", [](json& t) { t["missions"][0]["coinGain"] = 2.5; },

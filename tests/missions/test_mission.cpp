@@ -1,10 +1,10 @@
 // Mission model: counting from game events, the four update rules, scopes,
 // completion and claim, assignment misuse, and leaving events on destruction.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "missions/BasicMission.h"
 #include "missions/CityMission.h"
@@ -135,8 +135,8 @@ TEST_F(MissionModelTest, CityMissionObservesEveryUnlockedStationUpToTheTarget) {
     // A new player owns station 0.
     datas->UnlockFarm(1);
     datas->UnlockFarm(2);
-    auto m = Assigned<CityMission>(3, Mission::EUpdateType::Best, Mission::ECompletionType::Superior,
-                                   EventNames::kCity);
+    auto m =
+        Assigned<CityMission>(3, Mission::EUpdateType::Best, Mission::ECompletionType::Superior, EventNames::kCity);
     Raise(EventNames::kCity);
     EXPECT_EQ(m->currentValue(), 2);
     EXPECT_EQ(updates, 3);  // stations 0, 1 and 2 in turn

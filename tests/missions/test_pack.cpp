@@ -1,9 +1,9 @@
 // Current mission pack: loading from the save, claim counts, pack advance,
 // the end of the table, saving every change, nesting through the game
 // manager's claim handler, and analytics of completions and claims.
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "missions_fixture.h"
 
@@ -36,9 +36,7 @@ protected:
         m_subs.push_back(pack.onCompleted.Subscribe([this](CurrentMissionPack*) { ++packCompletions; }));
         m_subs.push_back(pack.onAssigned.Subscribe([this](CurrentMissionPack*) { ++assignments; }));
     }
-    void Complete(int missionIndex, float target = 2) {
-        Raise(kPackEvents[missionIndex], static_cast<int>(target));
-    }
+    void Complete(int missionIndex, float target = 2) { Raise(kPackEvents[missionIndex], static_cast<int>(target)); }
 
     std::vector<int32_t> claimUpdates;
     int packCompletions = 0, assignments = 0;
@@ -133,10 +131,10 @@ TEST_F(PackTest, ObservationsAreSavedDebouncedCompletionsAndClaimsAtOnce) {
     const int requests = standalone->saveRequests;
     Raise(kPackEvents[0]);
     EXPECT_EQ(standalone->saveRequests, requests + 1);
-    EXPECT_EQ(SavedOnDisk().missions[0], (MissionData{0, false, false}));   // not written yet
+    EXPECT_EQ(SavedOnDisk().missions[0], (MissionData{0, false, false}));  // not written yet
     EXPECT_EQ(SavedAfterTheDebounce().missions[0], (MissionData{1, false, false}));
     Raise(kPackEvents[0], 2);
-    EXPECT_TRUE(SavedOnDisk().missions[0].completed);   // the completion did not wait
+    EXPECT_TRUE(SavedOnDisk().missions[0].completed);  // the completion did not wait
     EXPECT_EQ(SavedAfterTheDebounce().missions[0], (MissionData{3, true, false}));
     M("p0m0").claimed(true);
     EXPECT_EQ(SavedOnDisk().missions[0], (MissionData{3, true, true}));
@@ -168,7 +166,7 @@ TEST_F(PackTest, ProgressSurvivesARestart) {
         Raise(kPackEvents[0], 3);
         M("p0m0").claimed(true);
         Raise(kPackEvents[1], 2);
-        datas->SaveDatas();   // what quitting does
+        datas->SaveDatas();  // what quitting does
         pack.Discard();
     }
     // A new run: the player data and the missions come back from the files.

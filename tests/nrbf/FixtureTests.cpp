@@ -67,7 +67,8 @@ TEST(FixtureVersions, OnlyListCountersDifferFromTheRuntimesFiles) {
         const nrbf::ObjectPtr original = nrbf::Read(bytes);
         const nrbf::ObjectPtr rebuilt = converter.FromJson(converter.ToJson(original));
         // Walk both graphs in step and copy _version from the original.
-        std::function<void(const nrbf::Value&, const nrbf::Value&)> copy = [&](const nrbf::Value& from, const nrbf::Value& to) {
+        std::function<void(const nrbf::Value&, const nrbf::Value&)> copy = [&](const nrbf::Value& from,
+                                                                               const nrbf::Value& to) {
             const auto* f = nrbf::AsClass(from);
             auto t = nrbf::AsClassPtr(to);
             if (const auto* fa = nrbf::AsArray(from)) {
@@ -80,8 +81,10 @@ TEST(FixtureVersions, OnlyListCountersDifferFromTheRuntimesFiles) {
             for (auto& m : t->members) {
                 const nrbf::Value* fv = f->Get(m.name);
                 if (!fv) continue;
-                if (m.name == "_version") m.value = *fv;
-                else copy(*fv, m.value);
+                if (m.name == "_version")
+                    m.value = *fv;
+                else
+                    copy(*fv, m.value);
             }
         };
         copy(original, rebuilt);

@@ -13,11 +13,13 @@ using nrbf::ObjectPtr;
 
 std::vector<uint8_t> Le32(int32_t v) {
     const auto u = static_cast<uint32_t>(v);
-    return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
+    return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+            static_cast<uint8_t>(u >> 24)};
 }
 
 std::vector<uint8_t> Stream(std::initializer_list<std::vector<uint8_t>> parts) {
-    std::vector<uint8_t> out = {0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    std::vector<uint8_t> out = {0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff,
+                                0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
@@ -63,10 +65,12 @@ TEST(HostileInput, MalformedStreamsAreRejectedWithAReason) {
     const Case cases[] = {
         {"no header", {0x0b}, "header"},
         {"unknown record type", Stream({{0x30}}), "unknown record type 48"},
-        {"string longer than the data", Stream({{0x06}, Le32(1), {0xff, 0xff, 0xff, 0x07}, {'a'}}), "runs past the end"},
+        {"string longer than the data", Stream({{0x06}, Le32(1), {0xff, 0xff, 0xff, 0x07}, {'a'}}),
+         "runs past the end"},
         {"over-long length prefix", Stream({{0x06}, Le32(1), {0xff, 0xff, 0xff, 0xff, 0xff, 0x01}}), "length prefix"},
         {"huge primitive array", Stream({{0x0f}, Le32(1), Le32(huge), {0x08}}), "exceeds the data left"},
-        {"huge record array of nulls", Stream({{0x10}, Le32(1), Le32(huge), {0x0e}, Le32(huge), {0x0b}}), "more items than allowed"},
+        {"huge record array of nulls", Stream({{0x10}, Le32(1), Le32(huge), {0x0e}, Le32(huge), {0x0b}}),
+         "more items than allowed"},
         {"huge member count", Stream({{0x04}, Le32(1), {0x01, 'C'}, Le32(huge)}), "member count"},
         {"huge rank product",
          Stream({{0x07}, Le32(1), {0x02}, Le32(3), Le32(100000), Le32(100000), Le32(100000), {0x00, 0x08}}),
@@ -76,13 +80,16 @@ TEST(HostileInput, MalformedStreamsAreRejectedWithAReason) {
         {"reference to nothing", Stream({ObjectHolder(1), {0x09}, Le32(7), {0x0b}}), "never defines"},
         {"duplicate object id", Stream({ObjectHolder(1), {0x0a}, {0x06}, Le32(1), {0x00, 0x0b}}), "defined twice"},
         {"metadata never defined", Stream({{0x01}, Le32(1), Le32(9), {0x0b}}), "not defined earlier"},
-        {"library used before defined", Stream({{0x05}, Le32(1), {0x01, 'C', 0x00, 0x00, 0x00, 0x00}, Le32(5), {0x0b}}), "library id 5"},
+        {"library used before defined", Stream({{0x05}, Le32(1), {0x01, 'C', 0x00, 0x00, 0x00, 0x00}, Le32(5), {0x0b}}),
+         "library id 5"},
         {"root missing", Stream({{0x06}, Le32(2), {0x00, 0x0b}}), "root object"},
         {"data after the end", Stream({{0x06}, Le32(1), {0x00, 0x0b, 0x00}}), "after the end"},
         {"null run outside an array", Stream({ObjectHolder(1), {0x0d, 0x02, 0x0b}}), "outside an array"},
         {"bad boolean", Stream({{0x0f}, Le32(1), Le32(1), {0x01, 0x02, 0x0b}}), "boolean"},
         {"unknown primitive type", Stream({{0x0f}, Le32(1), Le32(1), {0x04, 0x00, 0x0b}}), "primitive type 4"},
-        {"version 2.0", {0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0b}, "version"},
+        {"version 2.0",
+         {0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0b},
+         "version"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,9 +132,10 @@ TEST(HostileInput, DeepNestingIsRejected) {
 TEST(HostileInput, AcceptsWhatTheRuntimeAccepts) {
     // Forward references, a library record between objects, a shared object
     // reached twice, and an unreachable record that refers back to the root.
-    const auto bytes = Stream({ObjectHolder(1), {0x09}, Le32(3), {0x0c}, Le32(2), {0x01, 'L'}, {0x06}, Le32(9), {0x00},
-                               {0x10}, Le32(3), Le32(3), {0x09}, Le32(4), {0x09}, Le32(4), {0x0a}, {0x06}, Le32(4), {0x02, 'h', 'i'},
-                               ObjectHolder(5), {0x09}, Le32(1), {0x0b}});
+    const auto bytes =
+        Stream({ObjectHolder(1), {0x09}, Le32(3), {0x0c},           Le32(2),         {0x01, 'L'}, {0x06},  Le32(9),
+                {0x00},          {0x10}, Le32(3), Le32(3),          {0x09},          Le32(4),     {0x09},  Le32(4),
+                {0x0a},          {0x06}, Le32(4), {0x02, 'h', 'i'}, ObjectHolder(5), {0x09},      Le32(1), {0x0b}});
     const ObjectPtr root = nrbf::Read(bytes);
     const auto* holder = nrbf::AsClass(root);
     ASSERT_NE(holder, nullptr);

@@ -10,7 +10,8 @@ using namespace nrbftest;
 
 TEST(JsonForm, FloatsUseShortestRoundTripTextWithAPointOrExponent) {
     const std::pair<float, const char*> cases[] = {
-        {3.0f, "3.0"}, {0.1f, "0.1"}, {-0.02f, "-0.02"}, {912.5f, "912.5"}, {1e20f, "1e+20"}, {-0.0f, "-0.0"}, {16777216.0f, "16777216.0"},
+        {3.0f, "3.0"},    {0.1f, "0.1"},   {-0.02f, "-0.02"},           {912.5f, "912.5"},
+        {1e20f, "1e+20"}, {-0.0f, "-0.0"}, {16777216.0f, "16777216.0"},
     };
     for (auto [v, text] : cases) {
         EXPECT_EQ(nrbf::JsonConverter::FormatFloat(v), text);
@@ -21,8 +22,10 @@ TEST(JsonForm, FloatsUseShortestRoundTripTextWithAPointOrExponent) {
 TEST(JsonForm, MembersMissingFromTheFileReadAsDefaults) {
     auto old = nrbf::MakeClass("Game.GameDatas+MissionPackData", "L");  // no members at all
     auto root = nrbf::MakeClass("Game.GameDatas+SavedDatas", "L");
-    root->Add("currentMissionPack", nrbf::MemberType::OfClass("Game.GameDatas+MissionPackData", "L"), nrbf::ObjectPtr(old));
-    root->Add("xp", nrbf::MemberType::OfClass("System.Numerics.BigInteger", "N"), std::monostate{});  // a struct read as null
+    root->Add("currentMissionPack", nrbf::MemberType::OfClass("Game.GameDatas+MissionPackData", "L"),
+              nrbf::ObjectPtr(old));
+    root->Add("xp", nrbf::MemberType::OfClass("System.Numerics.BigInteger", "N"),
+              std::monostate{});  // a struct read as null
     const auto doc = nrbf::JsonConverter(GameSchema()).ToJson(root);
     EXPECT_EQ(doc["value"]["level"], 0);
     EXPECT_EQ(doc["value"]["GDPRConsent"], false);
@@ -41,9 +44,11 @@ TEST(JsonForm, BadDocumentsAreRejectedWithTheirPath) {
         {R"({"type": "System.String", "value": 5})", "string"},
         {R"({"type": "Game.GameDatas+SavedDatas", "value": {"levle": 3}})", "unknown member \"levle\""},
         {R"({"type": "Game.GameDatas+SavedDatas", "value": {"level": 1.5}})", "level: expected an integer"},
-        {R"({"type": "Game.GameDatas+SavedDatas", "value": {"sessionCount": -1}})", "sessionCount: integer out of range"},
+        {R"({"type": "Game.GameDatas+SavedDatas", "value": {"sessionCount": -1}})",
+         "sessionCount: integer out of range"},
         {R"({"type": "Game.GameDatas+SavedDatas", "value": {"coins": "12x"}})", "coins"},
-        {R"({"type": "Game.GameDatas+SavedDatas", "value": {"unlockedFarms": [1, 2], "unlockedFarms#capacity": 1}})", "capacity below"},
+        {R"({"type": "Game.GameDatas+SavedDatas", "value": {"unlockedFarms": [1, 2], "unlockedFarms#capacity": 1}})",
+         "capacity below"},
         {R"({"type": "Game.GameDatas+SavedDatas", "value": {"level#capacity": 4}})", "only lists"},
         {R"({"type": "Game.GameDatas+SavedDatas", "value": {"Farms": [{"upgrades": ["a"]}]}})", "Farms[0].upgrades[0]"},
         {R"({"type": "SDKBundle.CPSaveSystem+CPSaveData", "value": {"AdsDisplayNumbers": [[1]]}})", "[key, value]"},
@@ -60,7 +65,8 @@ TEST(JsonForm, BadDocumentsAreRejectedWithTheirPath) {
 
 TEST(JsonForm, NonFiniteFloatsSurviveTheRoundTrip) {
     const nrbf::JsonConverter converter(GameSchema());
-    const auto doc = nrbf::Json::parse(R"({"type": "Game.GameDatas+SavedDatas", "value": {"distance": "NaN", "jackpotProgress": "-Infinity"}})");
+    const auto doc = nrbf::Json::parse(
+        R"({"type": "Game.GameDatas+SavedDatas", "value": {"distance": "NaN", "jackpotProgress": "-Infinity"}})");
     const auto back = converter.ToJson(nrbf::Read(nrbf::Write(converter.FromJson(doc))));
     EXPECT_EQ(back["value"]["distance"], "NaN");
     EXPECT_EQ(back["value"]["jackpotProgress"], "-Infinity");

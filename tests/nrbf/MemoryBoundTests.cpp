@@ -2,11 +2,10 @@
 // (and writing out their JSON form) must stay within a small multiple of the
 // file's size, or end in a FormatError / ConvertError without getting there.
 // Heap use is measured with a counting operator new for this test binary.
-#include <malloc.h>
-
 #include <atomic>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
+#include <malloc.h>
 #include <new>
 
 #include <gtest/gtest.h>
@@ -23,8 +22,7 @@ void* Allocate(size_t n) {
     if (!p) throw std::bad_alloc();
     const size_t now = g_current.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
     size_t peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {}
     return p;
 }
 
@@ -208,7 +206,8 @@ TEST(MemoryBound, HugeMoneyConvertsBothWays) {
     EXPECT_EQ(nrbf::BigIntegerValue::FromDecimal("000123").ToDecimal(), "123");
     EXPECT_EQ(nrbf::BigIntegerValue::FromDecimal("-0").ToDecimal(), "0");
     EXPECT_EQ(nrbf::BigIntegerValue::FromDecimal("4294967296").magnitude, (std::vector<uint32_t>{0, 1}));
-    for (const char* bad : {"", "-", "12a", " 1", "+1"}) EXPECT_THROW(nrbf::BigIntegerValue::FromDecimal(bad), std::invalid_argument) << bad;
+    for (const char* bad : {"", "-", "12a", " 1", "+1"})
+        EXPECT_THROW(nrbf::BigIntegerValue::FromDecimal(bad), std::invalid_argument) << bad;
 }
 
 }  // namespace
@@ -232,8 +231,7 @@ TEST(MemoryBound, KeptRegressionInputs) {
             EXPECT_TRUE(nrbf::Reader().TryRead(nrbf::Write(result.root)).ok());
             try {
                 (void)converter.ToJson(result.root);
-            } catch (const nrbf::ConvertError&) {
-            }
+            } catch (const nrbf::ConvertError&) {}
         });
         EXPECT_LE(peak, 48 * bytes.size() + (1u << 20));
     }

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/save/SaveSchemas.h"
 #include "crosspromo/CPSaveSchema.h"
+#include "data/save/SaveSchemas.h"
 #include "nrbf/Nrbf.h"
 
 namespace nrbftest {
@@ -37,9 +37,11 @@ inline nrbf::Schema GameSchema() {
 }
 
 // Floats compare as 32-bit floats, integers exactly, members in order.
-inline ::testing::AssertionResult SameJson(const nrbf::Json& actual, const nrbf::Json& expected, const std::string& path = "") {
+inline ::testing::AssertionResult SameJson(const nrbf::Json& actual, const nrbf::Json& expected,
+                                           const std::string& path = "") {
     if (expected.is_number_float()) {
-        if (!actual.is_number_float()) return ::testing::AssertionFailure() << path << ": expected a float, got " << actual.dump();
+        if (!actual.is_number_float())
+            return ::testing::AssertionFailure() << path << ": expected a float, got " << actual.dump();
         if (static_cast<float>(actual.get<double>()) != static_cast<float>(expected.get<double>()))
             return ::testing::AssertionFailure() << path << ": " << actual.dump() << " != " << expected.dump();
         return ::testing::AssertionSuccess();
@@ -54,7 +56,9 @@ inline ::testing::AssertionResult SameJson(const nrbf::Json& actual, const nrbf:
         std::vector<std::string> ak, ek;
         for (auto it = actual.begin(); it != actual.end(); ++it) ak.push_back(it.key());
         for (auto it = expected.begin(); it != expected.end(); ++it) ek.push_back(it.key());
-        if (ak != ek) return ::testing::AssertionFailure() << path << ": members differ: " << nrbf::Json(ak).dump() << " vs " << nrbf::Json(ek).dump();
+        if (ak != ek)
+            return ::testing::AssertionFailure()
+                   << path << ": members differ: " << nrbf::Json(ak).dump() << " vs " << nrbf::Json(ek).dump();
         for (const auto& k : ek)
             if (auto r = SameJson(actual[k], expected[k], path + "." + k); !r) return r;
         return ::testing::AssertionSuccess();
@@ -66,11 +70,13 @@ inline ::testing::AssertionResult SameJson(const nrbf::Json& actual, const nrbf:
             if (auto r = SameJson(actual[i], expected[i], path + "[" + std::to_string(i) + "]"); !r) return r;
         return ::testing::AssertionSuccess();
     }
-    if (actual != expected) return ::testing::AssertionFailure() << path << ": " << actual.dump() << " != " << expected.dump();
+    if (actual != expected)
+        return ::testing::AssertionFailure() << path << ": " << actual.dump() << " != " << expected.dump();
     return ::testing::AssertionSuccess();
 }
 
-inline const char* const kFixtures[] = {"saved_fresh",  "saved_midgame", "saved_legacy",  "saved_nulls",     "saved_otherlib",
-                                        "tuning_cache", "cpdata_full",   "cpdata_empty", "cpdata_former_ns"};
+inline const char* const kFixtures[] = {"saved_fresh", "saved_midgame",  "saved_legacy",
+                                        "saved_nulls", "saved_otherlib", "tuning_cache",
+                                        "cpdata_full", "cpdata_empty",   "cpdata_former_ns"};
 
 }  // namespace nrbftest

@@ -1,9 +1,9 @@
 // The bytes the writer must produce where the format leaves no choice:
 // shared strings as references to the first, repeated class metadata as
 // ClassWithId, packed null runs, and money in _sign/_bits form.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "nrbf/Nrbf.h"
 
@@ -15,7 +15,8 @@ using nrbf::PrimitiveType;
 
 std::vector<uint8_t> Le32(int32_t v) {
     const auto u = static_cast<uint32_t>(v);
-    return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
+    return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+            static_cast<uint8_t>(u >> 24)};
 }
 
 bool Contains(const std::vector<uint8_t>& hay, const std::vector<uint8_t>& needle) {
@@ -40,7 +41,12 @@ TEST(Writer, SharedStringIsWrittenOnceThenReferenced) {
     // Root 1, library 2: the string is object 3, its repeat a reference to 3,
     // the equal but distinct string a record of its own (id 4: a repeat of
     // the object looked up last uses no id).
-    const std::vector<uint8_t> tail = Cat({{0x06}, Le32(3), {0x04, 's', 'a', 'm', 'e', 0x09}, Le32(3), {0x06}, Le32(4),
+    const std::vector<uint8_t> tail = Cat({{0x06},
+                                           Le32(3),
+                                           {0x04, 's', 'a', 'm', 'e', 0x09},
+                                           Le32(3),
+                                           {0x06},
+                                           Le32(4),
                                            {0x04, 's', 'a', 'm', 'e', 0x0b}});
     ASSERT_GE(bytes.size(), tail.size());
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<long>(tail.size())));
@@ -83,8 +89,16 @@ TEST(Writer, NullRunsArePacked) {
         auto array = nrbf::MakeArray(MemberType::OfString(), items);
         const auto bytes = nrbf::Write(array);
         // ArraySingleString 1, length, the string 2, then the run, MessageEnd.
-        const auto expected = Cat({{0x11}, Le32(1), Le32(static_cast<int32_t>(items.size())), {0x06}, Le32(2), {0x01, 'x'}, c.encoding, {0x0b}});
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.end() - static_cast<long>(expected.size()))) << c.nulls;
+        const auto expected = Cat({{0x11},
+                                   Le32(1),
+                                   Le32(static_cast<int32_t>(items.size())),
+                                   {0x06},
+                                   Le32(2),
+                                   {0x01, 'x'},
+                                   c.encoding,
+                                   {0x0b}});
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.end() - static_cast<long>(expected.size())))
+            << c.nulls;
         const ObjectPtr read = nrbf::Read(bytes);
         const auto* back = nrbf::AsArray(read);
         ASSERT_NE(back, nullptr);
@@ -94,10 +108,12 @@ TEST(Writer, NullRunsArePacked) {
 }
 
 TEST(Writer, ArraysAreTopLevelRecordsReferencedByMembers) {
-    auto root = nrbf::MakeListWithItems(nrbf::TypeRef::Of(PrimitiveType::Int32),
-                                        nrbf::MakeArray(MemberType::OfPrimitive(PrimitiveType::Int32), {int32_t{7}, int32_t{8}}), 2, 2);
+    auto root = nrbf::MakeListWithItems(
+        nrbf::TypeRef::Of(PrimitiveType::Int32),
+        nrbf::MakeArray(MemberType::OfPrimitive(PrimitiveType::Int32), {int32_t{7}, int32_t{8}}), 2, 2);
     const auto bytes = nrbf::Write(root);
-    EXPECT_TRUE(Contains(bytes, Cat({{0x09}, Le32(2), Le32(2), Le32(2), {0x0f}, Le32(2), Le32(2), {0x08}, Le32(7), Le32(8), {0x0b}})));
+    EXPECT_TRUE(Contains(
+        bytes, Cat({{0x09}, Le32(2), Le32(2), Le32(2), {0x0f}, Le32(2), Le32(2), {0x08}, Le32(7), Le32(8), {0x0b}})));
 }
 
 TEST(Writer, RefusesValuesThatDoNotMatchTheirDeclaredType) {

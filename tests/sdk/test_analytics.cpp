@@ -2,13 +2,13 @@
 // each form reaches, events held back until an SDK is ready and then sent in
 // order, the hand-over of the service SDK's thread reports, and the event
 // log staying valid JSON lines whatever the parameters hold.
-#include <gtest/gtest.h>
-
 #include <thread>
 
+#include <gtest/gtest.h>
+
+#include "SdkTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "sdk/SDKBundleManager.h"
-#include "SdkTestSupport.h"
 
 namespace {
 
@@ -66,10 +66,18 @@ TEST_F(AnalyticsTest, ParameterFormsAlwaysReachTheEngine) {
     EXPECT_EQ(TargetsOf(events, "mission_claimed"), (Targets{"engine", "social", "service"}));
     EXPECT_EQ(TargetsOf(events, "speed"), (Targets{"engine", "service"}));
     for (const auto& e : events) {
-        if (e.event == "level_achieved") { EXPECT_EQ(e.params, (nlohmann::json{{"level", 7}})); }
-        if (e.event == "mission_claimed") { EXPECT_EQ(e.params["name"], "Pay 10 tolls") << e.target; }
-        if (e.event == "speed" && e.target == "service") { EXPECT_EQ(e.params, (nlohmann::json{{"value", "2.5"}})); }
-        if (e.event == "speed" && e.target == "engine") { EXPECT_EQ(e.params["value"], 2.5); }
+        if (e.event == "level_achieved") {
+            EXPECT_EQ(e.params, (nlohmann::json{{"level", 7}}));
+        }
+        if (e.event == "mission_claimed") {
+            EXPECT_EQ(e.params["name"], "Pay 10 tolls") << e.target;
+        }
+        if (e.event == "speed" && e.target == "service") {
+            EXPECT_EQ(e.params, (nlohmann::json{{"value", "2.5"}}));
+        }
+        if (e.event == "speed" && e.target == "engine") {
+            EXPECT_EQ(e.params["value"], 2.5);
+        }
     }
 }
 
@@ -270,10 +278,18 @@ TEST_F(AnalyticsTest, ParametersAreLoggedIntact) {
     const auto events = ReadEventLog();
     ASSERT_EQ(events.size(), 12u) << "one valid line per event and target";
     for (const auto& e : events) {
-        if (e.event == "mission_complete") { EXPECT_EQ(e.params["name"], japanese) << e.target; }
-        if (e.event == "JoinPanel") { EXPECT_EQ(e.params["Panel"], "") << e.target; }
-        if (e.event == "quote\"and\nnewline") { EXPECT_EQ(e.params["name"], "péage \"B\"\n") << e.target; }
-        if (e.event == "broken") { EXPECT_TRUE(e.params["name"].is_string()) << e.target; }
+        if (e.event == "mission_complete") {
+            EXPECT_EQ(e.params["name"], japanese) << e.target;
+        }
+        if (e.event == "JoinPanel") {
+            EXPECT_EQ(e.params["Panel"], "") << e.target;
+        }
+        if (e.event == "quote\"and\nnewline") {
+            EXPECT_EQ(e.params["name"], "péage \"B\"\n") << e.target;
+        }
+        if (e.event == "broken") {
+            EXPECT_TRUE(e.params["name"].is_string()) << e.target;
+        }
     }
 }
 

@@ -1,24 +1,23 @@
 // Consent: the decision by region, stored answer and the GDPR switch, the
 // popup's switches, validation, refusal, privacy link and scaling, and the
 // hand-over to the start-up scene.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
+#include "SdkTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/ui/Canvas.h"
 #include "engine/gfx/ui/CanvasScaler.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
-#include "engine/core/Prefs.h"
 #include "engine/net/UrlOpener.h"
 #include "sdk/AnalyticsManager.h"
 #include "sdk/GDPRCanvas.h"
 #include "sdk/SDKBundleManager.h"
-
-#include "SdkTestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The SDK bundle's log: prefix and level filter, and the version text.
 #include <gtest/gtest.h>
 
-#include "sdk/SDKBundleVersion.h"
 #include "SdkTestSupport.h"
+#include "sdk/SDKBundleVersion.h"
 
 namespace {
 
@@ -17,10 +17,8 @@ TEST_F(LogsTest, LevelFiltersEachKind) {
         bool info, debug, warning, error;
     };
     const Case cases[] = {
-        {LogLevel::ALL, true, true, true, true},
-        {LogLevel::INFO, true, true, true, true},
-        {LogLevel::DEBUG, false, true, true, true},
-        {LogLevel::ERROR, false, false, false, true},
+        {LogLevel::ALL, true, true, true, true},     {LogLevel::INFO, true, true, true, true},
+        {LogLevel::DEBUG, false, true, true, true},  {LogLevel::ERROR, false, false, false, true},
         {LogLevel::OFF, false, false, false, false},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,5 @@
 // The sound generator rebuilds content/sounds byte for byte, and every sound
 // there is a clean 16-bit mono WAV that the engine loads and plays.
-#include <gtest/gtest.h>
-
-#include <SDL_mixer.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,7 +9,11 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Paths.h"
 #include "engine/fx/AudioClip.h"
@@ -34,10 +33,10 @@ struct Expected {
 // What the game plays: one-shots short enough not to pile up, the jackpot
 // spin a few seconds, and a music loop long enough not to tire.
 const Expected kSoundsExpected[] = {
-    {"click", 0.02, 0.12, false},        {"pay", 0.1, 0.4, false},          {"collect", 0.3, 1.2, false},
-    {"levelup", 0.6, 2.0, false},        {"upgrade", 0.2, 1.0, false},      {"unlock", 0.6, 2.5, false},
-    {"fever", 0.5, 2.0, false},          {"popup", 0.08, 0.4, false},       {"jackpot_spin", 2.0, 5.0, false},
-    {"booster_start", 0.4, 1.5, false},  {"booster_end", 0.3, 1.5, false},  {"music", 120.0, 150.0, true},
+    {"click", 0.02, 0.12, false},       {"pay", 0.1, 0.4, false},         {"collect", 0.3, 1.2, false},
+    {"levelup", 0.6, 2.0, false},       {"upgrade", 0.2, 1.0, false},     {"unlock", 0.6, 2.5, false},
+    {"fever", 0.5, 2.0, false},         {"popup", 0.08, 0.4, false},      {"jackpot_spin", 2.0, 5.0, false},
+    {"booster_start", 0.4, 1.5, false}, {"booster_end", 0.3, 1.5, false}, {"music", 120.0, 150.0, true},
 };
 
 std::vector<char> ReadAll(const fs::path& p) {
@@ -85,7 +84,9 @@ int TypicalStep(const int16_t* s, size_t n, size_t stride) {
     return steps.empty() ? 0 : steps[steps.size() * 99 / 100];
 }
 
-int RunSoundgen(const std::vector<std::string>& args) { return testsupport::RunProgram(TOLLWAY_SOUNDGEN, args).exitCode; }
+int RunSoundgen(const std::vector<std::string>& args) {
+    return testsupport::RunProgram(TOLLWAY_SOUNDGEN, args).exitCode;
+}
 
 class SoundgenTest : public ::testing::Test {
 protected:
@@ -158,7 +159,7 @@ TEST_F(SoundgenTest, EverySoundIsCleanAndLoadsThroughTheEngine) {
             sum += v;
         }
         EXPECT_LT(peak, 32000) << "headroom below full scale";  // about -0.2 dBFS
-        EXPECT_GT(peak, 3300) << "loud enough to be heard";    // about -20 dBFS
+        EXPECT_GT(peak, 3300) << "loud enough to be heard";     // about -20 dBFS
         EXPECT_LT(std::fabs(sum / static_cast<double>(n) / 32768.0), 0.001) << "offset";
         const int step = TypicalStep(w.samples.data(), n, 1);
         if (e.loop) {
@@ -182,8 +183,7 @@ TEST_F(SoundgenTest, EverySoundIsCleanAndLoadsThroughTheEngine) {
             const auto* s = reinterpret_cast<const int16_t*>(clip->chunk()->abuf);
             const size_t count = clip->chunk()->alen / 2;
             const size_t stride = static_cast<size_t>(channels);
-            EXPECT_LE(std::abs(s[0] - s[count - stride]), TypicalStep(s, count, stride))
-                << "seam in the played loop";
+            EXPECT_LE(std::abs(s[0] - s[count - stride]), TypicalStep(s, count, stride)) << "seam in the played loop";
         }
     }
     // Two minutes of music at the effects' rate is most of it.

@@ -116,8 +116,8 @@ public:
 
 private:
     void Record(const httplib::Request& req, std::string gameId) {
-        m_hits.push_back({req.path, std::move(gameId), req.get_header_value("If-Modified-Since"),
-                          std::chrono::steady_clock::now()});
+        m_hits.push_back(
+            {req.path, std::move(gameId), req.get_header_value("If-Modified-Since"), std::chrono::steady_clock::now()});
     }
     std::string Expand(std::string text) const {
         const std::string key = "{base}";

@@ -55,9 +55,8 @@ TEST(BalanceCheck, RatiosAndBandsOfMilestonesNeverReached) {
         double max;
         bool ok;
     };
-    for (const Case& c : {Case{"station:2", 5, true},    // 5x exactly
-                          Case{"station:2", 4.9, false},
-                          Case{"station:3", 40, false},  // only the faster one got there
+    for (const Case& c : {Case{"station:2", 5, true},                                   // 5x exactly
+                          Case{"station:2", 4.9, false}, Case{"station:3", 40, false},  // only the faster one got there
                           Case{"station:4", 1, true}}) {  // nobody did: nothing to compare
         SCOPED_TRACE(c.metric);
         Targets t;

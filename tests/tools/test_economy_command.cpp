@@ -1,17 +1,16 @@
 // `tollway economy`: runs the executable on JSON requests and checks the
 // report, and that malformed requests are refused with exit code 2.
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
 #include "support/TestSupport.h"
 
 using nlohmann::json;
@@ -27,9 +26,9 @@ struct CommandRun {
 class EconomyCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("tollway_economy_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            std::filesystem::temp_directory_path() / ("tollway_economy_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
@@ -47,8 +46,10 @@ protected:
         std::ofstream(req) << request;
         testsupport::RunOptions options;
         std::vector<std::string> args{"economy"};
-        if (viaStdin) options.stdinFile = req;
-        else args.insert(args.end(), {"--in", req.string()});
+        if (viaStdin)
+            options.stdinFile = req;
+        else
+            args.insert(args.end(), {"--in", req.string()});
         const testsupport::RunResult run = testsupport::RunTollway(args, options);
         return CommandRun{run.exitCode, run.out, run.err};
     }
@@ -117,7 +118,8 @@ TEST_F(EconomyCommandTest, ReportsStationsPlayerAndTables) {
 
     EXPECT_EQ(a["totalIncome"], "9356");
     EXPECT_EQ(a["offline"], json::parse(R"({"popup": true, "gain": "2806800"})"));
-    EXPECT_EQ(a["nextFarm"], json::parse(R"({"index": 2, "cost": "3000000000", "unlockLevel": 7, "unlockable": false})"));
+    EXPECT_EQ(a["nextFarm"],
+              json::parse(R"({"index": 2, "cost": "3000000000", "unlockLevel": 7, "unlockable": false})"));
     EXPECT_EQ(a["xpTable"], json::parse(R"([
       {"level": 1, "xpMax": "200", "xpMaxText": "200"},
       {"level": 2, "xpMax": "200", "xpMaxText": "200"},
@@ -141,14 +143,18 @@ TEST_F(EconomyCommandTest, StdinAndDefaults) {
 }
 
 TEST_F(EconomyCommandTest, OfflineOfferWindowAndLastStation) {
-    struct Case { double seconds; const char* offline; };
+    struct Case {
+        double seconds;
+        const char* offline;
+    };
     const Case cases[] = {
         {299, R"({"popup": false, "gain": null})"},
         {259200, R"({"popup": true, "gain": "172800"})"},  // three days pay 48 hours
     };
     for (const Case& c : cases) {
-        const CommandRun r = Economy(std::string("{") + kTuning + R"(, "player": {"unlockedFarmCount": 1, "secondsAway": )" +
-                              std::to_string(c.seconds) + "}}");
+        const CommandRun r =
+            Economy(std::string("{") + kTuning + R"(, "player": {"unlockedFarmCount": 1, "secondsAway": )" +
+                    std::to_string(c.seconds) + "}}");
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(json::parse(r.out)["offline"], json::parse(c.offline)) << c.seconds;
     }
@@ -158,7 +164,10 @@ TEST_F(EconomyCommandTest, OfflineOfferWindowAndLastStation) {
 }
 
 TEST_F(EconomyCommandTest, MalformedRequestsExitTwoNamingTheField) {
-    struct Case { const char* request; const char* field; };
+    struct Case {
+        const char* request;
+        const char* field;
+    };
     const Case cases[] = {
         {R"({"stations": [{"farmIndex": 0, "upgradeLevels": [1, 2, 3]}]})", "stations[0].upgradeLevels"},
         {R"({"stations": [{"farmIndex": 0, "upgradeLevels": [1, 2, "3", 4, 5]}]})", "stations[0].upgradeLevels[2]"},

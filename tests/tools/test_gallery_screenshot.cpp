@@ -1,18 +1,18 @@
 // `tollway --scene gallery --screenshot FILE`: a headless fixed-step run
 // exits cleanly and leaves a PNG of the window's size with the gallery drawn
 // on it (not a blank or single-colour frame), framed in a landscape window.
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-#include <SDL_image.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <set>
-#include <utility>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +21,7 @@ namespace {
 
 struct ShotCase {
     const char* label;
-    const char* sizeArg;   // extra "--size" value, or "" for the default window
+    const char* sizeArg;  // extra "--size" value, or "" for the default window
     int width, height;
 };
 
@@ -55,8 +55,8 @@ SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
 TEST_P(GalleryScreenshotTest, WritesALegibleFrameOfTheWindowSize) {
     const ShotCase& c = GetParam();
     const fs::path png = m_dir / "gallery.png";
-    std::vector<std::string> args{"--headless", "--fixed-dt", "--seconds", "1", "--scene", "gallery",
-                                  "--screenshot", png.string(), "--data-dir", (m_dir / "data").string()};
+    std::vector<std::string> args{"--headless", "--fixed-dt",   "--seconds",  "1",          "--scene",
+                                  "gallery",    "--screenshot", png.string(), "--data-dir", (m_dir / "data").string()};
     if (*c.sizeArg) args.insert(args.end(), {"--size", c.sizeArg});
     const testsupport::RunResult run = testsupport::RunTollway(args, testsupport::RunOptions::Merged());
     EXPECT_EQ(run.exitCode, 0) << run.out;

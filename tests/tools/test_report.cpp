@@ -2,18 +2,17 @@
 // page drawn by a real browser (headless Chromium) to check the charts are
 // on screen, not only in the markup. Skipped with a message when no browser
 // is installed (scripts/setup.sh installs Debian's chromium).
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-#include <SDL_image.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
 
@@ -53,8 +52,10 @@ protected:
         fs::create_directories(m_dir);
     }
     void TearDown() override {
-        if (!std::getenv("TOLLWAY_REPORT_KEEP")) fs::remove_all(m_dir);
-        else std::printf("report test folder kept: %s\n", m_dir.c_str());
+        if (!std::getenv("TOLLWAY_REPORT_KEEP"))
+            fs::remove_all(m_dir);
+        else
+            std::printf("report test folder kept: %s\n", m_dir.c_str());
     }
     testsupport::RunResult Report(std::vector<std::string> args) {
         args.insert(args.begin(), "report");
@@ -79,7 +80,8 @@ TEST_F(ReportCommand, PoliciesAndATuningSideBySideInOnePageTheBrowserDraws) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string html = Slurp(page);
     // Four runs: two policies, each under the shipped and the changed tuning.
-    for (const char* label : {"player (shipped)", "player + nomissions.json", "idle (shipped)", "idle + nomissions.json"})
+    for (const char* label :
+         {"player (shipped)", "player + nomissions.json", "idle (shipped)", "idle + nomissions.json"})
         EXPECT_NE(html.find(label), std::string::npos) << label;
     EXPECT_EQ(Count(html, "<svg class=\"chart\""), 5u);
     EXPECT_EQ(Count(html, "<polyline"), 5u * 4u);
@@ -95,10 +97,18 @@ TEST_F(ReportCommand, PoliciesAndATuningSideBySideInOnePageTheBrowserDraws) {
     const std::string browser = FindBrowser();
     if (browser.empty()) GTEST_SKIP() << "no Chromium installed (scripts/setup.sh installs it): the page was not drawn";
     const fs::path png = m_dir / "report.png";
-    std::vector<std::string> cmd{browser, "--headless", "--disable-gpu", "--no-first-run",
-                                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                 "--user-data-dir=" + (m_dir / "profile").string(), "--hide-scrollbars",
-                                 "--window-size=1600,2200", "--screenshot=" + png.string(), "file://" + page.string()};
+    std::vector<std::string> cmd{browser,
+                                 "--headless",
+                                 "--disable-gpu",
+                                 "--no-first-run",
+                                 "--disable-background-networking",
+                                 "--disable-component-update",
+                                 "--disable-sync",
+                                 "--user-data-dir=" + (m_dir / "profile").string(),
+                                 "--hide-scrollbars",
+                                 "--window-size=1600,2200",
+                                 "--screenshot=" + png.string(),
+                                 "file://" + page.string()};
     if (geteuid() == 0) cmd.insert(cmd.begin() + 1, "--no-sandbox");
     const std::string program = cmd.front();
     cmd.erase(cmd.begin());
@@ -110,7 +120,10 @@ TEST_F(ReportCommand, PoliciesAndATuningSideBySideInOnePageTheBrowserDraws) {
     SDL_FreeSurface(loaded);
     ASSERT_NE(shot, nullptr);
     // The first two runs' line colours must be drawn, each over many pixels.
-    struct Rgb { int r, g, b; const char* run; };
+    struct Rgb {
+        int r, g, b;
+        const char* run;
+    };
     const Rgb colours[] = {{0x2f, 0x6f, 0xdf, "first"}, {0xe0, 0x54, 0x2e, "second"}};
     for (const Rgb& c : colours) {
         int hits = 0;
@@ -132,9 +145,7 @@ TEST_F(ReportCommand, ZeroHoursAndFailuresAreReported) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(Slurp(page).find("<svg class=\"chart\""), std::string::npos);
 
-    {
-        std::ofstream(m_dir / "broken.json") << "{ not json";
-    }
+    { std::ofstream(m_dir / "broken.json") << "{ not json"; }
     r = Report({"--hours", "0.01", "--config", (m_dir / "broken.json").string(), "--out", (m_dir / "b.html").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("broken.json"), std::string::npos) << r.err;

@@ -1,19 +1,18 @@
 // `tollway save dump|write`: every fixture written by the .NET runtime dumps to
 // the JSON that states its value, writing that JSON back gives a file that dumps
 // the same, and bad input is refused with exit code 2.
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;

@@ -2,15 +2,14 @@
 // another and dumps the same there; a file that does not load is refused and
 // leaves the save alone; the save an import replaces is kept aside, and no
 // copy kept aside earlier is ever overwritten.
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
 

@@ -1,16 +1,15 @@
 // `tollway screens`: one PNG per screen and language at the size asked for,
 // an index page naming every picture with no address outside the folder,
 // and usage errors refused before anything is built.
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
 
@@ -28,9 +27,9 @@ std::string ReadAll(const fs::path& p) {
 TEST(ScreensCommand, WritesEachLanguageOfAScreenAtTheSizeAndAnOfflineIndex) {
     testsupport::TempDir dir;
     const fs::path out = dir / "shots";
-    const auto run = testsupport::RunTollway({"screens", "--out", out.string(), "--size", "270x480", "--language", "all",
-                                              "--screen", "leave"},
-                                             testsupport::RunOptions::Merged());
+    const auto run = testsupport::RunTollway(
+        {"screens", "--out", out.string(), "--size", "270x480", "--language", "all", "--screen", "leave"},
+        testsupport::RunOptions::Merged());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string index = ReadAll(out / "index.html");
     for (const char* language : {"English", "French", "German", "Italian", "Spanish", "Portuguese", "Japanese"}) {

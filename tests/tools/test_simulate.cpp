@@ -3,23 +3,22 @@
 // checks the timeline and milestones, their determinism, the policies, the
 // screenshot, that the player's data folder is never written, broken
 // documents named in the error, and the refusal of bad options.
-#include <gtest/gtest.h>
-
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <signal.h>
 #include <spawn.h>
+#include <sstream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "support/TestSupport.h"
@@ -126,8 +125,10 @@ TEST_F(SimulateCommand, TimelineAndMilestonesGrowAsThePlayerPlays) {
         EXPECT_GE(at, lastAt);
         EXPECT_LE(at, 360);
         lastAt = at;
-        if (m.at("kind") == "level") EXPECT_EQ(std::stol(m.at("index")), ++levels + 1);
-        else EXPECT_TRUE(m.at("kind") == "station" || m.at("kind") == "pack") << m.at("kind");
+        if (m.at("kind") == "level")
+            EXPECT_EQ(std::stol(m.at("index")), ++levels + 1);
+        else
+            EXPECT_TRUE(m.at("kind") == "station" || m.at("kind") == "pack") << m.at("kind");
     }
     EXPECT_EQ(levels + 1, lastLevel);
 }
@@ -198,7 +199,10 @@ TEST_F(SimulateCommand, BrokenDocumentsAreNamedInTheError) {
         std::ofstream(m_dir / "bad-config.json") << "{ \"game\": [1, 2";
         std::ofstream(m_dir / "bad-tuning.json") << "[1, 2, 3]";
     }
-    struct Case { std::string args; std::string name; };
+    struct Case {
+        std::string args;
+        std::string name;
+    };
     const Case cases[] = {
         {"--config " + P("bad-config.json"), "bad-config.json"},
         {"--tuning " + P("bad-tuning.json"), "bad-tuning.json"},
@@ -259,9 +263,7 @@ TEST_F(SimulateCommand, SignalsAndAClosedPipeStopTheRunAndLeaveNothing) {
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     };
-    auto scratchFolders = [&] {
-        return std::distance(fs::directory_iterator(scratch), fs::directory_iterator());
-    };
+    auto scratchFolders = [&] { return std::distance(fs::directory_iterator(scratch), fs::directory_iterator()); };
     // No core file for SIGQUIT's default action.
     rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
@@ -294,7 +296,11 @@ TEST_F(SimulateCommand, SignalsAndAClosedPipeStopTheRunAndLeaveNothing) {
 }
 
 TEST_F(SimulateCommand, BadOptionsAreRefused) {
-    struct Case { std::string args; int code; const char* message; };
+    struct Case {
+        std::string args;
+        int code;
+        const char* message;
+    };
     const Case cases[] = {
         {"", 2, "--hours is required"},
         {"--hours -1", 2, "--hours"},

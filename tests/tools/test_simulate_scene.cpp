@@ -2,19 +2,19 @@
 // per configured station, lanes that fit the camera, vehicle templates whose
 // length is their collider, and a line of vehicles that queues bumper to
 // bumper at the booth.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "data/GameConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
-#include "engine/gfx/render/Camera.h"
 #include "engine/gfx/input/BoxCollider2D.h"
+#include "engine/gfx/render/Camera.h"
 #include "game/Farm.h"
 #include "game/GameManager.h"
 #include "game/Toll.h"
@@ -46,7 +46,8 @@ protected:
     std::vector<Game::Toll*> Tolls() {
         std::vector<Game::Toll*> out;
         auto* gm = Game::GameManager::Instance();
-        for (auto& t : gm->m_farms.at(static_cast<size_t>(session->datas().selectedFarm()))->m_tollPosts) out.push_back(t.get());
+        for (auto& t : gm->m_farms.at(static_cast<size_t>(session->datas().selectedFarm()))->m_tollPosts)
+            out.push_back(t.get());
         return out;
     }
 
@@ -80,7 +81,8 @@ TEST_F(MainSceneWorld, TemplatesHoldWhatTheGameReads) {
     EXPECT_GE(toll->m_tollPostSpites.size(), 3u);
     EXPECT_GT(static_cast<int32_t>(toll->m_tollPostSpites.size()), toll->m_maxLevel / 7);
     EXPECT_EQ(static_cast<int32_t>(toll->m_vehicleModels.size()), tpl::VehicleKindCount());
-    for (auto* p : {toll->m_spawnPoint, toll->m_payingPoint, toll->m_exitPoint, toll->m_screenTop}) ASSERT_NE(p, nullptr);
+    for (auto* p : {toll->m_spawnPoint, toll->m_payingPoint, toll->m_exitPoint, toll->m_screenTop})
+        ASSERT_NE(p, nullptr);
     // The road runs downward: spawn above the screen top, above the booth, above the exit.
     EXPECT_GT(toll->m_spawnPoint->position().y, toll->m_screenTop->position().y);
     EXPECT_GT(toll->m_screenTop->position().y, toll->m_payingPoint->position().y);
@@ -153,7 +155,10 @@ TEST_F(MainSceneWorld, BoothGaugesAndLineShowBetweenTopBarAndBottomPanel) {
 
     Game::Toll* toll = Tolls().at(0);
     auto y = [](engine::Component* c) { return c->transform().position().y; };
-    const struct { const char* what; float bottom, top; } parts[] = {
+    const struct {
+        const char* what;
+        float bottom, top;
+    } parts[] = {
         {"booth", y(toll->m_tollPost.get()) - 0.8f, y(toll->m_tollPost.get()) + 0.8f},
         {"payment gauge", y(toll->m_paymentJauge.get()) - 0.11f, y(toll->m_paymentJauge.get()) + 0.11f},
         {"fever gauge", y(toll->m_feverJauge.get()) - 0.1f, y(toll->m_feverJauge.get()) + 0.1f},
@@ -187,7 +192,8 @@ TEST_F(MainSceneWorld, PaymentsCountInTheCurrentMissionPack) {
     ASSERT_GE(content->currentPack().IndexOf(pay), 0) << "the first pack counts payments";
     EXPECT_GE(pay->currentValue(), 1.f);
     EXPECT_FALSE(pay->completed());
-    EXPECT_EQ(Game::GameManager::Instance()->m_currentMissions, static_cast<Game::IMissionPack*>(&content->currentPack()));
+    EXPECT_EQ(Game::GameManager::Instance()->m_currentMissions,
+              static_cast<Game::IMissionPack*>(&content->currentPack()));
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include "UiFixture.h"
 #include "engine/gfx/ui/Image.h"
 #include "ui/AClosablePopup.h"
+#include "ui/ASceneManager.h"
 #include "ui/AUIManager.h"
 #include "ui/AUIPanel.h"
 #include "ui/AUIPopup.h"
-#include "ui/ASceneManager.h"
 #include "ui/ProcessingPopup.h"
 
 namespace uitest {
@@ -23,7 +23,7 @@ class OtherPanel : public AUIPanel {};
 class UnregisteredPanel : public AUIPanel {};
 class PopupA : public AClosablePopup {};
 class PopupB : public AClosablePopup {};
-class StickyPopup : public AUIPopup {};   // not closable by the back key
+class StickyPopup : public AUIPopup {};  // not closable by the back key
 class UnregisteredPopup : public AUIPopup {};
 
 class RecordingScene : public Game::Scene::ASceneManager {
@@ -181,10 +181,10 @@ TEST_F(PushButtonTest, HoldRepeatsAfterTheDelayAtTheFrequency) {
     button->m_repeatOnHold = true;
     button->m_holdDelay = 0.49f;
     button->m_holdFrequency = 0.24f;
-    Press(button);   // held frame 1
+    Press(button);  // held frame 1
     Step(28);
     EXPECT_EQ(clicks, 0);
-    Step();          // held frame 30
+    Step();  // held frame 30
     EXPECT_EQ(clicks, 1);
     Step(14);
     EXPECT_EQ(clicks, 1);
@@ -200,7 +200,7 @@ TEST_F(PushButtonTest, HoldRepeatsAfterTheDelayAtTheFrequency) {
 TEST_F(PushButtonTest, AdButtonFollowsRewardedVideoAvailability) {
     button->MakeAdButton(*standalone);
     button->gameObject()->SetActive(false);
-    button->gameObject()->SetActive(true);   // reads availability when enabled
+    button->gameObject()->SetActive(true);  // reads availability when enabled
     EXPECT_FALSE(button->interactable());
     EXPECT_TRUE(button->m_disableImage->gameObject()->activeSelf());
     standalone->onRewardedVideoAvailabilityChange().Invoke(true);
@@ -218,7 +218,7 @@ TEST_F(PushButtonTest, HideThenShowRestoresAlphaAndTouches) {
     engine::ui::Image* overlay = button->m_disableImage.get();
     button->Hide(0.2f);
     EXPECT_FALSE(button->interactable());
-    EXPECT_FALSE(body->raycastTarget);   // at once, not after the fade
+    EXPECT_FALSE(body->raycastTarget);  // at once, not after the fade
     Step(20);
     EXPECT_FLOAT_EQ(body->color.a, 0);
     EXPECT_FLOAT_EQ(overlay->color.a, 0);

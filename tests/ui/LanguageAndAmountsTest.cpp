@@ -16,7 +16,8 @@ namespace {
 using core::BigInteger;
 
 TEST(SystemLanguage, FirstShippedLanguageOfTheLocalesElseEnglish) {
-    const std::vector<std::string> shipped{"English", "French", "German", "Italian", "Spanish", "Portuguese", "Japanese"};
+    const std::vector<std::string> shipped{"English", "French",     "German",  "Italian",
+                                           "Spanish", "Portuguese", "Japanese"};
     struct Case {
         std::vector<std::string> locales;
         const char* expected;
@@ -27,7 +28,7 @@ TEST(SystemLanguage, FirstShippedLanguageOfTheLocalesElseEnglish) {
         {{"pt_BR"}, "Portuguese"},
         {{"ja"}, "Japanese"},
         {{"es_ES@euro"}, "Spanish"},
-        {{"nl_NL.UTF-8", "it_IT"}, "Italian"},   // Dutch is not shipped: the next one is
+        {{"nl_NL.UTF-8", "it_IT"}, "Italian"},  // Dutch is not shipped: the next one is
         {{"C.UTF-8", "POSIX"}, "English"},
         {{}, "English"},
         {{""}, "English"},

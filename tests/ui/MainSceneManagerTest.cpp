@@ -67,7 +67,7 @@ TEST_F(MainSceneManagerTest, EveryPaidOutVideoSendsItsPlacementThreeWays) {
     struct Case {
         const char* what;
         std::function<void(MS::MainSceneManager*)> send;
-        std::string placement;   // "" = nothing sent
+        std::string placement;  // "" = nothing sent
     };
     const std::vector<Case> cases = {
         {"collect", [](auto* m) { m->RewardedEventSender(RT::COLLECT); }, "triple"},
@@ -76,13 +76,14 @@ TEST_F(MainSceneManagerTest, EveryPaidOutVideoSendsItsPlacementThreeWays) {
         {"jackpot", [](auto* m) { m->RewardedEventSender(RT::JACKPOT); }, "jackpot"},
         {"none", [](auto* m) { m->RewardedEventSender(RT::NONE); }, ""},
         {"booster kind", [](auto* m) { m->RewardedEventSender(RT::BOOSTER); }, ""},
-        {"alien", [](auto* m) { m->BoosterRewardedEventSender(Game::Boosters::BoosterType::AlienInvasion, false); }, "bonus_alien"},
+        {"alien", [](auto* m) { m->BoosterRewardedEventSender(Game::Boosters::BoosterType::AlienInvasion, false); },
+         "bonus_alien"},
         {"golden", [](auto* m) { m->BoosterRewardedEventSender(Game::Boosters::BoosterType::GoldenVehicle, true); },
          "bonus_gold_cars"},
         {"bulldozer", [](auto* m) { m->BoosterRewardedEventSender(Game::Boosters::BoosterType::Buldozer, false); },
          "bonus_buldozer"},
-        {"unknown booster", [](auto* m) { m->BoosterRewardedEventSender(static_cast<Game::Boosters::BoosterType>(7), false); },
-         ""},
+        {"unknown booster",
+         [](auto* m) { m->BoosterRewardedEventSender(static_cast<Game::Boosters::BoosterType>(7), false); }, ""},
         {"toll tier upgrade", [](auto* m) { m->UpgradeRewardedEventSender(Game::UpgradeType::TollTier); }, "TollTier"},
         {"cash rate upgrade", [](auto* m) { m->UpgradeRewardedEventSender(Game::UpgradeType::CashRate); }, "CashRate"},
     };
@@ -121,12 +122,18 @@ TEST_F(MainSceneManagerTest, LifetimeMilestonesDependOnTheTimeSinceTheFirstLaunc
     struct Case {
         uint32_t countBefore;
         double hours;
-        const char* expected;   // nullptr = no milestone
+        const char* expected;  // nullptr = no milestone
     };
     const Case cases[] = {
-        {9, 47, "10th_rv_first_48h"}, {9, 48, "10th_rv_first_48h"}, {9, 49, nullptr},
-        {14, 71, "15th_rv_first_72h"}, {14, 73, nullptr},           {19, 1, "20th_rewarded"},
-        {19, 5000, "20th_rewarded"},   {29, 5000, "30th_rewarded"}, {30, 1, nullptr},
+        {9, 47, "10th_rv_first_48h"},
+        {9, 48, "10th_rv_first_48h"},
+        {9, 49, nullptr},
+        {14, 71, "15th_rv_first_72h"},
+        {14, 73, nullptr},
+        {19, 1, "20th_rewarded"},
+        {19, 5000, "20th_rewarded"},
+        {29, 5000, "30th_rewarded"},
+        {30, 1, nullptr},
     };
     const char* milestones[] = {"10th_rv_first_48h", "15th_rv_first_72h", "20th_rewarded", "30th_rewarded"};
     for (const Case& c : cases) {
@@ -143,8 +150,10 @@ TEST_F(MainSceneManagerTest, LifetimeMilestonesDependOnTheTimeSinceTheFirstLaunc
                     got.push_back(s.name);
                     EXPECT_EQ(std::vector<bool>(s.flags, s.flags + 4), (std::vector<bool>{true, true, true, true}));
                 }
-        if (c.expected) EXPECT_EQ(got, std::vector<std::string>{c.expected});
-        else EXPECT_TRUE(got.empty());
+        if (c.expected)
+            EXPECT_EQ(got, std::vector<std::string>{c.expected});
+        else
+            EXPECT_TRUE(got.empty());
     }
 }
 

@@ -55,6 +55,7 @@ protected:
         auto* p = dynamic_cast<CollectPopup*>(ui->GetActivePopup());
         return p;
     }
+
 public:
     void Send(RewardedVideoEvent e) {
         if (video) video(e);
@@ -91,9 +92,9 @@ TEST_F(MainSceneUITest, PlainCollectPaysOnceAndKeepsWhatWasEarnedMeanwhile) {
     CollectPopup* popup = OpenCollect(1000);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->m_coinGainText->text(), "$1K");
-    datas->pendingCoins(datas->pendingCoins() + BigInteger(200));   // earned while open
+    datas->pendingCoins(datas->pendingCoins() + BigInteger(200));  // earned while open
     popup->OnCollectCoins();
-    popup->OnCollectCoins();   // double tap
+    popup->OnCollectCoins();  // double tap
     Step();
     EXPECT_EQ(datas->coins(), BigInteger(1000));
     EXPECT_EQ(datas->pendingCoins(), BigInteger(200));
@@ -110,7 +111,11 @@ TEST_F(MainSceneUITest, TripledCollectPaysOnceWhateverArrivesAfterTheReward) {
     const std::vector<Case> cases = {
         {"closed after rewarded", [](MainSceneUITest& t, CollectPopup*) { t.Send(RewardedVideoEvent::Closed); }},
         {"second rewarded", [](MainSceneUITest& t, CollectPopup*) { t.Send(RewardedVideoEvent::Rewarded); }},
-        {"tap while closing", [](MainSceneUITest&, CollectPopup* p) { p->OnCollectCoins(); p->OnCollectRewardedClick(); }},
+        {"tap while closing",
+         [](MainSceneUITest&, CollectPopup* p) {
+             p->OnCollectCoins();
+             p->OnCollectRewardedClick();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,13 +128,13 @@ TEST_F(MainSceneUITest, TripledCollectPaysOnceWhateverArrivesAfterTheReward) {
         Send(RewardedVideoEvent::Opened);
         Send(RewardedVideoEvent::Rewarded);
         c.after(*this, popup);
-        Step(12);   // past the closing delay
+        Step(12);  // past the closing delay
         EXPECT_EQ(datas->coins(), BigInteger(3000));
         EXPECT_EQ(datas->pendingCoins(), BigInteger(200));
         EXPECT_FALSE(ui->isProcessingPopupOpen());
         EXPECT_EQ(ui->GetActivePopup(), nullptr);
     }
-    EXPECT_EQ(interstitials, 0);   // a tripled collect never shows one
+    EXPECT_EQ(interstitials, 0);  // a tripled collect never shows one
 }
 
 TEST_F(MainSceneUITest, FailedOrEarlyClosedVideoGivesTheButtonsBack) {
@@ -219,13 +224,14 @@ TEST_F(MainSceneUITest, UpgradeRowsPromiseWhatTheNextLevelDelivers) {
         EXPECT_NE(arrow, std::string::npos) << caption;
         auto number = [](const std::string& part) {
             const size_t at = part.find_first_of("0123456789");
-            return at == std::string::npos ? std::string() : part.substr(at, part.find_first_not_of("0123456789.KMBTQa", at) - at);
+            return at == std::string::npos ? std::string()
+                                           : part.substr(at, part.find_first_not_of("0123456789.KMBTQa", at) - at);
         };
         return std::pair{number(caption.substr(0, arrow)), number(caption.substr(arrow))};
     };
     struct Case {
         UpgradeType type;
-        std::string fixed;   // a caption without figures, or empty
+        std::string fixed;  // a caption without figures, or empty
     };
     const Case cases[] = {
         {UpgradeType::UnlockedVehicle, Tr("upgrade.next.vehicle")},
@@ -252,7 +258,8 @@ TEST_F(MainSceneUITest, UpgradeRowsPromiseWhatTheNextLevelDelivers) {
         Step();
         Tap(up->m_upgradeButton.get());
         ASSERT_EQ(datas->GetUpgradeLevel(0, c.type), 1);
-        EXPECT_EQ(figures(up->m_nextText->text()).first, promised.second) << before << " then " << up->m_nextText->text();
+        EXPECT_EQ(figures(up->m_nextText->text()).first, promised.second)
+            << before << " then " << up->m_nextText->text();
     }
 }
 
@@ -317,11 +324,12 @@ TEST_F(MainSceneUITest, ExperienceFillIsHiddenWhenEmptyAndRoundOtherwise) {
         bool shown;
         float width;
     };
-    for (Case c : {Case{0, false, 0}, Case{500, true, track.w / 2}, Case{1, true, track.h}, Case{1000, true, track.w}}) {
+    for (Case c :
+         {Case{0, false, 0}, Case{500, true, track.w / 2}, Case{1, true, track.h}, Case{1000, true, track.w}}) {
         SCOPED_TRACE(c.xp);
         datas->xp(BigInteger(c.xp));
         panel->UpdatePendingCoinsDisplay();
-        Step(75);   // past the one-second fill tween
+        Step(75);  // past the one-second fill tween
         EXPECT_NEAR(panel->m_fillBar->fillAmount, c.xp / 1000.f, 1e-4);
         EXPECT_EQ(pillImage->enabled(), c.shown);
         if (c.shown) {
@@ -337,15 +345,13 @@ protected:
         for (auto* b : engine::GameObject::FindObjectsOfType<MS::UI::UpgradeButton>())
             if (b->m_upgradeType == Game::UpgradeType::SpawnRate) up = b;
         ASSERT_NE(up, nullptr);
-        config->game.upgradeViaRewardedPercentage = 100;   // every eligible purchase brings the offer
+        config->game.upgradeViaRewardedPercentage = 100;  // every eligible purchase brings the offer
     }
     void SetLevel(int32_t level) {
         while (datas->GetUpgradeLevel(0, type) < level) datas->IncreaseUpgradeLevel(0, type);
         up->OnFarmSelected();
     }
-    BigInteger NextPrice() const {
-        return config->GetUpgradeCost(type, datas->GetUpgradeLevel(0, type) + 1, 0);
-    }
+    BigInteger NextPrice() const { return config->GetUpgradeCost(type, datas->GetUpgradeLevel(0, type) + 1, 0); }
     MS::UI::UpgradeButton* up = nullptr;
     const Game::UpgradeType type = Game::UpgradeType::SpawnRate;
 };
@@ -364,10 +370,10 @@ TEST_F(UpgradeButtonTest, StepColoursAtMilestonesAndMaxLevel) {
     up->UpdateState();
     EXPECT_EQ(up->m_upgradeButton->text(), "");
     EXPECT_EQ(up->m_levelText->text(), "Max");
-    EXPECT_FALSE(up->m_upgradeButton->isInteractable());   // affordable, but nothing to buy
+    EXPECT_FALSE(up->m_upgradeButton->isInteractable());  // affordable, but nothing to buy
     up->m_RVmode = true;
     up->CheckRvStatus(true);
-    EXPECT_TRUE(up->m_upgradeButton->isInteractable());   // only the video offer
+    EXPECT_TRUE(up->m_upgradeButton->isInteractable());  // only the video offer
 }
 
 TEST_F(UpgradeButtonTest, VideoOfferAfterEnoughPaidUpgradesWhenTheNextIsUnaffordable) {
@@ -380,7 +386,7 @@ TEST_F(UpgradeButtonTest, VideoOfferAfterEnoughPaidUpgradesWhenTheNextIsUnafford
         SCOPED_TRACE(c.counterBefore);
         up->m_RVmode = up->m_RVReady = false;
         datas->upgradeNumberSinceRV(c.counterBefore);
-        datas->coins(NextPrice());   // exactly this level: the next one is out of reach
+        datas->coins(NextPrice());  // exactly this level: the next one is out of reach
         const int32_t level = datas->GetUpgradeLevel(0, type);
         up->OnUpgradeButtonClick();
         EXPECT_EQ(datas->GetUpgradeLevel(0, type), level + 1);

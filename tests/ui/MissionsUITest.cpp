@@ -146,7 +146,8 @@ TEST_F(MissionsUITest, EveryMissionSpeaksEveryLanguage) {
     ASSERT_EQ(languages.size(), 7u);
     for (const auto& m : MissionsContent::shared()->missions()) {
         for (const auto& language : languages)
-            EXPECT_TRUE(Localization::HasTerm("mission." + m->missionName(), language)) << m->missionName() << " " << language;
+            EXPECT_TRUE(Localization::HasTerm("mission." + m->missionName(), language))
+                << m->missionName() << " " << language;
         EXPECT_EQ(Localization::Get("mission." + m->missionName(), "English"), m->description());
     }
     engine::GameObject* go = engine::Instantiate(scenes::MissionWidgetTemplate(services(), false), nullptr);
@@ -168,7 +169,7 @@ TEST_F(MissionsUITest, MissionsClaimOnceAndTheBadgeCountsWhatWaits) {
     ASSERT_NE(pay, nullptr);
     EXPECT_FALSE(pay->m_claimButton->isInteractable());
     const BigInteger coins = datas->coins();
-    Tap(pay->m_claimButton.get());   // not completed yet: nothing
+    Tap(pay->m_claimButton.get());  // not completed yet: nothing
     EXPECT_EQ(datas->coins(), coins);
 
     Raise(scenes::GameEvents().vehiclePay, 25);
@@ -186,14 +187,14 @@ TEST_F(MissionsUITest, MissionsClaimOnceAndTheBadgeCountsWhatWaits) {
     EXPECT_EQ(datas->coins(), coins + (*pack)[0]->coinGain());
     EXPECT_FALSE(pay->m_claimButton->gameObject()->activeSelf());
     EXPECT_TRUE(pay->m_claimedMarker->activeSelf());
-    pay->Claim();   // a stray second claim pays nothing
+    pay->Claim();  // a stray second claim pays nothing
     EXPECT_EQ(datas->coins(), coins + (*pack)[0]->coinGain());
     EXPECT_EQ(badge->count(), 1);
     Tap(WidgetOf(popup, (*pack)[2])->m_claimButton.get());
     EXPECT_EQ(badge->count(), 0);
     EXPECT_FALSE(badge->m_graphics->activeSelf());
     EXPECT_FALSE(panel->m_missionButton->isBouncing());
-    EXPECT_FALSE(popup->m_collectCoinsButton->isInteractable());   // the third is still open
+    EXPECT_FALSE(popup->m_collectCoinsButton->isInteractable());  // the third is still open
 }
 
 TEST_F(MissionsUITest, PackRewardByVideoPaysThreeTimesOnceAndNothingOnFailure) {
@@ -209,8 +210,8 @@ TEST_F(MissionsUITest, PackRewardByVideoPaysThreeTimesOnceAndNothingOnFailure) {
         Tap(popup->m_collectCoinsRewardButton.get());
         ASSERT_TRUE(video);
         EXPECT_FALSE(popup->m_collectCoinsButton->isInteractable());
-        Tap(popup->m_collectCoinsButton.get());   // no plain collect while the video is out
-        Tap(popup->m_collectCoinsRewardButton.get());   // nor a second video
+        Tap(popup->m_collectCoinsButton.get());        // no plain collect while the video is out
+        Tap(popup->m_collectCoinsRewardButton.get());  // nor a second video
         EXPECT_EQ(videoRequests, end == RewardedVideoEvent::Failed ? 1 : 2);
         Send(RewardedVideoEvent::Opened);
         Send(end);
@@ -224,7 +225,7 @@ TEST_F(MissionsUITest, PackRewardByVideoPaysThreeTimesOnceAndNothingOnFailure) {
     Send(RewardedVideoEvent::Rewarded);
     EXPECT_EQ(datas->coins(), coins + gain * BigInteger(3));
     EXPECT_EQ(pack->packNumber(), 1);
-    Send(RewardedVideoEvent::Rewarded);   // late or repeated: nothing more
+    Send(RewardedVideoEvent::Rewarded);  // late or repeated: nothing more
     Send(RewardedVideoEvent::Closed);
     EXPECT_EQ(datas->coins(), coins + gain * BigInteger(3));
     EXPECT_EQ(pack->packNumber(), 1);
@@ -385,11 +386,19 @@ TEST_F(UiFixture, EveryMissionEventIsInTheHandsOfItsRaiser) {
     ASSERT_NE(gm, nullptr);
     ASSERT_NE(ui, nullptr);
     auto* panel = ui->GetPanel<MS::UI::MainPanel>();
-    const std::vector<Game::Events::GameEvent*> raised = {
-        gm->m_levelUpEvent.get(), gm->m_upgradeEvent.get(), gm->m_cityEvent.get(), gm->m_vehiclePayEvent.get(),
-        panel->m_aliensEvent.get(), panel->m_goldenEvent.get(), panel->m_bulldozerEvent.get(), panel->m_vipEvent.get(),
-        panel->m_stripEvent.get(), ui->GetPopup<CollectPopup>()->m_collectEvent.get(),
-        ui->GetPopup<CollectPopupJackpot1>()->m_collectEvent.get(), ui->m_rvColect_Event.get(), ui->m_jackpotEvent.get()};
+    const std::vector<Game::Events::GameEvent*> raised = {gm->m_levelUpEvent.get(),
+                                                          gm->m_upgradeEvent.get(),
+                                                          gm->m_cityEvent.get(),
+                                                          gm->m_vehiclePayEvent.get(),
+                                                          panel->m_aliensEvent.get(),
+                                                          panel->m_goldenEvent.get(),
+                                                          panel->m_bulldozerEvent.get(),
+                                                          panel->m_vipEvent.get(),
+                                                          panel->m_stripEvent.get(),
+                                                          ui->GetPopup<CollectPopup>()->m_collectEvent.get(),
+                                                          ui->GetPopup<CollectPopupJackpot1>()->m_collectEvent.get(),
+                                                          ui->m_rvColect_Event.get(),
+                                                          ui->m_jackpotEvent.get()};
     std::set<std::string> names;
     for (Game::Events::GameEvent* e : raised) {
         ASSERT_NE(e, nullptr);

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "UiFixture.h"
-#include "ui/GameSounds.h"
 #include "core/MathHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -15,12 +14,12 @@
 #include "ui/BoosterButton.h"
 #include "ui/BoosterDisplay.h"
 #include "ui/CollectPopupJackpot1.h"
+#include "ui/GameSounds.h"
 #include "ui/JackpotPopup.h"
 #include "ui/LeaveGamePopup.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
-#include "ui/GameSounds.h"
 #include "ui/Strip.h"
 #include "ui/VipPopup.h"
 
@@ -114,7 +113,7 @@ TEST_F(RewardedOffersUITest, StripOffersAfterItsDelayAndComesBackAfterARestart) 
         const char* what;
         float remaining;
         bool extended;
-        float offeredAfter;   // 0: not before the doubling ends
+        float offeredAfter;  // 0: not before the doubling ends
         const char* caption;
     };
     const float first = config->game.delayFirstStrip, between = config->game.delayBetweenStrips;
@@ -198,7 +197,7 @@ TEST_F(RewardedOffersUITest, BoosterTimersShowTheRemainingTimeAndRestartFullAtEa
             if (!d->m_isLimited) out.push_back(d);
         return out;
     };
-    EXPECT_TRUE(displays().empty());   // nothing runs
+    EXPECT_TRUE(displays().empty());  // nothing runs
     datas->IncreaseBoosterTime(BoosterType::GoldenVehicle, 1);
     datas->IncreaseBoosterTime(BoosterType::GoldenVehicle, 1);
     Step();
@@ -220,7 +219,7 @@ TEST_F(RewardedOffersUITest, LimitedOffersNeverRepeatAndExpireOnceUntaken) {
     int expired = 0;
     auto sub = MS::UI::BoosterDisplay::onLimitedBoosterDisplayExpire.Subscribe([&] { ++expired; });
     int last = panel->m_lastLimitedBoosterIndex;
-    EXPECT_EQ(last, 3);   // any booster may come first
+    EXPECT_EQ(last, 3);  // any booster may come first
     for (int i = 0; i < 30; ++i) {
         panel->DisplayLimitedBooster();
         EXPECT_NE(panel->m_lastLimitedBoosterIndex, last);
@@ -248,7 +247,7 @@ TEST_F(RewardedOffersUITest, OneVideoAtATimeAndOnlyARewardPays) {
     BoosterButton* aliens = Booster(BoosterType::AlienInvasion, false);
     ASSERT_TRUE(golden && aliens);
     Tap(golden->button.get());
-    aliens->OnButtonClick();   // while the first is out (under the overlay): only the choice changes
+    aliens->OnButtonClick();  // while the first is out (under the overlay): only the choice changes
     EXPECT_EQ(videoRequests, 1);
     EXPECT_EQ(panel->m_clickedBoosterType, BoosterType::AlienInvasion);
     Watched();
@@ -346,7 +345,7 @@ TEST_F(JackpotUITest, FirstSpinPaysTheFirstPrizeAndResetsTheGauge) {
     EXPECT_EQ(Game::UI::GameSounds::Main()->player().playCount("jackpot_spin"), 1);
     ASSERT_EQ(j->m_multiplierTextContainer->gameObject()->transform().childCount(),
               static_cast<size_t>(JackpotPopup::kLabelCount));
-    EXPECT_EQ(LabelText(j, JackpotPopup::kPreviousPrizeLabel), "x1");   // no earlier prize yet
+    EXPECT_EQ(LabelText(j, JackpotPopup::kPreviousPrizeLabel), "x1");  // no earlier prize yet
     const Game::JackpotGain& first = config->game.jackpotMultipliers.front();
     EXPECT_EQ(j->jackpotGain().multiplier, first.multiplier);
     EXPECT_EQ(LabelText(j, JackpotPopup::kPrizeLabel), "x" + std::to_string(first.multiplier));
@@ -358,10 +357,11 @@ TEST_F(JackpotUITest, FirstSpinPaysTheFirstPrizeAndResetsTheGauge) {
     Seconds(j->m_jackpotAnimDuration + 1);
     ASSERT_TRUE(j->readyToCollect());
     // The prize reads as money, with its currency sign.
-    EXPECT_EQ(j->m_gainText->text(), "$" + Game::MathHelper::ConvertToEngineeringNotation(BigInteger(1000 * first.multiplier), 3, 3));
-    datas->pendingCoins(BigInteger(1250));   // earned during the spin
+    EXPECT_EQ(j->m_gainText->text(),
+              "$" + Game::MathHelper::ConvertToEngineeringNotation(BigInteger(1000 * first.multiplier), 3, 3));
+    datas->pendingCoins(BigInteger(1250));  // earned during the spin
     Tap(j->m_collectButton.get());
-    j->OnCollectClick();   // a second collect pays nothing
+    j->OnCollectClick();  // a second collect pays nothing
     EXPECT_EQ(datas->coins(), BigInteger(1000 * first.multiplier));
     EXPECT_EQ(datas->pendingCoins(), BigInteger(250));
     EXPECT_FLOAT_EQ(datas->jackpotProgress(), 0);
@@ -380,7 +380,7 @@ TEST_F(JackpotUITest, ClosedBeforeTheCollectPaysNothingAndTheNextSpinShowsThePre
     EXPECT_EQ(Events("first_jackpot"), 0);
     Seconds(j->m_jackpotAnimDuration + 1);
     const int32_t prize = j->jackpotGain().multiplier;
-    ui->Back();   // the back key closes it
+    ui->Back();  // the back key closes it
     Step();
     EXPECT_EQ(ui->GetActivePopup(), nullptr);
     EXPECT_EQ(datas->coins(), BigInteger(0));

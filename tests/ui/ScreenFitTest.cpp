@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override {
         m_run.reset();
-        engine::FontLibrary::CloseAll();   // measured without a renderer, nothing else closes them
+        engine::FontLibrary::CloseAll();  // measured without a renderer, nothing else closes them
     }
     std::optional<core::RunState> m_run;
 };
@@ -74,10 +74,9 @@ TEST_P(ScreenFit, EveryLabelFitsOnScreenAndUncovered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, ScreenFit,
-                         ::testing::Combine(::testing::ValuesIn(scenes::screens::Languages()), ::testing::ValuesIn(kShapes)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
-                         });
+                         ::testing::Combine(::testing::ValuesIn(scenes::screens::Languages()),
+                                            ::testing::ValuesIn(kShapes)),
+                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param).name; });
 
 }  // namespace
 }  // namespace uitest

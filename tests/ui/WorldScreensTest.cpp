@@ -22,8 +22,8 @@
 #include "ui/MapPanel.h"
 #include "ui/RatingPopup.h"
 #include "ui/SettingsPanel.h"
-#include "ui/StationOpenedBanner.h"
 #include "ui/SoundButton.h"
+#include "ui/StationOpenedBanner.h"
 #include "ui/UnlockPopup.h"
 #include "ui/UpgradeButton.h"
 #include "ui/VibrateButton.h"
@@ -122,7 +122,8 @@ TEST_F(WorldScreens, StatusReachedWithTheMapClosedShowsOneCaptionAndAnHonestOffe
     engine::GameObject* button = farm->m_button->gameObject();
     std::vector<std::string> shown;
     for (const char* caption : {"LockedCaption", "PriceCaption", "TravelCaption"})
-        if (engine::Transform* t = button->transform().Find(caption); t && t->gameObject()->activeSelf()) shown.push_back(caption);
+        if (engine::Transform* t = button->transform().Find(caption); t && t->gameObject()->activeSelf())
+            shown.push_back(caption);
     EXPECT_EQ(shown, std::vector<std::string>{"PriceCaption"});
     EXPECT_FALSE(farm->m_button->isInteractable());
     EXPECT_EQ(farm->m_unlockableText->text(), Game::UI::Tr("map.notEnoughCoins"));
@@ -321,7 +322,8 @@ TEST_F(WorldScreens, SoundsAreAskedForAtTheirMomentsAndAMissingFileIsSaidOnce) {
 
 TEST(ClipPlayer, LoadsWhatExistsOnceAndStaysSilentForTheRest) {
     engine::Engine::ResetForTests();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tollway-sounds-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tollway-sounds-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sounds");
     ASSERT_TRUE(engine::WriteToneWav((dir / "sounds/pay.wav").string(), 880, 0.05f));
     engine::Paths::SetContentPath(dir.string());

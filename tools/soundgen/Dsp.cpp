@@ -12,7 +12,7 @@ double Sin2Pi(double turns) {
     if (t > 0.25)
         t = 0.5 - t;
     else if (t < -0.25)
-        t = -0.5 - t;                      // [-0.25, 0.25]: sin is odd and mirrors there
+        t = -0.5 - t;  // [-0.25, 0.25]: sin is odd and mirrors there
     const double x = 2.0 * kPi * t;
     const double x2 = x * x;
     double term = x, sum = x;

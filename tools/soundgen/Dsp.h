@@ -67,7 +67,7 @@ struct Voice {
     double vibratoHz = 0, vibratoSemis = 0;
     double tremoloHz = 0, tremoloDepth = 0;
     double amp = 0.5;
-    double fmRatio = 0, fmIndex = 0, fmDecay = 0;  // index in radians, fading with fmDecay
+    double fmRatio = 0, fmIndex = 0, fmDecay = 0;             // index in radians, fading with fmDecay
     std::vector<std::pair<double, double>> partials{{1, 1}};  // (frequency multiple, level)
 };
 void Render(Track& t, const Voice& v);

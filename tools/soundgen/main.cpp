@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
         }
         const double mean = s.samples.empty() ? 0 : sum / static_cast<double>(s.samples.size()) / 32768.0;
         std::printf("%-14s %6.3f s  peak %6.1f dBFS  offset %+.5f  %zu bytes%s\n", s.name.c_str(),
-                    static_cast<double>(s.samples.size()) / s.rate,
-                    peak > 0 ? 20 * std::log10(peak / 32768.0) : -96.0, mean, bytes.size(), s.loop ? "  loop" : "");
+                    static_cast<double>(s.samples.size()) / s.rate, peak > 0 ? 20 * std::log10(peak / 32768.0) : -96.0,
+                    mean, bytes.size(), s.loop ? "  loop" : "");
     }
     return 0;
 }

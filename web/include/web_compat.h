@@ -7,8 +7,8 @@
 // written fixed or scientific, whichever is shorter (fixed on a tie).
 #pragma once
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +22,8 @@
 namespace std {
 
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>) constexpr To
+    bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
 
@@ -36,9 +36,12 @@ inline to_chars_result Put(char* first, char* last, const std::string& text) {
 }
 
 inline bool NonFinite(double v, std::string& out) {
-    if (std::isnan(v)) out = std::signbit(v) ? "-nan" : "nan";
-    else if (std::isinf(v)) out = v < 0 ? "-inf" : "inf";
-    else return false;
+    if (std::isnan(v))
+        out = std::signbit(v) ? "-nan" : "nan";
+    else if (std::isinf(v))
+        out = v < 0 ? "-inf" : "inf";
+    else
+        return false;
     return true;
 }
 
@@ -64,7 +67,7 @@ std::string Shortest(F v) {
     const size_t e = s.find('e');
     const int exponent = std::atoi(s.c_str() + e + 1);
     std::string mant = s.substr(0, e);
-    if (mant.size() > 1) mant.erase(1, 1);   // the point
+    if (mant.size() > 1) mant.erase(1, 1);  // the point
     std::string sci = mant.substr(0, 1);
     if (mant.size() > 1) sci += "." + mant.substr(1);
     char ex[16];
@@ -73,8 +76,11 @@ std::string Shortest(F v) {
     std::string fixed;
     const int n = static_cast<int>(mant.size());
     if (exponent >= 0) {
-        if (n <= exponent + 1) fixed = mant + std::string(static_cast<size_t>(exponent + 1 - n), '0');
-        else fixed = mant.substr(0, static_cast<size_t>(exponent + 1)) + "." + mant.substr(static_cast<size_t>(exponent + 1));
+        if (n <= exponent + 1)
+            fixed = mant + std::string(static_cast<size_t>(exponent + 1 - n), '0');
+        else
+            fixed = mant.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+                    mant.substr(static_cast<size_t>(exponent + 1));
     } else {
         fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mant;
     }
@@ -95,7 +101,8 @@ inline std::string Printf(double v, chars_format fmt, int precision) {
 template <class F>
 from_chars_result Parse(const char* first, const char* last, F& value) {
     // No leading space or plus sign, as std::from_chars.
-    if (first == last || *first == '+' || *first == ' ' || *first == '\t' || *first == '\n') return {first, errc::invalid_argument};
+    if (first == last || *first == '+' || *first == ' ' || *first == '\t' || *first == '\n')
+        return {first, errc::invalid_argument};
     const std::string text(first, last);
     char* end = nullptr;
     errno = 0;

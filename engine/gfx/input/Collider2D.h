@@ -9,7 +9,7 @@ namespace engine {
 
 class Collider2D : public Component {
 public:
-    Vec2 offset{0, 0};     // centre of the shape in the object's local space
+    Vec2 offset{0, 0};  // centre of the shape in the object's local space
     bool isTrigger = false;
 
     // True if the world point lies inside the shape (edges included).

@@ -25,13 +25,13 @@ namespace engine {
 namespace {
 
 constexpr int kButtons = 3;
-constexpr int64_t kMouseFinger = INT64_MIN;   // slot key of the mouse seen as a finger
+constexpr int64_t kMouseFinger = INT64_MIN;  // slot key of the mouse seen as a finger
 constexpr SDL_TouchID kInjectedTouchDevice = 0x70117;
 
 struct Finger {
     int64_t key = 0;
     Touch touch;
-    bool endPending = false;   // released in the frame it began: Ended next frame
+    bool endPending = false;  // released in the frame it began: Ended next frame
 };
 
 struct AxisState {
@@ -92,14 +92,16 @@ Vec2 FrameOfWindow(uint32_t windowId, float x, float y) {
 int AllocateFingerId() {
     auto& s = S();
     for (int id = 0;; ++id) {
-        bool used = std::any_of(s.fingers.begin(), s.fingers.end(), [&](const Finger& f) { return f.touch.fingerId == id; });
+        bool used =
+            std::any_of(s.fingers.begin(), s.fingers.end(), [&](const Finger& f) { return f.touch.fingerId == id; });
         if (!used) return id;
     }
 }
 
 Finger* FindFinger(int64_t key) {
     for (auto& f : S().fingers)
-        if (f.key == key && f.touch.phase != TouchPhase::Ended && f.touch.phase != TouchPhase::Canceled && !f.endPending)
+        if (f.key == key && f.touch.phase != TouchPhase::Ended && f.touch.phase != TouchPhase::Canceled &&
+            !f.endPending)
             return &f;
     return nullptr;
 }
@@ -139,9 +141,7 @@ void SetPaused(bool paused) {
 void HandleEvent(const SDL_Event& e) {
     auto& s = S();
     switch (e.type) {
-        case SDL_QUIT:
-            Engine::Get().RequestQuit();
-            break;
+        case SDL_QUIT: Engine::Get().RequestQuit(); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -153,14 +153,14 @@ void HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MOVED:
                     if (Graphics::initialized()) Graphics::Get().OnWindowMoved();
                     break;
-                // A window in the background is the desktop's version of an
-                // app sent to the background on a phone.
+                    // A window in the background is the desktop's version of an
+                    // app sent to the background on a phone.
 #ifdef __EMSCRIPTEN__
-                // In a browser that moment is the page being hidden (another
-                // tab, the phone's home screen), which the page reports itself
-                // (tollway_page_visibility); SDL's own shown and hidden events
-                // also come at the window's creation. A page that merely lost
-                // the keyboard focus is still on show and keeps running.
+                    // In a browser that moment is the page being hidden (another
+                    // tab, the phone's home screen), which the page reports itself
+                    // (tollway_page_visibility); SDL's own shown and hidden events
+                    // also come at the window's creation. A page that merely lost
+                    // the keyboard focus is still on show and keeps running.
 #else
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
@@ -175,7 +175,8 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             s.mouseSeen = true;
-            s.mouse = Screen::FrameToScreenPoint(FrameOfWindow(e.motion.windowID, float(e.motion.x), float(e.motion.y)));
+            s.mouse =
+                Screen::FrameToScreenPoint(FrameOfWindow(e.motion.windowID, float(e.motion.x), float(e.motion.y)));
             if (Finger* f = FindFinger(kMouseFinger)) MoveFinger(*f, s.mouse);
             s.steps.push_back({Input::PointerStep::Kind::Move, kMousePointerId, s.mouse});
             break;
@@ -190,7 +191,7 @@ void HandleEvent(const SDL_Event& e) {
             s.mouse = Screen::FrameToScreenPoint(frame);
             bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
             if (pressed) {
-                if (s.held[b]) break;   // a lost release; keep the press we have
+                if (s.held[b]) break;  // a lost release; keep the press we have
                 // The bands beside the game are not part of it: a click
                 // there is no press at all (its release then finds none).
                 if (!Screen::InGameArea(frame)) break;
@@ -234,7 +235,7 @@ void HandleEvent(const SDL_Event& e) {
             if (key == kMouseFinger) key = kMouseFinger + 1;
             Finger* f = FindFinger(key);
             if (e.type == SDL_FINGERDOWN) {
-                if (f) EndFinger(*f, f->touch.position, true);   // the old contact was never released
+                if (f) EndFinger(*f, f->touch.position, true);  // the old contact was never released
                 // A touch that starts beside the game is not tracked, so
                 // neither its moves nor its lifting reach anything.
                 if (!Screen::InGameArea(frame)) break;
@@ -267,8 +268,7 @@ void HandleEvent(const SDL_Event& e) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -322,7 +322,7 @@ float RawAxis(const State& s, bool horizontal) {
 
 void UpdateAxis(AxisState& a, float target, float dt) {
     constexpr float kSensitivity = 3.f, kGravity = 3.f;
-    if (target != 0 && a.value != 0 && (target > 0) != (a.value > 0)) a.value = 0;   // snap on reversal
+    if (target != 0 && a.value != 0 && (target > 0) != (a.value > 0)) a.value = 0;  // snap on reversal
     float rate = target == 0 ? kGravity : kSensitivity;
     float step = rate * dt;
     if (a.value < target)
@@ -416,11 +416,26 @@ void Input::SetSimulateMouseWithTouches(bool on) { S().simulateTouches = on; }
 bool Input::GetKey(SDL_Keycode k) { return S().keysHeld.count(k) > 0; }
 bool Input::GetKeyDown(SDL_Keycode k) { return S().keysDown.count(k) > 0; }
 bool Input::GetKeyUp(SDL_Keycode k) { return S().keysUp.count(k) > 0; }
-bool Input::GetKey(std::string_view n) { SDL_Keycode k = KeyFromName(n); return k != SDLK_UNKNOWN && GetKey(k); }
-bool Input::GetKeyDown(std::string_view n) { SDL_Keycode k = KeyFromName(n); return k != SDLK_UNKNOWN && GetKeyDown(k); }
-bool Input::GetKeyUp(std::string_view n) { SDL_Keycode k = KeyFromName(n); return k != SDLK_UNKNOWN && GetKeyUp(k); }
-bool Input::anyKey() { auto& s = S(); return !s.keysHeld.empty() || s.held[0] || s.held[1] || s.held[2]; }
-bool Input::anyKeyDown() { auto& s = S(); return !s.keysDown.empty() || s.down[0] || s.down[1] || s.down[2]; }
+bool Input::GetKey(std::string_view n) {
+    SDL_Keycode k = KeyFromName(n);
+    return k != SDLK_UNKNOWN && GetKey(k);
+}
+bool Input::GetKeyDown(std::string_view n) {
+    SDL_Keycode k = KeyFromName(n);
+    return k != SDLK_UNKNOWN && GetKeyDown(k);
+}
+bool Input::GetKeyUp(std::string_view n) {
+    SDL_Keycode k = KeyFromName(n);
+    return k != SDLK_UNKNOWN && GetKeyUp(k);
+}
+bool Input::anyKey() {
+    auto& s = S();
+    return !s.keysHeld.empty() || s.held[0] || s.held[1] || s.held[2];
+}
+bool Input::anyKeyDown() {
+    auto& s = S();
+    return !s.keysDown.empty() || s.down[0] || s.down[1] || s.down[2];
+}
 
 float Input::GetAxis(std::string_view axis) {
     int i = AxisIndex(axis);

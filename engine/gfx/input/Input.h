@@ -9,11 +9,11 @@
 // outside the game area (on the bands of a framed window) are dropped.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include <SDL.h>
 
 #include "engine/core/Events.h"
 #include "engine/core/Math.h"

@@ -40,7 +40,8 @@ inline __m128i Blend4Sse2(__m128i s, __m128i d) {
     const __m128i rbMask = _mm_set1_epi32(0x00FF00FF);
     const __m128i ga = _mm_andnot_si128(rbMask, s);
     const __m128i rb = _mm_and_si128(s, rbMask);
-    const __m128i swapped = _mm_or_si128(ga, _mm_and_si128(_mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)), rbMask));
+    const __m128i swapped =
+        _mm_or_si128(ga, _mm_and_si128(_mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)), rbMask));
     const __m128i k = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
     const __m128i kk = _mm_or_si128(k, _mm_slli_epi32(k, 16));
     const __m128i kLo = _mm_unpacklo_epi32(kk, kk), kHi = _mm_unpackhi_epi32(kk, kk);
@@ -74,8 +75,8 @@ __attribute__((target("avx2"))) void RowAvx2(uint8_t* d, const uint32_t* src, in
         const __m256i dv = _mm256_loadu_si256(dp);
         const __m256i ga = _mm256_andnot_si256(rbMask, s);
         const __m256i rb = _mm256_and_si256(s, rbMask);
-        const __m256i swapped =
-            _mm256_or_si256(ga, _mm256_and_si256(_mm256_or_si256(_mm256_slli_epi32(rb, 16), _mm256_srli_epi32(rb, 16)), rbMask));
+        const __m256i swapped = _mm256_or_si256(
+            ga, _mm256_and_si256(_mm256_or_si256(_mm256_slli_epi32(rb, 16), _mm256_srli_epi32(rb, 16)), rbMask));
         const __m256i k = _mm256_sub_epi32(c255, _mm256_srli_epi32(s, 24));
         const __m256i kk = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
         // The unpacks work within each 128-bit half, like the ones on dv.

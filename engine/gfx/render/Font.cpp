@@ -1,19 +1,18 @@
 // System fonts through SDL2_ttf, text measuring and cached text rasters.
 #include "engine/gfx/render/Font.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <string>
-
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -89,7 +88,7 @@ std::vector<std::string> Candidates(FontFamily family, bool bold) {
         dirs = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF"};
     } else {
         files = {bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc"};
-        if (bold) files.push_back("NotoSansCJK-Regular.ttc");   // bold missing: regular still shows the text
+        if (bold) files.push_back("NotoSansCJK-Regular.ttc");  // bold missing: regular still shows the text
         dirs = {"/usr/share/fonts/opentype/noto", "/usr/share/fonts/noto-cjk", "/usr/share/fonts/google-noto-cjk",
                 "/usr/share/fonts/truetype/noto"};
     }
@@ -109,15 +108,33 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
     int extra = 0;
     uint32_t cp = 0;
-    if (c < 0x80) { ++i; return c; }
-    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-    else { ++i; return 0xFFFD; }
-    if (i + size_t(extra) >= s.size()) { i = s.size(); return 0xFFFD; }
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + size_t(extra) >= s.size()) {
+        i = s.size();
+        return 0xFFFD;
+    }
     for (int k = 1; k <= extra; ++k) {
         const auto cc = static_cast<unsigned char>(s[i + size_t(k)]);
-        if ((cc & 0xC0) != 0x80) { i += size_t(k); return 0xFFFD; }
+        if ((cc & 0xC0) != 0x80) {
+            i += size_t(k);
+            return 0xFFFD;
+        }
         cp = (cp << 6) | (cc & 0x3F);
     }
     i += size_t(extra) + 1;
@@ -168,9 +185,8 @@ std::string FontLibrary::PathOf(FontFamily family, bool bold) {
     if (found.empty()) {
         std::string tried;
         for (const auto& c : candidates) tried += "\n  " + c;
-        log::Error(std::string("No ") + (family == FontFamily::Latin ? "Latin" : "Japanese") +
-                   (bold ? " bold" : "") + " font found; install fonts-dejavu-core and fonts-noto-cjk. Tried:" +
-                   tried);
+        log::Error(std::string("No ") + (family == FontFamily::Latin ? "Latin" : "Japanese") + (bold ? " bold" : "") +
+                   " font found; install fonts-dejavu-core and fonts-noto-cjk. Tried:" + tried);
     }
     resolved[key] = found;
     return found;
@@ -218,7 +234,7 @@ FontFamily FontLibrary::FamilyFor(std::string_view utf8) {
     TTF_Font* cjk = nullptr;
     for (size_t i = 0; i < utf8.size();) {
         const uint32_t cp = NextCodePoint(utf8, i);
-        if (cp < 0x250 || cp == '\n' || cp == 0xFFFD) continue;   // Latin ranges DejaVu always covers
+        if (cp < 0x250 || cp == '\n' || cp == 0xFFFD) continue;  // Latin ranges DejaVu always covers
         if (!latin) latin = Get(FontFamily::Latin, 16, false);
         if (latin && TTF_GlyphIsProvided32(latin, cp)) continue;
         if (!cjk) cjk = Get(FontFamily::CJK, 16, false);

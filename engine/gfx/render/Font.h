@@ -24,11 +24,11 @@ class Renderer;
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
-    float size = 32.f;          // pixel height of the font
+    float size = 32.f;  // pixel height of the font
     bool bold = false;
-    Color color{1, 1, 1, 1};    // tint applied at draw time
-    float wrapWidth = 0.f;      // pixels; 0 = one line per '\n'
-    TextAlign align = TextAlign::Left;   // of lines within the block
+    Color color{1, 1, 1, 1};            // tint applied at draw time
+    float wrapWidth = 0.f;              // pixels; 0 = one line per '\n'
+    TextAlign align = TextAlign::Left;  // of lines within the block
 
     // Fields that change the raster (colour does not).
     bool SameLayout(const TextStyle& o) const {
@@ -46,7 +46,7 @@ public:
     // Latin unless the text holds a character the Latin font lacks and the
     // CJK font has it.
     static FontFamily FamilyFor(std::string_view utf8);
-    static std::string PathOf(FontFamily family, bool bold);   // "" if none found
+    static std::string PathOf(FontFamily family, bool bold);  // "" if none found
     static void CloseAll();
 };
 
@@ -64,7 +64,7 @@ public:
 
     // Renders when dirty; nullptr for empty text or when no font is available.
     const Texture* Get(Renderer& renderer);
-    Vec2 size(Renderer& renderer);   // pixel size of the current raster
+    Vec2 size(Renderer& renderer);  // pixel size of the current raster
 
     // Draws the block inside `box` (render pixels), aligned horizontally by the
     // style and vertically by `verticalAlign` (0 top, 0.5 middle, 1 bottom),

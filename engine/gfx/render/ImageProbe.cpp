@@ -104,19 +104,25 @@ std::optional<double> SvgLength(std::string_view v) {
     size_t i = 0;
     while (i < v.size() && (v[i] == ' ' || v[i] == '\t' || v[i] == '\n' || v[i] == '\r')) ++i;
     const size_t start = i;
-    while (i < v.size() && ((v[i] >= '0' && v[i] <= '9') || v[i] == '.' || v[i] == '-' || v[i] == '+' ||
-                            v[i] == 'e' || v[i] == 'E'))
+    while (i < v.size() &&
+           ((v[i] >= '0' && v[i] <= '9') || v[i] == '.' || v[i] == '-' || v[i] == '+' || v[i] == 'e' || v[i] == 'E'))
         ++i;
     if (i == start) return std::nullopt;
     const double n = std::strtod(std::string(v.substr(start, i - start)).c_str(), nullptr);
     const std::string_view unit = v.substr(i, 2);
     double scale = 1;
-    if (unit == "in") scale = 96;
-    else if (unit == "cm") scale = 96 / 2.54;
-    else if (unit == "mm") scale = 96 / 25.4;
-    else if (unit == "pt") scale = 96 / 72.0;
-    else if (unit == "pc") scale = 16;
-    else if (!unit.empty() && unit[0] == '%') return std::nullopt;
+    if (unit == "in")
+        scale = 96;
+    else if (unit == "cm")
+        scale = 96 / 2.54;
+    else if (unit == "mm")
+        scale = 96 / 25.4;
+    else if (unit == "pt")
+        scale = 96 / 72.0;
+    else if (unit == "pc")
+        scale = 16;
+    else if (!unit.empty() && unit[0] == '%')
+        return std::nullopt;
     return n * scale;
 }
 
@@ -144,7 +150,8 @@ bool ImageProbe::SvgSizeWithin(std::string_view text, std::string& error) {
     const size_t open = text.find("<svg");
     if (open == std::string_view::npos) return true;
     const size_t close = text.find('>', open);
-    const std::string_view tag = text.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
+    const std::string_view tag =
+        text.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
     std::optional<double> w, h;
     if (auto v = Attribute(tag, "width")) w = SvgLength(*v);
     if (auto v = Attribute(tag, "height")) h = SvgLength(*v);

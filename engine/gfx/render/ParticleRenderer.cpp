@@ -20,7 +20,8 @@ void ParticleRenderer::Draw(Renderer& renderer, const Camera& camera) {
     float largest = 0;
     for (const Particle& p : system->particles()) largest = std::max(largest, std::fabs(p.size));
     const int pixelSize = std::max(16, int(std::ceil(largest * ppu)));
-    const TexturePtr tex = sprite.empty() ? renderer.textures().SoftDisc() : renderer.textures().Get(sprite.texture, pixelSize);
+    const TexturePtr tex =
+        sprite.empty() ? renderer.textures().SoftDisc() : renderer.textures().Get(sprite.texture, pixelSize);
     if (!tex) return;
     const Vec2 target = renderer.targetSize();
     for (const Particle& p : system->particles()) {

@@ -13,14 +13,14 @@ class ParticleSystem;
 
 class ParticleRenderer : public Component, public WorldDrawable {
 public:
-    Sprite sprite;   // empty: the built-in soft dot
+    Sprite sprite;  // empty: the built-in soft dot
     Color tint{1, 1, 1, 1};
 
     void Draw(Renderer& renderer, const Camera& camera) override;
     void OnEnable() override;
     void OnDisable() override;
 
-    uint64_t particlesDrawn() const { return m_drawn; }   // last frame
+    uint64_t particlesDrawn() const { return m_drawn; }  // last frame
 
 private:
     uint64_t m_drawn = 0;

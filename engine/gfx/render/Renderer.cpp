@@ -2,13 +2,13 @@
 // SDL_RenderGeometry so partial fills and nine-slices keep sub-pixel accuracy.
 #include "engine/gfx/render/Renderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/render/Blend.h"
@@ -21,9 +21,7 @@ uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 2
 
 SDL_Color ToSdl(Color c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
-uint32_t Packed(SDL_Color c) {
-    return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | uint32_t(c.a);
-}
+uint32_t Packed(SDL_Color c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | uint32_t(c.a); }
 
 int FloatBits(float v) { return std::bit_cast<int>(v); }
 
@@ -86,8 +84,8 @@ bool Image::SavePNG(const std::string& path) const {
         log::Error("Cannot write an empty image to " + path);
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
-                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         log::Error(std::string("Cannot write ") + path + ": " + SDL_GetError());
         return false;
@@ -161,8 +159,9 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
         uint32_t value;
         std::memcpy(&value, bytes, 4);
         for (int yy = vy0; yy < vy1; ++yy) {
-            auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) + size_t(yy + oy) * size_t(f->pitch)) +
-                      (vx0 + ox);
+            auto* d =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) + size_t(yy + oy) * size_t(f->pitch)) +
+                (vx0 + ox);
             std::fill_n(d, vx1 - vx0, value);
         }
     } else {
@@ -282,8 +281,8 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
         }
     }
     if (!entry.flat && !entry.premultiplied.empty()) {
-        if (SDL_GetRenderTarget(m_sdl)) return false;   // drawing into a picture, not the frame
-        const int x0 = int(x), y0 = int(y);   // the back-end truncates the same way
+        if (SDL_GetRenderTarget(m_sdl)) return false;  // drawing into a picture, not the frame
+        const int x0 = int(x), y0 = int(y);            // the back-end truncates the same way
         for (const BlendPart& part : parts)
             if (part.w > 0 && part.h > 0) BlendIntoFrame(entry, key.w, part, x0, y0);
         ++m_drawCalls;
@@ -405,7 +404,7 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         const SDL_Color c = ToSdl(tint);
         SDL_Rect srcRect{0, 0, texture.width(), texture.height()};
         if (src) srcRect = SDL_Rect{int(src->x), int(src->y), int(src->w), int(src->h)};
-        const int w = int(dst.w), h = int(dst.h);   // the back-end's own truncation
+        const int w = int(dst.w), h = int(dst.h);  // the back-end's own truncation
         const bool plain = Packed(c) == 0xFFFFFFFFu && w == srcRect.w && h == srcRect.h;
         if (!plain && m_cacheDraws && texture.isFlat() && Packed(c) != 0xFFFFFFFFu && m_frameSurface &&
             !SDL_GetRenderTarget(m_sdl) && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32) {
@@ -420,7 +419,7 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
                 g = g * a / 255;
                 b = b * a / 255;
             }
-            CachedDraw row;   // one row, read again for every row (stride 0)
+            CachedDraw row;  // one row, read again for every row (stride 0)
             row.premultiplied.assign(size_t(std::max(w, 0)), a << 24 | r << 16 | g << 8 | b);
             BlendIntoFrame(row, 0, BlendPart{0, 0, w, h, true}, int(dst.x), int(dst.y));
             ++m_drawCalls;
@@ -443,8 +442,15 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         }
         const bool scaled = w != srcRect.w || h != srcRect.h;
         if (!plain && !(scaled && CutByClip(int(dst.x), int(dst.y), w, h))) {
-            const DrawKey key{.serial = texture.serial(), .tint = Packed(c), .kind = 0, .w = w, .h = h,
-                              .a = srcRect.x, .b = srcRect.y, .c = srcRect.w, .d = srcRect.h};
+            const DrawKey key{.serial = texture.serial(),
+                              .tint = Packed(c),
+                              .kind = 0,
+                              .w = w,
+                              .h = h,
+                              .a = srcRect.x,
+                              .b = srcRect.y,
+                              .c = srcRect.w,
+                              .d = srcRect.h};
             // The back-end scales into a picture of its own first (smoothly),
             // then copies that: with the plain blend when untinted, the
             // general blitter's when modulated.
@@ -512,15 +518,14 @@ void Renderer::DrawTextureFilled(const Texture& texture, const Rect& dst, FillMe
             if (origin == int(OriginVertical::Bottom)) part.y = dst.y + dst.h - part.h;
         }
         std::vector<SDL_Vertex> v{vertexAt({part.x, part.y}), vertexAt({part.x + part.w, part.y}),
-                                  vertexAt({part.x + part.w, part.y + part.h}),
-                                  vertexAt({part.x, part.y + part.h})};
+                                  vertexAt({part.x + part.w, part.y + part.h}), vertexAt({part.x, part.y + part.h})};
         Submit(&texture, v, {0, 1, 2, 0, 2, 3});
         return;
     }
 
     // Radial: a fan from the centre along the rectangle's edge, with the
     // corners inserted so the pie follows the picture's outline exactly.
-    static const float kStart[4] = {180.f, 90.f, 0.f, 270.f};   // Bottom, Right, Top, Left
+    static const float kStart[4] = {180.f, 90.f, 0.f, 270.f};  // Bottom, Right, Top, Left
     const float start = kStart[std::clamp(origin, 0, 3)];
     const float sweep = amount * 360.f;
     const float sign = clockwise ? 1.f : -1.f;
@@ -592,11 +597,19 @@ void Renderer::DrawTextureSliced(const Texture& texture, const Rect& dst, const 
     if (!ClipIsEmpty() && texture.valid() &&
         !CutByClip(int(xs[0]), int(ys[0]), int(xs[3] - xs[0]), int(ys[3] - ys[0]))) {
         // The pieces meet on whole pixels, so the panel moves as one picture.
-        const DrawKey key{.serial = texture.serial(), .tint = Packed(c), .kind = 1,
-                          .w = int(xs[3] - xs[0]), .h = int(ys[3] - ys[0]),
-                          .a = int(xs[1] - xs[0]), .b = int(xs[2] - xs[0]), .c = int(ys[1] - ys[0]),
-                          .d = int(ys[2] - ys[0]), .e = FloatBits(us[1]), .f = FloatBits(us[2]),
-                          .g = FloatBits(vs[1]), .k = FloatBits(vs[2])};
+        const DrawKey key{.serial = texture.serial(),
+                          .tint = Packed(c),
+                          .kind = 1,
+                          .w = int(xs[3] - xs[0]),
+                          .h = int(ys[3] - ys[0]),
+                          .a = int(xs[1] - xs[0]),
+                          .b = int(xs[2] - xs[0]),
+                          .c = int(ys[1] - ys[0]),
+                          .d = int(ys[2] - ys[0]),
+                          .e = FloatBits(us[1]),
+                          .f = FloatBits(us[2]),
+                          .g = FloatBits(vs[1]),
+                          .k = FloatBits(vs[2])};
         // Every piece goes through the same two steps as a single picture.
         const std::vector<BlendPart> parts{{0, 0, key.w, key.h, Packed(c) != 0xFFFFFFFFu}};
         const bool cached = DrawCached(texture, key, xs[0], ys[0], parts, [&] {
@@ -614,7 +627,8 @@ void Renderer::DrawGeometry(const Texture* texture, const std::vector<Vertex2D>&
                             const std::vector<int>& indices) {
     std::vector<SDL_Vertex> v;
     v.reserve(vertices.size());
-    for (const auto& in : vertices) v.push_back(SDL_Vertex{{in.position.x, in.position.y}, ToSdl(in.color), {in.uv.x, in.uv.y}});
+    for (const auto& in : vertices)
+        v.push_back(SDL_Vertex{{in.position.x, in.position.y}, ToSdl(in.color), {in.uv.x, in.uv.y}});
     Submit(texture, v, indices);
 }
 
@@ -663,7 +677,7 @@ void Renderer::ApplyClip() {
         return;
     }
     const Rect& c = m_clips.back();
-    if (c.w <= 0.f || c.h <= 0.f) return;   // nothing draws (ClipIsEmpty)
+    if (c.w <= 0.f || c.h <= 0.f) return;  // nothing draws (ClipIsEmpty)
     // Whole pixels covering the clip; a pixel is kept if its centre is inside.
     const int x0 = int(std::lround(c.x)), y0 = int(std::lround(c.y));
     const int x1 = int(std::lround(c.x + c.w)), y1 = int(std::lround(c.y + c.h));

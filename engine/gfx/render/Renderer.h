@@ -28,15 +28,15 @@ enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 // RGBA8 copy of (part of) the frame.
 struct Image {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;   // row-major, 4 bytes per pixel
-    Color At(int x, int y) const;   // {0,0,0,0} outside
-    bool SavePNG(const std::string& path) const;   // false (logged) on failure
+    std::vector<uint8_t> rgba;                    // row-major, 4 bytes per pixel
+    Color At(int x, int y) const;                 // {0,0,0,0} outside
+    bool SavePNG(const std::string& path) const;  // false (logged) on failure
 };
 
 struct Vertex2D {
-    Vec2 position;   // render pixels
+    Vec2 position;  // render pixels
     Color color{1, 1, 1, 1};
-    Vec2 uv;         // 0..1 over the texture
+    Vec2 uv;  // 0..1 over the texture
 };
 
 class Renderer {
@@ -53,7 +53,7 @@ public:
     int width() const;
     int height() const;
     Vec2 targetSize() const { return {float(width()), float(height())}; }
-    int outputWidth() const;    // the whole output in pixels
+    int outputWidth() const;  // the whole output in pixels
     int outputHeight() const;
 
     // Draws go to this part of the output (whole pixels): render points and
@@ -63,7 +63,7 @@ public:
     void SetViewport(const Rect& area);
     void ResetViewport();
     bool hasViewport() const { return m_hasViewport; }
-    Rect viewport() const;   // the whole output when none
+    Rect viewport() const;  // the whole output when none
 
     TextureCache& textures() { return *m_textures; }
 
@@ -108,7 +108,7 @@ public:
     void PushClip(const Rect& rect);
     void PopClip();
     bool hasClip() const { return !m_clips.empty(); }
-    Rect currentClip() const;   // whole target when none
+    Rect currentClip() const;  // whole target when none
 
     // Reads what the output shows, viewport or not: `area` in output pixels.
     Image ReadPixels() const;
@@ -125,20 +125,20 @@ private:
     struct DrawKey {
         uint64_t serial = 0;
         uint32_t tint = 0;
-        int kind = 0;   // 0 copy, 1 nine-slice
+        int kind = 0;  // 0 copy, 1 nine-slice
         int w = 0, h = 0;
-        int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, k = 0;   // source rect / slice layout
+        int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, k = 0;  // source rect / slice layout
         bool operator==(const DrawKey&) const = default;
     };
     struct DrawKeyHash {
         size_t operator()(const DrawKey& k) const;
     };
     struct CachedDraw {
-        SDL_Texture* texture = nullptr;   // owned; null until built or when flat
+        SDL_Texture* texture = nullptr;  // owned; null until built or when flat
         bool built = false;
         bool flat = false;
         uint8_t flatColor[4] = {0, 0, 0, 0};
-        std::vector<uint32_t> premultiplied;   // a << 24 | r, g, b times a, for blending by hand
+        std::vector<uint32_t> premultiplied;  // a << 24 | r, g, b times a, for blending by hand
         uint64_t firstFrame = 0;
         uint64_t lastFrame = 0;
     };
@@ -169,7 +169,7 @@ private:
     std::vector<Rect> m_clips;
     uint64_t m_drawCalls = 0;
     SDL_Surface* m_frameSurface = nullptr;
-    bool m_cacheDraws = false;   // software back-end with render targets
+    bool m_cacheDraws = false;  // software back-end with render targets
     bool m_hasViewport = false;
     Rect m_viewport;
     uint64_t m_frame = 0;

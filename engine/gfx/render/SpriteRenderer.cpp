@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/gfx/Graphics.h"
 #include "engine/gfx/render/Camera.h"
 #include "engine/gfx/render/Renderer.h"
-#include "engine/gfx/Graphics.h"
 
 namespace engine {
 

@@ -14,9 +14,9 @@
 namespace engine {
 
 struct Sprite {
-    std::string texture;          // content-relative file, e.g. "art/car.svg"
+    std::string texture;  // content-relative file, e.g. "art/car.svg"
     float pixelsPerUnit = 100.f;
-    Vec2 pivot{0.5f, 0.5f};       // fraction of the picture, (0,0) bottom-left
+    Vec2 pivot{0.5f, 0.5f};  // fraction of the picture, (0,0) bottom-left
 
     Sprite() = default;
     Sprite(std::string file, float ppu = 100.f, Vec2 pivotFraction = {0.5f, 0.5f})
@@ -31,7 +31,7 @@ public:
     Color color{1, 1, 1, 1};
     bool flipX = false;
     bool flipY = false;
-    std::optional<Vec2> size;   // world units before the transform's scale
+    std::optional<Vec2> size;  // world units before the transform's scale
 
     SpriteRenderer() = default;
     explicit SpriteRenderer(Sprite s) : sprite(std::move(s)) {}

@@ -2,14 +2,14 @@
 // checker placeholder for anything that fails.
 #include "engine/gfx/render/Texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string_view>
 #include <utility>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -62,7 +62,8 @@ bool SvgDrawable(const std::string& path, const std::string& text) {
 int PixelAttribute(std::string_view tag, std::string_view name) {
     size_t at = 0;
     while ((at = tag.find(name, at)) != std::string_view::npos) {
-        const bool wordStart = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
+        const bool wordStart =
+            at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
         at += name.size();
         if (!wordStart || tag.substr(at, 2) != "=\"") continue;
         const size_t begin = at + 2, end = tag.find('"', begin);

@@ -29,7 +29,7 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     SDL_Texture* sdl() const { return m_texture; }
-    int width() const { return m_width; }    // pixels of this raster
+    int width() const { return m_width; }  // pixels of this raster
     int height() const { return m_height; }
     const std::string& name() const { return m_name; }
     bool isPlaceholder() const { return m_placeholder; }
@@ -44,7 +44,7 @@ public:
     // Every pixel the same colour (known for uploaded surfaces): drawing it
     // is filling a rectangle with that colour.
     bool isFlat() const { return m_flat; }
-    const uint8_t* flatColor() const { return m_flatColor; }   // r, g, b, a
+    const uint8_t* flatColor() const { return m_flatColor; }  // r, g, b, a
     // False once the renderer it was made for is gone (SDL freed it then).
     bool valid() const { return m_epoch == s_epoch; }
 
@@ -99,10 +99,13 @@ public:
     static int SizeBucket(int pixelSize);
 
     void Clear();
-    uint64_t loadCount() const { return m_loads; }   // rasterisations/decodes done
+    uint64_t loadCount() const { return m_loads; }  // rasterisations/decodes done
 
 private:
-    struct Natural { int w = 0, h = 0; bool ok = false; };
+    struct Natural {
+        int w = 0, h = 0;
+        bool ok = false;
+    };
     const Natural& LookupNatural(const std::string& name);
     std::string ResolvePath(const std::string& name) const;
 

@@ -287,7 +287,7 @@ struct RayWalker {
         bool inside = local.x >= r.x && local.x <= r.x + r.w && local.y >= r.y && local.y <= r.y + r.h;
         bool showGraphic = true;
         bool clip = Clips(go, showGraphic);
-        if (clip && !inside) return;   // nothing clipped by it can be hit here
+        if (clip && !inside) return;  // nothing clipped by it can be hit here
         if (Graphic* g = GraphicOf(go); g && g->raycastTarget && inside && g->IsRaycastLocationValid(local)) {
             RaycastResult res;
             res.gameObject = go;

@@ -29,8 +29,8 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 struct UiDrawContext {
     Renderer* renderer = nullptr;
     const class Canvas* canvas = nullptr;
-    const Camera* camera = nullptr;   // world canvases
-    float alpha = 1.f;                // product of the enclosing group alphas
+    const Camera* camera = nullptr;  // world canvases
+    float alpha = 1.f;               // product of the enclosing group alphas
     // Render pixels per canvas unit of the root canvas (text and slices are
     // rasterised at this scale so they stay crisp).
     float pixelsPerUnit = 1.f;
@@ -56,7 +56,7 @@ public:
     Canvas* rootCanvas();
     // Canvas units to screen pixels for screen canvases (from the scaler).
     float scaleFactor() const { return m_scaleFactor; }
-    void SetScaleFactor(float f);   // when no CanvasScaler decides
+    void SetScaleFactor(float f);  // when no CanvasScaler decides
     // Canvases that draw on their own (roots and overriding nested ones).
     bool drawsSeparately() const;
     const Camera* eventCamera() const;

@@ -17,7 +17,6 @@ public:
     // Product of this group's alpha and the enclosing ones (stopping at one
     // that ignores its parents).
     float effectiveAlpha() const;
-
 };
 
 // Whether groups above `go` (itself included) allow interaction / raycasts.

@@ -16,8 +16,8 @@ public:
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080, 1920};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-    float matchWidthOrHeight = 0.f;   // 0: follow the width, 1: the height (log blend between)
-    float scaleFactor = 1.f;          // ConstantPixelSize
+    float matchWidthOrHeight = 0.f;  // 0: follow the width, 1: the height (log blend between)
+    float scaleFactor = 1.f;         // ConstantPixelSize
 
     // Scale for a screen of the given pixel size.
     float ComputeScale(Vec2 screenSize) const;

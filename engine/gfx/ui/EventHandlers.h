@@ -19,15 +19,15 @@ class Canvas;
 
 struct RaycastResult {
     GameObject* gameObject = nullptr;
-    Graphic* graphic = nullptr;       // interface hits
-    Collider2D* collider = nullptr;   // world collider hits
+    Graphic* graphic = nullptr;      // interface hits
+    Collider2D* collider = nullptr;  // world collider hits
     Canvas* canvas = nullptr;
     Vec2 screenPosition{0, 0};
     Vec2 worldPosition{0, 0};
     int sortingLayer = 0;
     int sortingOrder = 0;
-    int depth = 0;                    // draw index within its canvas (higher = on top)
-    bool overlay = false;             // from a screen canvas (above the world)
+    int depth = 0;         // draw index within its canvas (higher = on top)
+    bool overlay = false;  // from a screen canvas (above the world)
     bool isValid() const { return gameObject != nullptr; }
 };
 
@@ -57,16 +57,56 @@ public:
     bool IsPointerMoving() const { return delta.SqrLength() > 0; }
 };
 
-class IPointerDownHandler { public: virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData& e) = 0; };
-class IPointerUpHandler { public: virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData& e) = 0; };
-class IPointerClickHandler { public: virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData& e) = 0; };
-class IPointerEnterHandler { public: virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData& e) = 0; };
-class IPointerExitHandler { public: virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData& e) = 0; };
-class IInitializePotentialDragHandler { public: virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData& e) = 0; };
-class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
-class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
-class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
-class IScrollHandler { public: virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData& e) = 0; };
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+class IPointerEnterHandler {
+public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+class IPointerExitHandler {
+public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+class IInitializePotentialDragHandler {
+public:
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
+};
 
 // Sending events by hand (the touch dispatch of the game calls handlers on
 // every hit itself).

@@ -157,7 +157,7 @@ void EventSystem::Process() {
         }
         m_laidOutCanvases = std::move(live);
     }
-    const auto steps = Input::pointerSteps();   // copy: handlers may poll nothing, but stay safe
+    const auto steps = Input::pointerSteps();  // copy: handlers may poll nothing, but stay safe
     for (const auto& s : steps) {
         PointerEventData& d = m_pointers[s.pointerId];
         d.pointerId = s.pointerId;
@@ -214,7 +214,8 @@ void EventSystem::PointerDown(PointerEventData& d) {
     GameObject* go = hit.gameObject;
     if (d.pointerId != kMousePointerId) UpdateHover(d, go);
 
-    GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    GameObject* press =
+        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(go);
     float now = Time::unscaledTime();
     if (press && press == d.pointerPress.get() && now - d.clickTime < 0.3f)
@@ -257,7 +258,7 @@ void EventSystem::PointerUp(PointerEventData& d) {
     GameObject* press = d.pointerPress.get();
     if (press) ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit.gameObject);
-    press = d.pointerPress.get();   // the up handler may have destroyed it
+    press = d.pointerPress.get();  // the up handler may have destroyed it
     if (press && press == clickHandler && d.eligibleForClick)
         ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     if (d.dragging)

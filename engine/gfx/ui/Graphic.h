@@ -38,7 +38,10 @@ public:
     virtual void DrawUi(const UiDrawContext& ctx) = 0;
     // Whether a point already inside the rectangle hits (images may refuse
     // fully transparent areas later; default: yes).
-    virtual bool IsRaycastLocationValid(Vec2 localPoint) const { (void)localPoint; return true; }
+    virtual bool IsRaycastLocationValid(Vec2 localPoint) const {
+        (void)localPoint;
+        return true;
+    }
 
     // The rectangle in render pixels: centre, size (before rotation),
     // rotation in degrees and mirror flags from negative scales.

@@ -101,7 +101,7 @@ void Image::DrawUi(const UiDrawContext& ctx) {
         }
         TexturePtr tex = cache.Get(sprite.texture, RasterSize(std::max(natural.x, natural.y) * screenPerNatural));
         if (!tex) return;
-        float k = float(tex->width()) / natural.x;   // texture pixels per natural pixel
+        float k = float(tex->width()) / natural.x;  // texture pixels per natural pixel
         Rect texBorder{border.left * k, border.top * k, border.right * k, border.bottom * k};
         renderer.DrawTextureSliced(*tex, box.rect, texBorder, screenPerNatural / k, c);
         return;

@@ -26,7 +26,7 @@ public:
     float pixelsPerUnitMultiplier = 1.f;  // >1 makes slice corners smaller
     bool fillCenter = true;
     FillMethod fillMethod = FillMethod::Radial360;
-    int fillOrigin = 0;                   // OriginHorizontal / OriginVertical / Origin360 value
+    int fillOrigin = 0;  // OriginHorizontal / OriginVertical / Origin360 value
     float fillAmount = 1.f;
     bool fillClockwise = true;
     bool preserveAspect = false;

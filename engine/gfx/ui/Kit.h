@@ -53,24 +53,50 @@ inline RectTransform* Stretch(Component* c, float left = 0, float right = 0, flo
 
 // Read as a sentence: TextStyle().Sized(44).Colored(ink).Aligned(...).Bold().
 struct TextStyle {
-    float size = 0;                  // 0: the theme's body size
-    std::optional<Color> color;      // none: the theme's ink
+    float size = 0;              // 0: the theme's body size
+    std::optional<Color> color;  // none: the theme's ink
     TextAnchor align = TextAnchor::MiddleLeft;
     bool bold = false;
-    bool wrap = true;                // false: one line (shrinks with ShrinkTo, else may run past)
-    float minSize = 0;               // > 0: shrinks down to this size to fit
-    int lines = 0;                   // > 0: at most this many wrapped lines
-    bool ellipsis = false;           // cut with "…" what does not fit at the smallest size
+    bool wrap = true;       // false: one line (shrinks with ShrinkTo, else may run past)
+    float minSize = 0;      // > 0: shrinks down to this size to fit
+    int lines = 0;          // > 0: at most this many wrapped lines
+    bool ellipsis = false;  // cut with "…" what does not fit at the smallest size
 
-    TextStyle& Sized(float s) { size = s; return *this; }
-    TextStyle& Colored(Color c) { color = c; return *this; }
-    TextStyle& Aligned(TextAnchor a) { align = a; return *this; }
-    TextStyle& Bold(bool b = true) { bold = b; return *this; }
-    TextStyle& OneLine() { wrap = false; lines = 1; return *this; }
-    TextStyle& Lines(int most) { wrap = most != 1; lines = most; return *this; }
-    TextStyle& ShrinkTo(float smallest) { minSize = smallest; return *this; }
+    TextStyle& Sized(float s) {
+        size = s;
+        return *this;
+    }
+    TextStyle& Colored(Color c) {
+        color = c;
+        return *this;
+    }
+    TextStyle& Aligned(TextAnchor a) {
+        align = a;
+        return *this;
+    }
+    TextStyle& Bold(bool b = true) {
+        bold = b;
+        return *this;
+    }
+    TextStyle& OneLine() {
+        wrap = false;
+        lines = 1;
+        return *this;
+    }
+    TextStyle& Lines(int most) {
+        wrap = most != 1;
+        lines = most;
+        return *this;
+    }
+    TextStyle& ShrinkTo(float smallest) {
+        minSize = smallest;
+        return *this;
+    }
     // Only for texts a player can read cut (names); never amounts or instructions.
-    TextStyle& Ellipsis(bool allow = true) { ellipsis = allow; return *this; }
+    TextStyle& Ellipsis(bool allow = true) {
+        ellipsis = allow;
+        return *this;
+    }
 };
 
 // A child holding a label. Labels never catch taps.
@@ -98,20 +124,29 @@ Image* Filled(GameObject* go, std::string_view file, FillMethod method, int orig
 // ---- Buttons ----
 
 struct ButtonStyle {
-    std::string art;                 // the body; empty: a flat rectangle
-    float border = 0;                // > 0: the body is nine-sliced
+    std::string art;   // the body; empty: a flat rectangle
+    float border = 0;  // > 0: the body is nine-sliced
     Color tint = Color::White();
     TextStyle caption = TextStyle().Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold();
-    RectOffset captionInset;         // the caption's room inside the body
+    RectOffset captionInset;  // the caption's room inside the body
 
     ButtonStyle& Art(std::string file, float sliceBorder = 0) {
         art = std::move(file);
         border = sliceBorder;
         return *this;
     }
-    ButtonStyle& Tinted(Color c) { tint = c; return *this; }
-    ButtonStyle& Caption(TextStyle t) { caption = t; return *this; }
-    ButtonStyle& CaptionSized(float size) { caption.size = size; return *this; }
+    ButtonStyle& Tinted(Color c) {
+        tint = c;
+        return *this;
+    }
+    ButtonStyle& Caption(TextStyle t) {
+        caption = t;
+        return *this;
+    }
+    ButtonStyle& CaptionSized(float size) {
+        caption.size = size;
+        return *this;
+    }
     ButtonStyle& Inset(float left, float right, float top, float bottom) {
         captionInset = {left, right, top, bottom};
         return *this;
@@ -127,7 +162,7 @@ template <class B>
 struct ButtonParts {
     B* button;
     Image* body;
-    Text* caption;   // the child "Caption"
+    Text* caption;  // the child "Caption"
 };
 
 // A button: its body, then the caption over it. `B` is the button

@@ -33,19 +33,25 @@ float Property(const RectTransform* rt, F&& get, float fallback) {
 }  // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform* rt, int axis) {
-    return axis == 0 ? Property(rt, [](const ILayoutElement& e) { return e.minWidth(); }, 0.f)
-                     : Property(rt, [](const ILayoutElement& e) { return e.minHeight(); }, 0.f);
+    return axis == 0 ? Property(
+                           rt, [](const ILayoutElement& e) { return e.minWidth(); }, 0.f)
+                     : Property(
+                           rt, [](const ILayoutElement& e) { return e.minHeight(); }, 0.f);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rt, int axis) {
-    float pref = axis == 0 ? Property(rt, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0.f)
-                           : Property(rt, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0.f);
+    float pref = axis == 0 ? Property(
+                                 rt, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0.f)
+                           : Property(
+                                 rt, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0.f);
     return std::max(pref, GetMinSize(rt, axis));
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform* rt, int axis) {
-    return axis == 0 ? Property(rt, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0.f)
-                     : Property(rt, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0.f);
+    return axis == 0 ? Property(
+                           rt, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0.f)
+                     : Property(
+                           rt, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0.f);
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform* rt) {

@@ -26,7 +26,7 @@ public:
 
 class LayoutElement : public Component, public ILayoutElement {
 public:
-    bool ignoreLayout = false;   // the parent's layout group leaves it alone
+    bool ignoreLayout = false;  // the parent's layout group leaves it alone
     float minWidth_ = -1, minHeight_ = -1;
     float preferredWidth_ = -1, preferredHeight_ = -1;
     float flexibleWidth_ = -1, flexibleHeight_ = -1;
@@ -41,19 +41,37 @@ public:
     int layoutPriority() const override { return priority; }
 
     // Named setters, for building scenes readably.
-    LayoutElement& SetPreferredHeight(float v) { preferredHeight_ = v; return *this; }
-    LayoutElement& SetPreferredWidth(float v) { preferredWidth_ = v; return *this; }
-    LayoutElement& SetMinHeight(float v) { minHeight_ = v; return *this; }
-    LayoutElement& SetMinWidth(float v) { minWidth_ = v; return *this; }
-    LayoutElement& SetFlexibleHeight(float v) { flexibleHeight_ = v; return *this; }
-    LayoutElement& SetFlexibleWidth(float v) { flexibleWidth_ = v; return *this; }
+    LayoutElement& SetPreferredHeight(float v) {
+        preferredHeight_ = v;
+        return *this;
+    }
+    LayoutElement& SetPreferredWidth(float v) {
+        preferredWidth_ = v;
+        return *this;
+    }
+    LayoutElement& SetMinHeight(float v) {
+        minHeight_ = v;
+        return *this;
+    }
+    LayoutElement& SetMinWidth(float v) {
+        minWidth_ = v;
+        return *this;
+    }
+    LayoutElement& SetFlexibleHeight(float v) {
+        flexibleHeight_ = v;
+        return *this;
+    }
+    LayoutElement& SetFlexibleWidth(float v) {
+        flexibleWidth_ = v;
+        return *this;
+    }
 };
 
 // Combined layout values of an element from all its layout components.
 class LayoutUtility {
 public:
     static float GetMinSize(const RectTransform* rect, int axis);
-    static float GetPreferredSize(const RectTransform* rect, int axis);   // at least the min size
+    static float GetPreferredSize(const RectTransform* rect, int axis);  // at least the min size
     static float GetFlexibleSize(const RectTransform* rect, int axis);
     static float GetMinWidth(const RectTransform* r) { return GetMinSize(r, 0); }
     static float GetPreferredWidth(const RectTransform* r) { return GetPreferredSize(r, 0); }

@@ -36,7 +36,7 @@ void LayoutGroup::SetTotals(int axis, float min, float preferred, float flexible
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
     if (!child) return;
-    float anchor = axis == 0 ? 0.f : 1.f;   // measured from the left / the top
+    float anchor = axis == 0 ? 0.f : 1.f;  // measured from the left / the top
     At(child->anchorMin, axis) = anchor;
     At(child->anchorMax, axis) = anchor;
     At(child->sizeDelta, axis) = size;
@@ -140,7 +140,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             itemFlexMultiplier = surplus / m_flexible[axis];
     }
     float minMaxLerp = 0;
-    if (m_min[axis] != m_preferred[axis]) minMaxLerp = Clamp01((size - m_min[axis]) / (m_preferred[axis] - m_min[axis]));
+    if (m_min[axis] != m_preferred[axis])
+        minMaxLerp = Clamp01((size - m_min[axis]) / (m_preferred[axis] - m_min[axis]));
     for (RectTransform* child : children) {
         ChildSizes s = GetChildSizes(child, axis, controlSize, forceExpand);
         float childSize = LerpUnclamped(s.min, s.preferred, minMaxLerp) + s.flexible * itemFlexMultiplier;

@@ -15,13 +15,19 @@ namespace engine::ui {
 class RectTransform;
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 // 0 left/top, 0.5 centre, 1 right/bottom.
 float AnchorFractionX(TextAnchor a);
-float AnchorFractionY(TextAnchor a);   // from the top
+float AnchorFractionY(TextAnchor a);  // from the top
 
 struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;
@@ -50,7 +56,7 @@ public:
 protected:
     void SetTotals(int axis, float min, float preferred, float flexible);
     void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size);
-    void SetChildAlongAxis(RectTransform* child, int axis, float pos);   // keeps its size
+    void SetChildAlongAxis(RectTransform* child, int axis, float pos);  // keeps its size
     float m_min[2] = {0, 0}, m_preferred[2] = {0, 0}, m_flexible[2] = {-1, -1};
 };
 

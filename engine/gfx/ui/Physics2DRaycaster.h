@@ -11,7 +11,7 @@ namespace engine::ui {
 
 class Physics2DRaycaster : public Component {
 public:
-    int eventMask = ~0;   // GameObject::layer bits
+    int eventMask = ~0;  // GameObject::layer bits
 
     // Colliders under the screen point (through this object's camera, or the
     // main camera), appended as world hits.

@@ -15,7 +15,7 @@ public:
     TexturePtr texture;
     // Part of the texture shown, in 0..1 units (x, y from the top-left).
     Rect uvRect{0, 0, 1, 1};
-    bool preserveAspect = false;   // letterbox inside the rectangle
+    bool preserveAspect = false;  // letterbox inside the rectangle
 
     RawImage() = default;
     explicit RawImage(TexturePtr t) : texture(std::move(t)) {}

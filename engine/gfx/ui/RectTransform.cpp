@@ -89,7 +89,7 @@ Vec2 RectTransform::PivotInParent() const {
 }
 
 void RectTransform::SyncTransform() {
-    if (!parentRect()) return;   // a root rectangle (a canvas) is placed by its owner
+    if (!parentRect()) return;  // a root rectangle (a canvas) is placed by its owner
     Transform& t = transform();
     if (m_hasSynced && (t.localPosition.x != m_synced.x || t.localPosition.y != m_synced.y)) {
         // Someone moved the transform itself (a move tween, a punch): keep it.

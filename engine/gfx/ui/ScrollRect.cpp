@@ -39,7 +39,7 @@ float RubberDelta(float overStretching, float viewSize) {
            (overStretching < 0 ? -1.f : 1.f);
 }
 
-constexpr float kWheelUnits = 40.f;   // canvas units per wheel notch
+constexpr float kWheelUnits = 40.f;  // canvas units per wheel notch
 }  // namespace
 
 RectTransform* ScrollRect::viewRect() {

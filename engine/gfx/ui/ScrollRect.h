@@ -21,7 +21,7 @@ public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     Ref<RectTransform> content;
-    Ref<RectTransform> viewport;   // own rectangle when unset
+    Ref<RectTransform> viewport;  // own rectangle when unset
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;

@@ -17,7 +17,7 @@ public:
 
     Ref<RectTransform> handleRect;
     Direction direction = Direction::LeftToRight;
-    int numberOfSteps = 0;   // 0: continuous
+    int numberOfSteps = 0;  // 0: continuous
     Event<float> onValueChanged;
 
     float value() const { return m_value; }

@@ -20,7 +20,9 @@ void Selectable::SetInteractable(bool on) {
 bool Selectable::IsInteractable() const { return m_interactable && GroupsAllowInteraction(gameObject()); }
 
 bool Selectable::IsPressed() const { return isActiveAndEnabled() && IsInteractable() && m_pointerDown; }
-bool Selectable::IsHighlighted() const { return isActiveAndEnabled() && IsInteractable() && m_pointerInside && !m_pointerDown; }
+bool Selectable::IsHighlighted() const {
+    return isActiveAndEnabled() && IsInteractable() && m_pointerInside && !m_pointerDown;
+}
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;

@@ -31,7 +31,7 @@ public:
 
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
-    Ref<Graphic> targetGraphic;   // defaults to the graphic on the same object
+    Ref<Graphic> targetGraphic;  // defaults to the graphic on the same object
 
     bool interactable() const { return m_interactable; }
     void SetInteractable(bool on);

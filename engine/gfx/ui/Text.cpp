@@ -147,7 +147,7 @@ const Text::Fit& Text::CurrentFit() const {
     // shorter start never fits worse, so a binary search over the code point
     // boundaries finds it in a few measures, however long the text: trying
     // every length measured the text once per character.
-    static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";   // …
+    static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // …
     std::string_view text(m_text);
     std::vector<size_t> ends;
     for (size_t end = PreviousCodePoint(text, text.size()); end > 0; end = PreviousCodePoint(text, end))

@@ -8,8 +8,8 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 
 #include "engine/gfx/render/Font.h"
 #include "engine/gfx/ui/Graphic.h"
@@ -29,7 +29,7 @@ public:
     const std::string& text() const { return m_text; }
     void SetText(std::string_view t) { m_text = std::string(t); }
 
-    float fontSize = 40.f;   // canvas units
+    float fontSize = 40.f;  // canvas units
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;

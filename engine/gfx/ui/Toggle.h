@@ -14,7 +14,7 @@ public:
     enum class ToggleTransition { None, Fade };
 
     ToggleTransition toggleTransition = ToggleTransition::Fade;
-    Ref<Graphic> graphic;   // the check mark
+    Ref<Graphic> graphic;  // the check mark
     Event<bool> onValueChanged;
 
     bool isOn() const { return m_isOn; }

@@ -23,7 +23,7 @@ void ToggleGroup::NotifyToggleOn(Toggle* t, bool notify) {
     for (auto& r : copy) {
         Toggle* o = r.get();
         if (!o || o == t || !o->isOn()) continue;
-        o->m_isOn = false;   // direct: the group rule must not refuse this
+        o->m_isOn = false;  // direct: the group rule must not refuse this
         o->PlayEffect(o->toggleTransition == Toggle::ToggleTransition::None);
         if (notify) o->onValueChanged.Invoke(false);
     }

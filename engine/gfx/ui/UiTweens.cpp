@@ -23,8 +23,7 @@ Tween UiTweens::Fill(Image& image, float toAmount, float duration) {
 
 Tween UiTweens::Fade(CanvasGroup& group, float toAlpha, float duration) {
     CanvasGroup* p = &group;
-    return Tween::To<float>([p] { return p->alpha; }, [p](float a) { p->alpha = a; }, toAlpha, duration)
-        .SetTarget(p);
+    return Tween::To<float>([p] { return p->alpha; }, [p](float a) { p->alpha = a; }, toAlpha, duration).SetTarget(p);
 }
 
 Tween UiTweens::AnchorPosX(RectTransform& r, float to, float duration) {

@@ -1,17 +1,17 @@
 // The runner: option errors, help, and a headless run writing its log.
-#include <gmock/gmock.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <gmock/gmock.h>
+
+#include "Probe.h"
 #include "engine/core/Application.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "Probe.h"
 
 using namespace engine;
 using ::testing::HasSubstr;
@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"NoStep", {"--fixed-step", "0"}, 2, "invalid value '0' for --fixed-step"},
         BadArgs{"BadSet", {"--set", "novalue"}, 2, "expected KEY=VALUE"},
         BadArgs{"UnusableDataDir", {"--headless", "--data-dir", "/proc/tollway-nope"}, 1, "cannot use data folder"},
-        BadArgs{"UnknownScene", {"--headless", "--fixed-dt", "--data-dir", "$DATA", "--scene", "Nope"}, 2,
+        BadArgs{"UnknownScene",
+                {"--headless", "--fixed-dt", "--data-dir", "$DATA", "--scene", "Nope"},
+                2,
                 "unknown scene 'Nope'"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,13 +1,12 @@
 // The data folder's lock: one holder at a time, the second told who holds
 // it, the lock gone with its holder, and folders where no game ran left
 // untouched when asked to.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/DataFolderLock.h"
 #include "support/TestSupport.h"

@@ -1,10 +1,10 @@
 // Multicast events and their RAII subscriptions.
-#include <gmock/gmock.h>
-
 #include <optional>
 
-#include "engine/core/Events.h"
+#include <gmock/gmock.h>
+
 #include "Probe.h"
+#include "engine/core/Events.h"
 
 using namespace engine;
 using ::testing::ElementsAre;

@@ -1,14 +1,13 @@
 // Replaceable files: atomic writes against hostile targets and planted
 // temporaries, bounded reads of things that are not regular files.
-#include <gtest/gtest.h>
-
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <functional>
-#include <filesystem>
-#include <fstream>
+#include <gtest/gtest.h>
 
 #include "engine/core/Files.h"
 #include "support/TestSupport.h"
@@ -111,9 +110,9 @@ TEST_F(FilesTest, ReadRefusesWhatIsNotARegularFileWithoutBlocking) {
         const char* name;
         Files::ReadStatus status;
     } cases[] = {
-        {"fifo", Files::ReadStatus::Error},      {"folder", Files::ReadStatus::Error},
-        {"zero", Files::ReadStatus::Error},      {"big", Files::ReadStatus::TooLarge},
-        {"fits", Files::ReadStatus::Ok},         {"missing", Files::ReadStatus::Missing},
+        {"fifo", Files::ReadStatus::Error}, {"folder", Files::ReadStatus::Error},
+        {"zero", Files::ReadStatus::Error}, {"big", Files::ReadStatus::TooLarge},
+        {"fits", Files::ReadStatus::Ok},    {"missing", Files::ReadStatus::Missing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

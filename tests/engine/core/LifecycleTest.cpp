@@ -1,9 +1,9 @@
 // Lifecycle order, deferred destruction, weak handles and hierarchy.
 #include <gmock/gmock.h>
 
+#include "Probe.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
-#include "Probe.h"
 
 using namespace engine;
 using enginetest::Calls;
@@ -28,8 +28,8 @@ TEST_F(Lifecycle, FullSequenceFromCreationToDestroy) {
     E().SendApplicationQuit();
     Destroy(go);
     E().Step();  // destroy happens at the end of this frame, after its updates
-    EXPECT_THAT(Calls(), ElementsAre("p.Pause", "p.Resume", "p.Quit", "p.Update", "p.LateUpdate", "p.OnDisable",
-                                     "p.OnDestroy"));
+    EXPECT_THAT(Calls(),
+                ElementsAre("p.Pause", "p.Resume", "p.Quit", "p.Update", "p.LateUpdate", "p.OnDisable", "p.OnDestroy"));
     Calls().clear();
     E().Step();
     EXPECT_TRUE(Calls().empty());
@@ -51,8 +51,8 @@ TEST_F(Lifecycle, DisableAndDeactivateCallHooksAndSkipUpdates) {
     E().Step();
     parent->SetActive(true);
     E().Step();
-    EXPECT_THAT(Calls(), ElementsAre("c.OnDisable", "c.OnEnable", "c.OnDisable", "c.OnEnable", "c.Update",
-                                     "c.LateUpdate"));
+    EXPECT_THAT(Calls(),
+                ElementsAre("c.OnDisable", "c.OnEnable", "c.OnDisable", "c.OnEnable", "c.Update", "c.LateUpdate"));
 }
 
 TEST_F(Lifecycle, StartWaitsUntilFirstEnabledAndComponentsCreatedInUpdateStartNextFrame) {
@@ -289,13 +289,12 @@ TEST_P(TransformMath, WorldPositionAndBack) {
     EXPECT_NEAR(child->transform().localPosition.y, c.expectedWorld.y, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TransformMath,
-    ::testing::Values(TransformCase{"translate", {10, 5, 0}, 0, {1, 1, 1}, {1, 2, 0}, {11, 7, 0}},
-                      TransformCase{"scale", {0, 0, 0}, 0, {2, 3, 1}, {1, 1, 0}, {2, 3, 0}},
-                      TransformCase{"rotate90", {1, 0, 0}, 90, {1, 1, 1}, {1, 0, 0}, {1, 1, 0}},
-                      TransformCase{"all", {1, 1, 0}, 180, {2, 2, 1}, {1, 0, 0}, {-1, 1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TransformMath,
+                         ::testing::Values(TransformCase{"translate", {10, 5, 0}, 0, {1, 1, 1}, {1, 2, 0}, {11, 7, 0}},
+                                           TransformCase{"scale", {0, 0, 0}, 0, {2, 3, 1}, {1, 1, 0}, {2, 3, 0}},
+                                           TransformCase{"rotate90", {1, 0, 0}, 90, {1, 1, 1}, {1, 0, 0}, {1, 1, 0}},
+                                           TransformCase{"all", {1, 1, 0}, 180, {2, 2, 1}, {1, 0, 0}, {-1, 1, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lifecycle, HierarchyRefusesCyclesAndOrdersSiblings) {
     GameObject* a = GameObject::Create("a");

@@ -1,8 +1,8 @@
 // Untrusted text in log lines: one line per message whatever the text holds,
 // no terminal control sequences, and a bounded length.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 
@@ -24,10 +24,12 @@ TEST(LogUntrusted, EscapesWhatCouldForgeOrColourALine) {
         {"quote \" and \\ back", "quote \\\" and \\\\ back"},
         {"\x7f", "\\x7f"},
         {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // UTF-8 text stays readable
-        {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},                         // C1 CSI
-        {"\xe2\x80\xa8", "\\xe2\\x80\\xa8"},                         // line separator
-        {"\xff\xc3", "\\xff\\xc3"},                                  // not UTF-8
-        {"\xc0\x8a", "\\xc0\\x8a"},                                  // overlong newline
+        {"\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b31m"},                    // C1 CSI
+        {"\xe2\x80\xa8", "\\xe2\\x80\\xa8"},  // line separator
+        {"\xff\xc3", "\\xff\\xc3"},           // not UTF-8
+        {"\xc0\x8a", "\\xc0\\x8a"},           // overlong newline
     };
     for (const Case& c : cases) EXPECT_EQ(Untrusted(c.in), c.out) << c.in;
 }

@@ -2,8 +2,6 @@
 // XDG data home's "tollway", else ~/.local/share/tollway; and a player of an
 // earlier version, whose files sat in "<data home>/Tollway/Tollway", keeps
 // them.
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +9,8 @@
 #include <map>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Paths.h"
 #include "support/TestSupport.h"
@@ -28,13 +28,17 @@ public:
             const char* old = std::getenv(name);
             m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~Env() {
         for (auto& [name, value] : m_saved) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
         Paths::ResetForTests();
     }

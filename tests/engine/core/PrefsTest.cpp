@@ -1,16 +1,15 @@
 // Stored preferences: typed round trip, atomic file, corrupt files.
-#include <gmock/gmock.h>
-
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <sys/stat.h>
 
-#include <filesystem>
-#include <functional>
-#include <fstream>
-#include <sstream>
+#include <gmock/gmock.h>
 
+#include "Probe.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
-#include "Probe.h"
 #include "support/TestSupport.h"
 
 using namespace engine;
@@ -21,9 +20,7 @@ namespace {
 class Prefs : public enginetest::EngineTest {
 protected:
     std::string PrefsFile() { return Paths::Join(Paths::persistentDataPath(), "prefs.json"); }
-    void WriteFile(const std::string& text) {
-        std::ofstream(PrefsFile(), std::ios::binary) << text;
-    }
+    void WriteFile(const std::string& text) { std::ofstream(PrefsFile(), std::ios::binary) << text; }
 };
 
 TEST_F(Prefs, RoundTripThroughTheFile) {
@@ -86,8 +83,7 @@ TEST_P(CorruptPrefs, MovedAsideAndDefaultsUsed) {
 INSTANTIATE_TEST_SUITE_P(Files, CorruptPrefs,
                          ::testing::Values(CorruptCase{"Truncated", "{\"x\": 1, \"y\""},
                                            CorruptCase{"Garbage", "\x01\x02\xff\xfe"},
-                                           CorruptCase{"NotAnObject", "[1, 2, 3]"},
-                                           CorruptCase{"Empty", ""}),
+                                           CorruptCase{"NotAnObject", "[1, 2, 3]"}, CorruptCase{"Empty", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Prefs, UnsupportedValuesAreSkippedOthersKept) {
@@ -146,8 +142,8 @@ TEST_F(Prefs, HostileFilesGiveDefaultsWithoutHangingOrGrowing) {
     } cases[] = {
         {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
         {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, false},
-        {"a 2 MiB file", [](const std::string& p) { std::ofstream(p) << "{\"x\": \"" << std::string(2 << 20, 'a') << "\"}"; },
-         true},
+        {"a 2 MiB file",
+         [](const std::string& p) { std::ofstream(p) << "{\"x\": \"" << std::string(2 << 20, 'a') << "\"}"; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

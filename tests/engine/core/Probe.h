@@ -2,11 +2,11 @@
 // and a fixture giving each test a clean engine.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,13 +26,26 @@ public:
     std::function<void(Probe*)> onUpdate, onStart, onDestroy, onAwake;
     int updates = 0;
 
-    void Awake() override { Rec("Awake"); if (onAwake) onAwake(this); }
+    void Awake() override {
+        Rec("Awake");
+        if (onAwake) onAwake(this);
+    }
     void OnEnable() override { Rec("OnEnable"); }
-    void Start() override { Rec("Start"); if (onStart) onStart(this); }
-    void Update() override { ++updates; Rec("Update"); if (onUpdate) onUpdate(this); }
+    void Start() override {
+        Rec("Start");
+        if (onStart) onStart(this);
+    }
+    void Update() override {
+        ++updates;
+        Rec("Update");
+        if (onUpdate) onUpdate(this);
+    }
     void LateUpdate() override { Rec("LateUpdate"); }
     void OnDisable() override { Rec("OnDisable"); }
-    void OnDestroy() override { Rec("OnDestroy"); if (onDestroy) onDestroy(this); }
+    void OnDestroy() override {
+        Rec("OnDestroy");
+        if (onDestroy) onDestroy(this);
+    }
     void OnApplicationPause(bool p) override { Rec(p ? "Pause" : "Resume"); }
     void OnApplicationQuit() override { Rec("Quit"); }
 

@@ -1,10 +1,10 @@
 // Routines: waits on each clock, nesting, ownership and cancellation.
 #include <gmock/gmock.h>
 
+#include "Probe.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
-#include "Probe.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Cancel{"Deactivate", [](Component* c, RoutineHandle&) { c->gameObject()->SetActive(false); }},
                       Cancel{"DestroyComponent", [](Component* c, RoutineHandle&) { Destroy(c); }, 1},
                       Cancel{"DestroyObject", [](Component* c, RoutineHandle&) { Destroy(c->gameObject()); }, 1},
-                      Cancel{"DestroyImmediate", [](Component* c, RoutineHandle&) { DestroyImmediate(c->gameObject()); }},
+                      Cancel{"DestroyImmediate",
+                             [](Component* c, RoutineHandle&) { DestroyImmediate(c->gameObject()); }},
                       Cancel{"Handle", [](Component*, RoutineHandle& h) { h.Stop(); }},
                       Cancel{"StopAll", [](Component* c, RoutineHandle&) { c->StopAllCoroutines(); }}),
     [](const auto& info) { return std::string(info.param.name); });

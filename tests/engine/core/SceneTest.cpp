@@ -1,9 +1,9 @@
 // Scene registry, switches at the end of the frame and persistent objects.
 #include <gmock/gmock.h>
 
+#include "Probe.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "Probe.h"
 
 using namespace engine;
 using enginetest::Calls;

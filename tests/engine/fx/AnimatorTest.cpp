@@ -1,8 +1,8 @@
 // Animator parameters, trigger consumption and the per-frame state function.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -45,7 +45,7 @@ TEST_F(AnimatorTest, ParametersKeepTheirTypeAndUnknownNamesReadAsDefaults) {
 
 TEST_F(AnimatorTest, TriggerIsConsumedByTheFirstRead) {
     anim->SetTrigger("tap");
-    anim->SetTrigger("tap");  // setting twice before a read is still one tap
+    anim->SetTrigger("tap");               // setting twice before a read is still one tap
     EXPECT_TRUE(anim->GetTrigger("tap"));  // looking does not consume
     EXPECT_TRUE(anim->ConsumeTrigger("tap"));
     EXPECT_FALSE(anim->ConsumeTrigger("tap"));

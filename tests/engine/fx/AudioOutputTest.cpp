@@ -2,11 +2,6 @@
 // the dummy driver: a looping music source on "Music", one-shot effects on
 // "Sfx", both under "Master", with the mixer's decibels and the ad mute
 // applied to sounds already playing.
-#include <gtest/gtest.h>
-
-#include <SDL_mixer.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -14,7 +9,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -55,7 +54,8 @@ struct Tap {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         std::lock_guard<std::mutex> lock(m);
         if (peaks.size() < from + buffers) return -1;  // the device stopped mixing
-        return *std::max_element(peaks.begin() + static_cast<long>(from), peaks.begin() + static_cast<long>(from + buffers));
+        return *std::max_element(peaks.begin() + static_cast<long>(from),
+                                 peaks.begin() + static_cast<long>(from + buffers));
     }
 };
 

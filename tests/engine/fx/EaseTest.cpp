@@ -1,7 +1,7 @@
 // Easing curves at known points, their end points and their names.
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "engine/fx/Ease.h"
 
@@ -28,9 +28,9 @@ TEST(Ease, ValuesAtKnownPoints) {
         {Ease::OutCubic, 0.5f, -1, 0.875f},
         {Ease::InOutCubic, 0.25f, -1, 0.0625f},
         {Ease::InOutCubic, 0.75f, -1, 0.9375f},
-        {Ease::OutBack, 0.5f, -1, 1.0876975f},   // overshoots past the end
-        {Ease::InBack, 0.5f, -1, -0.0876975f},   // pulls back before the start
-        {Ease::InBack, 0.5f, 0.5f, 0.0625f},     // smaller overshoot stays positive here
+        {Ease::OutBack, 0.5f, -1, 1.0876975f},  // overshoots past the end
+        {Ease::InBack, 0.5f, -1, -0.0876975f},  // pulls back before the start
+        {Ease::InBack, 0.5f, 0.5f, 0.0625f},    // smaller overshoot stays positive here
         {Ease::OutBounce, 0.2f, -1, 0.3025f},
         {Ease::OutBounce, 0.5f, -1, 0.765625f},
         {Ease::OutElastic, 0.25f, -1, 0.9116117f},

@@ -1,8 +1,8 @@
 // Particle emitter: bursts over cycles, rate emission, lifetime, gravity,
 // world-space simulation, determinism and stop/clear.
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -1,10 +1,10 @@
 // Tween timing, loops, kill/complete semantics, delays, target lifetime,
 // sequences, punch and shake, additive rotation and the frame-loop hook.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -99,10 +99,9 @@ TEST_F(TweenTest, LoopTypes) {
         TweenManager::ResetForTests();
         float v = 0;
         int steps = 0, completes = 0;
-        Tween t = FloatTween(v, 10, 1)
-                      .SetLoops(c.loops, c.type)
-                      .OnStepComplete([&] { ++steps; })
-                      .OnComplete([&] { ++completes; });
+        Tween t = FloatTween(v, 10, 1).SetLoops(c.loops, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+            ++completes;
+        });
         float now = 0;
         for (const auto& [at, expected] : c.samples) {
             Run(at - now, 0.25f);
@@ -121,9 +120,9 @@ TEST_F(TweenTest, KillAndCompleteSemantics) {
     auto make = [&] {
         v = 0;
         log.clear();
-        return FloatTween(v, 10, 1)
-            .OnComplete([&] { log.push_back("complete"); })
-            .OnKill([&] { log.push_back("kill"); });
+        return FloatTween(v, 10, 1).OnComplete([&] { log.push_back("complete"); }).OnKill([&] {
+            log.push_back("kill");
+        });
     };
 
     Tween a = make();
@@ -210,10 +209,7 @@ TEST_F(TweenTest, DiesSilentlyWithItsTarget) {
     auto probe = std::make_unique<Probe>();
     float v = 0;
     int calls = 0;
-    Tween t = FloatTween(v, 10, 1)
-                  .SetTarget(probe.get())
-                  .OnComplete([&] { ++calls; })
-                  .OnKill([&] { ++calls; });
+    Tween t = FloatTween(v, 10, 1).SetTarget(probe.get()).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
     Run(0.5f);
     probe.reset();
     Run(1);
@@ -301,11 +297,15 @@ TEST_F(TweenTest, SequenceJoinInsertIntervalAndCallbackTimes) {
     std::vector<std::pair<std::string, float>> calls;
     float now = 0;
     Sequence seq = Sequence::Create();
-    seq.AppendCallback([&] { calls.push_back({"start", now}); })
+    seq.AppendCallback([&] {
+           calls.push_back({"start", now});
+       })
         .Append(FloatTween(a, 1, 0.5f))
-        .Join(FloatTween(b, 1, 0.25f))     // with a
-        .AppendInterval(0.5f)              // a ends at 0.5, pause to 1.0
-        .AppendCallback([&] { calls.push_back({"after pause", now}); })
+        .Join(FloatTween(b, 1, 0.25f))  // with a
+        .AppendInterval(0.5f)           // a ends at 0.5, pause to 1.0
+        .AppendCallback([&] {
+            calls.push_back({"after pause", now});
+        })
         .Insert(0.25f, FloatTween(c, 1, 0.25f).SetDelay(0.25f));  // 0.5..0.75
     EXPECT_FLOAT_EQ(seq.Duration(), 1.0f);
     const float dt = 0.125f;

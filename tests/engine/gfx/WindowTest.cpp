@@ -2,12 +2,11 @@
 // position and fullscreen state stored in the preferences (unless a size was
 // asked for), refuses stored values no display can show, remembers its
 // windowed size across a fullscreen spell, and carries the game's icon.
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-
 #include <string>
 #include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -107,7 +106,7 @@ TEST_F(Window, FullscreenIsRememberedAndTheWindowedSizeSurvivesIt) {
     EXPECT_FALSE(Graphics::Get().fullscreen());
     Graphics::Get().SetFullscreen(true);
     EXPECT_TRUE(Graphics::Get().fullscreen());
-    Graphics::Shutdown();   // the game ends while fullscreen
+    Graphics::Shutdown();  // the game ends while fullscreen
     EXPECT_EQ(PlayerPrefs::GetInt(Graphics::kPrefFullscreen), 1);
     EXPECT_EQ(PlayerPrefs::GetInt(Graphics::kPrefWidth), 400) << "the display's size replaced the window's";
     EXPECT_EQ(PlayerPrefs::GetInt(Graphics::kPrefHeight), 600);

@@ -86,8 +86,8 @@ public:
         m_frame->width = width;
         m_frame->height = height;
         if (av_frame_get_buffer(m_frame, 0) < 0) return Err(error, "frame buffer");
-        SwsContext* sws = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, m_video->pix_fmt,
-                                         SWS_BILINEAR, nullptr, nullptr, nullptr);
+        SwsContext* sws = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, m_video->pix_fmt, SWS_BILINEAR,
+                                         nullptr, nullptr, nullptr);
         if (!sws) return Err(error, "scaler");
         std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
         for (size_t i = 0; i < colours.size(); ++i) {

@@ -2,13 +2,12 @@
 // timestamps, colours survive decoding, the end and loop point are reported,
 // the picture reaches the screen through a RawImage, the sound track is
 // routed, and bad input of every kind ends in errorReceived, never a crash.
-#include <SDL_mixer.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <unistd.h>
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "TestVideo.h"
@@ -29,9 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<mediatest::Rgb> kColours = {
-    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 255, 255}};
-constexpr int kFps = 10;   // five pictures: 0.5 s
+const std::vector<mediatest::Rgb> kColours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+constexpr int kFps = 10;  // five pictures: 0.5 s
 
 bool Near(Color c, mediatest::Rgb want) {
     const float t = 24.f / 255.f;
@@ -52,9 +50,8 @@ protected:
     void SetUp() override {
         if (!mediatest::PictureEncoder()) GTEST_SKIP() << "this FFmpeg build has no MPEG-4 or MJPEG encoder";
         Engine::ResetForTests();
-        m_dir = fs::temp_directory_path() /
-                ("tollway_video_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("tollway_video_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir);
         m_sink = log::AddSink([this](log::Level level, std::string_view msg) {
             if (level >= log::Level::Error) errors.emplace_back(msg);
@@ -127,7 +124,7 @@ TEST_F(VideoPlayerTest, PicturesFollowTheirTimestampsAndTheEndIsReported) {
         EXPECT_TRUE(p->isPlaying());
         EXPECT_EQ(loops, 0);
     }
-    Steps(6);   // 0.55 s: past the last picture's end
+    Steps(6);  // 0.55 s: past the last picture's end
     EXPECT_EQ(loops, 1);
     EXPECT_FALSE(p->isPlaying());
     EXPECT_EQ(p->frame(), 4) << "the last picture stays up";
@@ -145,9 +142,9 @@ TEST_F(VideoPlayerTest, PicturesFollowTheirTimestampsAndTheEndIsReported) {
 TEST_F(VideoPlayerTest, LoopingWrapsAroundAndRaisesTheLoopPointEachTime) {
     VideoPlayer* p = MakePlayer(MakeVideo("loop.avi"));
     p->isLooping = true;
-    p->Play();   // prepares on its own
+    p->Play();  // prepares on its own
     ASSERT_TRUE(p->isPrepared());
-    Steps(75);   // 1.25 s = two full runs and a quarter
+    Steps(75);  // 1.25 s = two full runs and a quarter
     EXPECT_EQ(loops, 2);
     EXPECT_TRUE(p->isPlaying());
     EXPECT_EQ(p->frame(), 2);
@@ -157,14 +154,14 @@ TEST_F(VideoPlayerTest, LoopingWrapsAroundAndRaisesTheLoopPointEachTime) {
 TEST_F(VideoPlayerTest, PauseHoldsThePictureAndStopReleases) {
     VideoPlayer* p = MakePlayer(MakeVideo("pause.avi"));
     p->Play();
-    Steps(9);   // 0.15 s
+    Steps(9);  // 0.15 s
     ASSERT_EQ(p->frame(), 1);
     p->Pause();
     EXPECT_TRUE(p->isPaused());
     Steps(30);
     EXPECT_EQ(p->frame(), 1);
     p->Play();
-    Steps(6);   // 0.25 s of playing
+    Steps(6);  // 0.25 s of playing
     EXPECT_EQ(p->frame(), 2);
     // Disabling pauses too.
     p->SetEnabled(false);
@@ -191,7 +188,7 @@ TEST_F(VideoPlayerTest, FileUrlsAndContentRelativePathsAreLocalFiles) {
 
 struct BadInput {
     const char* label;
-    std::string url;           // "@name" = a file of `bytes` in the test folder
+    std::string url;  // "@name" = a file of `bytes` in the test folder
     std::string bytes;
     const char* messagePart;
 };
@@ -288,7 +285,7 @@ TEST_F(VideoPlayerTest, PictureReachesTheScreenThroughARawImage) {
     GameObject* screen = ui::CreateUIObject("Screen", canvasGo);
     screen->GetComponent<ui::RectTransform>()->Stretch(20, 20, 15, 15);
     auto* image = screen->AddComponent<ui::RawImage>();
-    image->color = Color{0.2f, 0.2f, 0.2f, 1};   // until the video shows
+    image->color = Color{0.2f, 0.2f, 0.2f, 1};  // until the video shows
 
     VideoPlayer* p = MakePlayer(MakeVideo("screen.avi"));
     p->targetRawImage = image;
@@ -297,7 +294,7 @@ TEST_F(VideoPlayerTest, PictureReachesTheScreenThroughARawImage) {
     EXPECT_EQ(image->texture, p->texture());
     EXPECT_EQ(p->texture()->width(), 64);
     image->color = Color::White();
-    Steps(15);   // 0.25 s: the third picture (blue)
+    Steps(15);  // 0.25 s: the third picture (blue)
     const auto frame = Graphics::Get().renderer().ReadPixels();
     const Color centre = frame.At(60, 45);
     EXPECT_TRUE(Near(centre, kColours[2])) << centre.r << "," << centre.g << "," << centre.b;

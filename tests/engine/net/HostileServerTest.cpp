@@ -1,15 +1,15 @@
 // Servers on 127.0.0.1 that answer with more than a caller asked for: bodies
 // that inflate from a few kilobytes of gzip, bodies that never end, bodies
 // over the limit, and timeouts that would round to "none" or overflow.
-#include <gtest/gtest.h>
-#include <httplib.h>
-
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "engine/net/WebRequest.h"
 #include "support/LocalHttpServer.h"
@@ -77,7 +77,8 @@ protected:
 };
 
 void ExpectTooLarge(const WebRequest& req, size_t limit) {
-    EXPECT_EQ(req.result(), WebRequestResult::ConnectionError) << engine::WebRequestResultName(req.result()) << " " << req.error();
+    EXPECT_EQ(req.result(), WebRequestResult::ConnectionError)
+        << engine::WebRequestResultName(req.result()) << " " << req.error();
     EXPECT_EQ(req.error(), "Response body larger than " + std::to_string(limit) + " bytes");
     EXPECT_TRUE(req.data().empty());
     // Callers tell a refused body from a network failure by this.
@@ -106,7 +107,8 @@ TEST_F(HostileServerTest, BodiesOverTheLimitFailAndAtTheLimitPass) {
         size_t limit;
         bool ok;
     };
-    for (const Case& c : {Case{2u << 20, kLimit, false}, Case{kLimit, kLimit, true}, Case{kLimit + 1, kLimit, false}, Case{0, 1, true}}) {
+    for (const Case& c : {Case{2u << 20, kLimit, false}, Case{kLimit, kLimit, true}, Case{kLimit + 1, kLimit, false},
+                          Case{0, 1, true}}) {
         SCOPED_TRACE(std::to_string(c.body) + " bytes, limit " + std::to_string(c.limit));
         auto req = Fetch("/bytes/" + std::to_string(c.body), c.limit);
         if (c.ok) {
@@ -137,10 +139,11 @@ TEST(WebRequestTimeouts, EveryValueGivesAFiniteNonZeroTimeout) {
         double used;  // 0: the default
         bool valid;
     };
-    for (const Case& c : {Case{0.0004, WebRequest::kMinTimeoutSeconds, false}, Case{1e-300, WebRequest::kMinTimeoutSeconds, false},
-                          Case{0.001, 0.001, true}, Case{2.5, 2.5, true}, Case{3600, 3600, true},
-                          Case{1e17, WebRequest::kMaxTimeoutSeconds, false}, Case{inf, WebRequest::kMaxTimeoutSeconds, false},
-                          Case{0, 0, false}, Case{-1, 0, false}, Case{nan, 0, false}, Case{-inf, 0, false}}) {
+    for (const Case& c :
+         {Case{0.0004, WebRequest::kMinTimeoutSeconds, false}, Case{1e-300, WebRequest::kMinTimeoutSeconds, false},
+          Case{0.001, 0.001, true}, Case{2.5, 2.5, true}, Case{3600, 3600, true},
+          Case{1e17, WebRequest::kMaxTimeoutSeconds, false}, Case{inf, WebRequest::kMaxTimeoutSeconds, false},
+          Case{0, 0, false}, Case{-1, 0, false}, Case{nan, 0, false}, Case{-inf, 0, false}}) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(WebRequest::IsValidTimeout(c.seconds), c.valid);
         auto req = WebRequest::Get("http://127.0.0.1:9/");

@@ -1,14 +1,13 @@
 // Reachability overrides, the region code, the settable UTC clock and the
 // URL opener's scheme filter.
-#include <gtest/gtest.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
 #include "engine/net/Clock.h"
@@ -76,7 +75,10 @@ TEST(Reachability, OverridesWinOverTheInterfaces) {
 }
 
 TEST(Region, FromLocaleNames) {
-    struct Case { const char* locale; const char* region; };
+    struct Case {
+        const char* locale;
+        const char* region;
+    };
     for (const Case& c : {Case{"fr_FR.UTF-8", "FR"}, Case{"de_DE", "DE"}, Case{"en_GB.ISO-8859-1@euro", "GB"},
                           Case{"pt_br.utf8", "BR"}, Case{"sr_RS@latin", "RS"}, Case{"C", ""}, Case{"POSIX", ""},
                           Case{"C.UTF-8", ""}, Case{"en", ""}, Case{"es_419.UTF-8", ""}, Case{"", ""}}) {
@@ -138,7 +140,10 @@ TEST(UrlOpener, OpensOnlyWebAndMailAddresses) {
         opened.push_back(url);
         return true;
     };
-    struct Case { const char* url; bool allowed; };
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
     const Case cases[] = {
         {"https://play.example.com/store?id=1", true},
         {"HTTP://example.com/", true},

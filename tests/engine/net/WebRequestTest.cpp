@@ -1,12 +1,12 @@
 // Web requests against servers started by the test on 127.0.0.1: success,
 // form posts, headers, HTTP errors, redirects, timeouts, refused connections,
 // and waiting for a request from a routine.
-#include <gtest/gtest.h>
-#include <httplib.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -131,7 +131,10 @@ TEST_F(WebRequestTest, PostFormEscapesFields) {
 }
 
 TEST_F(WebRequestTest, HttpErrorsAreProtocolErrorsWithTheirBody) {
-    struct Case { const char* path; long code; };
+    struct Case {
+        const char* path;
+        long code;
+    };
     for (const Case& c : {Case{"/fail", 500}, Case{"/missing", 404}, Case{"/nothing-here", 404}}) {
         auto req = WebRequest::Get(Url(c.path));
         req->Send();
@@ -223,8 +226,9 @@ TEST_F(WebRequestTest, IdleTimeoutCutsOnlyAStalledTransfer) {
 
 TEST_F(WebRequestTest, RefusedConnectionsAndForbiddenSchemesAreConnectionErrors) {
     const testsupport::ClosedPort closed;  // held: no parallel test can start listening there
-    for (const std::string& url : {"http://127.0.0.1:" + std::to_string(closed.port()) + "/", std::string("file:///etc/hostname"),
-                                   std::string("ftp://127.0.0.1/"), std::string("not a url")}) {
+    for (const std::string& url :
+         {"http://127.0.0.1:" + std::to_string(closed.port()) + "/", std::string("file:///etc/hostname"),
+          std::string("ftp://127.0.0.1/"), std::string("not a url")}) {
         auto req = WebRequest::Get(url);
         req->Send();
         WaitFor(req);

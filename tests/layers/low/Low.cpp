@@ -1,3 +1,4 @@
 // Stands below high/ and must not include it.
-#include "high/High.h"
 #include "low/Low.h"
+
+#include "high/High.h"

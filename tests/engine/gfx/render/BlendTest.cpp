@@ -1,10 +1,10 @@
 // The vectorised row blend against the plain formula it replaces: every
 // source alpha, colours at and below it (premultiplied), destinations across
 // the range, and row lengths that end inside a vector.
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/gfx/render/Blend.h"
 

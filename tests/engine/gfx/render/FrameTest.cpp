@@ -1,8 +1,8 @@
 // Whole frames: the engine's Render phase drawing world then overlays,
 // particles, and the runner writing a headless screenshot at the end.
-#include <SDL_image.h>
-
 #include <filesystem>
+
+#include <SDL_image.h>
 
 #include "RenderFixture.h"
 #include "engine/core/Application.h"
@@ -30,7 +30,7 @@ TEST_F(FrameTest, EngineStepDrawsWorldThenOverlaysInOrder) {
     Camera* cam = MakeCamera();
     cam->backgroundColor = Color{0, 0, 1, 1};
     auto* go = GameObject::Create("car");
-    go->transform().localPosition = Vec3{0, 3.875f, 0};   // render y 25..65, half under the banners
+    go->transform().localPosition = Vec3{0, 3.875f, 0};  // render y 25..65, half under the banners
     go->AddComponent<SpriteRenderer>(Sprite("art/red_square.svg", 100.f));
     Banner top(Color{0, 1, 0, 1});
     Banner under(Color{1, 1, 0, 1});
@@ -70,7 +70,7 @@ TEST_F(FrameTest, ParticlesDrawAtTheirWorldPositions) {
     ps->Emit(5);
     const Image img = Frame();
     EXPECT_EQ(pr->particlesDrawn(), 5u);
-    EXPECT_GT(img.At(60, 240).r, 0.9f);   // world (-1,-1)
+    EXPECT_GT(img.At(60, 240).r, 0.9f);  // world (-1,-1)
     EXPECT_TRUE(Near(img.At(140, 160), rendertest::kBackground));
 }
 
@@ -80,8 +80,8 @@ TEST(RunnerScreenshot, HeadlessRunWritesTheLastFrameAtTheRequestedSize) {
     std::filesystem::create_directories(dir);
     const std::string shot = (dir / "shot.png").string();
     const std::string data = (dir / "data").string();
-    std::vector<std::string> args = {"tollway", "--headless", "--fixed-dt", "--frames", "3", "--size", "64x48",
-                                     "--screenshot", shot, "--data-dir", data};
+    std::vector<std::string> args = {"tollway", "--headless",   "--fixed-dt", "--frames",   "3", "--size",
+                                     "64x48",   "--screenshot", shot,         "--data-dir", data};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     Engine::ResetForTests();

@@ -23,20 +23,20 @@ TEST(GameArea, DesignShapeAtFullHeightOnlyInWiderFrames) {
         Rect area;
     };
     const Case cases[] = {
-        {1080, 1920, 540, 960, {0, 0, 540, 960}},        // the design's own shape
+        {1080, 1920, 540, 960, {0, 0, 540, 960}},  // the design's own shape
         {1080, 1920, 1280, 720, {437, 0, 405, 720}},
-        {1080, 1920, 1920, 1080, {656, 0, 608, 1080}},   // 607.5 rounds up
+        {1080, 1920, 1920, 1080, {656, 0, 608, 1080}},  // 607.5 rounds up
         {1080, 1920, 2560, 1080, {976, 0, 608, 1080}},
-        {1080, 1920, 720, 1600, {0, 0, 720, 1600}},      // narrower: the whole frame
+        {1080, 1920, 720, 1600, {0, 0, 720, 1600}},  // narrower: the whole frame
         {1080, 1920, 1080, 1080, {236, 0, 608, 1080}},
-        {0, 0, 1280, 720, {0, 0, 1280, 720}},            // no design: the whole frame
+        {0, 0, 1280, 720, {0, 0, 1280, 720}},  // no design: the whole frame
     };
-    Screen::SetResolution(100, 100);   // every case below then changes the frame
+    Screen::SetResolution(100, 100);  // every case below then changes the frame
     std::vector<std::pair<int, int>> raised;
     auto sub = Screen::onResolutionChanged.Subscribe([&](int w, int h) { raised.emplace_back(w, h); });
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.designW) + "x" + std::to_string(c.designH) + " in " +
-                     std::to_string(c.frameW) + "x" + std::to_string(c.frameH));
+        SCOPED_TRACE(std::to_string(c.designW) + "x" + std::to_string(c.designH) + " in " + std::to_string(c.frameW) +
+                     "x" + std::to_string(c.frameH));
         Screen::SetDesignSize(c.designW, c.designH);
         Screen::SetResolution(c.frameW, c.frameH);
         const Rect a = Screen::gameArea();
@@ -86,12 +86,12 @@ protected:
     }
     static constexpr float kLeft = 150;
     const Color kBlue{0, 0, 1, 1};
-    const Color kBand{0, 0, 0.55f, 1};   // the ground colour, dimmed
+    const Color kBand{0, 0, 0.55f, 1};  // the ground colour, dimmed
 };
 
 TEST_F(FramedTest, TheSceneDrawsInTheGameAreaBetweenPlainBands) {
     ASSERT_EQ(Screen::gameArea(), (Rect{kLeft, 0, 100, 200}));
-    Camera* cam = MakeCamera({0, 0}, 5.f);   // 20 px per unit, 5 units across
+    Camera* cam = MakeCamera({0, 0}, 5.f);  // 20 px per unit, 5 units across
     cam->backgroundColor = kBlue;
     // A road far wider than the view, through its middle.
     auto* road = GameObject::Create("road");
@@ -101,8 +101,7 @@ TEST_F(FramedTest, TheSceneDrawsInTheGameAreaBetweenPlainBands) {
     // picture takes the back-end's kept-draw path from its second frame.
     Painter corner([](Renderer& r) { r.FillRect(Rect{0, 0, 20, 20}, Color{0, 1, 0, 1}); });
     Painter veil([](Renderer& r) {
-        r.DrawTexture(*r.textures().Get("art/wide_bar.svg", 100), nullptr, Rect{0, 150, 100, 50},
-                      Color{1, 1, 1, 0.5f});
+        r.DrawTexture(*r.textures().Get("art/wide_bar.svg", 100), nullptr, Rect{0, 150, 100, 50}, Color{1, 1, 1, 0.5f});
     });
 
     for (int frame = 0; frame < 3; ++frame) {
@@ -114,16 +113,16 @@ TEST_F(FramedTest, TheSceneDrawsInTheGameAreaBetweenPlainBands) {
             Color expected;
         };
         const Probe probes[] = {
-            {int(kLeft) + 50, 100, {1, 0, 0, 1}},    // the road, inside
+            {int(kLeft) + 50, 100, {1, 0, 0, 1}},  // the road, inside
             {int(kLeft) + 1, 100, {1, 0, 0, 1}},
-            {20, 100, kBand},                        // the road stops at the game's edges
+            {20, 100, kBand},  // the road stops at the game's edges
             {int(kLeft) - 10, 100, kBand},
             {int(kLeft) + 110, 100, kBand},
             {395, 100, kBand},
-            {int(kLeft) + 5, 5, {0, 1, 0, 1}},       // the overlay's corner
+            {int(kLeft) + 5, 5, {0, 1, 0, 1}},  // the overlay's corner
             {int(kLeft) - 10, 5, kBand},
-            {int(kLeft) + 25, 175, {0, 0.5f, 0.5f, 1}},   // half green over blue
-            {int(kLeft) + 75, 175, {0.5f, 0.5f, 0.5f, 1}},   // half yellow over blue
+            {int(kLeft) + 25, 175, {0, 0.5f, 0.5f, 1}},     // half green over blue
+            {int(kLeft) + 75, 175, {0.5f, 0.5f, 0.5f, 1}},  // half yellow over blue
             {int(kLeft) - 10, 175, kBand},
             {int(kLeft) + 110, 175, kBand},
             {int(kLeft) + 50, 60, kBlue},
@@ -195,8 +194,8 @@ TEST_F(FramedTest, TheWindowsSizeChangedEventResizesTheHeadlessFrame) {
         int w, h;
         Rect area;
     };
-    for (const Case& c : {Case{200, 400, {0, 0, 200, 400}}, Case{600, 200, {250, 0, 100, 200}},
-                          Case{300, 100, {125, 0, 50, 100}}}) {
+    for (const Case& c :
+         {Case{200, 400, {0, 0, 200, 400}}, Case{600, 200, {250, 0, 100, 200}}, Case{300, 100, {125, 0, 50, 100}}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         Input::InjectWindowResize(c.w, c.h);
         Engine::Get().Step();

@@ -2,10 +2,10 @@
 // software frame of a chosen size, content from the tests' own art folder.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,8 +24,7 @@ inline const engine::Color kBackground{0.f, 0.f, 0.f, 1.f};
 // Channel-wise match within 8/255.
 inline bool Near(engine::Color a, engine::Color b) {
     const float t = 8.f / 255.f;
-    return std::abs(a.r - b.r) <= t && std::abs(a.g - b.g) <= t && std::abs(a.b - b.b) <= t &&
-           std::abs(a.a - b.a) <= t;
+    return std::abs(a.r - b.r) <= t && std::abs(a.g - b.g) <= t && std::abs(a.b - b.b) <= t && std::abs(a.a - b.a) <= t;
 }
 
 inline std::string Describe(engine::Color c) {

@@ -1,8 +1,8 @@
 // Immediate-mode drawing: partial fills, nested clips, read-back to PNG.
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <functional>
+
+#include <SDL_image.h>
 
 #include "RenderFixture.h"
 #include "engine/gfx/Drawable.h"
@@ -31,19 +31,47 @@ struct FillCase {
 
 TEST_F(RendererTest, FilledImagesPaintOnlyTheFilledPart) {
     const std::vector<FillCase> cases = {
-        {"horizontal half from left", FillMethod::Horizontal, int(OriginHorizontal::Left), true, 0.5f,
+        {"horizontal half from left",
+         FillMethod::Horizontal,
+         int(OriginHorizontal::Left),
+         true,
+         0.5f,
          {{{10, 50}, true}, {{45, 50}, true}, {{55, 50}, false}, {{90, 50}, false}}},
-        {"horizontal quarter from right", FillMethod::Horizontal, int(OriginHorizontal::Right), true, 0.25f,
+        {"horizontal quarter from right",
+         FillMethod::Horizontal,
+         int(OriginHorizontal::Right),
+         true,
+         0.25f,
          {{{90, 50}, true}, {{70, 50}, false}, {{10, 50}, false}}},
-        {"vertical half from bottom", FillMethod::Vertical, int(OriginVertical::Bottom), true, 0.5f,
+        {"vertical half from bottom",
+         FillMethod::Vertical,
+         int(OriginVertical::Bottom),
+         true,
+         0.5f,
          {{{50, 90}, true}, {{50, 10}, false}}},
-        {"radial quarter from top clockwise", FillMethod::Radial360, int(Origin360::Top), true, 0.25f,
+        {"radial quarter from top clockwise",
+         FillMethod::Radial360,
+         int(Origin360::Top),
+         true,
+         0.25f,
          {{{75, 25}, true}, {{95, 45}, true}, {{25, 25}, false}, {{75, 75}, false}, {{25, 75}, false}}},
-        {"radial quarter from top counter-clockwise", FillMethod::Radial360, int(Origin360::Top), false, 0.25f,
+        {"radial quarter from top counter-clockwise",
+         FillMethod::Radial360,
+         int(Origin360::Top),
+         false,
+         0.25f,
          {{{25, 25}, true}, {{75, 25}, false}, {{25, 75}, false}}},
-        {"radial three quarters from bottom clockwise", FillMethod::Radial360, int(Origin360::Bottom), true, 0.75f,
+        {"radial three quarters from bottom clockwise",
+         FillMethod::Radial360,
+         int(Origin360::Bottom),
+         true,
+         0.75f,
          {{{25, 75}, true}, {{25, 25}, true}, {{75, 25}, true}, {{75, 75}, false}}},
-        {"radial eighth from right clockwise", FillMethod::Radial360, int(Origin360::Right), true, 0.125f,
+        {"radial eighth from right clockwise",
+         FillMethod::Radial360,
+         int(Origin360::Right),
+         true,
+         0.125f,
          {{{95, 60}, true}, {{95, 40}, false}, {{60, 95}, false}}},
         {"empty", FillMethod::Radial360, int(Origin360::Top), true, 0.f, {{{75, 25}, false}, {{50, 50}, false}}},
         {"full", FillMethod::Horizontal, 0, true, 1.f, {{{1, 1}, true}, {{98, 98}, true}}},
@@ -72,9 +100,9 @@ TEST_F(RendererTest, NestedClipsIntersectAndPopRestores) {
     renderer().PopClip();
     EXPECT_FALSE(renderer().hasClip());
     const Image img = renderer().ReadPixels();
-    EXPECT_TRUE(Near(img.At(50, 50), Color{0, 1, 0, 1}));   // inside both
-    EXPECT_TRUE(Near(img.At(30, 30), rendertest::kBackground));   // only in the outer
-    EXPECT_TRUE(Near(img.At(70, 70), rendertest::kBackground));   // only in the inner
+    EXPECT_TRUE(Near(img.At(50, 50), Color{0, 1, 0, 1}));        // inside both
+    EXPECT_TRUE(Near(img.At(30, 30), rendertest::kBackground));  // only in the outer
+    EXPECT_TRUE(Near(img.At(70, 70), rendertest::kBackground));  // only in the inner
     EXPECT_TRUE(Near(img.At(5, 5), Color{0, 0, 1, 1}));
 
     // Disjoint clips leave nothing to draw, including for textures.
@@ -85,7 +113,7 @@ TEST_F(RendererTest, NestedClipsIntersectAndPopRestores) {
     renderer().PopClip();
     renderer().PopClip();
     EXPECT_TRUE(Near(renderer().ReadPixels().At(55, 55), rendertest::kBackground));
-    renderer().PopClip();   // unbalanced: warned, harmless
+    renderer().PopClip();  // unbalanced: warned, harmless
     EXPECT_FALSE(logged.empty());
 }
 
@@ -167,21 +195,44 @@ TEST_F(RendererTest, KeptPicturesLandExactlyAsDrawnDirectly) {
     ASSERT_NE(gradient, nullptr);
     const Rect border{4, 4, 4, 4};
     const KeptCase cases[] = {
-        {"scaled", [](Renderer& r, const Texture& t, Color c) { r.DrawTexture(t, nullptr, {10.3f, 12.6f, 45, 37}, c); },
-         {1, 1, 1, 1}, {1, 1, 1, 0.5f}},
-        {"tinted", [](Renderer& r, const Texture& t, Color c) { r.DrawTexture(t, nullptr, {20, 20, 16, 16}, c); },
-         {0.9f, 0.5f, 0.2f, 0.8f}, {0.2f, 0.9f, 0.5f, 1}},
-        {"past the edge", [](Renderer& r, const Texture& t, Color c) { r.DrawTexture(t, nullptr, {-7, 80, 40, 40}, c); },
-         {1, 1, 1, 1}, {0.5f, 0.5f, 1, 1}},
-        {"clipped", [](Renderer& r, const Texture& t, Color c) {
+        {"scaled",
+         [](Renderer& r, const Texture& t, Color c) {
+             r.DrawTexture(t, nullptr, {10.3f, 12.6f, 45, 37}, c);
+         },
+         {1, 1, 1, 1},
+         {1, 1, 1, 0.5f}},
+        {"tinted",
+         [](Renderer& r, const Texture& t, Color c) {
+             r.DrawTexture(t, nullptr, {20, 20, 16, 16}, c);
+         },
+         {0.9f, 0.5f, 0.2f, 0.8f},
+         {0.2f, 0.9f, 0.5f, 1}},
+        {"past the edge",
+         [](Renderer& r, const Texture& t, Color c) {
+             r.DrawTexture(t, nullptr, {-7, 80, 40, 40}, c);
+         },
+         {1, 1, 1, 1},
+         {0.5f, 0.5f, 1, 1}},
+        {"clipped",
+         [](Renderer& r, const Texture& t, Color c) {
              r.PushClip({15, 15, 30, 30});
              r.DrawTexture(t, nullptr, {10, 10, 48, 48}, c);
              r.PopClip();
-         }, {0.7f, 0.7f, 0.7f, 0.9f}, {1, 1, 1, 1}},
-        {"nine-slice", [&](Renderer& r, const Texture& t, Color c) { r.DrawTextureSliced(t, {5, 30, 70, 50}, border, 1.f, c); },
-         {1, 1, 1, 1}, {0.6f, 0.8f, 1, 0.7f}},
-        {"one colour", [this](Renderer& r, const Texture&, Color c) { r.DrawTexture(*Red(), nullptr, {30, 5, 50, 60}, c); },
-         {1, 1, 1, 0.5f}, {0.5f, 1, 1, 1}},
+         },
+         {0.7f, 0.7f, 0.7f, 0.9f},
+         {1, 1, 1, 1}},
+        {"nine-slice",
+         [&](Renderer& r, const Texture& t, Color c) {
+             r.DrawTextureSliced(t, {5, 30, 70, 50}, border, 1.f, c);
+         },
+         {1, 1, 1, 1},
+         {0.6f, 0.8f, 1, 0.7f}},
+        {"one colour",
+         [this](Renderer& r, const Texture&, Color c) {
+             r.DrawTexture(*Red(), nullptr, {30, 5, 50, 60}, c);
+         },
+         {1, 1, 1, 0.5f},
+         {0.5f, 1, 1, 1}},
     };
     Camera* cam = MakeCamera();
     cam->backgroundColor = Color{0.2f, 0.4f, 0.6f, 1};

@@ -1,12 +1,12 @@
 // Text: font choice per script, layout, drawing, and re-rendering only when
 // the raster has to change.
-#include "RenderFixture.h"
-#include "engine/gfx/render/Font.h"
-#include "engine/core/Paths.h"
-#include "support/TestSupport.h"
-
 #include <filesystem>
 #include <fstream>
+
+#include "RenderFixture.h"
+#include "engine/core/Paths.h"
+#include "engine/gfx/render/Font.h"
+#include "support/TestSupport.h"
 
 using namespace engine;
 using rendertest::Near;
@@ -59,7 +59,8 @@ TEST_F(TextTest, ABrokenFontOverrideFallsBackToTheSystemFont) {
     FontLibrary::CloseAll();
     EXPECT_GT(size.x, 20.f) << "the label would be blank";
     bool warned = false;
-    for (const std::string& line : logged) warned = warned || line.find("instead of " + (dir / "fonts" / "DejaVuSans.ttf").string()) != std::string::npos;
+    for (const std::string& line : logged)
+        warned = warned || line.find("instead of " + (dir / "fonts" / "DejaVuSans.ttf").string()) != std::string::npos;
     EXPECT_TRUE(warned);
 }
 
@@ -70,8 +71,8 @@ TEST_F(TextTest, DrawsInsideItsBoxWithAlignment) {
     };
     const Rect box{20, 100, 160, 60};
     float leftX = 0, rightX = 0;
-    for (const Case& c : std::vector<Case>{{"Hi", TextAlign::Left}, {"Hi", TextAlign::Right},
-                                           {"料金", TextAlign::Center}}) {
+    for (const Case& c :
+         std::vector<Case>{{"Hi", TextAlign::Left}, {"Hi", TextAlign::Right}, {"料金", TextAlign::Center}}) {
         SCOPED_TRACE(c.text);
         TextTexture label;
         label.SetText(c.text);
@@ -126,17 +127,47 @@ TEST_F(TextTest, RerendersOnlyWhenTheRasterChanges) {
     struct Step {
         const char* what;
         std::function<void()> change;
-        uint64_t renders;   // expected total after the change
+        uint64_t renders;  // expected total after the change
     };
     const std::vector<Step> steps = {
         {"same text", [&] { label.SetText("$ 12.3K"); }, 1},
-        {"colour and alpha only", [&] { style.color = Color{1, 0.8f, 0, 0.3f}; label.SetStyle(style); }, 1},
+        {"colour and alpha only",
+         [&] {
+             style.color = Color{1, 0.8f, 0, 0.3f};
+             label.SetStyle(style);
+         },
+         1},
         {"new text", [&] { label.SetText("$ 12.4K"); }, 2},
-        {"size", [&] { style.size = 48; label.SetStyle(style); }, 3},
-        {"bold", [&] { style.bold = true; label.SetStyle(style); }, 4},
-        {"wrap width", [&] { style.wrapWidth = 50; label.SetStyle(style); }, 5},
-        {"alignment", [&] { style.align = TextAlign::Center; label.SetStyle(style); }, 6},
-        {"text and back in one frame", [&] { label.SetText("x"); label.SetText("$ 12.4K"); }, 7},
+        {"size",
+         [&] {
+             style.size = 48;
+             label.SetStyle(style);
+         },
+         3},
+        {"bold",
+         [&] {
+             style.bold = true;
+             label.SetStyle(style);
+         },
+         4},
+        {"wrap width",
+         [&] {
+             style.wrapWidth = 50;
+             label.SetStyle(style);
+         },
+         5},
+        {"alignment",
+         [&] {
+             style.align = TextAlign::Center;
+             label.SetStyle(style);
+         },
+         6},
+        {"text and back in one frame",
+         [&] {
+             label.SetText("x");
+             label.SetText("$ 12.4K");
+         },
+         7},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
@@ -160,7 +191,7 @@ TEST_F(TextTest, SurvivesTheRendererBeingRecreated) {
     o.headless = true;
     o.width = 120;
     o.height = 80;
-    ASSERT_TRUE(Graphics::Init(o));   // new renderer: old textures are gone
+    ASSERT_TRUE(Graphics::Init(o));  // new renderer: old textures are gone
     renderer().Clear(rendertest::kBackground);
     label.Draw(renderer(), Rect{0, 0, 120, 80}, 0.5f);
     EXPECT_EQ(label.renderCount(), 2u);

@@ -1,19 +1,16 @@
 // Texture loading: sized SVG rasters, natural sizes, placeholders for missing
 // or broken files.
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
-
-#include "RenderFixture.h"
-#include "support/TestSupport.h"
-#include "engine/gfx/render/SpriteRenderer.h"
+#include <sys/stat.h>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <filesystem>
-#include <utility>
+#include "RenderFixture.h"
+#include "engine/gfx/render/SpriteRenderer.h"
+#include "support/TestSupport.h"
 
 using namespace engine;
 using rendertest::Near;
@@ -112,7 +109,10 @@ TEST_F(TextureCacheTest, OutsidePicturesAreBoundedByTheirHeaderBeforeDecoding) {
     };
     // SOI, an APP0 segment, then a baseline frame header: height, width.
     auto jpeg = [](uint16_t w, uint16_t h) {
-        std::string b("\xff\xd8\xff\xe0\0\x04" "ab\xff\xff\xc0\0\x11\x08", 14);
+        std::string b(
+            "\xff\xd8\xff\xe0\0\x04"
+            "ab\xff\xff\xc0\0\x11\x08",
+            14);
         b += {char(h >> 8), char(h & 0xff), char(w >> 8), char(w & 0xff)};
         return b + std::string(12, '\x01');
     };

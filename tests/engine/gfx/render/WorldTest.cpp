@@ -34,7 +34,7 @@ TEST_F(WorldTest, SpriteLandsWhereTheCameraSaysWithTint) {
     sr->color = Color{1, 1, 1, 0.5f};
     sr->transform().localScale = Vec3{2, 1, 1};
     img = Frame();
-    EXPECT_NEAR(img.At(105, 120).r, 0.5f, 0.03f);   // half alpha, twice as wide
+    EXPECT_NEAR(img.At(105, 120).r, 0.5f, 0.03f);  // half alpha, twice as wide
     EXPECT_TRUE(Near(img.At(97, 120), rendertest::kBackground));
 
     sr->gameObject()->SetActive(false);
@@ -51,7 +51,7 @@ TEST_F(WorldTest, PivotFlipRotationAndNegativeScale) {
         bool flipX;
         float rotation;
         float scaleX;
-        Vec2 probeGreen, probeYellow;   // render pixels
+        Vec2 probeGreen, probeYellow;  // render pixels
     };
     const std::vector<Case> cases = {
         {"plain", false, 0.f, 1.f, {80, 200}, {120, 200}},
@@ -95,12 +95,10 @@ TEST_F(WorldTest, SortingByLayerThenOrderThenCreation) {
         Color top;
     };
     const std::vector<Case> cases = {
-        {"Default", 0, "Default", 0, kBlue},     // later creation on top
-        {"Default", 5, "Default", 0, kRed},
-        {"Default", -1, "Default", 0, kBlue},
+        {"Default", 0, "Default", 0, kBlue},  // later creation on top
+        {"Default", 5, "Default", 0, kRed},    {"Default", -1, "Default", 0, kBlue},
         {"Front", -100, "Default", 100, kRed},  // layer beats order
-        {"Default", 0, "Back", 50, kRed},
-        {"Back", 3, "Back", 2, kRed},
+        {"Default", 0, "Back", 50, kRed},      {"Back", 3, "Back", 2, kRed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.aLayer) + " " + std::to_string(c.aOrder) + " vs " + c.bLayer + " " +

@@ -1,9 +1,9 @@
 // The interface kit: where its placements put an element inside a parent of
 // any size, what a label takes from the theme, and which of its parts catch
 // taps, driven through the input layer.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -71,22 +71,42 @@ TEST_F(KitTest, PlacementsFollowTheirAnchorsAtTwoParentSizes) {
         std::array<float, 4> small, large;
     };
     const Case cases[] = {
-        {"top-left corner, measured down", [](GameObject* g) { return kit::TopLeft(g, 30, 40, 200, 100); },
-         {30, 260, 230, 360}, {30, 860, 230, 960}},
-        {"centre with offset", [](GameObject* g) { return kit::At(g, {0.5f, 0.5f}, {10, -20}, {100, 60}); },
-         {260, 150, 360, 210}, {360, 450, 460, 510}},
-        {"bottom-right corner", [](GameObject* g) { return kit::At(g, {1, 0}, {-10, 10}, {50, 50}); },
-         {540, 10, 590, 60}, {740, 10, 790, 60}},
-        {"stretched with insets", [](GameObject* g) { return kit::Stretch(g, 10, 20, 30, 40); },
-         {10, 40, 580, 370}, {10, 40, 780, 970}},
-        {"top band, inset and lowered", [](GameObject* g) { return kit::Band(g, Edge::Top, 80, 25, 15); },
-         {25, 305, 575, 385}, {25, 905, 775, 985}},
-        {"bottom band", [](GameObject* g) { return kit::Band(g, Edge::Bottom, 90, 20, 20); },
-         {20, 20, 580, 110}, {20, 20, 780, 110}},
-        {"left band", [](GameObject* g) { return kit::Band(g, Edge::Left, 50, 10, 5); },
-         {5, 10, 55, 390}, {5, 10, 55, 990}},
-        {"right band", [](GameObject* g) { return kit::Band(g, Edge::Right, 50, 0, 5); },
-         {545, 0, 595, 400}, {745, 0, 795, 1000}},
+        {"top-left corner, measured down",
+         [](GameObject* g) { return kit::TopLeft(g, 30, 40, 200, 100); },
+         {30, 260, 230, 360},
+         {30, 860, 230, 960}},
+        {"centre with offset",
+         [](GameObject* g) {
+             return kit::At(g, {0.5f, 0.5f}, {10, -20}, {100, 60});
+         },
+         {260, 150, 360, 210},
+         {360, 450, 460, 510}},
+        {"bottom-right corner",
+         [](GameObject* g) {
+             return kit::At(g, {1, 0}, {-10, 10}, {50, 50});
+         },
+         {540, 10, 590, 60},
+         {740, 10, 790, 60}},
+        {"stretched with insets",
+         [](GameObject* g) { return kit::Stretch(g, 10, 20, 30, 40); },
+         {10, 40, 580, 370},
+         {10, 40, 780, 970}},
+        {"top band, inset and lowered",
+         [](GameObject* g) { return kit::Band(g, Edge::Top, 80, 25, 15); },
+         {25, 305, 575, 385},
+         {25, 905, 775, 985}},
+        {"bottom band",
+         [](GameObject* g) { return kit::Band(g, Edge::Bottom, 90, 20, 20); },
+         {20, 20, 580, 110},
+         {20, 20, 780, 110}},
+        {"left band",
+         [](GameObject* g) { return kit::Band(g, Edge::Left, 50, 10, 5); },
+         {5, 10, 55, 390},
+         {5, 10, 55, 990}},
+        {"right band",
+         [](GameObject* g) { return kit::Band(g, Edge::Right, 50, 0, 5); },
+         {545, 0, 595, 400},
+         {745, 0, 795, 1000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,10 +1,10 @@
 // Best fit in labels: the size shrinks between the designed size and the
 // minimum until the text fits its rectangle in the lines allowed; past the
 // minimum the text is cut with an ellipsis only where the label allows it.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override {
         Engine::ResetForTests();
-        FontLibrary::CloseAll();   // measured without a renderer, nothing else closes them
+        FontLibrary::CloseAll();  // measured without a renderer, nothing else closes them
     }
 
     Text* Make(const std::string& text, kit::TextStyle style, Vec2 box) {
@@ -71,7 +71,8 @@ TEST_F(TextFit, OneLineShrinksUntilTheWholeTextFits) {
     Text* bigger = Make("LV9999", kit::TextStyle().Sized(t->EffectiveFontSize() + 1).Bold().OneLine(), {110, 80});
     EXPECT_FALSE(bigger->FitsRect());
     // A text that fits keeps its designed size.
-    EXPECT_EQ(Make("LV1", kit::TextStyle().Sized(40).Bold().OneLine().ShrinkTo(12), {110, 80})->EffectiveFontSize(), 40);
+    EXPECT_EQ(Make("LV1", kit::TextStyle().Sized(40).Bold().OneLine().ShrinkTo(12), {110, 80})->EffectiveFontSize(),
+              40);
 }
 
 TEST_F(TextFit, LineLimitHoldsWhileTheRectangleIsTallEnoughForMore) {
@@ -80,7 +81,7 @@ TEST_F(TextFit, LineLimitHoldsWhileTheRectangleIsTallEnoughForMore) {
     Text* two = Make(text, kit::TextStyle().Sized(40).Lines(2).ShrinkTo(10), {420, 400});
     EXPECT_TRUE(free->FitsRect());
     EXPECT_TRUE(two->FitsRect());
-    EXPECT_EQ(free->EffectiveFontSize(), 40);   // wraps onto as many lines as it likes
+    EXPECT_EQ(free->EffectiveFontSize(), 40);  // wraps onto as many lines as it likes
     EXPECT_LT(two->EffectiveFontSize(), 40);
     EXPECT_LE(two->DisplayedSize().y, 2 * LineHeight(two, two->EffectiveFontSize()) + 2);
 }
@@ -97,11 +98,13 @@ TEST_F(TextFit, PastTheMinimumOnlyAnAllowedEllipsisCutsTheText) {
         {"japanese, ellipsis", "とても長い名前のステーションです", true},
         // A campaign text of 300,000 characters: cut in a few measures, where
         // trying every length took minutes.
-        {"huge, ellipsis", [] {
+        {"huge, ellipsis",
+         [] {
              std::string s;
              while (s.size() < 300000) s += "Title \xC3\xA9t\xC3\xA9 ";
              return s;
-         }(), true},
+         }(),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

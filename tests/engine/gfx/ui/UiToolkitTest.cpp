@@ -1,9 +1,9 @@
 // Interface toolkit: scaling, anchoring, layout, raycasts, pointer dispatch,
 // widgets driven through real SDL events, and 2D collider point queries.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -31,7 +31,7 @@ using namespace engine::ui;
 
 namespace {
 
-using Image = engine::ui::Image;   // not the renderer's pixel copy
+using Image = engine::ui::Image;  // not the renderer's pixel copy
 
 class UiTest : public ::testing::Test {
 protected:
@@ -134,13 +134,13 @@ TEST_F(UiTest, AnchoredElementsFollowTheScreenAtTwoSizes) {
 
     struct Case {
         int w, h;
-        float scale;   // match width
+        float scale;  // match width
     };
     for (Case c : {Case{1080, 1920, 1.f}, Case{540, 1200, 0.5f}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         Screen::SetResolution(c.w, c.h);
         Canvas::ForceUpdateCanvases();
-        auto bc = b->GetWorldCorners();   // screen pixels
+        auto bc = b->GetWorldCorners();  // screen pixels
         EXPECT_NEAR(bc[2].x, c.w - 20 * c.scale, 0.01f);
         EXPECT_NEAR(bc[2].y, c.h - 20 * c.scale, 0.01f);
         EXPECT_NEAR(bc[0].x, c.w - 220 * c.scale, 0.01f);
@@ -157,7 +157,7 @@ TEST_F(UiTest, DirectTransformMovesCarryIntoTheAnchoredPosition) {
     Canvas* canvas = MakeCanvas("Canvas");
     Image* img = MakeImage("Img", canvas->gameObject(), {100, 100}, {50, 50});
     Canvas::ForceUpdateCanvases();
-    img->transform().localPosition.x += 30;   // what a move tween does
+    img->transform().localPosition.x += 30;  // what a move tween does
     Canvas::ForceUpdateCanvases();
     EXPECT_FLOAT_EQ(img->rectTransform()->anchoredPosition.x, 130);
     EXPECT_NEAR(img->rectTransform()->GetWorldCorners()[0].x, 105, 0.01f);
@@ -166,7 +166,7 @@ TEST_F(UiTest, DirectTransformMovesCarryIntoTheAnchoredPosition) {
 TEST_F(UiTest, VerticalLayoutPlacesChildrenWithPaddingSpacingAndExpansion) {
     Canvas* canvas = MakeCanvas("Canvas");
     GameObject* col = CreateUIObject("Column", canvas->gameObject());
-    col->GetComponent<RectTransform>()->Place({0, 0}, {0, 0}, {400, 1000});   // x 0..400, y 0..1000 from the bottom
+    col->GetComponent<RectTransform>()->Place({0, 0}, {0, 0}, {400, 1000});  // x 0..400, y 0..1000 from the bottom
     auto* vlg = col->AddComponent<VerticalLayoutGroup>();
     vlg->padding = {10, 20, 30, 40};
     vlg->spacing = 5;
@@ -188,10 +188,10 @@ TEST_F(UiTest, VerticalLayoutPlacesChildrenWithPaddingSpacingAndExpansion) {
     const float heights[] = {100, 200, 50};
     for (int i = 0; i < 3; ++i) {
         auto c = kids[size_t(i)]->GetWorldCorners();
-        EXPECT_NEAR(c[1].y, top, 0.01f) << i;            // top edge
+        EXPECT_NEAR(c[1].y, top, 0.01f) << i;  // top edge
         EXPECT_NEAR(c[1].y - c[0].y, heights[i], 0.01f) << i;
         EXPECT_NEAR(c[0].x, 10, 0.01f) << i;
-        EXPECT_NEAR(c[2].x, 380, 0.01f) << i;            // 400 - right padding
+        EXPECT_NEAR(c[2].x, 380, 0.01f) << i;  // 400 - right padding
         top -= heights[i] + 5;
     }
     EXPECT_FLOAT_EQ(vlg->preferredHeight(), 30 + 40 + 350 + 10);
@@ -210,7 +210,7 @@ TEST_F(UiTest, RaycastAllReturnsEveryHitTopmostFirstAndSkipsBlockedGroups) {
     Canvas* high = MakeCanvas("High", 5);
     Image* back = MakeImage("Back", low->gameObject(), {500, 500}, {400, 400});
     Image* front = MakeImage("Front", low->gameObject(), {500, 500}, {200, 200});
-    Image* label = MakeImage("Label", front->gameObject(), {100, 100}, {50, 50});   // child: drawn after its parent
+    Image* label = MakeImage("Label", front->gameObject(), {100, 100}, {50, 50});  // child: drawn after its parent
     label->raycastTarget = false;
     Image* popup = MakeImage("Popup", high->gameObject(), {520, 520}, {100, 100});
     Image* away = MakeImage("Away", high->gameObject(), {900, 900}, {10, 10});
@@ -237,7 +237,7 @@ TEST_F(UiTest, RaycastAllReturnsEveryHitTopmostFirstAndSkipsBlockedGroups) {
     // A mask hides the parts of its children outside it.
     front->transform().SetAsLastSibling();
     back->gameObject()->AddComponent<RectMask2D>();
-    Image* spill = MakeImage("Spill", back->gameObject(), {0, 0}, {100, 100});   // centred on Back's corner
+    Image* spill = MakeImage("Spill", back->gameObject(), {0, 0}, {100, 100});  // centred on Back's corner
     EXPECT_EQ(Names(es->RaycastAll(Vec2{310, 310})), (std::vector<std::string>{"Spill", "Back"}));
     EXPECT_TRUE(es->RaycastAll(Vec2{290, 290}).empty());
     (void)spill;
@@ -248,7 +248,7 @@ TEST_F(UiTest, PointerEventsGoToTheTopmostHandlerAndBubbleUp) {
     Canvas* canvas = MakeCanvas("Canvas");
     Image* panel = MakeImage("Panel", canvas->gameObject(), {500, 500}, {400, 400});
     panel->gameObject()->AddComponent<Probe>()->log = &log;
-    Image* icon = MakeImage("Icon", panel->gameObject(), {200, 200}, {100, 100});   // no handler of its own
+    Image* icon = MakeImage("Icon", panel->gameObject(), {200, 200}, {100, 100});  // no handler of its own
     Image* other = MakeImage("Other", canvas->gameObject(), {900, 900}, {100, 100});
     other->gameObject()->AddComponent<Probe>()->log = &log;
     (void)icon;
@@ -282,7 +282,7 @@ TEST_F(UiTest, ButtonClicksOnlyWhileInteractable) {
 
     Tap({300, 300});
     EXPECT_EQ(clicks, 1);
-    Tap({300, 300}, 0);   // a finger works the same
+    Tap({300, 300}, 0);  // a finger works the same
     EXPECT_EQ(clicks, 2);
 
     button->SetInteractable(false);
@@ -302,7 +302,7 @@ TEST_F(UiTest, ButtonClicksOnlyWhileInteractable) {
 
 TEST_F(UiTest, SliderFollowsADrag) {
     Canvas* canvas = MakeCanvas("Canvas");
-    Image* bg = MakeImage("Slider", canvas->gameObject(), {500, 500}, {400, 40});   // x 300..700
+    Image* bg = MakeImage("Slider", canvas->gameObject(), {500, 500}, {400, 40});  // x 300..700
     auto* slider = bg->gameObject()->AddComponent<Slider>();
     GameObject* fillArea = CreateUIObject("Fill Area", bg->gameObject());
     fillArea->GetComponent<RectTransform>()->Stretch();
@@ -321,7 +321,7 @@ TEST_F(UiTest, SliderFollowsADrag) {
     std::vector<float> changes;
     auto sub = slider->onValueChanged.Subscribe([&](float v) { changes.push_back(v); });
 
-    Input::InjectPointerDown({400, 500});   // a quarter along: jumps there
+    Input::InjectPointerDown({400, 500});  // a quarter along: jumps there
     Engine::Get().Step();
     EXPECT_NEAR(slider->value(), 25, 0.5f);
     Input::InjectPointerMove({450, 505});
@@ -329,7 +329,7 @@ TEST_F(UiTest, SliderFollowsADrag) {
     Input::InjectPointerMove({600, 510});
     Engine::Get().Step();
     EXPECT_NEAR(slider->value(), 75, 0.5f);
-    Input::InjectPointerMove({900, 510});   // past the end: clamped
+    Input::InjectPointerMove({900, 510});  // past the end: clamped
     Input::InjectPointerUp({900, 510});
     Engine::Get().Step();
     EXPECT_FLOAT_EQ(slider->value(), 100);
@@ -346,7 +346,7 @@ TEST_F(UiTest, SliderFollowsADrag) {
 
 TEST_F(UiTest, ScrollViewDragMovesContentAndScrollbar) {
     Canvas* canvas = MakeCanvas("Canvas");
-    Image* view = MakeImage("Scroll View", canvas->gameObject(), {500, 500}, {400, 400});   // y 300..700
+    Image* view = MakeImage("Scroll View", canvas->gameObject(), {500, 500}, {400, 400});  // y 300..700
     view->gameObject()->AddComponent<RectMask2D>();
     auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
     scroll->horizontal = false;
@@ -377,7 +377,7 @@ TEST_F(UiTest, ScrollViewDragMovesContentAndScrollbar) {
     Engine::Get().Step();
 
     EXPECT_NEAR(crt->size().y, 1000, 0.01f);
-    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.f, 1e-4f);   // at the top
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.f, 1e-4f);  // at the top
     // Only the items inside the viewport can be hit.
     EXPECT_EQ(Names(EventSystem::current()->RaycastAll(Vec2{500, 650})),
               (std::vector<std::string>{"Item0", "Scroll View"}));
@@ -424,7 +424,7 @@ TEST_F(UiTest, TogglesInAGroupAreExclusive) {
     EXPECT_FALSE(toggles[0]->isOn());
     EXPECT_TRUE(toggles[2]->isOn());
     EXPECT_EQ(offEvents, 1);
-    Tap({500, 100});   // the only one on stays on
+    Tap({500, 100});  // the only one on stays on
     EXPECT_TRUE(toggles[2]->isOn());
     group->allowSwitchOff = true;
     Tap({500, 100});
@@ -440,7 +440,7 @@ TEST_F(UiTest, OverlapPointAllFindsEveryColliderUnderAPoint) {
     GameObject* c = GameObject::Create("Rotated");
     c->transform().localRotation = 45;
     c->transform().localScale = {2, 1, 1};
-    c->AddComponent<BoxCollider2D>(Vec2{1, 0.2f});   // 2 long, 0.2 thick, along the diagonal
+    c->AddComponent<BoxCollider2D>(Vec2{1, 0.2f});  // 2 long, 0.2 thick, along the diagonal
     GameObject* off = GameObject::Create("Off");
     off->AddComponent<BoxCollider2D>(Vec2{10, 10})->SetEnabled(false);
     GameObject* trigger = GameObject::Create("Trigger");
@@ -452,7 +452,8 @@ TEST_F(UiTest, OverlapPointAllFindsEveryColliderUnderAPoint) {
         return n;
     };
     EXPECT_EQ(names(Physics2D::OverlapPointAll({0.8f, 0.1f})), (std::vector<std::string>{"Box", "Circle", "Trigger"}));
-    EXPECT_EQ(names(Physics2D::OverlapPointAll({0.6f, 0.6f})), (std::vector<std::string>{"Box", "Circle", "Rotated", "Trigger"}));
+    EXPECT_EQ(names(Physics2D::OverlapPointAll({0.6f, 0.6f})),
+              (std::vector<std::string>{"Box", "Circle", "Rotated", "Trigger"}));
     EXPECT_EQ(names(Physics2D::OverlapPointAll({-0.6f, 0.6f})), (std::vector<std::string>{"Box", "Trigger"}));
     Physics2D::queriesHitTriggers = false;
     EXPECT_EQ(names(Physics2D::OverlapPointAll({2.2f, 0})), (std::vector<std::string>{"Circle"}));
@@ -472,7 +473,7 @@ TEST_F(UiTest, KeysAxesAndTouchPhasesFollowInjectedEvents) {
     EXPECT_TRUE(Input::GetKey("d"));
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1);
     EXPECT_GT(Input::GetAxis("Horizontal"), 0);
-    EXPECT_FALSE(Input::GetKey("no such key"));   // logged, not thrown
+    EXPECT_FALSE(Input::GetKey("no such key"));  // logged, not thrown
     Input::InjectKey(SDLK_ESCAPE, false);
     Engine::Get().Step();
     EXPECT_FALSE(Input::GetKeyDown(SDLK_ESCAPE));
