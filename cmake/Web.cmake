@@ -8,6 +8,7 @@ if(NOT EXISTS "${TOLLWAY_WASM_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "No wasm libraries in ${TOLLWAY_WASM_PREFIX}: run scripts/web-deps.sh (scripts/web.sh does)")
 endif()
 set(TOLLWAY_WEB_FONTS "" CACHE PATH "Folder of the subset fonts packed as content/fonts")
+set(TOLLWAY_WEB_MUSIC "" CACHE FILEPATH "The music in the encoding the page carries (content/sounds/music.wav otherwise)")
 
 if(NOT EXISTS "${EMSCRIPTEN_SYSROOT}/include/c++/v1/coroutine")
   include_directories(SYSTEM "${PROJECT_SOURCE_DIR}/web/include")
@@ -68,4 +69,9 @@ set(TOLLWAY_WEB_LINK_OPTIONS
   "--exclude-file=*README")
 if(TOLLWAY_WEB_FONTS)
   list(APPEND TOLLWAY_WEB_LINK_OPTIONS "--preload-file=${TOLLWAY_WEB_FONTS}@/content/fonts")
+endif()
+# The music in its smaller encoding, in place of the content's own file.
+if(TOLLWAY_WEB_MUSIC)
+  list(APPEND TOLLWAY_WEB_LINK_OPTIONS "--exclude-file=${PROJECT_SOURCE_DIR}/content/sounds/music.wav"
+    "--preload-file=${TOLLWAY_WEB_MUSIC}@/content/sounds/music.wav")
 endif()

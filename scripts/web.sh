@@ -83,9 +83,19 @@ subset "$dejavu/DejaVuSans-Bold.ttf" 0 "$fonts/files/DejaVuSans-Bold.ttf"
 subset "$noto/NotoSansCJK-Regular.ttc" 0 "$fonts/files/NotoSansCJK-Regular.ttc"
 subset "$noto/NotoSansCJK-Bold.ttc" 0 "$fonts/files/NotoSansCJK-Bold.ttc"
 
+# The music is a two-minute piece, most of the page's weight as plain PCM:
+# the page carries it as IMA ADPCM (a quarter of the size), which SDL's own
+# WAV reader decodes. The desktop keeps the PCM file.
+sounds="$build/sounds"
+mkdir -p "$sounds"
+if [ ! "$sounds/music.wav" -nt "$root/content/sounds/music.wav" ]; then
+  ffmpeg -nostdin -y -loglevel error -i "$root/content/sounds/music.wav" -c:a adpcm_ima_wav "$sounds/music.wav"
+fi
+
 start=$SECONDS
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DTOLLWAY_TESTS=OFF \
-  -DTOLLWAY_BENCH=OFF -DTOLLWAY_WASM_PREFIX="$cache/prefix" -DTOLLWAY_WEB_FONTS="$fonts/files" >"$build/configure.log" ||
+  -DTOLLWAY_BENCH=OFF -DTOLLWAY_WASM_PREFIX="$cache/prefix" -DTOLLWAY_WEB_FONTS="$fonts/files" \
+  -DTOLLWAY_WEB_MUSIC="$sounds/music.wav" >"$build/configure.log" ||
   { cat "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" --target tollway -j "$jobs"
 echo "web.sh: game built in $((SECONDS - start)) s"

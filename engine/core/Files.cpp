@@ -87,7 +87,9 @@ mode_t Umask() {
 mode_t ModeFor(const std::string& target) {
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-    return 0644 & ~Umask();
+    // A file the game cannot read back is no save: owner read and write stay
+    // whatever the mask says (a browser's file system starts with 0777).
+    return (0644 & ~Umask()) | S_IRUSR | S_IWUSR;
 }
 
 }  // namespace

@@ -49,7 +49,10 @@ bool Routable(const sockaddr* addr) {
 bool Reachability::InterfacesReachable() {
 #ifdef __EMSCRIPTEN__
     // A page sees no interfaces; the browser says whether it has a network.
-    return EM_ASM_INT({ return (typeof navigator != = "undefined" && navigator.onLine) ? 1 : 0; }) != 0;
+    // The block is JavaScript, which the C++ formatter would break.
+    // clang-format off
+    return EM_ASM_INT({ return (typeof navigator !== "undefined" && navigator.onLine) ? 1 : 0; }) != 0;
+    // clang-format on
 #endif
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;

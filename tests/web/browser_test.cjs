@@ -105,7 +105,7 @@ function gamePoint(vw, vh, fx, fy) {
 const P = {
   consentToggle1: [69 / 390, 359 / 844],
   consentToggle2: [69 / 390, 425 / 844],
-  consentOk: [193 / 390, 592 / 844],
+  consentOk: [277 / 390, 592 / 844],  // "Continue without" stands on its left
   booth: [135 / 390, 395 / 844],
   collect: [194 / 390, 503 / 844],
   collectPopupButton: [123 / 390, 525 / 844],
@@ -116,7 +116,7 @@ const P = {
 const WIDE = {
   consentToggle1: [0.175, 295 / 720],
   consentToggle2: [0.175, 363 / 720],
-  consentOk: [0.5, 537 / 720],
+  consentOk: [0.707, 537 / 720],
 };
 
 // The consent screen has a near-black band at the top where the game's
