@@ -47,6 +47,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/input/Input.h"
+#include "engine/gfx/render/Font.h"
 #include "engine/net/Clock.h"
 #include "engine/net/Reachability.h"
 #include "engine/net/Region.h"
@@ -641,6 +642,9 @@ int Run(const SimOptions& o) {
         }
     }
     if (graphics) engine::Graphics::Shutdown();
+    // The layout check measures labels without a renderer: nothing else
+    // closes the fonts it opened.
+    engine::FontLibrary::CloseAll();
     EndRun(run);
     engine::Clock::SetForTests(std::nullopt);
     return rc;
