@@ -93,9 +93,9 @@ protected:
         Step();
     }
     void OpenSettingsWithTheEntry() {
-        ASSERT_TRUE(StepUntil([] { return Named(SDKBundle::CPDemo::kSettingsButton) != nullptr; }, 10));
+        ASSERT_TRUE(StepUntilServed([] { return Named(SDKBundle::CPDemo::kSettingsButton) != nullptr; }, 10));
         Tap(Named(SDKBundle::CPDemo::kSettingsButton)->GetComponent<engine::ui::Graphic>());
-        ASSERT_TRUE(StepUntil(MoreGamesShown, 10));
+        ASSERT_TRUE(StepUntilServed(MoreGamesShown, 10));
     }
 
     testsupport::CampaignServer server;
@@ -114,9 +114,9 @@ TEST_F(CrossPromo, MoreGamesAndOneLevelUpInterstitialThenCountsSaved) {
     settings.push_back("useCPKit=true");
     ASSERT_TRUE(BootToMainScene());
     // The entry is in the settings panel.
-    ASSERT_TRUE(StepUntil([] { return Named(SDKBundle::CPDemo::kSettingsButton) != nullptr; }, 10));
+    ASSERT_TRUE(StepUntilServed([] { return Named(SDKBundle::CPDemo::kSettingsButton) != nullptr; }, 10));
     Tap(Named(SDKBundle::CPDemo::kSettingsButton)->GetComponent<engine::ui::Graphic>());
-    ASSERT_TRUE(StepUntil(MoreGamesShown, 10));
+    ASSERT_TRUE(StepUntilServed(MoreGamesShown, 10));
     ASSERT_EQ(server.HitsOn(testsupport::CampaignServer::kPlacementsPath).size(), 1u);
     EXPECT_EQ(server.HitsOn(testsupport::CampaignServer::kPlacementsPath)[0].gameId, "77");
 
@@ -126,7 +126,7 @@ TEST_F(CrossPromo, MoreGamesAndOneLevelUpInterstitialThenCountsSaved) {
 
     auto* game = SDKBundle::CPKitGame::Instance();
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return game->Ready(scenes::kCPLevelUpPlacement, CPAdFormat::interstitial); }, 5));
+    ASSERT_TRUE(StepUntilServed([&] { return game->Ready(scenes::kCPLevelUpPlacement, CPAdFormat::interstitial); }, 5));
     auto* gm = Game::GameManager::Instance();
     ASSERT_NE(gm, nullptr);
     int levelUps = 0;
@@ -175,7 +175,7 @@ TEST_F(CrossPromo, RateAndMoreGamesOpenWhatTheySayAndBackClosesTheTileFirst) {
     Tap(Named(SDKBundle::CPDemo::kMoreGamesButton)->GetComponent<engine::ui::Graphic>());
     Step(2);
     EXPECT_NE(Named("CPSquareTile"), nullptr);
-    ASSERT_TRUE(StepUntil([&] { return server.HitsOn("/track/impression/1").size() == 1; }, 5));
+    ASSERT_TRUE(StepUntilServed([&] { return server.HitsOn("/track/impression/1").size() == 1; }, 5));
 
     PressBack();
     Step(2);
@@ -193,7 +193,8 @@ TEST_F(CrossPromo, UnplayableLevelUpInterstitialClosesAndTheGameGoesOn) {
     ASSERT_TRUE(BootToMainScene());
     auto* game = SDKBundle::CPKitGame::Instance();
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return game->Ready(scenes::kCPLevelUpPlacement, CPAdFormat::interstitial); }, 10));
+    ASSERT_TRUE(
+        StepUntilServed([&] { return game->Ready(scenes::kCPLevelUpPlacement, CPAdFormat::interstitial); }, 10));
     const std::string cached = SDKBundle::CPFileManager::FilePathFromUrl(server.base() + "/media/in.bin");
     ASSERT_TRUE(std::filesystem::exists(cached));
     std::ofstream(cached, std::ios::binary | std::ios::trunc) << "<html><body>maintenance</body></html>";
@@ -231,9 +232,9 @@ TEST_F(CrossPromo, ANativePictureClaimingAHugeSizeIsRefusedAndTheGamePlaysOn) {
     server.SetCampaign(doc.dump());
     settings.push_back("useCPKit=true");
     ASSERT_TRUE(BootToMainScene());
-    ASSERT_TRUE(StepUntil([] { return Named(SDKBundle::CPDemo::kSettingsButton) != nullptr; }, 10));
+    ASSERT_TRUE(StepUntilServed([] { return Named(SDKBundle::CPDemo::kSettingsButton) != nullptr; }, 10));
     Tap(Named(SDKBundle::CPDemo::kSettingsButton)->GetComponent<engine::ui::Graphic>());
-    ASSERT_TRUE(StepUntil([&] { return Logged("30000x30000 picture, larger than the game draws"); }, 10));
+    ASSERT_TRUE(StepUntilServed([&] { return Logged("30000x30000 picture, larger than the game draws"); }, 10));
     StepSeconds(2);
     EXPECT_FALSE(MoreGamesShown());
     EXPECT_EQ(Named("CPNativeTile"), nullptr);

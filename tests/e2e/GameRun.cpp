@@ -1,6 +1,7 @@
 // The in-process game runner shared by the whole-game tests.
 #include "GameRun.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -143,6 +144,15 @@ bool GameRun::StepUntil(const std::function<bool()>& cond, float maxSeconds) {
     const float end = engine::Time::unscaledTime() + maxSeconds;
     while (!cond()) {
         if (engine::Time::unscaledTime() >= end) return false;
+        engine::Engine::Get().Step();
+    }
+    return true;
+}
+
+bool GameRun::StepUntilServed(const std::function<bool()>& cond, double wallSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
         engine::Engine::Get().Step();
     }
     return true;

@@ -34,6 +34,11 @@ protected:
     // Steps whole frames until the condition holds; false after maxSeconds
     // of game time.
     bool StepUntil(const std::function<bool()>& cond, float maxSeconds);
+    // For what waits on a loopback server (its own thread): frames are
+    // stepped until `cond` holds or `wallSeconds` of real time have passed. A
+    // game-time bound would be a few hundred fast frames, too short for a
+    // server on a busy machine.
+    bool StepUntilServed(const std::function<bool()>& cond, double wallSeconds);
     static void Step(int frames = 1);
     static void StepSeconds(float seconds);
     // Boot and wait until the main scene is up with its loading screen gone.
