@@ -9,7 +9,7 @@ void EndGameRun(std::optional<core::RunState>& run) {
     // The scene's components still reach their run while they are destroyed.
     engine::EngineOptions options;
     options.isolatedDataFolder = false;
-    engine::Engine::ResetForTests(options);
+    engine::Engine::StartFreshWorld(options);
     engine::Input::ResetForTests();
     run.reset();
 }

@@ -187,10 +187,10 @@ void RemoveIsolatedFolder() {
 
 }  // namespace
 
-void Engine::ResetForTests(EngineOptions opts) {
+void Engine::StartFreshWorld(EngineOptions opts) {
     Engine& e = Get();
     if (e.m_inFrame) {
-        log::Error("Engine::ResetForTests called from inside a frame; ignored");
+        log::Error("Engine::StartFreshWorld called from inside a frame; ignored");
         return;
     }
     auto& world = detail::World::Get();

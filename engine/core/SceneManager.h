@@ -14,7 +14,7 @@
 namespace engine {
 
 // Returned by LoadSceneAsync; co_await it from a routine. Owned by the scene
-// manager and valid until Engine::ResetForTests.
+// manager and valid until Engine::StartFreshWorld.
 class AsyncOperation : public Awaitable {
 public:
     bool isDone = false;

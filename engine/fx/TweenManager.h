@@ -29,7 +29,7 @@ public:
     static int CompleteTweensOf(const Object* target);
     static bool IsTweening(const Object* target);
 
-    // Drops every tween without callbacks. Also done by Engine::ResetForTests.
+    // Drops every tween without callbacks. Also done by Engine::StartFreshWorld.
     static void ResetForTests();
 
     static void Add(const std::shared_ptr<detail::TweenCore>& core);

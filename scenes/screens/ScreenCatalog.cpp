@@ -314,7 +314,7 @@ std::vector<std::string> Languages() {
 ScreenStage::ScreenStage(int width, int height, const std::string& language) : m_language(language) {
     engine::EngineOptions options;
     options.isolatedDataFolder = false;
-    engine::Engine::ResetForTests(options);
+    engine::Engine::StartFreshWorld(options);
     m_designBefore = engine::Screen::designSize();
     engine::Screen::SetDesignSize(kDesignWidth, kDesignHeight);  // as the game lays its screens out
     engine::Screen::SetResolution(width, height);
@@ -327,7 +327,7 @@ ScreenStage::ScreenStage(int width, int height, const std::string& language) : m
 }
 
 ScreenStage::~ScreenStage() {
-    engine::Engine::ResetForTests();  // the scene goes before the player data it points at
+    engine::Engine::StartFreshWorld();  // the scene goes before the player data it points at
     engine::Screen::SetDesignSize(int(m_designBefore.x), int(m_designBefore.y));
 }
 

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,7 +15,6 @@
 #include <optional>
 #include <random>
 #include <signal.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -29,8 +27,6 @@
 #include "core/BigInteger.h"
 #include "data/SaveGraph.h"
 #include "support/TestSupport.h"
-
-extern char** environ;
 
 namespace e2e {
 namespace {
@@ -75,8 +71,7 @@ std::optional<Progress> ReadSave(const fs::path& file, std::string& error) {
 }
 
 pid_t Spawn(const fs::path& dataDir, double gameSeconds) {
-    std::vector<std::string> args{TOLLWAY_BINARY,
-                                  "--headless",
+    std::vector<std::string> args{"--headless",
                                   "--fixed-step",
                                   std::to_string(kFrameSeconds),
                                   "--seconds",
@@ -90,26 +85,7 @@ pid_t Spawn(const fs::path& dataDir, double gameSeconds) {
                                   "warning",
                                   "--data-dir",
                                   dataDir.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envText{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e; ++e) {
-        const std::string_view v(*e);
-        if (!v.starts_with("SDL_VIDEODRIVER=") && !v.starts_with("SDL_AUDIODRIVER=")) envText.emplace_back(v);
-    }
-    std::vector<char*> envp;
-    for (auto& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, TOLLWAY_BINARY, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+    return testsupport::SpawnTollway(args);
 }
 
 int Wait(pid_t pid) {

@@ -4,12 +4,10 @@
 // leaves a folder the next start opens.
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <signal.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -20,8 +18,6 @@
 
 #include "data/SaveGraph.h"
 #include "support/TestSupport.h"
-
-extern char** environ;
 
 namespace e2e {
 namespace {
@@ -34,29 +30,9 @@ using testsupport::TempDir;
 // The game over `dir`, in the background, playing for a long time at a
 // fixed frame (a save every 30 game seconds comes every second or so).
 pid_t StartGame(const fs::path& dir) {
-    std::vector<std::string> args{TOLLWAY_BINARY, "--headless", "--fixed-step", "0.1",       "--seconds",
-                                  "100000",       "--size",     "72x128",       "--offline", "--region",
-                                  "US",           "--data-dir", dir.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envText{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e; ++e) {
-        const std::string_view v(*e);
-        if (!v.starts_with("SDL_VIDEODRIVER=") && !v.starts_with("SDL_AUDIODRIVER=")) envText.emplace_back(v);
-    }
-    std::vector<char*> envp;
-    for (auto& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, TOLLWAY_BINARY, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+    std::vector<std::string> args{"--headless", "--fixed-step", "0.1",      "--seconds", "100000",     "--size",
+                                  "72x128",     "--offline",    "--region", "US",        "--data-dir", dir.string()};
+    return testsupport::SpawnTollway(args);
 }
 
 bool Running(pid_t pid) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace testsupport {
@@ -65,6 +66,10 @@ struct RunResult {
 // Runs the game's executable with `args` (no shell: arguments reach it as
 // they are), headless under the SDL dummy drivers, and waits for it.
 RunResult RunTollway(const std::vector<std::string>& args, const RunOptions& options = {});
+// The game's executable started in the background with `args` (no shell),
+// under the SDL dummy drivers, its standard streams on /dev/null; the pid,
+// or -1 when it could not start. The caller waits for or kills it.
+pid_t SpawnTollway(const std::vector<std::string>& args);
 // The same for another program, named by its path.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options = {});
 // "--hours 1 --out 'a b.csv'" as separate arguments; single quotes group

@@ -90,10 +90,10 @@ std::string Shortest(F v) {
 inline std::string Printf(double v, chars_format fmt, int precision) {
     std::string out;
     if (NonFinite(v, out)) return out;
-    const char* spec = fmt == chars_format::scientific ? "%.*e" : fmt == chars_format::fixed ? "%.*f" : "%.*g";
-    const int len = std::snprintf(nullptr, 0, spec, precision, v);
+    const char* pattern = fmt == chars_format::scientific ? "%.*e" : fmt == chars_format::fixed ? "%.*f" : "%.*g";
+    const int len = std::snprintf(nullptr, 0, pattern, precision, v);
     out.resize(static_cast<size_t>(len) + 1);
-    std::snprintf(out.data(), out.size(), spec, precision, v);
+    std::snprintf(out.data(), out.size(), pattern, precision, v);
     out.resize(static_cast<size_t>(len));
     return out;
 }
