@@ -304,6 +304,12 @@ void World::DestroyAll(bool includePersistent) {
             if (o && !o->m_destroying && !o->m_transform.parent() && (includePersistent || !o->m_persistentRoot))
                 roots.emplace_back(o.get());
         if (roots.empty()) break;
+        // The scene goes before the objects that outlive scenes: its
+        // components still reach those services while they are disabled.
+        std::stable_partition(roots.begin(), roots.end(), [](const Ref<GameObject>& r) {
+            const GameObject* g = r.get();
+            return g && !g->m_persistentRoot;
+        });
         for (auto& r : roots)
             if (GameObject* g = r.get()) TearDown(g);
         if (!includePersistent) break;  // objects a scene's OnDestroy creates belong to the next scene

@@ -353,11 +353,8 @@ TEST_F(MissionSeams, TheStationsTabTravelsAndOpensTheMap) {
     Tap(Panel()->m_stationsMapButton.get());
     StepSeconds(0.5f);
     EXPECT_TRUE(ApplicationManager::isMapPanelOpen());
-    // Back to the road: the whole-game teardown frees the application
-    // before a map left open hears of it.
-    if (auto* map = Ui()->GetPanel<Game::UI::MapPanel>()) Tap(map->m_backButton.get());
-    StepSeconds(0.5f);
-    EXPECT_FALSE(ApplicationManager::isMapPanelOpen());
+    // The run ends with the map still open, as a player's quit can: the map's
+    // teardown must not reach an application already freed.
 }
 
 // A button that could only log a warning is not shown.
