@@ -13,6 +13,11 @@
 //
 // Creatives play muted: browsers let only muted media start without a touch,
 // and the game's mute button drives the game's sound, not the element's.
+#ifdef __EMSCRIPTEN__
+// Most of the decoder's fields hold FFmpeg's state on the desktop; this
+// build leaves them unused.
+#pragma clang diagnostic ignored "-Wunused-private-field"
+#endif
 #include "engine/media/VideoDecoder.h"
 
 #ifdef __EMSCRIPTEN__
@@ -229,6 +234,24 @@ double Mp4Length(const std::vector<unsigned char>& b) {
     return 0;
 }
 
+// The picture size of an MP4's first track that has one (its track header's
+// 16.16 width and height), false when it is not in the bytes given.
+bool Mp4Size(const std::vector<unsigned char>& b, int& w, int& h) {
+    for (size_t i = 4; i + 4 <= b.size(); ++i) {
+        if (std::memcmp(&b[i], "tkhd", 4) != 0) continue;
+        const size_t v = i + 4;
+        const size_t at = v + (b[v] == 1 ? 88 : 76);
+        if (at + 8 > b.size()) return false;
+        const int tw = int(Be32(&b[at]) >> 16), th = int(Be32(&b[at + 4]) >> 16);
+        if (tw > 0 && th > 0 && tw <= kMaxVideoSide && th <= kMaxVideoSide) {
+            w = tw;
+            h = th;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The game's video art centred on its own dark blue, at the given size.
 void MakeStill(WebVideo& s, int w, int h) {
     s.stillW = w;
@@ -303,7 +326,10 @@ bool VideoDecoder::Open(const std::string& path, std::string& error) {
     s->openedAt = emscripten_get_now();
     if (std::strcmp(mime, "video/mp4") == 0) {
         s->fileLength = Mp4Length(head);
-        if (s->fileLength <= 0) s->fileLength = Mp4Length(ReadTail(path, 256u << 10));
+        std::vector<unsigned char> tail;
+        if (s->fileLength <= 0 || !Mp4Size(head, s->videoW, s->videoH)) tail = ReadTail(path, 256u << 10);
+        if (s->fileLength <= 0) s->fileLength = Mp4Length(tail);
+        if (s->videoW <= 0) Mp4Size(tail, s->videoW, s->videoH);
     }
     m_format = s;
     m_path = path;

@@ -210,16 +210,7 @@ async function phoneRun(browser, url, outside) {
     report.timeToInteractiveMs = Math.round(tti);
     console.log(`time to interactive (first visit, consent on screen): ${Math.round(tti)} ms`);
     if (consent) compareWithDesktop(consent, "desktop-phone-consent.png", "phoneConsentVsDesktop", "phone consent screen");
-    // The autoplay rule: the game's sound is there but held until the first touch.
-    const soundBefore = await page.evaluate(() => window.tollwayStats.audioStates());
     await tap(page, vw, vh, "consentToggle1");
-    const soundAfter = await page.evaluate(() => window.tollwayStats.audioStates());
-    report.soundBeforeFirstTouch = soundBefore;
-    report.soundAfterFirstTouch = soundAfter;
-    check("sound is suspended before the first touch and running after it",
-      soundBefore.length > 0 && soundBefore.every((st) => st === "suspended") &&
-      soundAfter.length > 0 && soundAfter.every((st) => st === "running"),
-      `${JSON.stringify(soundBefore)} -> ${JSON.stringify(soundAfter)}`);
     await tap(page, vw, vh, "consentToggle2");
     await tap(page, vw, vh, "consentOk");
     await sleep(2500);
@@ -292,7 +283,7 @@ async function phoneRun(browser, url, outside) {
       findMember(reloaded, "sessionCount") > findMember(played, "sessionCount"),
       `${findMember(played, "sessionCount")} -> ${findMember(reloaded, "sessionCount")}`);
 
-    await videoCreatives(page, logs);
+    await videoCreatives(context, page, vw, vh);
   } finally {
     fs.writeFileSync(path.join(out, "phone-console.txt"), logs.join("\n") + "\n");
     await context.close();
@@ -364,21 +355,29 @@ function shareNear(img, box, rgb, tol) {
 }
 
 // The kit's video creatives in the page, shown by the game's --cp-demo run
-// (the command line kept in the site's storage): the interstitial's WebM
-// plays through the browser's video element into the game's picture, the
-// square's MPEG-4 part 2 (no browser decodes it) shows the still picture;
-// both keep the game's own buttons and the run goes on to the end.
-async function videoCreatives(page, logs) {
+// (the command line kept in the site's storage) in a new tab of the same
+// player, which nobody has touched yet: the interstitial's WebM plays through
+// the browser's video element into the game's picture, its close button is
+// the first touch (sound held until then, running after); the square's
+// MPEG-4 part 2 (no browser decodes it) shows the still picture; the run goes
+// on to its end.
+async function videoCreatives(context, oldPage, vw, vh) {
   const cp = await startCampaignServer();
+  const logs = [];
+  let page = null;
   try {
-    await page.evaluate((base) => localStorage.setItem("tollway.arguments", JSON.stringify(
+    await oldPage.evaluate((base) => localStorage.setItem("tollway.arguments", JSON.stringify(
       ["--set", "useCPKit=true", "--set", "crossPromoProdUrl=" + base, "--set", "crossPromoGameId=77", "--cp-demo"])), cp.base);
-    const from = logs.length;
-    await page.reload({ waitUntil: "load" });
-    const shown = await waitLog(logs, from, /CP demo: showing the interstitial/, 60000);
+    page = await context.newPage();
+    page.on("console", (m) => logs.push(m.text()));
+    page.on("pageerror", (e) => logs.push("pageerror: " + e.message));
+    await page.emulate({ viewport: { width: vw, height: vh, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+      userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36" });
+    await page.goto(oldPage.url(), { waitUntil: "load", timeout: 60000 });
+    const shown = await waitLog(logs, 0, /CP demo: showing the interstitial/, 60000);
     check("the kit's interstitial is shown", shown !== null);
-    const element = await waitLog(logs, from, /video: .*inter.* plays through the browser's video element|cannot play .*showing a still/, 8000);
-    check("the interstitial's video plays through the browser's video element", element !== null && /plays through/.test(element), element);
+    const element = await waitLog(logs, logs.indexOf(shown), /video: /, 8000);
+    check("the interstitial's WebM plays through the browser's video element", element !== null && /plays through the browser's video element/.test(element), element);
     await sleep(1000);
     const a = await shot(page, "phone-video-inter.png");
     await sleep(500);
@@ -389,23 +388,44 @@ async function videoCreatives(page, logs) {
     const moved = png.compare(a, b, 48).differing;
     report.interVideo = { blue: +blue.toFixed(3), gold: +gold.toFixed(3), movedShare: +moved.toFixed(4) };
     check("the interstitial's pictures are the video's, and they move", blue > 0.4 && gold > 0.02 && moved > 0.005, JSON.stringify(report.interVideo));
-    const closed = await waitLog(logs, from, /CP demo: showing the square creative/, 15000);
-    check("the interstitial's close button came and closed it", closed !== null && logs.slice(from).some((l) => /close button is showing/.test(l)));
-    const still = await waitLog(logs, from, /video: the browser's video element cannot play .*showing a still picture/, 10000);
-    check("the square's MPEG-4 part 2 video falls back to the still picture", still !== null, still);
-    await sleep(1500);
+
+    // The autoplay rule: the game's sound is there but held until the first touch.
+    const closeShown = await waitLog(logs, 0, /CP demo: the interstitial's close button is showing/, 10000);
+    const soundBefore = await page.evaluate(() => window.tollwayStats.audioStates());
+    // The close button: 120 units square, 36 from the top right corner of the 1080-wide layout.
+    const unit = Math.min(vw / 1080, vh / 1920);
+    await page.touchscreen.tap(vw - 96 * unit, 96 * unit);
+    await sleep(400);
+    const soundAfter = await page.evaluate(() => window.tollwayStats.audioStates());
+    report.soundBeforeFirstTouch = soundBefore;
+    report.soundAfterFirstTouch = soundAfter;
+    check("sound is suspended before the first touch and running after it",
+      soundBefore.length > 0 && soundBefore.every((st) => st === "suspended") &&
+      soundAfter.length > 0 && soundAfter.every((st) => st === "running"),
+      `${JSON.stringify(soundBefore)} -> ${JSON.stringify(soundAfter)}`);
+    const afterClose = await shot(page, "phone-video-closed.png");
+    const blueLeft = shareNear(afterClose, box, [0x3f, 0x6b, 0xc4], 40);
+    check("a touch on the interstitial's own close button closes it", closeShown !== null && blueLeft < 0.1, `blue share ${blueLeft.toFixed(3)}`);
+
+    const square = await waitLog(logs, 0, /CP demo: showing the square creative/, 15000);
+    const still = await waitLog(logs, logs.indexOf(square), /video: /, 10000);
+    check("the square's MPEG-4 part 2 video falls back to the still picture", still !== null && /cannot play .*showing a still picture/.test(still), still);
+    await sleep(1000);
     const s = await shot(page, "phone-video-still.png");
     // The still: the game's video art (its dark frame, the pink play sign).
-    const frame = shareNear(s, [0.1, 0.3, 0.9, 0.7], [0x2b, 0x3a, 0x55], 24), sign = shareNear(s, [0.1, 0.3, 0.9, 0.7], [0xff, 0x6b, 0x8b], 40);
+    const pic = [0.26, 0.42, 0.74, 0.58];
+    const frame = shareNear(s, pic, [0x2b, 0x3a, 0x55], 24), sign = shareNear(s, pic, [0xff, 0x6b, 0x8b], 40);
     report.stillPicture = { frame: +frame.toFixed(3), sign: +sign.toFixed(4) };
-    check("the still picture is on the square tile", frame > 0.05 && sign > 0.002, JSON.stringify(report.stillPicture));
-    const done = await waitLog(logs, from, /CP demo: (saved the kit's state|nothing to save)/, 20000);
+    check("the still picture is on the square tile", frame > 0.2 && sign > 0.005, JSON.stringify(report.stillPicture));
+    const done = await waitLog(logs, 0, /CP demo: (saved the kit's state|nothing to save)/, 20000);
     check("the demo run went through every creative to its end", done !== null);
     const impressions = cp.hits.filter((h) => /^\/track\/impression\//.test(h));
     check("both video creatives counted their impressions", impressions.includes("/track/impression/101") && impressions.includes("/track/impression/201"),
       JSON.stringify(impressions));
   } finally {
-    await page.evaluate(() => localStorage.removeItem("tollway.arguments")).catch(() => {});
+    fs.writeFileSync(path.join(out, "phone-video-console.txt"), logs.join("\n") + "\n");
+    await oldPage.evaluate(() => localStorage.removeItem("tollway.arguments")).catch(() => {});
+    if (page) await page.close().catch(() => {});
     cp.server.close();
   }
 }
@@ -444,7 +464,9 @@ async function main() {
     headless: true,
     args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--accept-lang=fr-FR", "--lang=fr-FR",
            // A phone's rule: no sound before the player touches the page.
-           "--autoplay-policy=user-gesture-required",
+           // (Chromium's "user-gesture-required" holds back media elements
+           // only; this one holds back the page's audio contexts too.)
+           "--autoplay-policy=document-user-activation-required",
            // Nothing but the loopback resolves: the page cannot reach out even by mistake.
            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
     env: { ...process.env, LANG: "fr_FR.UTF-8", LANGUAGE: "fr" },
