@@ -362,6 +362,7 @@ function shareNear(img, box, rgb, tol) {
 // MPEG-4 part 2 (no browser decodes it) shows the still picture; the run goes
 // on to its end.
 async function videoCreatives(context, oldPage, vw, vh) {
+  const started = Date.now();
   const cp = await startCampaignServer();
   const logs = [];
   let page = null;
@@ -378,7 +379,8 @@ async function videoCreatives(context, oldPage, vw, vh) {
     check("the kit's interstitial is shown", shown !== null);
     const element = await waitLog(logs, logs.indexOf(shown), /video: /, 8000);
     check("the interstitial's WebM plays through the browser's video element", element !== null && /plays through the browser's video element/.test(element), element);
-    await sleep(1000);
+    // The frame time while the element's pictures are copied into the game.
+    report.interVideoFrame = await frameTimes(page, 1000);
     const a = await shot(page, "phone-video-inter.png");
     await sleep(500);
     const b = await shot(page, "phone-video-inter-later.png");
@@ -404,8 +406,12 @@ async function videoCreatives(context, oldPage, vw, vh) {
       soundAfter.length > 0 && soundAfter.every((st) => st === "running"),
       `${JSON.stringify(soundBefore)} -> ${JSON.stringify(soundAfter)}`);
     const afterClose = await shot(page, "phone-video-closed.png");
-    const blueLeft = shareNear(afterClose, box, [0x3f, 0x6b, 0xc4], 40);
-    check("a touch on the interstitial's own close button closes it", closeShown !== null && blueLeft < 0.1, `blue share ${blueLeft.toFixed(3)}`);
+    // The video's blue and gold are gone, and the touch was the button's, not
+    // the creative's (a tap on the creative itself opens its click link).
+    const videoLeft = shareNear(afterClose, box, [0x3f, 0x6b, 0xc4], 40) + shareNear(afterClose, box, [0xff, 0xd4, 0x5c], 48);
+    check("a touch on the interstitial's own close button closes it",
+      closeShown !== null && videoLeft < 0.5 && !cp.hits.some((h) => /^\/click\//.test(h)),
+      `video colours ${videoLeft.toFixed(3)}, clicks ${JSON.stringify(cp.hits.filter((h) => /^\/click\//.test(h)))}`);
 
     const square = await waitLog(logs, 0, /CP demo: showing the square creative/, 15000);
     const still = await waitLog(logs, logs.indexOf(square), /video: /, 10000);
@@ -423,6 +429,7 @@ async function videoCreatives(context, oldPage, vw, vh) {
     check("both video creatives counted their impressions", impressions.includes("/track/impression/101") && impressions.includes("/track/impression/201"),
       JSON.stringify(impressions));
   } finally {
+    report.videoCreativesSeconds = +((Date.now() - started) / 1000).toFixed(1);
     fs.writeFileSync(path.join(out, "phone-video-console.txt"), logs.join("\n") + "\n");
     await oldPage.evaluate(() => localStorage.removeItem("tollway.arguments")).catch(() => {});
     if (page) await page.close().catch(() => {});
