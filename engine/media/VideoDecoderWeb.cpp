@@ -61,6 +61,16 @@ EM_JS(int, tollway_video_open, (const char* path, const char* mime), {
     var e = el.error;
     rec.failed = (e && e.message) || (e && names[e.code]) || "the video element failed";
   });
+  // Counts the frames the element presents, so a picture is copied only
+  // when there is a new one (the game asks more often than most videos change).
+  rec.presented = 0;
+  if (el.requestVideoFrameCallback) {
+    var onFrame = function () {
+      rec.presented++;
+      if (!rec.closed) el.requestVideoFrameCallback(onFrame);
+    };
+    el.requestVideoFrameCallback(onFrame);
+  }
   el.src = rec.url;
   document.body.appendChild(el);
   var id = videos.next++;
@@ -112,10 +122,14 @@ EM_JS(void, tollway_video_rewind, (int id), {
   if (rec.started) rec.el.play().catch(function () {});
 });
 
-// The element's current frame scaled to w x h, as RGBA into dst.
-EM_JS(int, tollway_video_frame, (int id, unsigned char* dst, int w, int h), {
+// The element's current frame scaled to w x h, as RGBA into dst: 1, or 2
+// when `fresh` is 0 and the element still shows the frame copied last (dst
+// is left as it is: reading a canvas back is the costly part).
+EM_JS(int, tollway_video_frame, (int id, unsigned char* dst, int w, int h, int fresh), {
   var rec = Module.tollwayVideos && Module.tollwayVideos.all[id];
   if (!rec) return 0;
+  var at = rec.el.requestVideoFrameCallback ? rec.presented : rec.el.currentTime;
+  if (!fresh && rec.copiedAt === at && rec.canvas && rec.canvas.width === w && rec.canvas.height === h) return 2;
   try {
     if (!rec.canvas) {
       rec.canvas = document.createElement("canvas");
@@ -124,6 +138,7 @@ EM_JS(int, tollway_video_frame, (int id, unsigned char* dst, int w, int h), {
     if (rec.canvas.width !== w || rec.canvas.height !== h) { rec.canvas.width = w; rec.canvas.height = h; }
     rec.ctx.drawImage(rec.el, 0, 0, w, h);
     HEAPU8.set(rec.ctx.getImageData(0, 0, w, h).data, dst);
+    rec.copiedAt = at;
     return 1;
   } catch (e) {
     rec.failed = "its picture cannot be read (" + (e && e.message) + ")";
@@ -407,8 +422,11 @@ bool VideoDecoder::ConvertShown(std::vector<uint8_t>& rgba, int& w, int& h, std:
     if (s->mode == WebVideo::Mode::Element) {
         w = s->videoW;
         h = s->videoH;
-        rgba.resize(size_t(w) * size_t(h) * 4);
-        if (tollway_video_frame(s->id, rgba.data(), w, h)) {
+        const size_t bytes = size_t(w) * size_t(h) * 4;
+        // The caller's pixels are the ones copied last unless their size says otherwise.
+        const int fresh = rgba.size() == bytes && m_width == w && m_height == h ? 0 : 1;
+        rgba.resize(bytes);
+        if (tollway_video_frame(s->id, rgba.data(), w, h, fresh)) {
             m_width = w;
             m_height = h;
             return true;
