@@ -2,7 +2,8 @@
 # `emcmake cmake -DTOLLWAY_WASM_PREFIX=...`, as scripts/web.sh does). The
 # libraries come from the wasm prefix scripts/web-deps.sh fills from Debian's
 # source packages; libcurl and FFmpeg have no browser build, so the engine's
-# web requests go through the browser's fetch and video is not decoded here.
+# web requests go through the browser's fetch and videos through the page's
+# <video> element (engine/media/VideoDecoderWeb.cpp).
 set(TOLLWAY_WASM_PREFIX "$ENV{HOME}/.cache/tollway-wasm/prefix" CACHE PATH "Libraries built for WebAssembly")
 if(NOT EXISTS "${TOLLWAY_WASM_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "No wasm libraries in ${TOLLWAY_WASM_PREFIX}: run scripts/web-deps.sh (scripts/web.sh does)")
@@ -45,7 +46,7 @@ tollway_web_lib(PkgConfig::SDL2_TTF LIBS libSDL2_ttf.a libharfbuzz.a libfreetype
 tollway_web_lib(PkgConfig::SDL2_MIXER LIBS libSDL2_mixer.a INCLUDES SDL2 DEPS PkgConfig::SDL2)
 tollway_web_lib(PkgConfig::GMPXX LIBS libgmpxx.a libgmp.a)
 tollway_web_lib(nlohmann_json::nlohmann_json)
-# Requests go through fetch (engine/net/WebRequestFetch.cpp); no video decoder.
+# Requests go through fetch (engine/net/WebRequestFetch.cpp); videos through the page.
 add_library(PkgConfig::CURL INTERFACE IMPORTED GLOBAL)
 set_target_properties(PkgConfig::CURL PROPERTIES INTERFACE_LINK_LIBRARIES "-sFETCH=1")
 add_library(PkgConfig::FFMPEG INTERFACE IMPORTED GLOBAL)

@@ -8,10 +8,13 @@
 // popup, taps on the booth through touch events, a collect, an upgrade, the
 // page hidden (the game's pause path saves), a reload that keeps the
 // progress (the save read back by the desktop executable), the frame time.
+// Then the cross-promotion kit's video creatives against a campaign on the
+// loopback: one played by the browser's video element, one on the still.
 // Desktop window: the consent popup compared with the desktop build's
 // picture of the same moment.
 "use strict";
 const fs = require("fs");
+const http = require("http");
 const path = require("path");
 const { spawn, execFileSync } = require("child_process");
 const puppeteer = require("puppeteer-core");
@@ -279,9 +282,158 @@ async function phoneRun(browser, url, outside) {
     check("the reload is a new session of the same player",
       findMember(reloaded, "sessionCount") > findMember(played, "sessionCount"),
       `${findMember(played, "sessionCount")} -> ${findMember(reloaded, "sessionCount")}`);
+
+    await videoCreatives(context, page, vw, vh);
   } finally {
     fs.writeFileSync(path.join(out, "phone-console.txt"), logs.join("\n") + "\n");
     await context.close();
+  }
+}
+
+// The cross-promotion campaign on the loopback: the placements document, the
+// media files and the tracking links, open to the page's origin (another
+// port is another origin).
+function startCampaignServer() {
+  const hits = [];
+  const types = { ".webm": "video/webm", ".mp4": "video/mp4", ".svg": "image/svg+xml" };
+  const media = { "inter.webm": path.join(args.media, "inter.webm"), "square.mp4": path.join(args.media, "square.mp4"),
+                  "native.svg": args.native };
+  const server = http.createServer((req, res) => {
+    const cors = { "Access-Control-Allow-Origin": "*", "Access-Control-Allow-Headers": "*",
+                   "Access-Control-Allow-Methods": "GET, POST, OPTIONS", "Access-Control-Expose-Headers": "*" };
+    req.resume();
+    req.on("end", () => {
+      const u = new URL(req.url, "http://127.0.0.1");
+      if (req.method === "OPTIONS") { res.writeHead(204, cors); res.end(); return; }
+      hits.push(u.pathname);
+      const base = `http://127.0.0.1:${server.address().port}`;
+      const send = (status, type, body) => { res.writeHead(status, { ...cors, "Content-Type": type, "Content-Length": body.length }); res.end(body); };
+      if (u.pathname === "/api/v1/campaigns/placements") {
+        const links = (id, names) => Object.fromEntries(names.map((n) => [n, { impression_link: `${base}/track/impression/${id}`, click_link: `${base}/click/${id}` }]));
+        const ad = (id, format, file, type, placements) => ({
+          id, app_id: "com.tollway.harbourrush", version_min: 1, format, capping: 3, priority: 1,
+          media: { asset_url: `${base}/media/${file}`, asset_type: type, app_name: "Harbour Rush", title: "Run the busiest port!",
+                   urgent_stamp: "true", call_to_action: "Play free" },
+          placement: links(id, placements) });
+        send(200, "application/json", Buffer.from(JSON.stringify({ results: { version_min: 1, capping_duration: 24, cache_duration: 24, ads: [
+          ad(101, "interstitial", "inter.webm", "video", ["game_end", "app_start"]),
+          ad(201, "square", "square.mp4", "video", ["homescreen"]),
+          ad(301, "native", "native.svg", "image", ["homescreen"]) ] } })));
+      } else if (u.pathname.startsWith("/media/") && media[u.pathname.slice(7)]) {
+        const file = media[u.pathname.slice(7)];
+        send(200, types[path.extname(file)] || "application/octet-stream", fs.readFileSync(file));
+      } else if (/^\/(track|click)\//.test(u.pathname)) {
+        send(200, "text/plain", Buffer.from("ok"));
+      } else {
+        send(404, "text/plain", Buffer.from("not found"));
+      }
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({ server, hits, base: `http://127.0.0.1:${server.address().port}` })));
+}
+
+async function waitLog(logs, from, re, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const line = logs.slice(from).find((l) => re.test(l));
+    if (line || Date.now() > end) return line || null;
+    await sleep(100);
+  }
+}
+
+// Share of the pixels in a box within `tol` of a colour.
+function shareNear(img, box, rgb, tol) {
+  let n = 0, near = 0;
+  for (let y = Math.round(box[1] * img.height); y < Math.round(box[3] * img.height); y++) {
+    for (let x = Math.round(box[0] * img.width); x < Math.round(box[2] * img.width); x++) {
+      const i = (y * img.width + x) * 3;
+      n++;
+      if (Math.abs(img.rgb[i] - rgb[0]) <= tol && Math.abs(img.rgb[i + 1] - rgb[1]) <= tol && Math.abs(img.rgb[i + 2] - rgb[2]) <= tol) near++;
+    }
+  }
+  return near / Math.max(1, n);
+}
+
+// The kit's video creatives in the page, shown by the game's --cp-demo run
+// (the command line kept in the site's storage) in a new tab of the same
+// player, which nobody has touched yet: the interstitial's WebM plays through
+// the browser's video element into the game's picture, its close button is
+// the first touch (sound held until then, running after); the square's
+// MPEG-4 part 2 (no browser decodes it) shows the still picture; the run goes
+// on to its end.
+async function videoCreatives(context, oldPage, vw, vh) {
+  const started = Date.now();
+  const cp = await startCampaignServer();
+  const logs = [];
+  let page = null;
+  try {
+    await oldPage.evaluate((base) => localStorage.setItem("tollway.arguments", JSON.stringify(
+      ["--set", "useCPKit=true", "--set", "crossPromoProdUrl=" + base, "--set", "crossPromoGameId=77", "--cp-demo"])), cp.base);
+    page = await context.newPage();
+    page.on("console", (m) => logs.push(m.text()));
+    page.on("pageerror", (e) => logs.push("pageerror: " + e.message));
+    await page.emulate({ viewport: { width: vw, height: vh, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+      userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36" });
+    await page.goto(oldPage.url(), { waitUntil: "load", timeout: 60000 });
+    const shown = await waitLog(logs, 0, /CP demo: showing the interstitial/, 60000);
+    check("the kit's interstitial is shown", shown !== null);
+    const element = await waitLog(logs, logs.indexOf(shown), /video: /, 8000);
+    check("the interstitial's WebM plays through the browser's video element", element !== null && /plays through the browser's video element/.test(element), element);
+    // The frame time while the element's pictures are copied into the game.
+    report.interVideoFrame = await frameTimes(page, 1000);
+    const a = await shot(page, "phone-video-inter.png");
+    await sleep(500);
+    const b = await shot(page, "phone-video-inter-later.png");
+    // The video is the game's blue with a gold block sliding across it.
+    const box = [0.05, 0.15, 0.95, 0.85];
+    const blue = shareNear(a, box, [0x3f, 0x6b, 0xc4], 40), gold = shareNear(a, box, [0xff, 0xd4, 0x5c], 48);
+    const moved = png.compare(a, b, 48).differing;
+    report.interVideo = { blue: +blue.toFixed(3), gold: +gold.toFixed(3), movedShare: +moved.toFixed(4) };
+    check("the interstitial's pictures are the video's, and they move", blue > 0.4 && gold > 0.02 && moved > 0.005, JSON.stringify(report.interVideo));
+
+    // The autoplay rule: the game's sound is there but held until the first touch.
+    const closeShown = await waitLog(logs, 0, /CP demo: the interstitial's close button is showing/, 10000);
+    const soundBefore = await page.evaluate(() => window.tollwayStats.audioStates());
+    // The close button: 120 units square, 36 from the top right corner of the 1080-wide layout.
+    const unit = Math.min(vw / 1080, vh / 1920);
+    await page.touchscreen.tap(vw - 96 * unit, 96 * unit);
+    await sleep(400);
+    const soundAfter = await page.evaluate(() => window.tollwayStats.audioStates());
+    report.soundBeforeFirstTouch = soundBefore;
+    report.soundAfterFirstTouch = soundAfter;
+    check("sound is suspended before the first touch and running after it",
+      soundBefore.length > 0 && soundBefore.every((st) => st === "suspended") &&
+      soundAfter.length > 0 && soundAfter.every((st) => st === "running"),
+      `${JSON.stringify(soundBefore)} -> ${JSON.stringify(soundAfter)}`);
+    const afterClose = await shot(page, "phone-video-closed.png");
+    // The video's blue and gold are gone, and the touch was the button's, not
+    // the creative's (a tap on the creative itself opens its click link).
+    const videoLeft = shareNear(afterClose, box, [0x3f, 0x6b, 0xc4], 40) + shareNear(afterClose, box, [0xff, 0xd4, 0x5c], 48);
+    check("a touch on the interstitial's own close button closes it",
+      closeShown !== null && videoLeft < 0.5 && !cp.hits.some((h) => /^\/click\//.test(h)),
+      `video colours ${videoLeft.toFixed(3)}, clicks ${JSON.stringify(cp.hits.filter((h) => /^\/click\//.test(h)))}`);
+
+    const square = await waitLog(logs, 0, /CP demo: showing the square creative/, 15000);
+    const still = await waitLog(logs, logs.indexOf(square), /video: /, 10000);
+    check("the square's MPEG-4 part 2 video falls back to the still picture", still !== null && /cannot play .*showing a still picture/.test(still), still);
+    await sleep(1000);
+    const s = await shot(page, "phone-video-still.png");
+    // The still: the game's video art (its dark frame, the pink play sign).
+    const pic = [0.26, 0.42, 0.74, 0.58];
+    const frame = shareNear(s, pic, [0x2b, 0x3a, 0x55], 24), sign = shareNear(s, pic, [0xff, 0x6b, 0x8b], 40);
+    report.stillPicture = { frame: +frame.toFixed(3), sign: +sign.toFixed(4) };
+    check("the still picture is on the square tile", frame > 0.2 && sign > 0.005, JSON.stringify(report.stillPicture));
+    const done = await waitLog(logs, 0, /CP demo: (saved the kit's state|nothing to save)/, 20000);
+    check("the demo run went through every creative to its end", done !== null);
+    const impressions = cp.hits.filter((h) => /^\/track\/impression\//.test(h));
+    check("both video creatives counted their impressions", impressions.includes("/track/impression/101") && impressions.includes("/track/impression/201"),
+      JSON.stringify(impressions));
+  } finally {
+    report.videoCreativesSeconds = +((Date.now() - started) / 1000).toFixed(1);
+    fs.writeFileSync(path.join(out, "phone-video-console.txt"), logs.join("\n") + "\n");
+    await oldPage.evaluate(() => localStorage.removeItem("tollway.arguments")).catch(() => {});
+    if (page) await page.close().catch(() => {});
+    cp.server.close();
   }
 }
 
@@ -319,7 +471,9 @@ async function main() {
     headless: true,
     args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--accept-lang=fr-FR", "--lang=fr-FR",
            // A phone's rule: no sound before the player touches the page.
-           "--autoplay-policy=user-gesture-required",
+           // (Chromium's "user-gesture-required" holds back media elements
+           // only; this one holds back the page's audio contexts too.)
+           "--autoplay-policy=document-user-activation-required",
            // Nothing but the loopback resolves: the page cannot reach out even by mistake.
            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
     env: { ...process.env, LANG: "fr_FR.UTF-8", LANGUAGE: "fr" },

@@ -26,5 +26,24 @@ if [ "$(node -p "require('$driver/node_modules/puppeteer-core/package.json').ver
 fi
 command -v chromium >/dev/null || { echo "web test: chromium is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
 mkdir -p "$out"
+# The video creatives of the cross-promotion campaign the test serves: the
+# interstitial in a format the browser plays (VP8 in WebM), the square in one
+# it does not (MPEG-4 part 2), which shows the still picture.
+media="$out/cp-media"
+mkdir -p "$media"
+if [ ! -s "$media/inter.webm" ]; then
+  ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i "color=c=0x3F6BC4:s=360x640:r=24:d=3" -f lavfi -i "color=c=0xFFD45C:s=120x160:r=24:d=3" \
+    -filter_complex "[0][1]overlay=x='mod(t*160,240)':y=240[v]" -map "[v]" \
+    -c:v libvpx -deadline realtime -cpu-used 8 -b:v 400k "$media/inter.webm.tmp.webm"
+  mv "$media/inter.webm.tmp.webm" "$media/inter.webm"
+fi
+if [ ! -s "$media/square.mp4" ]; then
+  ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i "color=c=0x5D6B82:s=480x340:r=24:d=3" -f lavfi -i "color=c=0x34C471:s=60x60:r=24:d=3" \
+    -filter_complex "[0][1]overlay=x='mod(t*160,420)':y=140[v]" -map "[v]" \
+    -c:v mpeg4 -q:v 4 "$media/square.tmp.mp4"
+  mv "$media/square.tmp.mp4" "$media/square.mp4"
+fi
 NODE_PATH="$driver/node_modules" exec node "$root/tests/web/browser_test.cjs" --site "$site" --desktop "$desktop" \
-  --out "$out" --serve "$root/web/serve.py"
+  --out "$out" --serve "$root/web/serve.py" --media "$media" --native "$root/tests/support/cpsample/native.svg"
