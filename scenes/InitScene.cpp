@@ -28,6 +28,7 @@
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
 #include "engine/net/UrlOpener.h"
+#include "scenes/builders/CrossPromoUI.h"
 #include "sdk/GDPRCanvas.h"
 #include "sdk/SDKBundleManager.h"
 #include "ui/Localization.h"
@@ -275,7 +276,8 @@ void BuildInitScene() {
     }
 
     // The kit's components sit on the bundle's "CPKit" child, which the bundle
-    // hands to the kit when useCPKit is on.
+    // hands to the kit when useCPKit is on; its screens are this run's.
+    RegisterCrossPromoResources();
     GameObject* bundle = GameObject::Create("SDKBundleManager");
     SDKBundle::CrossPromotionKit::CreateKitObject(bundle);
     bundle->AddComponent<SDKBundle::SDKBundleManager>()->consentTexts = ConsentTexts;

@@ -29,7 +29,8 @@ struct MainSceneContext;
 inline constexpr const char* kCPMoreGamesPlacement = "homescreen";
 inline constexpr const char* kCPLevelUpPlacement = "game_end";
 
-// Registers the kit's screen templates (call once at start-up).
+// Registers the kit's screen templates for the current game run (the
+// start-up scene does, where it builds the kit).
 void RegisterCrossPromoResources();
 
 // Main scene layer: with the kit on, adds the "More games" entry to the main

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/RunState.h"
 #include "crosspromo/CPDateHandler.h"
 #include "crosspromo/CPFileManager.h"
 #include "crosspromo/CPLog.h"
@@ -80,15 +81,16 @@ inline json Campaign(std::vector<json> ads, int cacheHours = 24, int cappingHour
 
 class CPTest : public ::testing::Test {
 protected:
+    // Each test is a game run of its own: the kit's saved record, identifier
+    // and templates start empty and end with it.
+    core::RunState m_run;
+
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         Game::Settings::ResetValues();
         engine::Region::SetOverrideForTests(std::string("US"));
         SDKBundle::GDPRManager::ResetRegionForTests();
-        SDKBundle::CPSaveSystem::savedData.reset();
-        SDKBundle::CPUdid::udid.clear();
         SDKBundle::CPLog::SetLogLevel(SDKBundle::CPLog::LogLevel::ALL);
-        scenes::CPLevelUpInterstitial::shownThisSession() = false;
         scenes::RegisterCrossPromoResources();
         engine::UrlOpener::hook = [this](const std::string& url) {
             opened.push_back(url);
@@ -106,13 +108,11 @@ protected:
         engine::log::RemoveSink(m_sink);
         engine::UrlOpener::hook = nullptr;
         engine::WebRequest::AbortAll();
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::Clock::SetForTests(std::nullopt);
         engine::WebRequest::SetDefaultTimeouts(10, 30);
         engine::Region::SetOverrideForTests(std::nullopt);
         SDKBundle::GDPRManager::ResetRegionForTests();
-        SDKBundle::CPSaveSystem::savedData.reset();
-        SDKBundle::CPUdid::udid.clear();
         Game::Settings::ResetValues();
         server.Stop();
     }
@@ -143,8 +143,8 @@ protected:
         engine::WebRequest::AbortAll();
         engine::DestroyImmediate(bundle->gameObject());
         engine::Engine::Get().Step();
-        SDKBundle::CPSaveSystem::savedData.reset();
-        SDKBundle::CPUdid::udid.clear();
+        SDKBundle::CPSaveSystem::savedData().reset();
+        SDKBundle::CPUdid::udid().clear();
         return StartBundle(useCPKit);
     }
     SDKBundle::CrossPromotionKit& kit() { return *bundle->crossPromoManager; }

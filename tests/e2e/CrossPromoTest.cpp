@@ -141,10 +141,10 @@ TEST_F(CrossPromo, MoreGamesAndOneLevelUpInterstitialThenCountsSaved) {
 
     QuitProcess();
     SDKBundle::CPSaveSystem::LoadCPData();
-    ASSERT_TRUE(SDKBundle::CPSaveSystem::savedData);
-    EXPECT_EQ(SDKBundle::CPSaveSystem::savedData->JSONAppId, 77);
+    ASSERT_TRUE(SDKBundle::CPSaveSystem::savedData());
+    EXPECT_EQ(SDKBundle::CPSaveSystem::savedData()->JSONAppId, 77);
     int shown = 0;
-    for (const auto& [id, count] : SDKBundle::CPSaveSystem::savedData->AdsDisplayNumbers) shown += count;
+    for (const auto& [id, count] : SDKBundle::CPSaveSystem::savedData()->AdsDisplayNumbers) shown += count;
     EXPECT_EQ(shown, 2);  // the square and the interstitial
 }
 
