@@ -27,7 +27,7 @@ struct DataFolder {
         if (!::mkdtemp(pattern.data())) std::abort();
         path = pattern;
         engine::Paths::SetPersistentDataPath(path);
-        engine::PlayerPrefs::ResetForTests();
+        engine::PlayerPrefs::Unload();
         engine::log::SetLevel(engine::log::Level::Error);
     }
     ~DataFolder() {
