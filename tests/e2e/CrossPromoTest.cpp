@@ -18,7 +18,7 @@
 #include "engine/net/UrlOpener.h"
 #include "game/GameManager.h"
 #include "scenes/MainScene.h"
-#include "scenes/builders/CrossPromoUI.h"
+#include "scenes/builders/CPLevelUpInterstitial.h"
 #include "sdk/CPKitGame.h"
 #include "support/CampaignServer.h"
 #include "tests/crosspromo/CPTestMedia.h"
