@@ -15,6 +15,7 @@
 #include "app/RatingPrompt.h"
 #include "app/VeltraneRemoteData.h"
 #include "data/GameConfig.h"
+#include "data/Palette.h"
 #include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -58,7 +59,7 @@ GameObject* ScreenCanvas(const std::string& name, int sortingOrder) {
     return root;
 }
 
-const Palette& kColors = Theme::Standard().palette;
+const Game::Palette& kColors = Game::Palette::Standard();
 const TypeScale& kType = Theme::Standard().type;
 // Words of the start-up screens: white, bold, centred in their box.
 const kit::TextStyle kWords = kit::TextStyle().Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold();
