@@ -211,10 +211,8 @@ void CurrentMissionPack::SaveMissions(SaveNow now) {
     // worth a reward: it is written at once.
     if (now == SaveNow::Yes)
         datas.SaveDatas();
-    else if (m_services.app)
-        m_services.app->SaveGameDatas();
     else
-        datas.SaveDatas();
+        m_services.App().SaveGameDatas();
 }
 
 void CurrentMissionPack::Mission_OnCompleted(Mission* mission) {
