@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,7 +84,7 @@ class CPTest : public ::testing::Test {
 protected:
     // Each test is a game run of its own: the kit's saved record, identifier
     // and templates start empty and end with it.
-    core::RunState m_run;
+    std::optional<core::RunState> m_run{std::in_place};
 
     void SetUp() override {
         engine::Engine::StartFreshWorld();
@@ -143,8 +144,9 @@ protected:
         engine::WebRequest::AbortAll();
         engine::DestroyImmediate(bundle->gameObject());
         engine::Engine::Get().Step();
-        SDKBundle::CPSaveSystem::savedData().reset();
-        SDKBundle::CPUdid::udid().clear();
+        m_run.reset();
+        m_run.emplace();
+        scenes::RegisterCrossPromoResources();
         return StartBundle(useCPKit);
     }
     SDKBundle::CrossPromotionKit& kit() { return *bundle->crossPromoManager; }
