@@ -7,6 +7,7 @@
 #include "ads/AdWidgets.h"
 #include "ads/EditorAgentInterstitial.h"
 #include "ads/EditorAgentRewardedVideo.h"
+#include "data/Palette.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/ui/Kit.h"
 
@@ -17,7 +18,7 @@ namespace AdsManagement {
 
 namespace {
 
-const Palette& kColors = Theme::Standard().palette;
+const Game::Palette& kColors = Game::Palette::Standard();
 // Words on an ad shrink rather than spill out of their box.
 const kit::TextStyle kWords = kit::TextStyle().Aligned(TextAnchor::MiddleCenter).ShrinkTo(10);
 

@@ -16,14 +16,14 @@ struct Mover : engine::Component {
 
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     engine::log::SetConsoleEnabled(false);
-    engine::Engine::ResetForTests();
+    engine::Engine::StartFreshWorld();
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) engine::GameObject::Create("mover")->AddComponent<Mover>();
     auto& e = engine::Engine::Get();
     e.Step();  // starts them
     for (auto _ : state) e.Step();
     state.SetItemsProcessed(state.iterations() * n);
-    engine::Engine::ResetForTests();
+    engine::Engine::StartFreshWorld();
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -36,7 +36,7 @@ engine::Routine Loop(int* counter) {
 
 void BM_ResumeWaitingRoutines(benchmark::State& state) {
     engine::log::SetConsoleEnabled(false);
-    engine::Engine::ResetForTests();
+    engine::Engine::StartFreshWorld();
     const int n = static_cast<int>(state.range(0));
     int counter = 0;
     auto* owner = engine::GameObject::Create("owner")->AddComponent<engine::Component>();
@@ -45,7 +45,7 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
     for (auto _ : state) e.Step();
     benchmark::DoNotOptimize(counter);
     state.SetItemsProcessed(state.iterations() * n);
-    engine::Engine::ResetForTests();
+    engine::Engine::StartFreshWorld();
 }
 BENCHMARK(BM_ResumeWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

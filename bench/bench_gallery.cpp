@@ -22,7 +22,7 @@ namespace {
 using namespace engine;
 
 bool LoadGallery() {
-    Engine::ResetForTests();
+    Engine::StartFreshWorld();
     Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
     GraphicsOptions o;
     o.headless = true;
@@ -68,7 +68,7 @@ void BM_GalleryFrame(benchmark::State& state) {
     Engine::Get().Step();  // first frame rasterises the new art and texts
     for (auto _ : state) Engine::Get().Step();
     state.counters["drawCalls"] = double(Graphics::Get().renderer().drawCalls());
-    Engine::ResetForTests();
+    Engine::StartFreshWorld();
     Graphics::Shutdown();
 }
 

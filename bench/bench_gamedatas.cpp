@@ -1,5 +1,5 @@
-// Player data save and load of a mid-game record (five stations, a full
-// mission pack, coins near 10^40) through GameDatas, plus the encoding alone
+// Player data save and load of the shared mid-game record (five stations, a
+// mission pack half done, coins near 10^40) through GameDatas, plus the encoding alone
 // so the cost of the durable write (fsync, rename) can be told apart.
 #include <cstdlib>
 #include <filesystem>
@@ -13,12 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
+#include "tests/support/MidGameSave.h"
 
 namespace {
 
 using Game::GameDatas;
 using Game::SavedDatas;
-using Game::UpgradeType;
 
 struct DataFolder {
     std::string path;
@@ -27,7 +27,7 @@ struct DataFolder {
         if (!::mkdtemp(pattern.data())) std::abort();
         path = pattern;
         engine::Paths::SetPersistentDataPath(path);
-        engine::PlayerPrefs::ResetForTests();
+        engine::PlayerPrefs::Unload();
         engine::log::SetLevel(engine::log::Level::Error);
     }
     ~DataFolder() {
@@ -43,26 +43,12 @@ Game::GameDatasServices MidGameServices() {
     return s;
 }
 
+// The shared mid-game record, written by the game's own save code and read
+// back as a player's start reads it.
 void MakeMidGame(GameDatas& d) {
+    if (!SavedDatas::SaveDatas(testsupport::MidGameSave())) std::abort();
     SavedDatas::s_dataLoaded = false;
     d.LoadDatas();
-    d.coins(core::BigInteger::Parse("9876543210987654321098765432109876543210"));
-    d.pendingCoins(core::BigInteger::Parse("123456789012345678901234567"));
-    d.xp(core::BigInteger::Parse("55555555555555555555"));
-    d.nextJackpot(core::BigInteger::Parse("4000000000000000000000000000000000000"));
-    d.level(42);
-    for (int32_t farm = 1; farm < 5; ++farm) d.UnlockFarm(farm);
-    for (int32_t farm = 0; farm < 5; ++farm) {
-        for (int i = 0; i < 4; ++i) d.IncreaseUpgradeLevel(farm, UpgradeType::UnlockedLanes);
-        for (int i = 0; i < 9; ++i) d.IncreaseUpgradeLevel(farm, UpgradeType::TollTier);
-        for (int i = 0; i < 25; ++i) d.IncreaseUpgradeLevel(farm, UpgradeType::CashRate);
-    }
-    for (int32_t m = 0; m < 3; ++m) {
-        d.SetMissionValue(m, 10.5f * static_cast<float>(m + 1));
-        d.SetMissionCompletion(m, m < 2);
-        d.SetMissionClaim(m, m < 1);
-    }
-    d.IncreaseBoosterTime(Game::Boosters::BoosterType::GoldenVehicle, 1.0f);
 }
 
 void BM_GameDatasSave(benchmark::State& state) {

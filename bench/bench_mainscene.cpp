@@ -23,7 +23,7 @@ struct HeavyScene {
     explicit HeavyScene(bool render) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
         session.emplace(Game::GameConfig::LoadFromFile(std::string(TOLLWAY_CONTENT_DIR) + "/config.json"));
         Game::GameDatas& d = session->datas();
@@ -48,7 +48,7 @@ struct HeavyScene {
     }
     ~HeavyScene() {
         if (engine::Graphics::initialized()) engine::Graphics::Shutdown();
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         session.reset();
     }
 };

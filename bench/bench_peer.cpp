@@ -22,6 +22,7 @@
 #include "data/SavedDatas.h"
 #include "game/Economy.h"
 #include "game/Upgrade.h"
+#include "tests/support/MidGameSave.h"
 
 namespace {
 
@@ -35,47 +36,6 @@ Game::Farm Station(int vehicle, int spawn, int tier, int lanes, int cash) {
     f.unlockedLanes = {tier};
     for (int i = 1; i <= lanes; ++i) f.unlockedLanes.push_back(std::max(0, tier - 4 * i));
     return f;
-}
-
-Game::SavedDatas MidGame() {
-    Game::SavedDatas d;
-    d.lastApplicationLaunchTime = 1767225600;
-    d.consecutiveDaysLaunches = 12;
-    d.lastApplicationQuitTime = 1767229200;
-    d.firstApplicationLaunchTime = 1764547200;
-    d.sessionCount = 87;
-    d.lifetimeCollect = 412;
-    d.lifetimeRewardedShown = 63;
-    d.GDPRConsent = true;
-    d.rateboxShown = 1;
-    d.coins = BigInteger::Parse("13579246801357924680135792468013579246801");
-    d.pendingCoins = BigInteger::Parse("246813579024681357902468135790");
-    d.xp = BigInteger::Parse("1122334455667788990011");
-    d.nextJacpot = BigInteger::Parse("9876543210987654321098765432109876543");
-    d.jackpotProgress = 0.62f;
-    d.level = 42;
-    d.upgradeNumberSinceRV = 7;
-    d.selectedFarm = 4;
-    d.haveCompleteTutorial = true;
-    d.haveCompleteMapScroll = true;
-    d.moneyMultiplierRemainingTime = 412.5f;
-    d.rvCount48sent = true;
-    Game::MissionPackData pack;
-    pack.index = 14;
-    pack.missions[0] = {37.f, true, true};
-    pack.missions[1] = {12.5f, true, false};
-    pack.missions[2] = {3.f, false, false};
-    d.currentMissionPack = pack;
-    d.bonusesTimers = {95.5f, 37.25f, 120.f};
-    d.unlockedFarms = std::vector<int32_t>{};
-    d.Farms = std::vector<Game::Farm>{};
-    for (int i = 0; i < 5; ++i) {
-        d.unlockedFarms->push_back(i);
-        Game::Farm f = Station(12 - i, 30 + 2 * i, 20 + i, 2, 25 - i);
-        f.nextFarmShown = i < 4;
-        d.Farms->push_back(f);
-    }
-    return d;
 }
 
 // Value i has 1 + 41i/999 digits, first digit 1 + i%9, digit j (i + 7j)%10;
@@ -93,7 +53,7 @@ std::vector<BigInteger> NotationValues() {
 }
 
 void SaveWrite(benchmark::State& state) {
-    const Game::SavedDatas data = MidGame();
+    const Game::SavedDatas data = testsupport::MidGameSave();
     size_t bytes = 0;
     for (auto _ : state) {
         std::vector<uint8_t> out = Game::SaveGraph::ToBytes(data);
@@ -104,7 +64,7 @@ void SaveWrite(benchmark::State& state) {
 }
 
 void SaveRead(benchmark::State& state) {
-    const std::vector<uint8_t> bytes = Game::SaveGraph::ToBytes(MidGame());
+    const std::vector<uint8_t> bytes = Game::SaveGraph::ToBytes(testsupport::MidGameSave());
     for (auto _ : state) {
         Game::SavedDatas d = Game::SaveGraph::FromBytes(bytes);
         benchmark::DoNotOptimize(d.level);
@@ -117,7 +77,7 @@ void SaveWriteFile(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("bench-peer-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string dest = (dir / std::string(Game::SavedDatas::FILENAME)).string();
-    const Game::SavedDatas data = MidGame();
+    const Game::SavedDatas data = testsupport::MidGameSave();
     std::string error;
     for (auto _ : state) {
         const std::vector<uint8_t> bytes = Game::SaveGraph::ToBytes(data);

@@ -55,7 +55,7 @@ private:
 };
 
 void SetUpScene(bool rotated) {
-    Engine::ResetForTests();
+    Engine::StartFreshWorld();
     Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
     GraphicsOptions o;
     o.headless = true;
@@ -83,7 +83,7 @@ void BM_Frame(benchmark::State& state) {
         Graphics::Get().RenderFrame();
     }
     state.counters["drawCalls"] = double(Graphics::Get().renderer().drawCalls());
-    Engine::ResetForTests();
+    Engine::StartFreshWorld();
     Graphics::Shutdown();
 }
 

@@ -70,7 +70,7 @@ struct HeavyState {
     GameManager* gm = nullptr;
 
     explicit HeavyState(int lanes) {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         Upgrade::ClearVehicleGains();
         config.game.boosterTimer = {1e9f, 1e9f, 0};
         config.game.furyMode = true;
@@ -104,7 +104,7 @@ struct HeavyState {
         gm->StartBuldozerEvent();
     }
     ~HeavyState() {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         Upgrade::SetLevelSource(nullptr);
     }
 };

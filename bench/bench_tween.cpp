@@ -35,7 +35,7 @@ void BM_FloatTweens(benchmark::State& state) {
 BENCHMARK(BM_FloatTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_TransformMoves(benchmark::State& state) {
-    engine::Engine::ResetForTests();
+    engine::Engine::StartFreshWorld();
     const auto n = static_cast<size_t>(state.range(0));
     for (size_t i = 0; i < n; ++i) {
         auto* go = engine::GameObject::Create("v");
@@ -45,7 +45,7 @@ void BM_TransformMoves(benchmark::State& state) {
     }
     for (auto _ : state) engine::TweenManager::Update(kDt, kDt);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
-    engine::Engine::ResetForTests();
+    engine::Engine::StartFreshWorld();
 }
 BENCHMARK(BM_TransformMoves)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

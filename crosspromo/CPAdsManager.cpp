@@ -167,10 +167,10 @@ void CPAdsManager::LoadSavedAds() {
     AdsSavedDisplayNumbers.clear();
     AdsSavedFirstDisplayCycle.clear();
     SelectedAds.clear();
-    if (!CPSaveSystem::savedData) return;
-    for (const auto& [k, v] : CPSaveSystem::savedData->AdsDisplayNumbers) AdsSavedDisplayNumbers[k] = v;
-    for (const auto& [k, v] : CPSaveSystem::savedData->AdsFirstDisplayCycle) AdsSavedFirstDisplayCycle[k] = v;
-    for (const auto& [k, v] : CPSaveSystem::savedData->SelectedAdsForFormat) SelectedAds[k] = v;
+    if (!CPSaveSystem::savedData()) return;
+    for (const auto& [k, v] : CPSaveSystem::savedData()->AdsDisplayNumbers) AdsSavedDisplayNumbers[k] = v;
+    for (const auto& [k, v] : CPSaveSystem::savedData()->AdsFirstDisplayCycle) AdsSavedFirstDisplayCycle[k] = v;
+    for (const auto& [k, v] : CPSaveSystem::savedData()->SelectedAdsForFormat) SelectedAds[k] = v;
 }
 
 int32_t CPAdsManager::DisplayedNumberOfAd(int32_t adId) const {

@@ -114,8 +114,8 @@ std::string CPFileManager::TimeStampKey(const std::string& assetUrl) { return "d
 
 void CPFileManager::LoadSavedData() {
     AssetsTimeStamp.clear();
-    if (!CPSaveSystem::savedData) return;
-    for (const auto& [k, v] : CPSaveSystem::savedData->AssetLastModified) AssetsTimeStamp[k] = v;
+    if (!CPSaveSystem::savedData()) return;
+    for (const auto& [k, v] : CPSaveSystem::savedData()->AssetLastModified) AssetsTimeStamp[k] = v;
 }
 
 int64_t CPFileManager::GetURLDateTime(const std::string& assetUrl) const {

@@ -19,14 +19,14 @@ bool CPJSONManager::TypeMatched(const nlohmann::json& parent, const char* key, i
 void CPJSONManager::SetServer(REQUEST_SERVER value) {
     m_server = value;
     if (value == REQUEST_SERVER::PROD) {
-        DESIRED_URL = PROD_URL;
+        DESIRED_URL() = PROD_URL();
     } else if (value == REQUEST_SERVER::UNDEFINED) {
-        DESIRED_URL.clear();
+        DESIRED_URL().clear();
     } else {
-        DESIRED_URL = PREPROD_URL;
+        DESIRED_URL() = PREPROD_URL();
     }
-    REQUEST_URL = DESIRED_URL + CONTENT_URL;
-    CPLog::Log("Target server changed, new request url is " + REQUEST_URL);
+    REQUEST_URL() = DESIRED_URL() + CONTENT_URL;
+    CPLog::Log("Target server changed, new request url is " + REQUEST_URL());
 }
 
 void CPJSONManager::SetAppId(int32_t appId, CPConfigManager* instance) {
@@ -44,7 +44,7 @@ void CPJSONManager::JSONRefresh(CPConfigManager*) {
         return;
     }
     CPLog::Log("Refreshing JSON");
-    if (const auto& saved = CPSaveSystem::savedData; saved && !saved->LastJSON.empty()) {
+    if (const auto& saved = CPSaveSystem::savedData(); saved && !saved->LastJSON.empty()) {
         const auto env = ServerFromName(saved->JSONEnvironment);
         if (auto content = LoadJSON(saved->LastJSON)) {
             if (!CPDateHandler::HoursDifferenceWithNow(saved->LastJSONSavedDate, content->Cache_Duration) &&
@@ -57,7 +57,7 @@ void CPJSONManager::JSONRefresh(CPConfigManager*) {
         }
     }
     CPLog::Log("JSON needs to be downloaded");
-    if (DESIRED_URL.empty()) {
+    if (DESIRED_URL().empty()) {
         // No address configured for this server: nothing leaves the machine.
         CPLog::LogError("JSON Request failed : 0 - no server address is set");
         Failed();
@@ -78,7 +78,7 @@ std::vector<std::pair<std::string, std::string>> CPJSONManager::GetStandardForm(
 
 engine::Routine CPJSONManager::DownloadJSON() {
     m_downloading = true;
-    auto request = engine::WebRequest::PostForm(REQUEST_URL, GetStandardForm());
+    auto request = engine::WebRequest::PostForm(REQUEST_URL(), GetStandardForm());
     request->SetRedirectLimit(maxRedirects);
     ApplyTimeouts(*request, CPRequestKind::Document);
     m_request = request;

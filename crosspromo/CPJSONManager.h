@@ -12,6 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/RunState.h"
 #include "crosspromo/CPCampaignParser.h"
 #include "crosspromo/CPModel.h"
 #include "engine/core/Component.h"
@@ -31,11 +32,18 @@ class CPConfigManager;
 
 class CPJSONManager : public engine::Component {
 public:
-    static inline std::string PROD_URL;
-    static inline std::string PREPROD_URL;
-    static inline std::string DESIRED_URL;
     static inline const std::string CONTENT_URL = "/api/v1/campaigns/placements";
-    static inline std::string REQUEST_URL = CONTENT_URL;
+    // The servers' addresses, set when the kit starts; one set per game run.
+    struct RunData {
+        std::string prodUrl;
+        std::string preprodUrl;
+        std::string desiredUrl;
+        std::string requestUrl = CONTENT_URL;
+    };
+    static std::string& PROD_URL() { return core::CurrentRun<RunData>().prodUrl; }
+    static std::string& PREPROD_URL() { return core::CurrentRun<RunData>().preprodUrl; }
+    static std::string& DESIRED_URL() { return core::CurrentRun<RunData>().desiredUrl; }
+    static std::string& REQUEST_URL() { return core::CurrentRun<RunData>().requestUrl; }
 
     static constexpr const char* Results = CPCampaignParser::Results;
     static constexpr const char* MinimumVersion = CPCampaignParser::MinimumVersion;

@@ -3,13 +3,16 @@
 
 #include <map>
 
+#include "core/RunState.h"
+
 namespace SDKBundle {
 
 namespace {
-std::map<std::string, engine::Template>& Resources() {
-    static std::map<std::string, engine::Template> r;
-    return r;
-}
+// The game's scenes register the kit's templates for the run they build.
+struct Registry {
+    std::map<std::string, engine::Template> templates;
+};
+std::map<std::string, engine::Template>& Resources() { return core::CurrentRun<Registry>().templates; }
 }  // namespace
 
 void CPResources::Register(const std::string& name, engine::Template builder) {

@@ -1,5 +1,5 @@
 // `CPResources`: the object templates the cross-promotion kit creates by
-// resource name; the game's scenes register them.
+// resource name; the game's scenes register them for the game run they build.
 #pragma once
 
 #include <string>

@@ -120,7 +120,7 @@ CPSaveSystem::CPSaveData CPSaveSystem::Decode(const std::vector<uint8_t>& bytes)
 }
 
 void CPSaveSystem::LoadCPData() {
-    savedData.reset();
+    savedData().reset();
     const std::string path = SavePath();
     const Game::SaveFile::ReadResult file = Game::SaveFile::Read(path);
     if (file.status == Game::SaveFile::ReadStatus::Missing) {
@@ -134,7 +134,7 @@ void CPSaveSystem::LoadCPData() {
             problem = "file too large";
         } else {
             try {
-                savedData = Decode(file.bytes);
+                savedData() = Decode(file.bytes);
                 return;
             } catch (const std::exception& e) {
                 problem = e.what();

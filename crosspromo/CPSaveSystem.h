@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RunState.h"
 #include "crosspromo/CPModel.h"
 
 namespace SDKBundle {
@@ -35,8 +36,11 @@ public:
         std::string UDID;
     };
 
-    // The record read at start; empty when there is none.
-    static inline std::optional<CPSaveData> savedData;
+    // The record read at start; empty when there is none. One per game run.
+    struct RunData {
+        std::optional<CPSaveData> savedData;
+    };
+    static std::optional<CPSaveData>& savedData() { return core::CurrentRun<RunData>().savedData; }
 
     // persistent data path + "/.CPAssets/"
     static std::string CPCachePath();

@@ -5,10 +5,11 @@
 namespace SDKBundle {
 
 std::string CPUdid::Get() {
-    if (!udid.empty()) return udid;
+    std::string& current = udid();
+    if (!current.empty()) return current;
     if (std::string platform = PlatformDeviceId(); platform != "n/a") {
-        udid = platform;
-        return udid;
+        current = platform;
+        return current;
     }
     return GetCustomUDID();
 }

@@ -5,10 +5,16 @@
 
 #include <string>
 
+#include "core/RunState.h"
+
 namespace SDKBundle {
 
 struct CPUdid {
-    static inline std::string udid;
+    // The identifier in use, kept for one game run.
+    struct RunData {
+        std::string udid;
+    };
+    static std::string& udid() { return core::CurrentRun<RunData>().udid; }
     static std::string Get();
     static std::string GetCustomUDID();
     // The platform's unique device identifier; "n/a" where there is none.

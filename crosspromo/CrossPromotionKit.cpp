@@ -49,8 +49,8 @@ void CrossPromotionKit::InternalInit(REQUEST_SERVER server, int32_t appId) {
     if (server != REQUEST_SERVER::UNDEFINED) TargetServer = server;
     if (appId >= 0) AppId = appId;
     CPSaveSystem::LoadCPData();
-    CPUdid::udid =
-        CPSaveSystem::savedData && !CPSaveSystem::savedData->UDID.empty() ? CPSaveSystem::savedData->UDID : GetUDID();
+    const auto& saved = CPSaveSystem::savedData();
+    CPUdid::udid() = saved && !saved->UDID.empty() ? saved->UDID : GetUDID();
     ads->LoadSavedAds();
     files->LoadSavedData();
     json->SetCallbacks(this);
@@ -59,8 +59,8 @@ void CrossPromotionKit::InternalInit(REQUEST_SERVER server, int32_t appId) {
     // (and not retried) rather than cut off as a network failure.
     json->maxDocumentBytes = static_cast<size_t>(Game::Settings::GetInt("campaignMaxBytes"));
     files->maxMediaBytes = static_cast<size_t>(Game::Settings::GetInt("mediaMaxBytes"));
-    CPJSONManager::PROD_URL = Game::Settings::GetString("crossPromoProdUrl");
-    CPJSONManager::PREPROD_URL = Game::Settings::GetString("crossPromoPreprodUrl");
+    CPJSONManager::PROD_URL() = Game::Settings::GetString("crossPromoProdUrl");
+    CPJSONManager::PREPROD_URL() = Game::Settings::GetString("crossPromoPreprodUrl");
     json->SetServer(TargetServer);
 }
 

@@ -11,20 +11,15 @@
 
 namespace Game::Missions {
 
-GameDatas* CurrentMissionPack::Datas() const { return &m_services.datas(); }
+GameDatas& CurrentMissionPack::Datas() const { return m_services.datas(); }
 
-int32_t CurrentMissionPack::packNumber() const {
-    const GameDatas* datas = Datas();
-    return datas ? datas->currentMissionPackNumber() : 0;
-}
+int32_t CurrentMissionPack::packNumber() const { return Datas().currentMissionPackNumber(); }
 
-void CurrentMissionPack::packNumber(int32_t value) {
-    if (GameDatas* datas = Datas()) datas->currentMissionPackNumber(value);
-}
+void CurrentMissionPack::packNumber(int32_t value) { Datas().currentMissionPackNumber(value); }
 
 bool CurrentMissionPack::active() const {
     const MissionsTable* table = m_missionsTable.get();
-    if (!table || !Datas() || packNumber() < 0 || packNumber() >= table->Count()) return false;
+    if (!table || packNumber() < 0 || packNumber() >= table->Count()) return false;
     for (const auto& m : m_missions)
         if (m) return true;
     return false;
@@ -32,7 +27,7 @@ bool CurrentMissionPack::active() const {
 
 bool CurrentMissionPack::finished() const {
     const MissionsTable* table = m_missionsTable.get();
-    return table && Datas() && packNumber() >= table->Count();
+    return table && packNumber() >= table->Count();
 }
 
 void CurrentMissionPack::Subscribe(int32_t index, Mission* mission) {
@@ -47,10 +42,6 @@ void CurrentMissionPack::Unsubscribe(int32_t index) {
 }
 
 void CurrentMissionPack::Load() {
-    if (!Datas()) {
-        engine::log::Error("CurrentMissionPack - no player data; missions stay inactive");
-        return;
-    }
     MissionsTable* table = m_missionsTable.get();
     if (!table) {
         engine::log::Error("CurrentMissionPack - no missions table; missions stay inactive");
@@ -76,7 +67,7 @@ void CurrentMissionPack::Load() {
         engine::log::Error("CurrentMissionPack - pack " + std::to_string(packNumber()) + " is missing from the table");
         return;
     }
-    const MissionPackData saved = Datas()->currentMissionPack();
+    const MissionPackData saved = Datas().currentMissionPack();
     m_coinGain = pack->m_coinGain;
     for (int32_t i = 0; i < kMissionCount; ++i) {
         Mission* mission = (*pack)[i];
@@ -118,9 +109,9 @@ void CurrentMissionPack::Assign(MissionPack* newPack) {
 }
 
 void CurrentMissionPack::NextMission() {
-    GameDatas* datas = Datas();
+    GameDatas& datas = Datas();
     MissionsTable* table = m_missionsTable.get();
-    if (!datas || !table) return;
+    if (!table) return;
     packNumber(packNumber() + 1);
     if (packNumber() < table->Count()) {
         Assign((*table)[packNumber()]);
@@ -128,7 +119,7 @@ void CurrentMissionPack::NextMission() {
     } else {
         Discard();
     }
-    datas->SaveDatas();
+    datas.SaveDatas();
 }
 
 void CurrentMissionPack::Claim() {
@@ -196,35 +187,32 @@ void CurrentMissionPack::UpdateClaim() {
 void CurrentMissionPack::SaveMissions() { SaveMissions(SaveNow::No); }
 
 void CurrentMissionPack::SaveMissions(SaveNow now) {
-    GameDatas* datas = Datas();
-    if (!datas) return;
+    GameDatas& datas = Datas();
     for (int32_t i = 0; i < kMissionCount; ++i) {
         const Mission* mission = m_missions[static_cast<size_t>(i)].get();
         if (!mission) continue;
         // The best value of all attempts, not the attempt in progress. Only
         // what differs is written, so an observation that changed nothing
         // saved (a frozen or scoped value) costs no file write.
-        if (datas->GetMissionValue(i) != mission->savedValue()) datas->SetMissionValue(i, mission->savedValue());
-        if (datas->GetMissionCompletion(i) != mission->completed()) {
-            datas->SetMissionCompletion(i, mission->completed());
+        if (datas.GetMissionValue(i) != mission->savedValue()) datas.SetMissionValue(i, mission->savedValue());
+        if (datas.GetMissionCompletion(i) != mission->completed()) {
+            datas.SetMissionCompletion(i, mission->completed());
             now = SaveNow::Yes;
         }
-        if (datas->GetMissionClaim(i) != mission->claimed()) {
-            datas->SetMissionClaim(i, mission->claimed());
+        if (datas.GetMissionClaim(i) != mission->claimed()) {
+            datas.SetMissionClaim(i, mission->claimed());
             now = SaveNow::Yes;
         }
     }
-    if (!datas->dirty) return;
+    if (!datas.dirty) return;
     // Progress arrives with every paying vehicle: it goes through the
     // application's debounced save (at most one write a second, so a kill
     // loses at most the last second). A completion or a claim is rare and
     // worth a reward: it is written at once.
     if (now == SaveNow::Yes)
-        datas->SaveDatas();
-    else if (m_services.app)
-        m_services.app->SaveGameDatas();
+        datas.SaveDatas();
     else
-        datas->SaveDatas();
+        m_services.App().SaveGameDatas();
 }
 
 void CurrentMissionPack::Mission_OnCompleted(Mission* mission) {

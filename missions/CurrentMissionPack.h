@@ -67,7 +67,7 @@ public:
 private:
     void Subscribe(int32_t index, Mission* mission);
     void Unsubscribe(int32_t index);
-    Game::GameDatas* Datas() const;
+    Game::GameDatas& Datas() const;
     int32_t ClaimCount();
 
     Services m_services;

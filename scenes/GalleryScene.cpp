@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/fx/Ease.h"
@@ -36,7 +37,7 @@ namespace {
 
 using Image = engine::ui::Image;
 
-const Palette& kColors = Theme::Standard().palette;
+const Game::Palette& kColors = Game::Palette::Standard();
 using Style = kit::TextStyle;
 
 GameObject* Card(GameObject* parent, const std::string& name, float height) {

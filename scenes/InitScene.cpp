@@ -15,6 +15,7 @@
 #include "app/RatingPrompt.h"
 #include "app/VeltraneRemoteData.h"
 #include "data/GameConfig.h"
+#include "data/Palette.h"
 #include "data/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +29,7 @@
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
 #include "engine/net/UrlOpener.h"
+#include "scenes/builders/CrossPromoUI.h"
 #include "sdk/GDPRCanvas.h"
 #include "sdk/SDKBundleManager.h"
 #include "ui/Localization.h"
@@ -57,7 +59,7 @@ GameObject* ScreenCanvas(const std::string& name, int sortingOrder) {
     return root;
 }
 
-const Palette& kColors = Theme::Standard().palette;
+const Game::Palette& kColors = Game::Palette::Standard();
 const TypeScale& kType = Theme::Standard().type;
 // Words of the start-up screens: white, bold, centred in their box.
 const kit::TextStyle kWords = kit::TextStyle().Colored(Color::White()).Aligned(TextAnchor::MiddleCenter).Bold();
@@ -275,7 +277,8 @@ void BuildInitScene() {
     }
 
     // The kit's components sit on the bundle's "CPKit" child, which the bundle
-    // hands to the kit when useCPKit is on.
+    // hands to the kit when useCPKit is on; its screens are this run's.
+    RegisterCrossPromoResources();
     GameObject* bundle = GameObject::Create("SDKBundleManager");
     SDKBundle::CrossPromotionKit::CreateKitObject(bundle);
     bundle->AddComponent<SDKBundle::SDKBundleManager>()->consentTexts = ConsentTexts;

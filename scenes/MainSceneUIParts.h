@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/gfx/ui/Image.h"
@@ -20,7 +21,7 @@ using engine::Color;
 namespace kit = engine::ui::kit;
 using Style = kit::TextStyle;
 
-inline const engine::ui::Palette& kColors = engine::ui::Theme::Standard().palette;
+inline const Game::Palette& kColors = Game::Palette::Standard();
 
 // A tinted chunky button with a centred caption and a disable overlay.
 inline Game::UI::PushButton* Button(engine::GameObject* parent, const std::string& name, Color tint, engine::Vec2 size,

@@ -2,6 +2,7 @@
 // bundle's templates by resource name.
 #include "sdk/GDPRCanvas.h"
 
+#include "data/Palette.h"
 #include "engine/gfx/ui/Button.h"
 #include "engine/gfx/ui/Canvas.h"
 #include "engine/gfx/ui/CanvasScaler.h"
@@ -20,7 +21,7 @@ using namespace engine;
 using namespace engine::ui;
 using Image = engine::ui::Image;
 
-const Palette& kColors = Theme::Standard().palette;
+const Game::Palette& kColors = Game::Palette::Standard();
 const TypeScale& kType = Theme::Standard().type;
 using Style = kit::TextStyle;
 

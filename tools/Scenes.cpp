@@ -7,7 +7,6 @@
 #include "scenes/InitScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneUI.h"
-#include "scenes/builders/CrossPromoUI.h"
 #include "tools/Commands.h"
 
 namespace tools {
@@ -16,7 +15,6 @@ void RegisterScenes() {
     engine::Screen::SetDesignSize(scenes::kDesignWidth, scenes::kDesignHeight);
     scenes::RegisterInitScene();
     scenes::RegisterMainScene();
-    scenes::RegisterCrossPromoResources();
     scenes::RegisterGalleryScene();
     engine::Input::Install();
 }

@@ -501,7 +501,7 @@ int Run(const SimOptions& o) {
     engine::log::SetLevel(engine::log::Level::Warning);
     engine::Paths::SetPersistentDataPath(dataDir);
     engine::Paths::SetContentPath(content);
-    engine::PlayerPrefs::ReloadForTests();
+    engine::PlayerPrefs::Reload();
     engine::Clock::SetForTests(kStartUtc);
     engine::Reachability::SetOverrideForTests(true);
     engine::Region::SetOverrideForTests("US");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/AdWidgets.h"
+#include "data/Palette.h"
 #include "engine/core/Time.h"
 #include "engine/gfx/ui/Kit.h"
 
@@ -13,7 +14,7 @@ using namespace engine::ui;
 namespace AdsManagement {
 
 namespace {
-const Palette& kColors = Theme::Standard().palette;
+const Game::Palette& kColors = Game::Palette::Standard();
 // Words on an ad shrink rather than spill out of their box.
 const kit::TextStyle kWords = kit::TextStyle().Aligned(TextAnchor::MiddleCenter).ShrinkTo(10);
 }  // namespace

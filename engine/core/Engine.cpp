@@ -205,7 +205,7 @@ void Engine::StartFreshWorld(EngineOptions opts) {
     Application::onWindowCreated.Clear();
     detail::TimeReset(opts.fixedStep);
     Random::Seed(opts.seed);
-    PlayerPrefs::ResetForTests();
+    PlayerPrefs::Unload();
     if (opts.isolatedDataFolder) {
         auto& dir = IsolatedFolder();
         if (dir.empty()) {

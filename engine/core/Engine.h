@@ -36,9 +36,9 @@ public:
     // Destroys every object (scene and persistent, full lifecycle), routines,
     // systems, scenes and pending loads; resets the clocks, the time scale
     // and the random seed; empties the in-memory preferences. A tool that
-    // plays several game runs in one process starts each on a fresh world.
+    // plays several game runs in one process, and each test, starts on a
+    // fresh world.
     static void StartFreshWorld(EngineOptions opts = {});
-    static void ResetForTests(EngineOptions opts = {}) { StartFreshWorld(opts); }
 
     // Systems run in registration order within their phase. Re-adding a name
     // replaces that system in place.

@@ -103,13 +103,16 @@ std::string ResolveContentPath() {
 
 }  // namespace
 
+std::string Paths::DefaultPersistentDataPath() {
+    std::string folder = ResolveDataPath();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return folder;
+}
+
 std::string Paths::persistentDataPath() {
     auto& p = DataPath();
-    if (!p) {
-        p = ResolveDataPath();
-        std::error_code ec;
-        fs::create_directories(*p, ec);
-    }
+    if (!p) p = DefaultPersistentDataPath();
     return *p;
 }
 
@@ -151,11 +154,6 @@ std::string Paths::Join(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
     if (dir.back() == '/') return dir + name;
     return dir + "/" + name;
-}
-
-void Paths::ResetForTests() {
-    DataPath().reset();
-    ContentPath().reset();
 }
 
 }  // namespace engine

@@ -16,13 +16,16 @@ public:
     static std::string persistentDataPath();
     static std::string contentPath();
     static void SetPersistentDataPath(std::string path);
+    // The data folder a player gets with no option (TOLLWAY_DATA_DIR, else
+    // the desktop's per-user data folder), made when missing; an earlier
+    // version's folder is adopted on the way.
+    static std::string DefaultPersistentDataPath();
     static void SetContentPath(std::string path);
     // Creates the data folder if needed and checks a file can be written in
     // it. False with a message naming the folder otherwise.
     static bool EnsurePersistentDataPath(std::string* error);
     // Joins with a single '/'.
     static std::string Join(const std::string& dir, const std::string& name);
-    static void ResetForTests();
 };
 
 }  // namespace engine

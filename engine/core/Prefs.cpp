@@ -190,9 +190,9 @@ bool PlayerPrefs::Save() {
     return true;
 }
 
-void PlayerPrefs::ReloadForTests() { LoadFrom(CurrentPath()); }
+void PlayerPrefs::Reload() { LoadFrom(CurrentPath()); }
 
-void PlayerPrefs::ResetForTests() {
+void PlayerPrefs::Unload() {
     auto& s = S();
     s.values.clear();
     s.loaded = false;

@@ -25,10 +25,12 @@ public:
     // Writes when something changed; false (and logged) if the file could not
     // be written, in which case the values stay in memory for the next try.
     static bool Save();
-    // Forgets the in-memory values and reads the file again.
-    static void ReloadForTests();
-    // Forgets the in-memory values without touching any file.
-    static void ResetForTests();
+    // Forgets the in-memory values and reads the file again (after the data
+    // folder changed, or another process wrote the file).
+    static void Reload();
+    // Forgets the in-memory values without touching any file; the next read
+    // loads the file of the data folder then set (a fresh world does this).
+    static void Unload();
 };
 
 }  // namespace engine

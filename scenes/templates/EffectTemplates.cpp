@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
@@ -113,7 +114,7 @@ GameObject* BuildGainText(GameObject* parent) {
     kit::AddLabel(label, "+ $0",
                   kit::TextStyle()
                       .Sized(48)
-                      .Colored(Theme::Standard().palette.gain)
+                      .Colored(Game::Palette::Standard().gain)
                       .Aligned(TextAnchor::MiddleCenter)
                       .Bold()
                       .OneLine()

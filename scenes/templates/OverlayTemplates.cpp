@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/BoosterType.h"
+#include "data/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/fx/Animator.h"
@@ -35,7 +36,7 @@ std::string Hint(const char* term, const char* english) {
 
 using UiImage = engine::ui::Image;
 
-const Palette& kColors = Theme::Standard().palette;
+const Game::Palette& kColors = Game::Palette::Standard();
 
 // The ">>" sign pulses while the overlay is shown.
 class Pulse : public Component {

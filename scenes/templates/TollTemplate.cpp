@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/fx/Animator.h"
@@ -35,7 +36,7 @@ constexpr float kCanvasScale = 0.01f;
 
 using parts::Child;
 
-const Palette& kColors = Theme::Standard().palette;
+const Game::Palette& kColors = Game::Palette::Standard();
 
 // The booth art is drawn at 70 %: a narrow kiosk between lanes.
 constexpr float kBoothPixelsPerUnit = 100.f / 0.7f;

@@ -29,7 +29,7 @@ class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_run.emplace();  // each test is a game run of its own
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
         AdsManagement::AdSettings::Register();
         Game::Settings::ResetValues();
@@ -49,7 +49,7 @@ protected:
 
     void TearDown() override {
         engine::log::RemoveSink(m_sink);
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         Game::AdsManager::SetHost(nullptr);
         m_run.reset();
         engine::Reachability::SetOverrideForTests(std::nullopt);

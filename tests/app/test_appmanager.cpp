@@ -48,7 +48,7 @@ protected:
     std::optional<core::RunState> m_run;
 
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         NewRun();
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
         engine::Clock::SetForTests(kT0);
@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override {
         engine::log::RemoveSink(m_sink);
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         m_run.reset();
         engine::Clock::SetForTests(std::nullopt);
         engine::Reachability::SetOverrideForTests(std::nullopt);
@@ -94,7 +94,7 @@ protected:
 
     // A fresh run: the manager and the class-wide state go, the files stay.
     ApplicationManager* Relaunch() {
-        engine::Engine::ResetForTests({.fixedStep = 1.0f / 60.0f, .seed = 12345, .isolatedDataFolder = false});
+        engine::Engine::StartFreshWorld({.fixedStep = 1.0f / 60.0f, .seed = 12345, .isolatedDataFolder = false});
         NewRun();
         ApplicationManager* app = Create();
         RunLoad(app);
@@ -151,7 +151,7 @@ TEST_F(AppManagerTest, ConsecutiveDaysFollowTheLastResumeDay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         NewRun();
         ApplicationManager* app = Create();
         Game::GameDatas& d = *app->m_gameDatas;

@@ -311,7 +311,7 @@ TEST_F(GameDatasTest, ProgressAndSettingsSurviveARestart) {
     probe.currentLanguage = "English";
     GameDatas other(probe.Services(nullptr));
     SavedDatas::s_dataLoaded = false;
-    engine::PlayerPrefs::ReloadForTests();
+    engine::PlayerPrefs::Reload();
     other.LoadDatas();
     SavedDatas expected = before;
     expected.pendingCoins = core::BigInteger(0);  // a negative amount is never loaded

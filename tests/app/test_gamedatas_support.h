@@ -140,7 +140,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         engine::Paths::SetPersistentDataPath(m_dir);
-        engine::PlayerPrefs::ResetForTests();
+        engine::PlayerPrefs::Unload();
         Game::SavedDatas::s_dataLoaded = false;
         m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view msg) {
             std::lock_guard<std::mutex> lock(m_logMutex);
@@ -149,7 +149,7 @@ protected:
     }
     void TearDown() override {
         engine::log::RemoveSink(m_sink);
-        engine::PlayerPrefs::ResetForTests();
+        engine::PlayerPrefs::Unload();
         Game::SavedDatas::s_dataLoaded = false;
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);

@@ -63,7 +63,7 @@ class RemoteDataTest : public ::testing::Test {
 protected:
     std::optional<core::RunState> m_run;
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         Game::Settings::ResetValues();
         m_run.emplace();  // each test is a game run of its own
         // Out of range of every default so a write shows.
@@ -73,7 +73,7 @@ protected:
     }
     void TearDown() override {
         engine::WebRequest::AbortAll();
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         Game::Settings::ResetValues();
     }
 

@@ -9,6 +9,7 @@
 #include "data/save/SaveCodec.h"
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
+#include "support/MidGameSave.h"
 #include "support/TestSupport.h"
 #include "test_gamedatas_support.h"
 
@@ -22,46 +23,6 @@ using tollway_test::FixturePath;
 using tollway_test::ReadBytes;
 
 const char* const kOtherLib = "OtherLib, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null";
-
-// The reference peer's mid-game record (its README gives every value).
-SavedDatas PeerMidGame() {
-    SavedDatas d;
-    d.lastApplicationLaunchTime = 1767225600;
-    d.consecutiveDaysLaunches = 12;
-    d.lastApplicationQuitTime = 1767229200;
-    d.firstApplicationLaunchTime = 1764547200;
-    d.sessionCount = 87;
-    d.lifetimeCollect = 412;
-    d.lifetimeRewardedShown = 63;
-    d.GDPRConsent = true;
-    d.rateboxShown = 1;
-    d.coins = BigInteger::Parse("13579246801357924680135792468013579246801");
-    d.pendingCoins = BigInteger::Parse("246813579024681357902468135790");
-    d.xp = BigInteger::Parse("1122334455667788990011");
-    d.nextJacpot = BigInteger::Parse("9876543210987654321098765432109876543");
-    d.jackpotProgress = 0.62f;
-    d.level = 42;
-    d.upgradeNumberSinceRV = 7;
-    d.selectedFarm = 4;
-    d.haveCompleteTutorial = true;
-    d.haveCompleteMapScroll = true;
-    d.moneyMultiplierRemainingTime = 412.5f;
-    d.rvCount48sent = true;
-    d.currentMissionPack = Game::MissionPackData{14, {{{37.f, true, true}, {12.5f, true, false}, {3.f, false, false}}}};
-    d.bonusesTimers = {95.5f, 37.25f, 120.f};
-    d.unlockedFarms.emplace();
-    d.Farms.emplace();
-    for (int i = 0; i < 5; ++i) {
-        d.unlockedFarms->push_back(i);
-        Game::Farm f;
-        const int tier = 20 + i;
-        f.upgrades = {12 - i, 30 + 2 * i, tier, 2, 25 - i};
-        f.unlockedLanes = {tier, std::max(0, tier - 4), std::max(0, tier - 8)};
-        f.nextFarmShown = i < 4;
-        d.Farms->push_back(f);
-    }
-    return d;
-}
 
 BigInteger RandomMoney(std::mt19937& rng) {
     static const char* const kEdges[] = {
@@ -135,8 +96,8 @@ std::vector<SavedDatas> Records() {
     nulls.unlockedFarms.reset();
     nulls.Farms.reset();
     records.push_back(nulls);
-    records.push_back(PeerMidGame());
-    SavedDatas many = PeerMidGame();
+    records.push_back(testsupport::MidGameSave());
+    SavedDatas many = testsupport::MidGameSave();
     many.Farms->resize(300);  // a run of nulls longer than 255
     records.push_back(many);
     std::mt19937 rng(18);
@@ -165,13 +126,14 @@ TEST(SaveCodec, WritesTheGraphWritersBytesForEveryRecord) {
     // Names the direct writer cannot lay out go through the graph.
     EXPECT_FALSE(SaveCodec::Encode(SavedDatas{}, ""));
     EXPECT_FALSE(SaveCodec::Encode(SavedDatas{}, nrbf::kNumericsLibrary));
-    EXPECT_EQ(SaveGraph::FromBytes(SaveGraph::ToBytes(PeerMidGame(), nrbf::kNumericsLibrary)), PeerMidGame());
+    EXPECT_EQ(SaveGraph::FromBytes(SaveGraph::ToBytes(testsupport::MidGameSave(), nrbf::kNumericsLibrary)),
+              testsupport::MidGameSave());
 }
 
 TEST(SaveCodec, EmptyListsShareOneItemsArrayAsTheRuntimeWrites) {
     // The runtime's file of this record is 3,927 bytes: the second empty
     // integer list refers back to the first one's items array.
-    const std::vector<uint8_t> bytes = SaveGraph::ToBytes(PeerMidGame());
+    const std::vector<uint8_t> bytes = SaveGraph::ToBytes(testsupport::MidGameSave());
     EXPECT_EQ(bytes.size(), 3927u);
     const nrbf::ObjectPtr root = nrbf::Read(bytes);
     const auto* saved = nrbf::AsClass(root);
@@ -220,7 +182,7 @@ TEST(SaveCodec, RuntimeFilesReadDirectlyAndOlderLayoutsFallBack) {
 // reader either gives what the general reader gives or leaves it to it, and
 // SaveGraph::FromBytes never accepts what the general reader refuses.
 TEST(SaveCodec, DamagedFilesReadAsTheGeneralReaderReadsThem) {
-    SavedDatas d = PeerMidGame();
+    SavedDatas d = testsupport::MidGameSave();
     d.Farms->resize(7);
     d.wool = BigInteger::Parse("-2147483648");
     d.unlockedFarms->clear();
@@ -245,7 +207,7 @@ TEST(SaveCodec, DamagedFilesReadAsTheGeneralReaderReadsThem) {
 }
 
 TEST(SaveCodec, ReadLimitsHoldOnTheDirectPath) {
-    SavedDatas big = PeerMidGame();
+    SavedDatas big = testsupport::MidGameSave();
     big.Farms->resize(2000);
     const std::vector<uint8_t> bytes = SaveGraph::ToBytes(big);
     ASSERT_TRUE(SaveCodec::TryDecode(bytes));

@@ -55,7 +55,7 @@ protected:
     std::optional<core::RunState> m_run;
 
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         NewRun();
         Game::Settings::ResetValues();
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override {
         engine::log::RemoveSink(m_sink);
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         m_run.reset();
         Game::Settings::ResetValues();
         engine::Region::SetOverrideForTests(std::nullopt);

@@ -21,8 +21,8 @@ public:
 
 class SingletonTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Engine::ResetForTests(); }
-    void TearDown() override { engine::Engine::ResetForTests(); }
+    void SetUp() override { engine::Engine::StartFreshWorld(); }
+    void TearDown() override { engine::Engine::StartFreshWorld(); }
 };
 
 TEST_F(SingletonTest, NoInstanceBeforeCreation) { EXPECT_EQ(Manager::Instance(), nullptr); }

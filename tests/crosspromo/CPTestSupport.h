@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/RunState.h"
 #include "crosspromo/CPDateHandler.h"
 #include "crosspromo/CPFileManager.h"
 #include "crosspromo/CPLog.h"
@@ -80,15 +82,16 @@ inline json Campaign(std::vector<json> ads, int cacheHours = 24, int cappingHour
 
 class CPTest : public ::testing::Test {
 protected:
+    // Each test is a game run of its own: the kit's saved record, identifier
+    // and templates start empty and end with it.
+    std::optional<core::RunState> m_run{std::in_place};
+
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         Game::Settings::ResetValues();
         engine::Region::SetOverrideForTests(std::string("US"));
         SDKBundle::GDPRManager::ResetRegionForTests();
-        SDKBundle::CPSaveSystem::savedData.reset();
-        SDKBundle::CPUdid::udid.clear();
         SDKBundle::CPLog::SetLogLevel(SDKBundle::CPLog::LogLevel::ALL);
-        scenes::CPLevelUpInterstitial::shownThisSession() = false;
         scenes::RegisterCrossPromoResources();
         engine::UrlOpener::hook = [this](const std::string& url) {
             opened.push_back(url);
@@ -106,13 +109,11 @@ protected:
         engine::log::RemoveSink(m_sink);
         engine::UrlOpener::hook = nullptr;
         engine::WebRequest::AbortAll();
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::Clock::SetForTests(std::nullopt);
         engine::WebRequest::SetDefaultTimeouts(10, 30);
         engine::Region::SetOverrideForTests(std::nullopt);
         SDKBundle::GDPRManager::ResetRegionForTests();
-        SDKBundle::CPSaveSystem::savedData.reset();
-        SDKBundle::CPUdid::udid.clear();
         Game::Settings::ResetValues();
         server.Stop();
     }
@@ -143,8 +144,9 @@ protected:
         engine::WebRequest::AbortAll();
         engine::DestroyImmediate(bundle->gameObject());
         engine::Engine::Get().Step();
-        SDKBundle::CPSaveSystem::savedData.reset();
-        SDKBundle::CPUdid::udid.clear();
+        m_run.reset();
+        m_run.emplace();
+        scenes::RegisterCrossPromoResources();
         return StartBundle(useCPKit);
     }
     SDKBundle::CrossPromotionKit& kit() { return *bundle->crossPromoManager; }

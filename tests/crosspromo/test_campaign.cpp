@@ -109,7 +109,7 @@ TEST_F(CampaignTest, CachedDocumentReuseFollowsItsDurationAppIdAndServer) {
     const int64_t now = 1'800'000'000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::Clock::SetForTests(now);
         SDKBundle::CPSaveSystem::CPSaveData saved;
         json cached = Campaign({Ad(9, "square", 1, 3, "square.mp4")});
@@ -130,7 +130,7 @@ TEST_F(CampaignTest, CachedDocumentReuseFollowsItsDurationAppIdAndServer) {
         // The reused document is the cached one (one square ad, id 9).
         ASSERT_TRUE(kit().ads->Campaign);
         EXPECT_EQ(kit().ads->Campaign->Ads.size(), c.reused ? 1u : 3u);
-        EXPECT_EQ(SDKBundle::CPUdid::udid, "cpfeed");  // the saved identifier is kept
+        EXPECT_EQ(SDKBundle::CPUdid::udid(), "cpfeed");  // the saved identifier is kept
         engine::WebRequest::AbortAll();
     }
 }
@@ -189,7 +189,7 @@ TEST(CampaignSchema, AdsForANewerKitAreLeftOutAndNoAdsIsACampaign) {
 TEST_F(CampaignTest, RejectedDocumentAndHttpErrorFailTheKit) {
     for (int variant = 0; variant < 2; ++variant) {
         SCOPED_TRACE(variant);
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         json bad = StandardCampaign();
         bad["results"]["ads"][0]["priority"] = "1";
         if (variant == 0)

@@ -182,7 +182,7 @@ TEST_F(FilesTest, UnreadableStateFileIsKeptAsideAndTheKitStartsFresh) {
     ServeMedia("sq.mp4", TinyVideo());
     WriteAll(CPSaveSystem::SavePath(), std::string("\x00\x01garbage", 9));
     StartBundle();
-    EXPECT_FALSE(CPSaveSystem::savedData);
+    EXPECT_FALSE(CPSaveSystem::savedData());
     EXPECT_TRUE(Logged("starting without saved state"));
     bool aside = false;
     for (const auto& e : std::filesystem::directory_iterator(CPSaveSystem::CPCachePath()))
@@ -192,7 +192,7 @@ TEST_F(FilesTest, UnreadableStateFileIsKeptAsideAndTheKitStartsFresh) {
     ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::square));
     EXPECT_TRUE(kit().SaveCrosspromotion());
     CPSaveSystem::LoadCPData();
-    EXPECT_TRUE(CPSaveSystem::savedData);
+    EXPECT_TRUE(CPSaveSystem::savedData());
 }
 
 // The fixtures were written by the runtime's serializer: they read as their

@@ -161,7 +161,7 @@ TEST_F(SelectionTest, SavedStateKeepsCountsSelectionsAndTimestampsAcrossRuns) {
     // is confirmed by 304 and the file kept.
     Restart();
     ASSERT_TRUE(WaitReady("homescreen", CPAdFormat::square));
-    EXPECT_EQ(SDKBundle::CPUdid::udid, udid);
+    EXPECT_EQ(SDKBundle::CPUdid::udid(), udid);
     EXPECT_EQ(kit().ads->Campaign->Ads[0]->DisplayNumber, 2);
     const auto media = server.HitsOn("/media/sq.mp4");
     ASSERT_EQ(media.size(), 2u);

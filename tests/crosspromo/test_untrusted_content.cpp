@@ -233,7 +233,7 @@ TEST_F(UntrustedContentTest, EachKindOfAnswerHasItsOwnLimitFromTheSettings) {
         engine::DestroyImmediate(bundle->gameObject());
         engine::Engine::Get().Step();
         std::filesystem::remove_all(SDKBundle::CPSaveSystem::CPCachePath());
-        SDKBundle::CPSaveSystem::savedData.reset();
+        SDKBundle::CPSaveSystem::savedData().reset();
     }
 
     // The campaign document has its own limit.

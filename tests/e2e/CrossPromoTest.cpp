@@ -18,7 +18,7 @@
 #include "engine/net/UrlOpener.h"
 #include "game/GameManager.h"
 #include "scenes/MainScene.h"
-#include "scenes/builders/CrossPromoUI.h"
+#include "scenes/builders/CPLevelUpInterstitial.h"
 #include "sdk/CPKitGame.h"
 #include "support/CampaignServer.h"
 #include "tests/crosspromo/CPTestMedia.h"
@@ -141,10 +141,10 @@ TEST_F(CrossPromo, MoreGamesAndOneLevelUpInterstitialThenCountsSaved) {
 
     QuitProcess();
     SDKBundle::CPSaveSystem::LoadCPData();
-    ASSERT_TRUE(SDKBundle::CPSaveSystem::savedData);
-    EXPECT_EQ(SDKBundle::CPSaveSystem::savedData->JSONAppId, 77);
+    ASSERT_TRUE(SDKBundle::CPSaveSystem::savedData());
+    EXPECT_EQ(SDKBundle::CPSaveSystem::savedData()->JSONAppId, 77);
     int shown = 0;
-    for (const auto& [id, count] : SDKBundle::CPSaveSystem::savedData->AdsDisplayNumbers) shown += count;
+    for (const auto& [id, count] : SDKBundle::CPSaveSystem::savedData()->AdsDisplayNumbers) shown += count;
     EXPECT_EQ(shown, 2);  // the square and the interstitial
 }
 

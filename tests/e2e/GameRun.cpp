@@ -100,7 +100,7 @@ void GameRun::Boot(const std::string& region) {
     ResetProcessState();
     engine::Paths::SetPersistentDataPath(dataDir);
     engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
-    engine::PlayerPrefs::ReloadForTests();
+    engine::PlayerPrefs::Reload();
     engine::Region::SetOverrideForTests(region);
     SDKBundle::GDPRManager::ResetRegionForTests();
 

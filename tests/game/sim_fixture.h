@@ -114,7 +114,7 @@ inline engine::Template TollTemplate(const Services& services) {
 class SimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::Input::ResetForTests();
         Upgrade::ClearVehicleGains();
         config.game.baseXpToLevelUp = 100;
@@ -133,7 +133,7 @@ protected:
         standalone = std::make_unique<scenes::StandaloneServices>(*datas, config);
     }
     void TearDown() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::Input::ResetForTests();
         Upgrade::SetLevelSource(nullptr);
         Upgrade::ClearVehicleGains();

@@ -223,7 +223,7 @@ TEST_F(SimTest, GainTextsOfQuickPaymentsNeverCoverEachOther) {
     StepFor(0.8f);
     gm->CashIn(BigInteger(10), engine::Vec3{0, 0, 0});
     EXPECT_EQ(ShownGains().size(), 5u);
-    engine::Engine::ResetForTests();
+    engine::Engine::StartFreshWorld();
     engine::FontLibrary::CloseAll();  // measured without a renderer, nothing else closes them
 }
 

@@ -194,7 +194,7 @@ TEST_F(SimTest, MoneyBurstEmitsItsTableOfParticles) {
     const std::pair<bool, uint64_t> cases[] = {{false, 80}, {true, 320}};
     for (auto [rewarded, total] : cases) {
         SCOPED_TRACE(rewarded);
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::GameObject* go = engine::GameObject::Create("FX");
         auto* ps = go->AddComponent<engine::ParticleSystem>();
         ps->playOnAwake = false;

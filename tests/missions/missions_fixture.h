@@ -43,7 +43,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         engine::Paths::SetPersistentDataPath(m_dir);
-        engine::PlayerPrefs::ResetForTests();
+        engine::PlayerPrefs::Unload();
         SavedDatas::s_dataLoaded = false;
         m_sink = engine::log::AddSink(
             [this](engine::log::Level level, std::string_view msg) { m_log.emplace_back(level, std::string(msg)); });
@@ -55,7 +55,7 @@ protected:
     void TearDown() override {
         content.reset();
         engine::log::RemoveSink(m_sink);
-        engine::PlayerPrefs::ResetForTests();
+        engine::PlayerPrefs::Unload();
         SavedDatas::s_dataLoaded = false;
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);

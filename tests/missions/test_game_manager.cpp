@@ -16,14 +16,14 @@ namespace {
 class GameManagerMissionsTest : public MissionsTest {
 protected:
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         MissionsTest::SetUp();
         config.game.baseXpToLevelUp = 100;
         config.game.useMissions = true;
         Upgrade::SetLevelSource(datas.get());
     }
     void TearDown() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         Upgrade::SetLevelSource(nullptr);
         Upgrade::ClearVehicleGains();
         MissionsTest::TearDown();

@@ -75,7 +75,7 @@ class SdkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_run.emplace();  // each test is a game run of its own
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         Game::Settings::ResetValues();
         SDKBundle::sim::SimSettings::Register();
         Game::Settings::Set("serviceSimDependencyDelayMs", "0");
@@ -98,7 +98,7 @@ protected:
         engine::log::RemoveSink(m_sink);
         engine::UrlOpener::hook = nullptr;
         SDKBundle::AnalyticsManager::UseConfig(nullptr);
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         m_run.reset();
         engine::Region::SetOverrideForTests(std::nullopt);
         SDKBundle::GDPRManager::ResetRegionForTests();

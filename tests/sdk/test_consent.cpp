@@ -122,7 +122,7 @@ TEST_F(ConsentTest, ValidatedPopupStoresAgreementStartsServicesAndTellsTheScene)
 
     // The agreement was written at once: a fresh read of the file has it,
     // and the next start does not ask again.
-    engine::PlayerPrefs::ReloadForTests();
+    engine::PlayerPrefs::Reload();
     EXPECT_EQ(engine::PlayerPrefs::GetInt(GDPRManager::kAgreementKey), 1);
     EXPECT_EQ(GDPRManager().userState, GDPRState::CONSENTED);
 }
@@ -168,7 +168,7 @@ TEST_F(ConsentTest, RefusalStartsTheGameWithoutTrackingUntilTheAnswerChanges) {
     EXPECT_TRUE(sdk_test::ReadEventLog().empty());
 
     // Stored at once and read back at the next start, which does not ask.
-    engine::PlayerPrefs::ReloadForTests();
+    engine::PlayerPrefs::Reload();
     EXPECT_EQ(engine::PlayerPrefs::GetInt(GDPRManager::kAgreementKey), GDPRManager::kRefused);
     GDPRManager next;
     EXPECT_EQ(next.userState, GDPRState::DECLINED);

@@ -93,14 +93,16 @@ protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("tollway_soundgen_" + std::to_string(::getpid()));
         fs::remove_all(dir);
+        content = engine::Paths::contentPath();
     }
     void TearDown() override {
         engine::AudioClip::ClearCache();
-        engine::Paths::ResetForTests();
+        engine::Paths::SetContentPath(content);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
     fs::path dir;
+    std::string content;  // the content folder before the test
 };
 
 std::set<std::string> WavNames(const fs::path& d) {

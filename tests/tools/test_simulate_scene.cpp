@@ -33,12 +33,12 @@ namespace tpl = scenes::templates;
 class MainSceneWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
         session.emplace(Game::GameConfig::LoadFromFile(std::string(TOLLWAY_CONTENT_DIR) + "/config.json"));
     }
     void TearDown() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         session.reset();
     }
 

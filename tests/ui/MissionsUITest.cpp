@@ -69,7 +69,7 @@ protected:
         ASSERT_NE(panel, nullptr);
     }
     void TearDown() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         if (pack) pack->Discard();
         MissionEvents::Shared().Clear();
         UiFixture::TearDown();
@@ -407,7 +407,7 @@ TEST_F(UiFixture, EveryMissionEventIsInTheHandsOfItsRaiser) {
     }
     const auto& known = MissionEvents::KnownEventNames();
     EXPECT_EQ(names, std::set<std::string>(known.begin(), known.end()));
-    engine::Engine::ResetForTests();
+    engine::Engine::StartFreshWorld();
     MissionEvents::Shared().Clear();
 }
 

@@ -121,7 +121,7 @@ TEST_F(RewardedOffersUITest, StripOffersAfterItsDelayAndComesBackAfterARestart) 
                    Case{"running, not extended", 200, false, between, "add 15 min"},
                    Case{"running and extended", 200, true, 0, nullptr}}) {
         SCOPED_TRACE(c.what);
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
         engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>()->gameObject()->SetTag("MainCamera");
         datas->moneyMultiplierRemainingTime(c.remaining);

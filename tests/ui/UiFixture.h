@@ -40,7 +40,7 @@ protected:
         // Each test is a game run of its own: nothing one leaves behind
         // reaches the next, in whatever order they run.
         m_run.emplace();
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::Input::ResetForTests();
         engine::Screen::SetResolution(1080, 1920);
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
@@ -67,7 +67,7 @@ protected:
     }
     void TearDown() override {
         engine::log::RemoveSink(m_sink);
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::Input::ResetForTests();
         m_run.reset();
     }

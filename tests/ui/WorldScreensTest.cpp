@@ -321,7 +321,7 @@ TEST_F(WorldScreens, SoundsAreAskedForAtTheirMomentsAndAMissingFileIsSaidOnce) {
 }
 
 TEST(ClipPlayer, LoadsWhatExistsOnceAndStaysSilentForTheRest) {
-    engine::Engine::ResetForTests();
+    engine::Engine::StartFreshWorld();
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("tollway-sounds-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sounds");

@@ -40,7 +40,6 @@ public:
             else
                 unsetenv(name.c_str());
         }
-        Paths::ResetForTests();
     }
 
 private:
@@ -68,8 +67,7 @@ TEST(DataFolder, FollowsTheDesktopsConventions) {
         env.Set("HOME", home);
         env.Set("TOLLWAY_DATA_DIR", c.dataDir);
         env.Set("XDG_DATA_HOME", c.xdgHome);
-        Paths::ResetForTests();
-        EXPECT_EQ(Paths::persistentDataPath(), c.want);
+        EXPECT_EQ(Paths::DefaultPersistentDataPath(), c.want);
         EXPECT_TRUE(fs::is_directory(c.want));
     }
 }
@@ -82,16 +80,14 @@ TEST(DataFolder, AnEarlierVersionsFolderIsAdoptedOnlyWhenThereIsNoNewOne) {
     Env env;
     env.Set("TOLLWAY_DATA_DIR", std::nullopt);
     env.Set("XDG_DATA_HOME", xdg.string());
-    Paths::ResetForTests();
-    EXPECT_EQ(Paths::persistentDataPath(), folder.string());
+    EXPECT_EQ(Paths::DefaultPersistentDataPath(), folder.string());
     EXPECT_EQ(testsupport::ReadFile(folder / "product.sav"), "old save");
     EXPECT_FALSE(fs::exists(earlier));
 
     // A second earlier folder never replaces the files of the current one.
     fs::create_directories(earlier);
     std::ofstream(earlier / "product.sav") << "older save";
-    Paths::ResetForTests();
-    EXPECT_EQ(Paths::persistentDataPath(), folder.string());
+    EXPECT_EQ(Paths::DefaultPersistentDataPath(), folder.string());
     EXPECT_EQ(testsupport::ReadFile(folder / "product.sav"), "old save");
     EXPECT_EQ(testsupport::ReadFile(earlier / "product.sav"), "older save");
 }
@@ -104,6 +100,7 @@ namespace {
 // write in.
 TEST(DataFolder, AFullDiskIsReportedAsTheSystemSaysIt) {
     testsupport::TempDir dir("full");
+    const std::string before = Paths::persistentDataPath();
     Paths::SetPersistentDataPath(dir.str());
     std::string error;
     {
@@ -115,7 +112,7 @@ TEST(DataFolder, AFullDiskIsReportedAsTheSystemSaysIt) {
     EXPECT_EQ(error.find("not writable"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_empty(dir.path())) << "the probe is removed";
     EXPECT_TRUE(Paths::EnsurePersistentDataPath(&error)) << error;
-    Paths::ResetForTests();
+    Paths::SetPersistentDataPath(before);
 }
 
 }  // namespace

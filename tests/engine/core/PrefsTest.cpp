@@ -32,7 +32,7 @@ TEST_F(Prefs, RoundTripThroughTheFile) {
     ASSERT_TRUE(PlayerPrefs::Save());
     EXPECT_FALSE(fs::exists(PrefsFile() + ".tmp"));
 
-    PlayerPrefs::ReloadForTests();
+    PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("TotalRewardedViews"), 42);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MusicVolume"), 0.25f);
     EXPECT_EQ(PlayerPrefs::GetString("sdkbundle_gdpr_agreement"), "yes \"quoted\" \xc3\xa9");
@@ -43,20 +43,20 @@ TEST_F(Prefs, RoundTripThroughTheFile) {
 
     PlayerPrefs::DeleteAll();
     PlayerPrefs::Save();
-    PlayerPrefs::ReloadForTests();
+    PlayerPrefs::Reload();
     EXPECT_FALSE(PlayerPrefs::HasKey("TotalRewardedViews"));
 }
 
 TEST_F(Prefs, UnsavedChangesAreNotOnDisk) {
     PlayerPrefs::SetInt("a", 1);
-    PlayerPrefs::ReloadForTests();
+    PlayerPrefs::Reload();
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
 }
 
 TEST_F(Prefs, QuitSavesPrefs) {
     PlayerPrefs::SetInt("InABTests", 1);
     E().SendApplicationQuit();
-    PlayerPrefs::ReloadForTests();
+    PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("InABTests"), 1);
 }
 
@@ -69,14 +69,14 @@ class CorruptPrefs : public Prefs, public ::testing::WithParamInterface<CorruptC
 
 TEST_P(CorruptPrefs, MovedAsideAndDefaultsUsed) {
     WriteFile(GetParam().contents);
-    PlayerPrefs::ReloadForTests();
+    PlayerPrefs::Reload();
     EXPECT_FALSE(PlayerPrefs::HasKey("x"));
     EXPECT_EQ(PlayerPrefs::GetInt("x", 7), 7);
     EXPECT_TRUE(fs::exists(PrefsFile() + ".corrupt"));
     // The next save writes a fresh, readable file.
     PlayerPrefs::SetInt("x", 3);
     ASSERT_TRUE(PlayerPrefs::Save());
-    PlayerPrefs::ReloadForTests();
+    PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("x"), 3);
 }
 
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Files, CorruptPrefs,
 
 TEST_F(Prefs, UnsupportedValuesAreSkippedOthersKept) {
     WriteFile(R"({"ok": 5, "list": [1], "big": 99999999999, "f": 1.5, "s": "t"})");
-    PlayerPrefs::ReloadForTests();
+    PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("ok"), 5);
     EXPECT_FALSE(PlayerPrefs::HasKey("list"));
     EXPECT_FALSE(PlayerPrefs::HasKey("big"));
@@ -105,7 +105,7 @@ TEST_F(Prefs, SaveFailureIsReportedAndValuesKept) {
     EXPECT_EQ(PlayerPrefs::GetInt("k"), 9);
     fs::remove_all(PrefsFile());
     EXPECT_TRUE(PlayerPrefs::Save());
-    PlayerPrefs::ReloadForTests();
+    PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("k"), 9);
 }
 
@@ -128,7 +128,7 @@ TEST_F(Prefs, FailedWriteClosesTheFileAndKeepsTheOldOne) {
     for (const auto& entry : fs::directory_iterator(Paths::persistentDataPath()))
         EXPECT_EQ(entry.path().filename(), "prefs.json") << "no temporary file is left";
     EXPECT_EQ(PlayerPrefs::GetInt("k"), 2);
-    PlayerPrefs::ReloadForTests();
+    PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
 }
 
@@ -148,7 +148,7 @@ TEST_F(Prefs, HostileFilesGiveDefaultsWithoutHangingOrGrowing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.plant(PrefsFile());
-        PlayerPrefs::ReloadForTests();
+        PlayerPrefs::Reload();
         EXPECT_FALSE(PlayerPrefs::HasKey("x"));
         EXPECT_EQ(fs::exists(PrefsFile() + ".corrupt"), c.movedAside);
         fs::remove(PrefsFile());
@@ -158,7 +158,7 @@ TEST_F(Prefs, HostileFilesGiveDefaultsWithoutHangingOrGrowing) {
 
 TEST_F(Prefs, NumbersPastAFloatAreSkipped) {
     WriteFile(R"({"volume": 1e300, "ok": 0.5})");
-    PlayerPrefs::ReloadForTests();
+    PlayerPrefs::Reload();
     EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("ok"), 0.5f);
     PlayerPrefs::SetInt("touch", 1);
@@ -175,7 +175,7 @@ TEST_F(Prefs, PlantedTemporaryLinkIsNotFollowed) {
     PlayerPrefs::SetInt("k", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
     EXPECT_EQ(testsupport::ReadFile(victim), "keep");
-    PlayerPrefs::ReloadForTests();
+    PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
 }
 

@@ -56,10 +56,10 @@ private:
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         Calls().clear();
     }
-    void TearDown() override { engine::Engine::ResetForTests(); }
+    void TearDown() override { engine::Engine::StartFreshWorld(); }
     engine::Engine& E() { return engine::Engine::Get(); }
 };
 

@@ -14,10 +14,10 @@ namespace {
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         anim = engine::GameObject::Create("toll")->AddComponent<engine::Animator>();
     }
-    void TearDown() override { engine::Engine::ResetForTests(); }
+    void TearDown() override { engine::Engine::StartFreshWorld(); }
     engine::Animator* anim = nullptr;
 };
 

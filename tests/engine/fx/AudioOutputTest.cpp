@@ -62,7 +62,7 @@ struct Tap {
 class AudioOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         AudioMixer::Main().ResetForTests();
         dir = std::filesystem::temp_directory_path() / ("tollway_fx_out_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
@@ -71,7 +71,7 @@ protected:
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);  // one-shots outlive their sources; not into the next test
         AudioMixer::Main().ResetForTests();
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         AudioClip::ClearCache();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

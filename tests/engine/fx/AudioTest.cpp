@@ -34,7 +34,7 @@ std::filesystem::path TempDir() {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         AudioMixer::Main().ResetForTests();
         dir = TempDir();
     }
@@ -42,7 +42,7 @@ protected:
         // One-shots outlive their sources; they must not sound in the next test.
         Mix_HaltChannel(-1);
         AudioMixer::Main().ResetForTests();
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         AudioClip::ClearCache();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

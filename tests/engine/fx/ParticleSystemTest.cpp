@@ -18,7 +18,7 @@ namespace {
 class ParticleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         ps = engine::GameObject::Create("fx")->AddComponent<ParticleSystem>();
         ps->playOnAwake = false;
         ps->rateOverTime = 0;
@@ -26,7 +26,7 @@ protected:
         ps->duration = 5;
         ps->startLifetime = 10;
     }
-    void TearDown() override { engine::Engine::ResetForTests(); }
+    void TearDown() override { engine::Engine::StartFreshWorld(); }
 
     void Simulate(float seconds, float dt) {
         const int n = static_cast<int>(seconds / dt + 0.5f);

@@ -453,8 +453,8 @@ TEST_F(TweenTest, AdditiveRotationKeepsTurningAcrossLoopsAndAddsToOtherChanges) 
 
 class TweenEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Engine::ResetForTests(); }
-    void TearDown() override { engine::Engine::ResetForTests(); }
+    void SetUp() override { engine::Engine::StartFreshWorld(); }
+    void TearDown() override { engine::Engine::StartFreshWorld(); }
 };
 
 TEST_F(TweenEngineTest, RunsInTheTweensPhaseAndIsResetWithTheEngine) {
@@ -464,7 +464,7 @@ TEST_F(TweenEngineTest, RunsInTheTweensPhaseAndIsResetWithTheEngine) {
     engine::Engine::Get().StepFrames(30);  // half a second at 1/60
     EXPECT_NEAR(tr.localPosition.x, 3, 1e-3f);
 
-    engine::Engine::ResetForTests();
+    engine::Engine::StartFreshWorld();
     EXPECT_EQ(TweenManager::ActiveCount(), 0u);
 
     // Tweens made after the reset run again.

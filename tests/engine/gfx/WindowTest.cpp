@@ -22,7 +22,7 @@ using engine::PlayerPrefs;
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
         m_sink = engine::log::AddSink([this](engine::log::Level level, std::string_view msg) {
             if (level >= engine::log::Level::Warning) warnings.emplace_back(msg);
@@ -31,7 +31,7 @@ protected:
     void TearDown() override {
         Graphics::Shutdown();
         engine::log::RemoveSink(m_sink);
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
     }
     static bool Open(bool restore) {
         engine::GraphicsOptions o;
@@ -112,7 +112,7 @@ TEST_F(Window, FullscreenIsRememberedAndTheWindowedSizeSurvivesIt) {
     EXPECT_EQ(PlayerPrefs::GetInt(Graphics::kPrefHeight), 600);
 
     // Written to the file, not only kept in memory: the next start reads it.
-    PlayerPrefs::ReloadForTests();
+    PlayerPrefs::Reload();
     ASSERT_TRUE(Open(true));
     EXPECT_TRUE(Graphics::Get().fullscreen());
     Graphics::Get().SetFullscreen(false);
@@ -120,7 +120,7 @@ TEST_F(Window, FullscreenIsRememberedAndTheWindowedSizeSurvivesIt) {
     EXPECT_EQ(Size().x, 400);
     EXPECT_EQ(Size().y, 600);
     Graphics::Shutdown();
-    PlayerPrefs::ReloadForTests();
+    PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt(Graphics::kPrefFullscreen), 0);
 }
 

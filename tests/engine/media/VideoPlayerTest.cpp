@@ -49,7 +49,7 @@ class VideoPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!mediatest::PictureEncoder()) GTEST_SKIP() << "this FFmpeg build has no MPEG-4 or MJPEG encoder";
-        Engine::ResetForTests();
+        Engine::StartFreshWorld();
         m_dir = fs::temp_directory_path() / ("tollway_video_" + std::to_string(::getpid()) + "_" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir);
@@ -60,7 +60,7 @@ protected:
 
     void TearDown() override {
         log::RemoveSink(m_sink);
-        Engine::ResetForTests();
+        Engine::StartFreshWorld();
         if (Graphics::initialized()) Graphics::Shutdown();
         std::error_code ec;
         fs::remove_all(m_dir, ec);

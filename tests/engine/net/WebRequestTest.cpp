@@ -312,7 +312,7 @@ public:
 };
 
 TEST_F(WebRequestTest, RoutineAwaitsTheRequestWhileTheEngineRuns) {
-    engine::Engine::ResetForTests();
+    engine::Engine::StartFreshWorld();
     auto* go = engine::GameObject::Create("fetcher");
     auto* fetcher = go->AddComponent<Fetcher>();
     fetcher->url = Url("/hello");
@@ -324,7 +324,7 @@ TEST_F(WebRequestTest, RoutineAwaitsTheRequestWhileTheEngineRuns) {
     ASSERT_TRUE(fetcher->finished);
     EXPECT_EQ(fetcher->request->result(), WebRequestResult::Success);
     EXPECT_EQ(fetcher->request->text(), "hello ");
-    engine::Engine::ResetForTests();
+    engine::Engine::StartFreshWorld();
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(RunnerScreenshot, HeadlessRunWritesTheLastFrameAtTheRequestedSize) {
                                      "64x48",   "--screenshot", shot,         "--data-dir", data};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    Engine::ResetForTests();
+    Engine::StartFreshWorld();
     ASSERT_EQ(RunApplication(int(argv.size()), argv.data()), 0);
     SDL_Surface* s = IMG_Load(shot.c_str());
     ASSERT_NE(s, nullptr) << shot;
@@ -101,7 +101,7 @@ TEST(RunnerScreenshot, HeadlessRunWritesTheLastFrameAtTheRequestedSize) {
         for (auto& a : bad) badv.push_back(a.data());
         EXPECT_EQ(RunApplication(int(badv.size()), badv.data()), 2);
     }
-    Engine::ResetForTests();
+    Engine::StartFreshWorld();
     std::filesystem::remove_all(dir);
 }
 

@@ -37,7 +37,7 @@ protected:
     void SetUp() override { Start(200, 400); }
 
     void Start(int w, int h) {
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::Paths::SetContentPath(std::string(TOLLWAY_SOURCE_DIR) + "/tests/engine/gfx/render/data");
         engine::GraphicsOptions o;
         o.headless = true;
@@ -51,7 +51,7 @@ protected:
 
     void TearDown() override {
         engine::log::RemoveSink(m_sink);
-        engine::Engine::ResetForTests();
+        engine::Engine::StartFreshWorld();
         engine::Graphics::Shutdown();
     }
 

@@ -24,7 +24,7 @@ using Image = engine::ui::Image;
 class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::ResetForTests();
+        Engine::StartFreshWorld();
         Input::ResetForTests();
         Screen::SetResolution(1080, 1920);
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
@@ -33,7 +33,7 @@ protected:
         canvas->AddComponent<CanvasScaler>();
     }
     void TearDown() override {
-        Engine::ResetForTests();
+        Engine::StartFreshWorld();
         Input::ResetForTests();
     }
 

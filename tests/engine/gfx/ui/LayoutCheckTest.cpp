@@ -28,7 +28,7 @@ namespace {
 class LayoutCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::ResetForTests();
+        Engine::StartFreshWorld();
         Screen::SetResolution(1080, 1920);
         canvas = CreateUIObject("Canvas", nullptr);
         canvas->AddComponent<Canvas>();
@@ -36,7 +36,7 @@ protected:
         if (!FontLibrary::Get(FontFamily::Latin, 20, false)) GTEST_SKIP() << "no system font";
     }
     void TearDown() override {
-        Engine::ResetForTests();
+        Engine::StartFreshWorld();
         FontLibrary::CloseAll();
     }
 

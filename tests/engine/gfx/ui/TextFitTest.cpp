@@ -33,14 +33,14 @@ bool ValidUtf8(const std::string& s) {
 class TextFit : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::ResetForTests();
+        Engine::StartFreshWorld();
         Screen::SetResolution(1080, 1920);
         canvas = CreateUIObject("Canvas", nullptr);
         canvas->AddComponent<Canvas>();
         if (!FontLibrary::Get(FontFamily::Latin, 20, false)) GTEST_SKIP() << "no system font";
     }
     void TearDown() override {
-        Engine::ResetForTests();
+        Engine::StartFreshWorld();
         FontLibrary::CloseAll();  // measured without a renderer, nothing else closes them
     }
 

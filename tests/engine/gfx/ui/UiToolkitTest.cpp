@@ -36,13 +36,13 @@ using Image = engine::ui::Image;  // not the renderer's pixel copy
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::ResetForTests();
+        Engine::StartFreshWorld();
         Input::ResetForTests();
         Screen::SetResolution(1080, 1920);
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     }
     void TearDown() override {
-        Engine::ResetForTests();
+        Engine::StartFreshWorld();
         Input::ResetForTests();
     }
 
