@@ -112,6 +112,13 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
         kit::Label(card, "Next", "",
                    Style().Sized(30).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).OneLine().ShrinkTo(18));
     kit::At(next, {0, 0.5f}, {288, 0}, {336, 48})->pivot = {0, 1};  // up to the price button
+    // What the gold price means, in the caption's place the first time it
+    // shows: two lines at most, in the gold of the price.
+    Text* stepHint =
+        kit::Label(card, "StepHint", "",
+                   Style().Sized(26).Colored(kColors.goldText).Aligned(TextAnchor::MiddleLeft).Bold().ShrinkTo(16));
+    kit::At(stepHint, {0, 0.5f}, {288, 2}, {336, 60})->pivot = {0, 1};
+    stepHint->gameObject()->SetActive(false);
 
     PushButton* buy = Button(card, "Buy", kColors.good, {330, 104}, "", 46);
     kit::At(buy, {1, 0.5f}, {-22, 0}, {330, 104});
@@ -140,6 +147,7 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
     up->m_upgradeButton = buy;
     up->m_levelText = level;
     up->m_nextText = next;
+    up->m_stepHint = stepHint;
     up->m_upgradeType = row.type;
     up->m_upgradeArrow = arrow;
     up->m_rvGraphics = badge;
