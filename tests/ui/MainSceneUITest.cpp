@@ -7,11 +7,13 @@
 #include "UiFixture.h"
 #include "core/MathHelper.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
 #include "scenes/MainSceneUI.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/InformationPopup.h"
 #include "ui/LeaveGamePopup.h"
+#include "ui/Localization.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
@@ -374,6 +376,47 @@ TEST_F(UpgradeButtonTest, StepColoursAtMilestonesAndMaxLevel) {
     up->m_RVmode = true;
     up->CheckRvStatus(true);
     EXPECT_TRUE(up->m_upgradeButton->isInteractable());  // only the video offer
+}
+
+// The gold arrow says nothing by itself: the first row that shows it says
+// what it means in its caption's place until that level is bought, and no
+// row says it again.
+TEST_F(UpgradeButtonTest, TheGoldArrowIsExplainedOnceTheFirstTimeItShows) {
+    engine::PlayerPrefs::DeleteKey(MS::UI::UpgradeButton::kStepHintShownKey);
+    MS::UI::UpgradeButton* other = nullptr;
+    for (auto* b : engine::GameObject::FindObjectsOfType<MS::UI::UpgradeButton>())
+        if (b->m_upgradeType == Game::UpgradeType::TollTier) other = b;
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(up->m_stepHint.get(), nullptr);
+    auto hintShown = [](MS::UI::UpgradeButton* b) { return b->m_stepHint->gameObject()->activeInHierarchy(); };
+    auto captionShown = [](MS::UI::UpgradeButton* b) { return b->m_nextText->gameObject()->activeInHierarchy(); };
+
+    SetLevel(3);
+    EXPECT_FALSE(hintShown(up));
+    EXPECT_TRUE(captionShown(up));
+    datas->coins(BigInteger(int64_t{1000000000000}));
+    up->UpdateState();
+    Tap(up->m_upgradeButton.get());  // to level 4: the next is a fifth
+    ASSERT_EQ(datas->GetUpgradeLevel(0, type), 4);
+    EXPECT_TRUE(hintShown(up));
+    EXPECT_FALSE(captionShown(up));
+    EXPECT_EQ(up->m_stepHint->text(), Game::UI::Tr("upgrade.milestone"));
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey(MS::UI::UpgradeButton::kStepHintShownKey));
+
+    // Another row turning gold meanwhile stays quiet.
+    while (datas->GetUpgradeLevel(0, Game::UpgradeType::TollTier) < 4)
+        datas->IncreaseUpgradeLevel(0, Game::UpgradeType::TollTier);
+    other->OnFarmSelected();
+    EXPECT_FALSE(hintShown(other));
+    EXPECT_TRUE(captionShown(other));
+
+    Tap(up->m_upgradeButton.get());  // the milestone bought
+    ASSERT_EQ(datas->GetUpgradeLevel(0, type), 5);
+    EXPECT_FALSE(hintShown(up));
+    EXPECT_TRUE(captionShown(up));
+    SetLevel(9);
+    EXPECT_FALSE(hintShown(up));
+    EXPECT_TRUE(captionShown(up));
 }
 
 TEST_F(UpgradeButtonTest, VideoOfferAfterEnoughPaidUpgradesWhenTheNextIsUnaffordable) {
