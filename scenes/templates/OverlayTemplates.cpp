@@ -167,14 +167,14 @@ GameObject* BuildTutorial(GameObject* canvas, const Game::Services& services) {
     animator->SetBool("tap", true);
     animator->SetBool("collect", false);
     animator->useUnscaledTime = true;
-    // In the closest framing the booth of the first lane stands left of the
+    // In the first station's one-lane framing the booth stands left of the
     // centre, a little above it; the pending coins are on the collect button
-    // just below the centre.
+    // below the centre.
     animator->SetStateFunction(FingerAnimation{finger->GetComponent<RectTransform>(),
                                                hint->GetComponent<RectTransform>(),
                                                bubbleGo->GetComponent<RectTransform>(),
-                                               {-140, 270},
-                                               {60, -40}});
+                                               {-110, 120},
+                                               {60, -130}});
 
     auto* tuto = root->AddComponent<Game::TutoScript>(services);
     tuto->m_fingerImage = finger;
