@@ -79,12 +79,6 @@ struct UpgradeRow {
     Color tint;
 };
 
-// The bottom sheet holds the tab headers (164 units with their margins), the
-// five upgrade rows and a 28-unit foot; the collect button stands on it.
-constexpr float kUpgradeRowHeight = 108;
-constexpr float kUpgradeRowGap = 10;
-constexpr float kSheetHeight = 164 + 5 * kUpgradeRowHeight + 4 * kUpgradeRowGap + 28;
-
 const UpgradeRow kRows[] = {
     {Game::UpgradeType::UnlockedVehicle, "upgrade.UnlockedVehicle", "art/ui/hud/up_vehicle.svg", kColors.accent},
     {Game::UpgradeType::SpawnRate, "upgrade.SpawnRate", "art/ui/hud/up_spawn.svg", kColors.orange},
@@ -98,7 +92,7 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
     kit::Sliced(card, "art/ui/panel.svg", 36);
     // Rows a little lower than their icons' natural size leave the road
     // above the sheet the height to show a few lanes close up.
-    card->AddComponent<LayoutElement>()->SetPreferredHeight(kUpgradeRowHeight);
+    card->AddComponent<LayoutElement>()->SetPreferredHeight(hud::kUpgradeRowHeight);
 
     GameObject* iconBg = kit::Child(card, "Icon");
     kit::At(iconBg, {0, 0.5f}, {28, 0}, {88, 88});
@@ -330,7 +324,7 @@ void BuildUpgradesTab(GameObject* sheet, MS::UI::MainPanel* panel, const Game::S
     GameObject* upgrades = kit::Child(sheet, "UpgradesTab");
     kit::Stretch(upgrades, 24, 24, 164, 28);
     auto* vl = upgrades->AddComponent<VerticalLayoutGroup>();
-    vl->spacing = kUpgradeRowGap;
+    vl->spacing = hud::kUpgradeRowGap;
     vl->childForceExpandHeight = false;
     for (const UpgradeRow& row : kRows) {
         MS::UI::UpgradeButton* up = BuildUpgradeRow(upgrades, row, services);
@@ -368,12 +362,12 @@ void BuildStationsTab(GameObject* sheet, MS::UI::MainPanel* panel, const Game::S
 // The sheet at the bottom with the collect button over it and the two tabs.
 void BuildBottomSheet(GameObject* root, MS::UI::MainPanel* panel, const Game::Services& services) {
     GameObject* sheet = kit::Child(root, "BottomSheet");
-    kit::Band(sheet, Edge::Bottom, kSheetHeight, 20, 20);
+    kit::Band(sheet, Edge::Bottom, hud::kSheetHeight, 20, 20);
     kit::Sliced(sheet, "art/ui/panel.svg", 36, kColors.sheet);
 
-    PushButton* collect = Button(root, "Collect", kColors.good, {700, 156}, "$0", 70);
+    PushButton* collect = Button(root, "Collect", kColors.good, {700, hud::kCollectHeight}, "$0", 70);
     // Clear of the tab headers under it: a tap on their top edge is theirs.
-    kit::At(collect, {0.5f, 0}, {0, kSheetHeight - 20}, {700, 156});
+    kit::At(collect, {0.5f, 0}, {0, hud::kCollectBottom}, {700, hud::kCollectHeight});
     collect->m_bounceOnClick = true;
     collect->m_isShining = true;
     collect->m_text->resizeTextForBestFit = true;

@@ -51,7 +51,7 @@ protected:
     CollectPopup* OpenCollect(int pending) {
         datas->pendingCoins(BigInteger(pending));
         panel->UpdatePendingCoinsDisplay();
-        Step();
+        Step(20);  // past the moment a popup just closed swallows taps
         Tap(panel->m_collectButton.get());
         Step();
         auto* p = dynamic_cast<CollectPopup*>(ui->GetActivePopup());
@@ -137,6 +137,26 @@ TEST_F(MainSceneUITest, TripledCollectPaysOnceWhateverArrivesAfterTheReward) {
         EXPECT_EQ(ui->GetActivePopup(), nullptr);
     }
     EXPECT_EQ(interstitials, 0);  // a tripled collect never shows one
+}
+
+// The popups' lower buttons stand over the collect button: the second tap of
+// a double tap on one of them must not open the collect popup underneath.
+TEST_F(MainSceneUITest, ADoubleTapOnAPopupsButtonDoesNotReachTheCollectButtonUnderIt) {
+    datas->pendingCoins(BigInteger(500));
+    panel->UpdatePendingCoinsDisplay();
+    auto* vip = ui->OpenPopup<VipPopup>();
+    ASSERT_NE(vip, nullptr);
+    vip->SetValue(BigInteger(70));
+    Step();
+    Tap(vip->m_collectCoinsButton.get());
+    EXPECT_EQ(ui->GetActivePopup(), nullptr);
+    Tap(panel->m_collectButton.get());
+    EXPECT_EQ(ui->GetActivePopup(), nullptr) << "the tap went through to the collect button";
+    EXPECT_EQ(datas->coins(), BigInteger(70));
+    // A moment later the collect button is the player's again.
+    Step(20);
+    Tap(panel->m_collectButton.get());
+    EXPECT_NE(dynamic_cast<CollectPopup*>(ui->GetActivePopup()), nullptr);
 }
 
 TEST_F(MainSceneUITest, FailedOrEarlyClosedVideoGivesTheButtonsBack) {
