@@ -114,11 +114,11 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
         kit::Label(card, "Next", "",
                    Style().Sized(30).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).OneLine().ShrinkTo(18));
     kit::At(next, {0, 0.5f}, {280, 0}, {344, 46})->pivot = {0, 1};  // up to the price button
-    // What the gold price means, in the caption's place the first time it
-    // shows: two lines at most, in the gold of the price.
+    // What the gold arrow means, in the caption's place the first time it
+    // shows: two lines at most, in a warm orange that reads on the white row.
     Text* stepHint =
         kit::Label(card, "StepHint", "",
-                   Style().Sized(26).Colored(kColors.goldText).Aligned(TextAnchor::MiddleLeft).Bold().ShrinkTo(16));
+                   Style().Sized(28).Colored(kColors.orangeText).Aligned(TextAnchor::MiddleLeft).Bold().ShrinkTo(16));
     kit::At(stepHint, {0, 0.5f}, {280, 2}, {344, 54})->pivot = {0, 1};
     stepHint->gameObject()->SetActive(false);
 
