@@ -28,7 +28,7 @@ void Alien::Update() {
         const int32_t kind = Upgrade::GetUnlockedVehicle(m_farmIndex) - 1;
         if (GameManager* gm = GameManager::Instance()) {
             engine::Vec3 at = transform().position();
-            at.y += 1;
+            at.y += 0.7f;  // where a vehicle's payment shows, over the paying point
             gm->CashIn(Upgrade::GetVehicleGain(kind, m_farmIndex), at);
         }
         m_hasPaid = true;

@@ -290,8 +290,12 @@ void Toll::CashIn(Vehicle* _vehicle) {
         }
     }
     if (gm && gain) {
+        // Over the paying vehicle in the middle of its lane, between this
+        // booth and the next lane's: at four lanes and more a text beside
+        // the booth sat over its neighbour.
         engine::Vec3 at = transform().position();
         at.x += 0.5f;
+        if (m_payingPoint) at = m_payingPoint->position() + engine::Vec3{0, 0.7f, 0};
         gm->CashIn(*gain, at);
     }
     m_outVehicles -= 1;

@@ -20,6 +20,15 @@ inline constexpr float kOffersLeft = 400;  // the right part of the band, from i
 inline constexpr float kBandWidth = 1080 - 2 * kBandMargin;
 inline constexpr float kBoosterStripWidth = kBandWidth - kOffersLeft - kSignWidth;
 
+// The bottom sheet holds the tab headers (164 units with their margins), the
+// five upgrade rows and a 28-unit foot; the collect button stands on it.
+inline constexpr float kUpgradeRowHeight = 108;
+inline constexpr float kUpgradeRowGap = 10;
+inline constexpr float kSheetHeight = 164 + 5 * kUpgradeRowHeight + 4 * kUpgradeRowGap + 28;
+inline constexpr float kCollectBottom = kSheetHeight - 20;  // from the screen's bottom
+inline constexpr float kCollectHeight = 156;
+inline constexpr float kCollectCentreY = kCollectBottom + kCollectHeight / 2;
+
 // Booster buttons stand in the order of their type (0 = aliens): the left
 // edge of one from the band's left, and its centre from the screen's top-left.
 inline constexpr float BoosterLeft(int type) { return kBoosterPitch * static_cast<float>(type); }

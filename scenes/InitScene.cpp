@@ -126,6 +126,9 @@ void SplashWords(Image* splash) {
 }  // namespace
 
 void BuildLoadingScreen() {
+    // The splash draws in the first frame, before anything else asks for
+    // words: its tagline must find the tables loaded, or the key shows.
+    EnsureLocalization();
     GameObject* root = ScreenCanvas("LoadingScreen", kLoadingSortingOrder);
     // The key art under everything; the screen swallows touches while it is up.
     Image* background = FullScreenImage(root, "Background", kColors.accent);

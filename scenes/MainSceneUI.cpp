@@ -90,10 +90,12 @@ const UpgradeRow kRows[] = {
 MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, const Game::Services& services) {
     GameObject* card = kit::Child(list, std::string("Upgrade ") + std::string(Game::UpgradeTypeName(row.type)));
     kit::Sliced(card, "art/ui/panel.svg", 36);
-    card->AddComponent<LayoutElement>()->SetPreferredHeight(128);
+    // Rows a little lower than their icons' natural size leave the road
+    // above the sheet the height to show a few lanes close up.
+    card->AddComponent<LayoutElement>()->SetPreferredHeight(hud::kUpgradeRowHeight);
 
     GameObject* iconBg = kit::Child(card, "Icon");
-    kit::At(iconBg, {0, 0.5f}, {28, 0}, {104, 104});
+    kit::At(iconBg, {0, 0.5f}, {28, 0}, {88, 88});
     kit::Sliced(iconBg, "art/ui/panel.svg", 30, row.tint.WithAlpha(0.16f))->raycastTarget = false;
     GameObject* icon = kit::Child(iconBg, "Picture");
     kit::Stretch(icon, 10, 10, 10, 10);
@@ -102,19 +104,26 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
     // One line in every language: a longer name shrinks.
     Text* name = kit::Label(card, "Name", Tr(row.term),
                             Style().Sized(kType.heading).Aligned(TextAnchor::LowerLeft).Bold().OneLine().ShrinkTo(28));
-    kit::At(name, {0, 0.5f}, {156, 4}, {420, 56})->pivot = {0, 0};
+    kit::At(name, {0, 0.5f}, {140, 2}, {436, 52})->pivot = {0, 0};
     Text* level = kit::Label(
         card, "Level", "LV.0",
         Style().Sized(34).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).Bold().OneLine().ShrinkTo(20));
-    kit::At(level, {0, 0.5f}, {156, -2}, {124, 48})->pivot = {0, 1};
+    kit::At(level, {0, 0.5f}, {140, -2}, {132, 46})->pivot = {0, 1};
     // What the next level gives, beside the level.
     Text* next =
         kit::Label(card, "Next", "",
                    Style().Sized(30).Colored(kColors.muted).Aligned(TextAnchor::UpperLeft).OneLine().ShrinkTo(18));
-    kit::At(next, {0, 0.5f}, {288, 0}, {336, 48})->pivot = {0, 1};  // up to the price button
+    kit::At(next, {0, 0.5f}, {280, 0}, {344, 46})->pivot = {0, 1};  // up to the price button
+    // What the gold arrow means, in the caption's place the first time it
+    // shows: two lines at most, in a warm orange that reads on the white row.
+    Text* stepHint =
+        kit::Label(card, "StepHint", "",
+                   Style().Sized(28).Colored(kColors.orangeText).Aligned(TextAnchor::MiddleLeft).Bold().ShrinkTo(16));
+    kit::At(stepHint, {0, 0.5f}, {280, 2}, {344, 54})->pivot = {0, 1};
+    stepHint->gameObject()->SetActive(false);
 
-    PushButton* buy = Button(card, "Buy", kColors.good, {330, 104}, "", 46);
-    kit::At(buy, {1, 0.5f}, {-22, 0}, {330, 104});
+    PushButton* buy = Button(card, "Buy", kColors.good, {330, 90}, "", 46);
+    kit::At(buy, {1, 0.5f}, {-22, 0}, {330, 90});
     buy->m_bounceOnClick = true;
     buy->m_repeatOnHold = true;
     buy->m_holdDelay = 0.4f;
@@ -140,6 +149,7 @@ MS::UI::UpgradeButton* BuildUpgradeRow(GameObject* list, const UpgradeRow& row, 
     up->m_upgradeButton = buy;
     up->m_levelText = level;
     up->m_nextText = next;
+    up->m_stepHint = stepHint;
     up->m_upgradeType = row.type;
     up->m_upgradeArrow = arrow;
     up->m_rvGraphics = badge;
@@ -314,7 +324,7 @@ void BuildUpgradesTab(GameObject* sheet, MS::UI::MainPanel* panel, const Game::S
     GameObject* upgrades = kit::Child(sheet, "UpgradesTab");
     kit::Stretch(upgrades, 24, 24, 164, 28);
     auto* vl = upgrades->AddComponent<VerticalLayoutGroup>();
-    vl->spacing = 14;
+    vl->spacing = hud::kUpgradeRowGap;
     vl->childForceExpandHeight = false;
     for (const UpgradeRow& row : kRows) {
         MS::UI::UpgradeButton* up = BuildUpgradeRow(upgrades, row, services);
@@ -352,12 +362,12 @@ void BuildStationsTab(GameObject* sheet, MS::UI::MainPanel* panel, const Game::S
 // The sheet at the bottom with the collect button over it and the two tabs.
 void BuildBottomSheet(GameObject* root, MS::UI::MainPanel* panel, const Game::Services& services) {
     GameObject* sheet = kit::Child(root, "BottomSheet");
-    kit::Band(sheet, Edge::Bottom, 900, 20, 20);
+    kit::Band(sheet, Edge::Bottom, hud::kSheetHeight, 20, 20);
     kit::Sliced(sheet, "art/ui/panel.svg", 36, kColors.sheet);
 
-    PushButton* collect = Button(root, "Collect", kColors.good, {700, 156}, "$0", 70);
+    PushButton* collect = Button(root, "Collect", kColors.good, {700, hud::kCollectHeight}, "$0", 70);
     // Clear of the tab headers under it: a tap on their top edge is theirs.
-    kit::At(collect, {0.5f, 0}, {0, 880}, {700, 156});
+    kit::At(collect, {0.5f, 0}, {0, hud::kCollectBottom}, {700, hud::kCollectHeight});
     collect->m_bounceOnClick = true;
     collect->m_isShining = true;
     collect->m_text->resizeTextForBestFit = true;

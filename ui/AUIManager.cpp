@@ -4,6 +4,7 @@
 #include "crosspromo/CPDisplay.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/gfx/input/Input.h"
 #include "ui/ASceneManager.h"
 #include "ui/TypeName.h"
@@ -145,7 +146,11 @@ void AUIManager::SetActivePopup(AUIPopup* popup) {
     if (previous) previous->Close();
 }
 
+bool AUIManager::popupJustClosed() const { return engine::Time::unscaledTime() - m_lastPopupClosedAt < 0.3f; }
+
 void AUIManager::OnPopupClosed(AUIPopup* popup) {
+    // Only a popup the player saw: the registry hides all of them at start.
+    if (popup && activePopup.get() == popup) m_lastPopupClosedAt = engine::Time::unscaledTime();
     if (activePopup.get() == popup) activePopup.reset();
     if (popup && popup->IsAlive() && popup->gameObject()->activeSelf()) popup->gameObject()->SetActive(false);
     if (AUIPanel* current = currentPanel.get(); current && !current->gameObject()->activeSelf())

@@ -85,6 +85,10 @@ public:
     std::map<PopupType, engine::Ref<AUIPopup>> popups;
     engine::Ref<AUIPopup> activePopup;
     engine::Ref<engine::ui::Canvas> canvas;
+    // A popup closed a moment ago: a second tap of a double tap on its
+    // button would land on whatever stands under it (the collect button
+    // lies under the popups' lower buttons).
+    bool popupJustClosed() const;
 
     // Builds the registries from m_panels / m_popups and hides every panel and
     // popup. Runs on creation; a scene builder that fills the lists after
@@ -153,6 +157,7 @@ protected:
 
     engine::Subscription m_openedSubscription;
     engine::Subscription m_closedSubscription;
+    float m_lastPopupClosedAt = -1e9f;
 };
 
 }  // namespace Game::UI

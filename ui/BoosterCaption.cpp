@@ -42,10 +42,10 @@ void BoosterCaption::Start() {
     const auto i = static_cast<size_t>(m_boosterType);
     const float seconds = i < timers.size() ? timers[i] : 0.f;
     if (auto* t = m_text.get()) t->SetText(Caption(m_boosterType, seconds));
-    Update();
+    LateUpdate();
 }
 
-void BoosterCaption::Update() {
+void BoosterCaption::LateUpdate() {
     const engine::GameObject* cover = m_coveredBy.get();
     const bool covered = cover && cover->activeInHierarchy();
     const bool running = m_hideWhileRunning && m_services.datas().IsBoosterActive(m_boosterType);

@@ -31,7 +31,10 @@ public:
     static std::string Caption(Boosters::BoosterType type, float seconds);
 
     void Start() override;
-    void Update() override;
+    // After every Update and routine of the frame: a booster started by
+    // one of them shows its timer at once, and the caption must give way in
+    // the same frame.
+    void LateUpdate() override;
 
 private:
     Services m_services;

@@ -376,7 +376,7 @@ void MainPanel::MapButtonStopBouncing() {
 void MainPanel::OnCollectCoins() {
     auto* m = UIManager.get();
     GameDatas& d = m_services.datas();
-    if (!m) return;
+    if (!m || m->popupJustClosed()) return;
     ::Game::UI::CollectPopup* popup = nullptr;
     if (m_services.config().game.jackpotMode <= 0)
         popup = m->OpenPopup<::Game::UI::CollectPopup>();

@@ -126,7 +126,7 @@ public:
     // button to the bottom of the buttons' row under the top bar. The
     // defaults are the interface's on a screen of the design's shape.
     struct RoadBand {
-        float bottom = 1036.f / 1920.f;
+        float bottom = 908.f / 1920.f;
         float top = 1356.f / 1920.f;
     };
     // What of a lane must stay in that strip, in world units: from under the

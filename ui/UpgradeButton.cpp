@@ -9,6 +9,7 @@
 #include "data/GameDatas.h"
 #include "data/Services.h"
 #include "engine/core/Math.h"
+#include "engine/core/Prefs.h"
 #include "game/Upgrade.h"
 #include "ui/Localization.h"
 #include "ui/MainPanel.h"
@@ -88,6 +89,7 @@ void UpgradeButton::UpdateState() {
     if (m_level == 0 && m_levelText) m_levelText->SetText(::Game::UI::Tr("upgrade.new"));
     if (auto* t = m_nextText.get()) t->SetText(m_level >= m_max ? std::string() : m_nextCaption);
     if (m_hasSteps) {
+        UpdateStepHint(IsStepLevel(m_level) && m_level < m_max);
         if (IsStepLevel(m_level)) {
             if (b) b->colors = m_stepColors;
             if (m_upgradeArrow) m_upgradeArrow->color = m_stepColors.normalColor;
@@ -117,6 +119,23 @@ void UpgradeButton::UpdateState() {
     if (b) b->isInteractable(interactable);
     if (m_upgradeArrow) m_upgradeArrow->SetEnabled(arrow);
     if (b) b->repeatOnHold(!m_RVReady);
+}
+
+void UpgradeButton::UpdateStepHint(bool step) {
+    engine::ui::Text* hint = m_stepHint.get();
+    if (!hint) return;
+    // Counted as seen only where the player can see it: a row of a hidden
+    // tab waits for the next refresh.
+    if (step && !m_showingStepHint && gameObject()->activeInHierarchy() &&
+        !engine::PlayerPrefs::HasKey(kStepHintShownKey)) {
+        m_showingStepHint = true;
+        hint->SetText(::Game::UI::Tr("upgrade.milestone"));
+        engine::PlayerPrefs::SetInt(kStepHintShownKey, 1);  // saved with the others at pause and quit
+    }
+    // The row that explained it keeps the words until the gold level is bought.
+    if (!step) m_showingStepHint = false;
+    hint->gameObject()->SetActive(m_showingStepHint);
+    if (auto* t = m_nextText.get()) t->gameObject()->SetActive(!m_showingStepHint);
 }
 
 void UpgradeButton::OnUpgradeButtonClick() {

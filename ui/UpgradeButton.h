@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/BigInteger.h"
 #include "data/Services.h"
@@ -29,6 +30,10 @@ public:
     engine::Ref<::Game::UI::PushButton> m_upgradeButton;
     engine::Ref<engine::ui::Text> m_levelText;
     engine::Ref<engine::ui::Text> m_nextText;  // what the next level gives
+    // Says what the gold price means, in the next caption's place, the
+    // first time a row shows it; remembered in the preferences.
+    engine::Ref<engine::ui::Text> m_stepHint;
+    static constexpr std::string_view kStepHintShownKey = "MilestoneHintShown";
     UpgradeType m_upgradeType = UpgradeType::UnlockedVehicle;
     engine::Ref<engine::ui::Image> m_upgradeArrow;
     engine::Ref<engine::GameObject> m_rvGraphics;
@@ -64,6 +69,7 @@ public:
     // Whether a level shows the milestone colours (the next level is a
     // multiple of 5, up to 25).
     static bool IsStepLevel(int32_t level);
+    bool stepHintShown() const { return m_showingStepHint; }
 
     void Start() override;
     void OnDestroy() override;
@@ -72,6 +78,8 @@ private:
     Services m_services;
     engine::SubscriptionBag m_subscriptions;
     bool m_started = false;
+    bool m_showingStepHint = false;
+    void UpdateStepHint(bool step);
 };
 
 }  // namespace Game::Scene::MainScene::UI

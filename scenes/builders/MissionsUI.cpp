@@ -92,7 +92,7 @@ GameObject* BuildMissionWidget(GameObject* parent, const Game::Services& service
 
     const float buttonH = compact ? 100.f : 130.f;
     PushButton* claim = Button(go, "ClaimButton", kColors.good, {buttonW, buttonH}, Tr("missions.claim"), 42);
-    // "Réclamer", "Abholen", "受け取る": the caption shrinks to its button.
+    // "Récupérer", "Abholen", "受け取る": the caption shrinks to its button.
     claim->m_text->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
     claim->m_text->resizeTextForBestFit = true;
     claim->m_text->resizeTextMinSize = 22;

@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Events.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/render/Camera.h"
@@ -50,6 +51,7 @@
 #include "ui/UIMissionsPack.h"
 #include "ui/UIMissionsPopup.h"
 #include "ui/UnlockPopup.h"
+#include "ui/UpgradeButton.h"
 #include "ui/VipPopup.h"
 
 namespace scenes::screens {
@@ -179,6 +181,15 @@ std::vector<Screen> Table() {
          [](ScreenStage& s) {
              s.datas().haveCompleteTutorial(false);
              Hud(1, 1, 0, 0)(s);
+         }},
+        {"upgrade_milestone", "Upgrades: a gold price for the first time, and what it means",
+         [](ScreenStage& s) {
+             s.SetPlayer(17, 2);
+             s.datas().coins(BigInteger(98765432));
+             for (int i = 0; i < 4; ++i)
+                 s.datas().IncreaseUpgradeLevel(s.datas().selectedFarm(), Game::UpgradeType::SpawnRate);
+             engine::PlayerPrefs::DeleteKey(Game::Scene::MainScene::UI::UpgradeButton::kStepHintShownKey);
+             s.BuildMainScene();
          }},
         {"road_busy", "Road: fury mode and a queue, one lane", [](ScreenStage& s) { BusyRoad(s, 3, 1); }},
         {"road_busy_lanes", "Road: fury mode and queues, every lane",

@@ -68,7 +68,7 @@ public:
 // The gain text drifts up and fades out over its short life.
 class RiseAndFade : public Component {
 public:
-    float riseSpeed = 1.4f;
+    float riseSpeed = 0.8f;  // from over the paying vehicle to under the fever word
     float lifetime = 1.1f;
     void Update() override {
         m_age += Time::deltaTime();
@@ -105,9 +105,10 @@ GameObject* BuildGainText(GameObject* parent) {
     auto* canvas = root->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
     canvas->sortingOrder = order::kGainText;
-    // Well inside a lane (2 units): texts of neighbouring booths keep a gap
-    // between them, and a long amount shrinks rather than spills over.
-    root->GetComponent<RectTransform>()->sizeDelta = {160, 70};
+    // Inside the road between two booths (about 1.4 of a lane's 2 units):
+    // at four lanes and more a wider text lay over the booths beside it; a
+    // long amount shrinks rather than spills over.
+    root->GetComponent<RectTransform>()->sizeDelta = {130, 60};
     root->transform().localScale = {0.01f, 0.01f, 1};
     GameObject* label = kit::Child(root, "Text");
     kit::Stretch(label);

@@ -3,6 +3,7 @@
 // first-play tutorial's finger and hint. They are built under a screen canvas
 // laid out for 1080 x 1920.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "data/BoosterType.h"
@@ -10,12 +11,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/fx/Animator.h"
+#include "engine/gfx/render/Camera.h"
 #include "engine/gfx/ui/Image.h"
 #include "engine/gfx/ui/Kit.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
 #include "game/BoostersDisplay.h"
 #include "game/FastForwardCanvas.h"
+#include "game/Toll.h"
 #include "game/TutoScript.h"
 #include "scenes/HudLayout.h"
 #include "scenes/templates/Templates.h"
@@ -55,12 +58,48 @@ struct FingerAnimation {
     RectTransform* bubble;
     Vec2 tapPosition;
     Vec2 collectPosition;
+    // The overlay's own units, from its centre, of a point on the screen.
+    std::optional<Vec2> FromScreen(Vec3 p) const {
+        engine::Transform* up = finger->transform().parent();
+        if (!up) return std::nullopt;
+        RectTransform* space = RectTransform::Of(up->gameObject());
+        const auto c = space->GetWorldCorners();
+        const Vec2 size = space->size();
+        const float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
+        if (w <= 0 || h <= 0) return std::nullopt;
+        return Vec2{((p.x - c[0].x) / w - 0.5f) * size.x, ((p.y - c[0].y) / h - 0.5f) * size.y};
+    }
+    // The first lane's booth as the camera shows it, in any window shape
+    // and framing (the tutorial plays at the first station, one lane).
+    std::optional<Vec2> BoothOnScreen() const {
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) return std::nullopt;
+        const float camX = cam->transform().position().x;
+        Game::Toll* nearest = nullptr;
+        for (Game::Toll* t : GameObject::FindObjectsOfType<Game::Toll>())
+            if (!nearest || std::abs(t->transform().position().x + lane::kCentreX - camX) <
+                                std::abs(nearest->transform().position().x + lane::kCentreX - camX))
+                nearest = t;
+        if (!nearest) return std::nullopt;
+        const Vec3 booth = nearest->transform().position() + Vec3{0, lane::kBoothY + 0.3f, 0};
+        auto at = FromScreen(cam->WorldToScreenPoint(booth));
+        // The finger's tip sits left of its picture's centre.
+        if (at) *at += Vec2{-20, 0};
+        return at;
+    }
+    // The collect button stands on the bottom sheet.
+    std::optional<Vec2> CollectOnScreen() const {
+        engine::Transform* up = finger->transform().parent();
+        if (!up) return std::nullopt;
+        const float height = RectTransform::Of(up->gameObject())->size().y;
+        return Vec2{60, -height / 2 + hud::kCollectCentreY};
+    }
     void operator()(Animator& a, float) const {
         bubble->gameObject()->SetActive(hint->gameObject()->activeSelf());
         const bool tap = a.GetBool("tap");
         const bool collect = a.GetBool("collect");
         if (!tap && !collect) return;
-        const Vec2 target = tap ? tapPosition : collectPosition;
+        const Vec2 target = tap ? BoothOnScreen().value_or(tapPosition) : CollectOnScreen().value_or(collectPosition);
         const float press = 0.5f + 0.5f * std::sin(Time::unscaledTime() * 12.f);
         finger->anchoredPosition = target + Vec2{30, -60 - 25 * press};
         const float s = 1.f - 0.08f * press;
@@ -168,14 +207,14 @@ GameObject* BuildTutorial(GameObject* canvas, const Game::Services& services) {
     animator->SetBool("tap", true);
     animator->SetBool("collect", false);
     animator->useUnscaledTime = true;
-    // In the closest framing the booth of the first lane stands left of the
+    // In the first station's one-lane framing the booth stands left of the
     // centre, a little above it; the pending coins are on the collect button
-    // just below the centre.
+    // below the centre.
     animator->SetStateFunction(FingerAnimation{finger->GetComponent<RectTransform>(),
                                                hint->GetComponent<RectTransform>(),
                                                bubbleGo->GetComponent<RectTransform>(),
-                                               {-140, 270},
-                                               {60, -40}});
+                                               {-110, 120},
+                                               {60, -130}});
 
     auto* tuto = root->AddComponent<Game::TutoScript>(services);
     tuto->m_fingerImage = finger;

@@ -164,7 +164,9 @@ GameObject* BuildToll(GameObject* parent, const Game::Services& services) {
     plate->raycastTarget = false;
     GameObject* queueTextGo = kit::Child(queue, "Count");
     kit::Stretch(queueTextGo);
-    Text* queueText = kit::AddLabel(queueTextGo, "", kit::TextStyle(kLaneWords).Sized(38).Colored(Color::White()));
+    // A line of a thousand vehicles and more ("+1032") shrinks into the pill.
+    Text* queueText = kit::AddLabel(
+        queueTextGo, "", kit::TextStyle(kLaneWords).Sized(38).Colored(Color::White()).OneLine().ShrinkTo(24));
     queue->SetActive(false);
 
     // The animator first: the toll takes it from its own object at start.

@@ -4,6 +4,7 @@
 // back through the start-up scene.
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/ui/Text.h"
 #include "engine/net/Clock.h"
 #include "engine/net/Reachability.h"
 #include "engine/net/Region.h"
@@ -31,6 +33,7 @@
 #include "sdk/GDPRController.h"
 #include "sdk/GDPRManager.h"
 #include "ui/ASceneManager.h"
+#include "ui/Localization.h"
 #include "ui/PushButton.h"
 
 namespace {
@@ -174,6 +177,30 @@ TEST_F(StartupTest, OutsideConsentRegionsGoesStraightToTheMainScene) {
     EXPECT_TRUE(Game::UI::LoadingScreen::isShown());
     ASSERT_TRUE(StepUntil([] { return !Game::UI::LoadingScreen::isShown(); }, 200));
     EXPECT_GE(engine::Time::time(), 2.0f);
+}
+
+// The splash draws before anything else asks for words; no frame of the
+// start-up, with or without the consent popup, may show a table's key.
+TEST_F(StartupTest, NoFrameOfTheStartUpDrawsARawKey) {
+    UseRegion("FR");
+    std::set<std::string> drawn;
+    bool answered = false;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("InitScene"));
+    ASSERT_TRUE(StepUntil([&] {
+        for (engine::ui::Text* t : engine::GameObject::FindObjectsOfType<engine::ui::Text>()) drawn.insert(t->text());
+        if (!answered && engine::GameObject::FindObjectOfType<SDKBundle::GDPRController>() &&
+            SDKBundle::GDPRController::callback()) {
+            answered = true;
+            SDKBundle::GDPRController::callback()();
+        }
+        return InMain();
+    }));
+    EXPECT_TRUE(answered) << "the consent popup never showed";
+    const auto* english = Game::UI::Localization::Table("English");
+    ASSERT_NE(english, nullptr);
+    EXPECT_TRUE(drawn.count("TOLLWAY"));
+    EXPECT_TRUE(drawn.count(Game::UI::Localization::Get("splash.tagline")));
+    for (const std::string& text : drawn) EXPECT_EQ(english->count(text), 0u) << "a raw key is drawn: " << text;
 }
 
 TEST_F(StartupTest, RunStartingInTheMainSceneGoesThroughTheStartUpScene) {

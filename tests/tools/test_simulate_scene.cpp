@@ -145,12 +145,12 @@ TEST_F(MainSceneWorld, BoothGaugesAndLineShowBetweenTopBarAndBottomPanel) {
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
     // The heads-up display on a 1080 x 1920 portrait screen: a 372 px top bar,
-    // and the collect button reaching 1036 px up from the bottom.
+    // and the collect button reaching 908 px up from the bottom.
     const float camY = cam->transform().position().y;
     const float size = cam->orthographicSize;
     auto worldYAtPixelFromTop = [&](float px) { return camY + size * (1.f - 2.f * px / 1920.f); };
     const float bandTop = worldYAtPixelFromTop(372.f);
-    const float bandBottom = worldYAtPixelFromTop(1920.f - 1036.f);
+    const float bandBottom = worldYAtPixelFromTop(1920.f - 908.f);
     ASSERT_LT(bandBottom, bandTop);
 
     Game::Toll* toll = Tolls().at(0);

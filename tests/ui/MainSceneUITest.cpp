@@ -7,11 +7,13 @@
 #include "UiFixture.h"
 #include "core/MathHelper.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
 #include "scenes/MainSceneUI.h"
 #include "ui/CollectPopup.h"
 #include "ui/CollectPopupJackpot1.h"
 #include "ui/InformationPopup.h"
 #include "ui/LeaveGamePopup.h"
+#include "ui/Localization.h"
 #include "ui/MainPanel.h"
 #include "ui/MainSceneManager.h"
 #include "ui/MainSceneUIManager.h"
@@ -49,7 +51,7 @@ protected:
     CollectPopup* OpenCollect(int pending) {
         datas->pendingCoins(BigInteger(pending));
         panel->UpdatePendingCoinsDisplay();
-        Step();
+        Step(20);  // past the moment a popup just closed swallows taps
         Tap(panel->m_collectButton.get());
         Step();
         auto* p = dynamic_cast<CollectPopup*>(ui->GetActivePopup());
@@ -135,6 +137,26 @@ TEST_F(MainSceneUITest, TripledCollectPaysOnceWhateverArrivesAfterTheReward) {
         EXPECT_EQ(ui->GetActivePopup(), nullptr);
     }
     EXPECT_EQ(interstitials, 0);  // a tripled collect never shows one
+}
+
+// The popups' lower buttons stand over the collect button: the second tap of
+// a double tap on one of them must not open the collect popup underneath.
+TEST_F(MainSceneUITest, ADoubleTapOnAPopupsButtonDoesNotReachTheCollectButtonUnderIt) {
+    datas->pendingCoins(BigInteger(500));
+    panel->UpdatePendingCoinsDisplay();
+    auto* vip = ui->OpenPopup<VipPopup>();
+    ASSERT_NE(vip, nullptr);
+    vip->SetValue(BigInteger(70));
+    Step();
+    Tap(vip->m_collectCoinsButton.get());
+    EXPECT_EQ(ui->GetActivePopup(), nullptr);
+    Tap(panel->m_collectButton.get());
+    EXPECT_EQ(ui->GetActivePopup(), nullptr) << "the tap went through to the collect button";
+    EXPECT_EQ(datas->coins(), BigInteger(70));
+    // A moment later the collect button is the player's again.
+    Step(20);
+    Tap(panel->m_collectButton.get());
+    EXPECT_NE(dynamic_cast<CollectPopup*>(ui->GetActivePopup()), nullptr);
 }
 
 TEST_F(MainSceneUITest, FailedOrEarlyClosedVideoGivesTheButtonsBack) {
@@ -374,6 +396,47 @@ TEST_F(UpgradeButtonTest, StepColoursAtMilestonesAndMaxLevel) {
     up->m_RVmode = true;
     up->CheckRvStatus(true);
     EXPECT_TRUE(up->m_upgradeButton->isInteractable());  // only the video offer
+}
+
+// The gold arrow says nothing by itself: the first row that shows it says
+// what it means in its caption's place until that level is bought, and no
+// row says it again.
+TEST_F(UpgradeButtonTest, TheGoldArrowIsExplainedOnceTheFirstTimeItShows) {
+    engine::PlayerPrefs::DeleteKey(MS::UI::UpgradeButton::kStepHintShownKey);
+    MS::UI::UpgradeButton* other = nullptr;
+    for (auto* b : engine::GameObject::FindObjectsOfType<MS::UI::UpgradeButton>())
+        if (b->m_upgradeType == Game::UpgradeType::TollTier) other = b;
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(up->m_stepHint.get(), nullptr);
+    auto hintShown = [](MS::UI::UpgradeButton* b) { return b->m_stepHint->gameObject()->activeInHierarchy(); };
+    auto captionShown = [](MS::UI::UpgradeButton* b) { return b->m_nextText->gameObject()->activeInHierarchy(); };
+
+    SetLevel(3);
+    EXPECT_FALSE(hintShown(up));
+    EXPECT_TRUE(captionShown(up));
+    datas->coins(BigInteger(int64_t{1000000000000}));
+    up->UpdateState();
+    Tap(up->m_upgradeButton.get());  // to level 4: the next is a fifth
+    ASSERT_EQ(datas->GetUpgradeLevel(0, type), 4);
+    EXPECT_TRUE(hintShown(up));
+    EXPECT_FALSE(captionShown(up));
+    EXPECT_EQ(up->m_stepHint->text(), Game::UI::Tr("upgrade.milestone"));
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey(MS::UI::UpgradeButton::kStepHintShownKey));
+
+    // Another row turning gold meanwhile stays quiet.
+    while (datas->GetUpgradeLevel(0, Game::UpgradeType::TollTier) < 4)
+        datas->IncreaseUpgradeLevel(0, Game::UpgradeType::TollTier);
+    other->OnFarmSelected();
+    EXPECT_FALSE(hintShown(other));
+    EXPECT_TRUE(captionShown(other));
+
+    Tap(up->m_upgradeButton.get());  // the milestone bought
+    ASSERT_EQ(datas->GetUpgradeLevel(0, type), 5);
+    EXPECT_FALSE(hintShown(up));
+    EXPECT_TRUE(captionShown(up));
+    SetLevel(9);
+    EXPECT_FALSE(hintShown(up));
+    EXPECT_TRUE(captionShown(up));
 }
 
 TEST_F(UpgradeButtonTest, VideoOfferAfterEnoughPaidUpgradesWhenTheNextIsUnaffordable) {

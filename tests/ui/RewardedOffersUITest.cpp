@@ -314,7 +314,7 @@ protected:
     JackpotPopup* Spin(int pending) {
         datas->pendingCoins(BigInteger(pending));
         panel->UpdatePendingCoinsDisplay();
-        Step();
+        Step(20);  // past the moment a popup just closed swallows taps
         Tap(panel->m_collectButton.get());
         Step();
         auto* collect = dynamic_cast<CollectPopupJackpot1*>(ui->GetActivePopup());
