@@ -51,7 +51,9 @@ void ClipPlayer::PlayMusic(std::string_view name, engine::AudioSource* music) {
     ++m_counts[std::string(name)];
     ++m_total;
     m_last = std::string(name);
-    std::shared_ptr<engine::AudioClip> clip = Clip(name);
+    // Streamed from its file: the loop is minutes long, tens of megabytes
+    // decoded, and the first frame would wait for the decoding.
+    std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::LoadStreamed(PathOf(name));
     if (!clip || !music) return;
     music->clip = clip;
     music->loop = true;
