@@ -152,7 +152,7 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
     if (vx0 >= vx1 || vy0 >= vy1) return;
     if (SDL_MUSTLOCK(f) && SDL_LockSurface(f) != 0) return;
     const uint32_t first = entry.premultiplied.empty() ? 0 : entry.premultiplied[0];
-    if (stride == 0 && (first >> 24) == 255) {
+    if (stride == 0 && entry.straight == CachedDraw::Straight::No && (first >> 24) == 255) {
         // One opaque colour on every row (a road tile under a tint): a fill.
         const uint32_t r = (first >> 16) & 0xFF, g = (first >> 8) & 0xFF, b = first & 0xFF;
         const uint8_t bytes[4] = {uint8_t(r), uint8_t(g), uint8_t(b), 255};
@@ -168,7 +168,11 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
         for (int yy = vy0; yy < vy1; ++yy) {
             const uint32_t* src = entry.premultiplied.data() + size_t(yy - y0) * size_t(stride) + size_t(vx0 - x0);
             uint8_t* d = static_cast<uint8_t*>(f->pixels) + size_t(yy + oy) * size_t(f->pitch) + size_t(vx0 + ox) * 4;
-            blend::PremultipliedRow(d, src, vx1 - vx0);
+            switch (entry.straight) {
+                case CachedDraw::Straight::No: blend::PremultipliedRow(d, src, vx1 - vx0); break;
+                case CachedDraw::Straight::OtherOrder: blend::StraightRow(d, src, vx1 - vx0); break;
+                case CachedDraw::Straight::SameOrder: blend::StraightSameOrderRow(d, src, vx1 - vx0); break;
+            }
         }
     }
     if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);
@@ -259,9 +263,18 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
             entry.flatColor[2] = uint8_t(px[0]);
             entry.flatColor[3] = 0xFF;
         } else {
-            const bool byHand = m_frameSurface && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32 &&
-                                std::all_of(parts.begin(), parts.end(), [](const BlendPart& p) { return p.exact; });
-            if (byHand) {
+            const bool frameByHand = m_frameSurface && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32;
+            const bool byHand =
+                frameByHand && std::all_of(parts.begin(), parts.end(), [](const BlendPart& p) { return p.exact; });
+            // The plain copy's blends are known for these two picture formats.
+            const bool plainCopy =
+                frameByHand && std::none_of(parts.begin(), parts.end(), [](const BlendPart& p) { return p.exact; });
+            if (plainCopy && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888)) {
+                SDL_DestroyTexture(target);
+                entry.premultiplied = std::move(px);
+                entry.straight = format == m_frameSurface->format->format ? CachedDraw::Straight::SameOrder
+                                                                          : CachedDraw::Straight::OtherOrder;
+            } else if (byHand) {
                 // Only the blend by hand reads it: keep the pixels, not the texture.
                 SDL_DestroyTexture(target);
                 for (uint32_t& p : px) {

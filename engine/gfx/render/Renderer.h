@@ -139,6 +139,11 @@ private:
         bool flat = false;
         uint8_t flatColor[4] = {0, 0, 0, 0};
         std::vector<uint32_t> premultiplied;  // a << 24 | r, g, b times a, for blending by hand
+        // Whether `premultiplied` holds the colours as they are instead
+        // (a << 24 | r, g, b), for the blend of the back-end's plain copy of a
+        // picture whose bytes are in another order than the frame's, or in
+        // the same.
+        enum class Straight : uint8_t { No, OtherOrder, SameOrder } straight = Straight::No;
         uint64_t firstFrame = 0;
         uint64_t lastFrame = 0;
     };
