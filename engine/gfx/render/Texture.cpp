@@ -93,8 +93,9 @@ std::pair<int, int> DeclaredSvgSize(const std::string& text) {
     return {PixelAttribute(tag, "width"), PixelAttribute(tag, "height")};
 }
 
-SurfacePtr LoadSvg(const std::string& path, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+// From the text already read (and checked): each picture file is read once.
+SurfacePtr LoadSvg(const std::string& text, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
     if (!rw) return nullptr;
     SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
     SDL_RWclose(rw);
@@ -136,7 +137,8 @@ SurfacePtr DecodeBitmap(const std::string& path, std::string& error) {
 bool Texture::CanDecode(const std::string& path, std::string& error) {
     SurfacePtr surface;
     if (IsSvgName(path)) {
-        if (SvgDrawable(path, ReadText(path))) surface = LoadSvg(path, 0, 0);
+        const std::string text = ReadText(path);
+        if (SvgDrawable(path, text)) surface = LoadSvg(text, 0, 0);
     } else {
         surface = DecodeBitmap(path, error);
         if (!surface) {
@@ -225,13 +227,14 @@ const TextureCache::Natural& TextureCache::LookupNatural(const std::string& name
         const std::string text = ReadText(path);
         if (SvgDrawable(path, text)) {
             const auto [w, h] = DeclaredSvgSize(text);
+            n.svg = text;
             if (w > 0 && h > 0) {
                 n.w = w;
                 n.h = h;
                 n.ok = true;
-                return m_natural.emplace(name, n).first->second;
+                return m_natural.emplace(name, std::move(n)).first->second;
             }
-            surface = LoadSvg(path, 0, 0);
+            surface = LoadSvg(text, 0, 0);
         }
     } else {
         std::string error;
@@ -242,7 +245,7 @@ const TextureCache::Natural& TextureCache::LookupNatural(const std::string& name
         n.h = surface->h;
         n.ok = true;
     }
-    return m_natural.emplace(name, n).first->second;
+    return m_natural.emplace(name, std::move(n)).first->second;
 }
 
 bool TextureCache::Exists(std::string_view name) { return LookupNatural(std::string(name)).ok; }
@@ -317,7 +320,7 @@ TexturePtr TextureCache::Get(std::string_view nameView, int pixelSize) {
                 w = std::max(1, int(float(n.w) * scale + 0.5f));
                 h = std::max(1, int(float(n.h) * scale + 0.5f));
             }
-            surface = LoadSvg(path, w, h);
+            surface = LoadSvg(n.svg, w, h);
         }
         if (!surface) error = std::filesystem::exists(path) ? "not a readable SVG" : "file not found";
     } else {
