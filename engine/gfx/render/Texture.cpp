@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -99,6 +104,91 @@ SurfacePtr LoadSvg(const std::string& text, int width, int height) {
     if (!rw) return nullptr;
     SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
     SDL_RWclose(rw);
+    return surface;
+}
+
+// Large rasters are kept on disk between runs: nanosvg takes some 25 ms for
+// a full-screen picture (the splash, the ground tile) and the first frame
+// waits for them. The name holds a hash of the text, the size and the
+// rasteriser's version, so a changed picture or library is drawn afresh;
+// anything that does not read back whole is drawn afresh too. Small rasters
+// cost less to draw than to read.
+constexpr int kCachedRasterPixels = 256 * 1024;
+constexpr char kRasterMagic[8] = {'T', 'W', 'R', 'A', 'S', 'T', '1', '\n'};
+
+std::string RasterCacheFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/tollway/pictures";
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::string(home) + "/.cache/tollway/pictures";
+    return {};
+}
+
+std::string RasterCachePath(const std::string& text, int width, int height) {
+    const std::string folder = RasterCacheFolder();
+    if (folder.empty()) return {};
+    uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+    const SDL_version* v = IMG_Linked_Version();
+    char name[96];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d-img%d.%d.%d.rgba", static_cast<unsigned long long>(h), width,
+                  height, v->major, v->minor, v->patch);
+    return folder + "/" + name;
+}
+
+struct RasterHeader {
+    char magic[8];
+    uint32_t width, height, format;
+};
+
+SurfacePtr ReadCachedRaster(const std::string& path, int width, int height) {
+    const uint64_t bytes = sizeof(RasterHeader) + uint64_t(width) * uint64_t(height) * 4;
+    const Files::ReadResult file = Files::ReadBounded(path, bytes, "a kept picture");
+    if (!file.ok() || file.bytes.size() != bytes) return nullptr;
+    RasterHeader head;
+    std::memcpy(&head, file.bytes.data(), sizeof head);
+    if (std::memcmp(head.magic, kRasterMagic, sizeof kRasterMagic) != 0 || head.width != uint32_t(width) ||
+        head.height != uint32_t(height) || SDL_BYTESPERPIXEL(head.format) != 4)
+        return nullptr;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, head.format));
+    if (!surface) return nullptr;
+    const char* src = file.bytes.data() + sizeof head;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                    src + size_t(y) * size_t(width) * 4, size_t(width) * 4);
+    return surface;
+}
+
+void WriteCachedRaster(const std::string& path, const SDL_Surface& surface) {
+    if (surface.format->BytesPerPixel != 4) return;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (ec) return;
+    RasterHeader head;
+    std::memcpy(head.magic, kRasterMagic, sizeof kRasterMagic);
+    head.width = uint32_t(surface.w);
+    head.height = uint32_t(surface.h);
+    head.format = surface.format->format;
+    std::vector<uint8_t> bytes(sizeof head + size_t(surface.w) * size_t(surface.h) * 4);
+    std::memcpy(bytes.data(), &head, sizeof head);
+    for (int y = 0; y < surface.h; ++y)
+        std::memcpy(bytes.data() + sizeof head + size_t(y) * size_t(surface.w) * 4,
+                    static_cast<const uint8_t*>(surface.pixels) + size_t(y) * size_t(surface.pitch),
+                    size_t(surface.w) * 4);
+    std::string error;
+    // A cache that cannot be written only costs the next start its time.
+    if (!Files::WriteAtomically(path, std::span<const uint8_t>(bytes), error))
+        log::Debug("Picture cache not written: " + error);
+}
+
+// The raster of an SVG at a size, from the disk cache when it is large.
+SurfacePtr RasteriseSvg(const std::string& text, int width, int height) {
+    if (width <= 0 || height <= 0 || int64_t(width) * height < kCachedRasterPixels) return LoadSvg(text, width, height);
+    const std::string path = RasterCachePath(text, width, height);
+    if (path.empty()) return LoadSvg(text, width, height);
+    if (SurfacePtr kept = ReadCachedRaster(path, width, height)) return kept;
+    SurfacePtr surface = LoadSvg(text, width, height);
+    if (surface && surface->w == width && surface->h == height) WriteCachedRaster(path, *surface);
     return surface;
 }
 
@@ -320,7 +410,7 @@ TexturePtr TextureCache::Get(std::string_view nameView, int pixelSize) {
                 w = std::max(1, int(float(n.w) * scale + 0.5f));
                 h = std::max(1, int(float(n.h) * scale + 0.5f));
             }
-            surface = LoadSvg(n.svg, w, h);
+            surface = RasteriseSvg(n.svg, w, h);
         }
         if (!surface) error = std::filesystem::exists(path) ? "not a readable SVG" : "file not found";
     } else {
