@@ -123,7 +123,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadStreamed(std::string_view path) {
     Mix_Music* stream = nullptr;
     if (detail::AudioDevice::Ensure()) {
         // Reads the header only; the samples come off the file as it plays.
-        stream = Mix_LoadMUS(full.c_str());
+        // The kind is told by the bytes, not the name (the page carries its
+        // music in another encoding under the same name).
+        SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+        stream = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
         if (!stream) {
             log::Error("AudioClip: cannot open " + full + ": " + Mix_GetError());
             return nullptr;
