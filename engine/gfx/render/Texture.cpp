@@ -3,13 +3,17 @@
 #include "engine/gfx/render/Texture.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -113,6 +117,7 @@ SurfacePtr LoadSvg(const std::string& text, int width, int height) {
 // rasteriser's version, so a changed picture or library is drawn afresh;
 // anything that does not read back whole is drawn afresh too. Small rasters
 // cost less to draw than to read.
+#ifndef __EMSCRIPTEN__
 constexpr int kCachedRasterPixels = 256 * 1024;
 constexpr char kRasterMagic[8] = {'T', 'W', 'R', 'A', 'S', 'T', '1', '\n'};
 
@@ -141,22 +146,37 @@ struct RasterHeader {
     uint32_t width, height, format;
 };
 
+// Read straight into the surface: a full-screen raster is megabytes, read at
+// every start. Only a regular file of exactly the expected length is taken
+// (never blocking on whatever else might stand under the name).
 SurfacePtr ReadCachedRaster(const std::string& path, int width, int height) {
-    const uint64_t bytes = sizeof(RasterHeader) + uint64_t(width) * uint64_t(height) * 4;
-    const Files::ReadResult file = Files::ReadBounded(path, bytes, "a kept picture");
-    if (!file.ok() || file.bytes.size() != bytes) return nullptr;
+    const size_t row = size_t(width) * 4;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    auto readAll = [fd](void* to, size_t n) {
+        auto* p = static_cast<char*>(to);
+        while (n > 0) {
+            const ssize_t got = ::read(fd, p, n);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            p += got;
+            n -= size_t(got);
+        }
+        return true;
+    };
+    SurfacePtr surface;
+    struct stat st {};
     RasterHeader head;
-    std::memcpy(&head, file.bytes.data(), sizeof head);
-    if (std::memcmp(head.magic, kRasterMagic, sizeof kRasterMagic) != 0 || head.width != uint32_t(width) ||
-        head.height != uint32_t(height) || SDL_BYTESPERPIXEL(head.format) != 4)
-        return nullptr;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, head.format));
-    if (!surface) return nullptr;
-    const char* src = file.bytes.data() + sizeof head;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
-                    src + size_t(y) * size_t(width) * 4, size_t(width) * 4);
-    return surface;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        uint64_t(st.st_size) == sizeof head + uint64_t(row) * uint64_t(height) && readAll(&head, sizeof head) &&
+        std::memcmp(head.magic, kRasterMagic, sizeof kRasterMagic) == 0 && head.width == uint32_t(width) &&
+        head.height == uint32_t(height) && SDL_BYTESPERPIXEL(head.format) == 4)
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, head.format));
+    bool whole = surface != nullptr;
+    for (int y = 0; whole && y < height; ++y)
+        whole = readAll(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch), row);
+    ::close(fd);
+    return whole ? std::move(surface) : nullptr;
 }
 
 void WriteCachedRaster(const std::string& path, const SDL_Surface& surface) {
@@ -191,6 +211,11 @@ SurfacePtr RasteriseSvg(const std::string& text, int width, int height) {
     if (surface && surface->w == width && surface->h == height) WriteCachedRaster(path, *surface);
     return surface;
 }
+
+#else
+// The page's files live in its memory and go with it: nothing to keep.
+SurfacePtr RasteriseSvg(const std::string& text, int width, int height) { return LoadSvg(text, width, height); }
+#endif
 
 // Bitmaps are read once, bounded, and their header checked before SDL_image
 // sees them: a picture that claims a huge size is refused without decoding,
