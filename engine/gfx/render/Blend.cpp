@@ -3,6 +3,8 @@
 // the same bytes as the scalar division.
 #include "engine/gfx/render/Blend.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define TOLLWAY_BLEND_X86 1
@@ -151,7 +153,17 @@ __attribute__((target("avx2"))) void StraightAvx2(uint8_t* d, const uint32_t* sr
         const __m256i out = _mm256_blendv_epi8(mixed, swapped, full);
         _mm256_storeu_si256(dp, _mm256_blendv_epi8(out, dv, none));
     }
-    StraightSse2(d + size_t(i) * 4, src + i, n - i);
+    // The last few pixels go through the same lanes from a scratch copy:
+    // padding pixels are see-through, so they change nothing.
+    if (i < n) {
+        alignas(32) uint32_t s8[8] = {};
+        alignas(32) uint8_t d8[32] = {};
+        const size_t rest = size_t(n - i) * 4;
+        std::memcpy(s8, src + i, rest);
+        std::memcpy(d8, d + size_t(i) * 4, rest);
+        StraightAvx2(d8, s8, 8);
+        std::memcpy(d + size_t(i) * 4, d8, rest);
+    }
 }
 
 // Four pixels: the source's channels reordered to the frame's, its alpha's
@@ -208,7 +220,17 @@ __attribute__((target("avx2"))) void RowAvx2(uint8_t* d, const uint32_t* src, in
         tHi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(tHi, one), _mm256_srli_epi16(tHi, 8)), 8);
         _mm256_storeu_si256(dp, _mm256_add_epi8(swapped, _mm256_packus_epi16(tLo, tHi)));
     }
-    RowSse2(d + size_t(i) * 4, src + i, n - i);
+    // The last few pixels go through the same lanes from a scratch copy:
+    // padding pixels are see-through, so they change nothing.
+    if (i < n) {
+        alignas(32) uint32_t s8[8] = {};
+        alignas(32) uint8_t d8[32] = {};
+        const size_t rest = size_t(n - i) * 4;
+        std::memcpy(s8, src + i, rest);
+        std::memcpy(d8, d + size_t(i) * 4, rest);
+        RowAvx2(d8, s8, 8);
+        std::memcpy(d + size_t(i) * 4, d8, rest);
+    }
 }
 
 // Every lane is (S * a >> 8) + (D * (255 - a) >> 8), S being 255 in the
@@ -279,7 +301,17 @@ __attribute__((target("avx2"))) void SameOrderAvx2(uint8_t* d, const uint32_t* s
         const __m256i out = _mm256_blendv_epi8(mixed, swapped, full);
         _mm256_storeu_si256(dp, _mm256_blendv_epi8(out, dv, none));
     }
-    SameOrderSse2(d + size_t(i) * 4, src + i, n - i);
+    // The last few pixels go through the same lanes from a scratch copy:
+    // padding pixels are see-through, so they change nothing.
+    if (i < n) {
+        alignas(32) uint32_t s8[8] = {};
+        alignas(32) uint8_t d8[32] = {};
+        const size_t rest = size_t(n - i) * 4;
+        std::memcpy(s8, src + i, rest);
+        std::memcpy(d8, d + size_t(i) * 4, rest);
+        SameOrderAvx2(d8, s8, 8);
+        std::memcpy(d + size_t(i) * 4, d8, rest);
+    }
 }
 
 using RowFn = void (*)(uint8_t*, const uint32_t*, int);
