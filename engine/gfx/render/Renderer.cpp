@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -202,7 +203,7 @@ void Renderer::BeginFrame() {
 
 template <class Paint>
 bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, float y,
-                          const std::vector<BlendPart>& parts, Paint&& paint) {
+                          std::span<const BlendPart> parts, Paint&& paint) {
     if (!m_cacheDraws || key.w <= 0 || key.h <= 0) return false;
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
@@ -432,9 +433,10 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
                 g = g * a / 255;
                 b = b * a / 255;
             }
-            CachedDraw row;  // one row, read again for every row (stride 0)
-            row.premultiplied.assign(size_t(std::max(w, 0)), a << 24 | r << 16 | g << 8 | b);
-            BlendIntoFrame(row, 0, BlendPart{0, 0, w, h, true}, int(dst.x), int(dst.y));
+            // One row, read again for every row (stride 0), in a buffer kept
+            // from veil to veil.
+            m_veilRow.premultiplied.assign(size_t(std::max(w, 0)), a << 24 | r << 16 | g << 8 | b);
+            BlendIntoFrame(m_veilRow, 0, BlendPart{0, 0, w, h, true}, int(dst.x), int(dst.y));
             ++m_drawCalls;
             return;
         }
@@ -467,7 +469,7 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
             // The back-end scales into a picture of its own first (smoothly),
             // then copies that: with the plain blend when untinted, the
             // general blitter's when modulated.
-            const std::vector<BlendPart> parts{{0, 0, w, h, Packed(c) != 0xFFFFFFFFu}};
+            const BlendPart parts[] = {{0, 0, w, h, Packed(c) != 0xFFFFFFFFu}};
             const bool cached = DrawCached(texture, key, dst.x, dst.y, parts, [&] {
                 SDL_SetTextureColorMod(texture.sdl(), c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(texture.sdl(), c.a);
@@ -624,7 +626,7 @@ void Renderer::DrawTextureSliced(const Texture& texture, const Rect& dst, const 
                           .g = FloatBits(vs[1]),
                           .k = FloatBits(vs[2])};
         // Every piece goes through the same two steps as a single picture.
-        const std::vector<BlendPart> parts{{0, 0, key.w, key.h, Packed(c) != 0xFFFFFFFFu}};
+        const BlendPart parts[] = {{0, 0, key.w, key.h, Packed(c) != 0xFFFFFFFFu}};
         const bool cached = DrawCached(texture, key, xs[0], ys[0], parts, [&] {
             const auto v = vertices(xs[0], ys[0]);
             SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -159,7 +160,7 @@ private:
         bool exact = true;
     };
     template <class Paint>
-    bool DrawCached(const Texture& texture, const DrawKey& key, float x, float y, const std::vector<BlendPart>& parts,
+    bool DrawCached(const Texture& texture, const DrawKey& key, float x, float y, std::span<const BlendPart> parts,
                     Paint&& paint);
     void BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPart& part, int x0, int y0);
     void DropCachedDraw(CachedDraw& entry, int w, int h);
@@ -179,6 +180,7 @@ private:
     Rect m_viewport;
     uint64_t m_frame = 0;
     size_t m_cachedPixels = 0;
+    CachedDraw m_veilRow;
     std::unordered_map<DrawKey, CachedDraw, DrawKeyHash> m_cache;
 };
 
