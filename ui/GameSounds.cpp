@@ -51,7 +51,16 @@ void ClipPlayer::PlayMusic(std::string_view name, engine::AudioSource* music) {
     ++m_counts[std::string(name)];
     ++m_total;
     m_last = std::string(name);
-    std::shared_ptr<engine::AudioClip> clip = Clip(name);
+    // Streamed from its file: the loop is minutes long, tens of megabytes
+    // decoded, and the first frame would wait for the decoding. Missing, it
+    // is said the way a missing effect is.
+    const std::string path = PathOf(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(engine::Paths::contentPath()) / path, ec)) {
+        engine::log::Warning("Sound \"" + std::string(name) + "\" is missing (" + path + "); it stays silent");
+        return;
+    }
+    std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::LoadStreamed(path);
     if (!clip || !music) return;
     music->clip = clip;
     music->loop = true;

@@ -52,28 +52,39 @@ AudioClip::AudioClip(std::string path, Mix_Chunk* chunk) : m_path(std::move(path
 }
 
 AudioClip::~AudioClip() {
-    // Freeing a chunk also halts every channel still playing it.
+    // Freeing a chunk or a stream also halts whatever still plays it.
     if (m_chunk) Mix_FreeChunk(m_chunk);
+    if (m_stream) Mix_FreeMusic(m_stream);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
+namespace {
+
+// The clip's full path, or empty (logged) when there is no file to load.
+std::string ResolveSound(std::string_view path) {
     if (path.empty()) {
         log::Error("AudioClip: empty sound path");
-        return nullptr;
+        return {};
     }
     std::filesystem::path p(path);
     if (p.is_relative()) p = std::filesystem::path(Paths::contentPath()) / p;
-    const std::string full = p.lexically_normal().string();
+    std::string full = p.lexically_normal().string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(full, ec)) {
+        log::Error("AudioClip: sound file not found: " + full);
+        return {};
+    }
+    return full;
+}
 
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
+    const std::string full = ResolveSound(path);
+    if (full.empty()) return nullptr;
     auto& cache = Cache();
     if (auto it = cache.find(full); it != cache.end())
         if (auto clip = it->second.lock()) return clip;
 
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec)) {
-        log::Error("AudioClip: sound file not found: " + full);
-        return nullptr;
-    }
     Mix_Chunk* chunk = nullptr;
     if (detail::AudioDevice::Ensure()) {
         // The stream is closed here rather than by the mixer, which leaves
@@ -91,6 +102,43 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     }
     auto clip = std::make_shared<AudioClip>(full, chunk);
     cache[full] = clip;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadStreamed(std::string_view path) {
+    const std::string full = ResolveSound(path);
+    if (full.empty()) return nullptr;
+    // Kept apart from the decoded clips of the same file.
+    const std::string key = "stream:" + full;
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end())
+        if (auto clip = it->second.lock()) return clip;
+
+    // The signature first: the mixer would take a headerless file for raw
+    // samples and play noise.
+    if (!LooksLikeSound(full)) {
+        log::Error("AudioClip: not a WAV or OGG file: " + full);
+        return nullptr;
+    }
+    Mix_Music* stream = nullptr;
+    if (detail::AudioDevice::Ensure()) {
+        // Reads the header only; the samples come off the file as it plays.
+        // The kind is told by the bytes, not the name (the page carries its
+        // music in another encoding under the same name).
+        SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+        stream = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+        if (!stream) {
+            log::Error("AudioClip: cannot open " + full + ": " + Mix_GetError());
+            return nullptr;
+        }
+    }
+    auto clip = std::make_shared<AudioClip>(full, nullptr);
+    clip->m_stream = stream;
+    if (stream) {
+        const double seconds = Mix_MusicDuration(stream);
+        clip->m_length = seconds > 0 ? static_cast<float>(seconds) : 0.0f;
+    }
+    cache[key] = clip;
     return clip;
 }
 

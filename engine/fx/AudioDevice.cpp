@@ -24,10 +24,17 @@ struct ChannelInfo {
     std::shared_ptr<const void> keepAlive;
 };
 
+struct StreamInfo {
+    const Mix_Music* stream = nullptr;
+    AudioMixerGroup group = AudioMixerGroup::Music;
+    float volume = 1;
+};
+
 struct DeviceState {
     bool tried = false;
     bool open = false;
     std::vector<ChannelInfo> channels;
+    StreamInfo stream;
 };
 
 DeviceState& D() {
@@ -46,6 +53,13 @@ bool Owns(int channel, const Mix_Chunk* chunk) {
     auto& d = D();
     return d.open && chunk && channel >= 0 && channel < static_cast<int>(d.channels.size()) &&
            d.channels[static_cast<size_t>(channel)].chunk == chunk && Mix_GetChunk(channel) == chunk;
+}
+
+// Whether `stream` is the one the mixer has on (playing or paused): another
+// clip's stream, or one that ran out, is not touched.
+bool OwnsStream(const Mix_Music* stream) {
+    auto& d = D();
+    return d.open && stream && d.stream.stream == stream && (Mix_PlayingMusic() != 0 || Mix_PausedMusic() != 0);
 }
 
 }  // namespace
@@ -73,6 +87,7 @@ bool AudioDevice::Ensure() {
         auto& st = D();
         if (!st.open) return;
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         // Clips held for one-shots are freed while the mixer still exists.
         for (auto& c : st.channels) c.keepAlive.reset();
         Mix_CloseAudio();
@@ -138,9 +153,45 @@ void AudioDevice::SetVolume(int channel, const Mix_Chunk* chunk, float volume) {
     Mix_Volume(channel, MixVolume(info.group, volume));
 }
 
+bool AudioDevice::PlayStream(Mix_Music* stream, bool loop, AudioMixerGroup group, float volume) {
+    if (!stream || !Ensure()) return false;
+    auto& d = D();
+    // Level first, as for channels: the mixing thread may start it at once.
+    Mix_VolumeMusic(MixVolume(group, volume));
+    if (Mix_PlayMusic(stream, loop ? -1 : 0) < 0) {
+        log::Debug(std::string("Audio: cannot play a stream (") + Mix_GetError() + ")");
+        d.stream = StreamInfo{};
+        return false;
+    }
+    d.stream = StreamInfo{stream, group, volume};
+    return true;
+}
+
+bool AudioDevice::IsStreamPlaying(const Mix_Music* stream) { return OwnsStream(stream) && Mix_PausedMusic() == 0; }
+
+void AudioDevice::StopStream(const Mix_Music* stream) {
+    if (OwnsStream(stream)) Mix_HaltMusic();
+}
+
+void AudioDevice::PauseStream(const Mix_Music* stream) {
+    if (OwnsStream(stream)) Mix_PauseMusic();
+}
+
+void AudioDevice::ResumeStream(const Mix_Music* stream) {
+    if (OwnsStream(stream)) Mix_ResumeMusic();
+}
+
+void AudioDevice::SetStreamVolume(const Mix_Music* stream, float volume) {
+    if (!OwnsStream(stream)) return;
+    auto& info = D().stream;
+    info.volume = volume;
+    Mix_VolumeMusic(MixVolume(info.group, volume));
+}
+
 void AudioDevice::ApplyVolumes() {
     auto& d = D();
     if (!d.open) return;
+    if (OwnsStream(d.stream.stream)) Mix_VolumeMusic(MixVolume(d.stream.group, d.stream.volume));
     for (size_t i = 0; i < d.channels.size(); ++i) {
         const auto& info = d.channels[i];
         if (info.chunk && Mix_GetChunk(static_cast<int>(i)) == info.chunk)

@@ -8,6 +8,7 @@
 #include "engine/fx/AudioMixer.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine::detail {
 
@@ -28,7 +29,15 @@ public:
     static void Pause(int channel, const Mix_Chunk* chunk);
     static void Resume(int channel, const Mix_Chunk* chunk);
     static void SetVolume(int channel, const Mix_Chunk* chunk, float volume);
-    // Recomputes every playing channel after a mixer change.
+    // The one streamed sound (SDL_mixer plays a single stream). Playing one
+    // stops the last; the others do nothing unless `stream` is the one on.
+    static bool PlayStream(Mix_Music* stream, bool loop, AudioMixerGroup group, float volume);
+    static bool IsStreamPlaying(const Mix_Music* stream);
+    static void StopStream(const Mix_Music* stream);
+    static void PauseStream(const Mix_Music* stream);
+    static void ResumeStream(const Mix_Music* stream);
+    static void SetStreamVolume(const Mix_Music* stream, float volume);
+    // Recomputes every playing channel and the stream after a mixer change.
     static void ApplyVolumes();
     // Output format, for clip lengths; false without a device.
     static bool Format(int& frequency, int& channels, int& bytesPerSample);

@@ -36,7 +36,9 @@ public:
     void OnDestroy() override;
 
 private:
-    int m_channel = -1;
+    void Apply(float level);  // to what plays now
+
+    int m_channel = -1;  // 0 for the stream of a streamed clip
     float m_volume = 1;
     bool m_paused = false;
     bool m_appliedMute = false;

@@ -3,6 +3,8 @@
 // the same bytes as the scalar division.
 #include "engine/gfx/render/Blend.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define TOLLWAY_BLEND_X86 1
@@ -30,8 +32,139 @@ void PremultipliedRowScalar(uint8_t* d, const uint32_t* src, int n) {
     }
 }
 
+void StraightRowScalar(uint8_t* d, const uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i, ++src, d += 4) {
+        const uint32_t p = *src, a = p >> 24;
+        if (a == 0) continue;
+        const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (a == 255) {
+            d[0] = uint8_t(r);
+            d[1] = uint8_t(g);
+            d[2] = uint8_t(b);
+            d[3] = 255;
+            continue;
+        }
+        const uint32_t k = 256 - a;
+        d[0] = uint8_t((r * a + k * d[0]) >> 8);
+        d[1] = uint8_t((g * a + k * d[1]) >> 8);
+        d[2] = uint8_t((b * a + k * d[2]) >> 8);
+        d[3] = uint8_t(a + ((255 - a) * d[3] >> 8));
+    }
+}
+
+void StraightSameOrderRowScalar(uint8_t* d, const uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i, ++src, d += 4) {
+        const uint32_t p = *src, a = p >> 24;
+        if (a == 0) continue;
+        const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (a == 255) {
+            d[0] = uint8_t(r);
+            d[1] = uint8_t(g);
+            d[2] = uint8_t(b);
+            d[3] = 255;
+            continue;
+        }
+        const uint32_t k = 255 - a;
+        d[0] = uint8_t((r * a >> 8) + (k * d[0] >> 8));
+        d[1] = uint8_t((g * a >> 8) + (k * d[1] >> 8));
+        d[2] = uint8_t((b * a >> 8) + (k * d[2] >> 8));
+        d[3] = uint8_t((255 * a >> 8) + (k * d[3] >> 8));
+    }
+}
+
 #ifdef TOLLWAY_BLEND_X86
 namespace {
+
+// The straight blend of four pixels in 16-bit lanes: every lane is
+// (S * fs + D * fd) >> 8, with S, fs, fd = colour, a, 256 - a for the colours
+// and a, 256, 255 - a for the alpha, which never passes 65280. The ends of
+// the alpha range are picked afterwards.
+inline __m128i Straight4Sse2(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rbMask = _mm_set1_epi32(0x00FF00FF);
+    const __m128i ga = _mm_andnot_si128(rbMask, s);
+    const __m128i rb = _mm_and_si128(s, rbMask);
+    const __m128i swapped =
+        _mm_or_si128(ga, _mm_and_si128(_mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)), rbMask));
+    const __m128i a = _mm_srli_epi32(s, 24);
+    const __m128i sv = swapped;  // its alpha lane is a already
+    // Factors per pixel as 16-bit lanes (r, g | b, alpha).
+    const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    const __m128i fsRG = a2, fsBA = _mm_or_si128(a, _mm_set1_epi32(256 << 16));
+    const __m128i inv = _mm_sub_epi32(_mm_set1_epi32(256), a);
+    const __m128i fdRG = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));
+    const __m128i fdBA = _mm_or_si128(inv, _mm_slli_epi32(_mm_sub_epi32(_mm_set1_epi32(255), a), 16));
+    // Pixel i's factors to the 64 bits its four lanes take after the unpack.
+    const __m128i fsLo = _mm_unpacklo_epi32(fsRG, fsBA), fsHi = _mm_unpackhi_epi32(fsRG, fsBA);
+    const __m128i fdLo = _mm_unpacklo_epi32(fdRG, fdBA), fdHi = _mm_unpackhi_epi32(fdRG, fdBA);
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), fsLo),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), fdLo)),
+                                      8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), fsHi),
+                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), fdHi)),
+                                      8);
+    const __m128i mixed = _mm_packus_epi16(lo, hi);
+    const __m128i none = _mm_cmpeq_epi32(a, zero), full = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+    const __m128i out = _mm_or_si128(_mm_and_si128(full, swapped), _mm_andnot_si128(full, mixed));
+    return _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out));
+}
+
+void StraightSse2(uint8_t* d, const uint32_t* src, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i* dp = reinterpret_cast<__m128i*>(d + size_t(i) * 4);
+        _mm_storeu_si128(dp, Straight4Sse2(s, _mm_loadu_si128(dp)));
+    }
+    StraightRowScalar(d + size_t(i) * 4, src + i, n - i);
+}
+
+__attribute__((target("avx2"))) void StraightAvx2(uint8_t* d, const uint32_t* src, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i rbMask = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i c256 = _mm256_set1_epi32(256), c255 = _mm256_set1_epi32(255);
+    const __m256i c256hi = _mm256_set1_epi32(256 << 16);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i* dp = reinterpret_cast<__m256i*>(d + size_t(i) * 4);
+        const __m256i dv = _mm256_loadu_si256(dp);
+        const __m256i ga = _mm256_andnot_si256(rbMask, s);
+        const __m256i rb = _mm256_and_si256(s, rbMask);
+        const __m256i swapped = _mm256_or_si256(
+            ga, _mm256_and_si256(_mm256_or_si256(_mm256_slli_epi32(rb, 16), _mm256_srli_epi32(rb, 16)), rbMask));
+        const __m256i a = _mm256_srli_epi32(s, 24);
+        const __m256i sv = swapped;
+        const __m256i fsRG = _mm256_or_si256(a, _mm256_slli_epi32(a, 16)), fsBA = _mm256_or_si256(a, c256hi);
+        const __m256i inv = _mm256_sub_epi32(c256, a);
+        const __m256i fdRG = _mm256_or_si256(inv, _mm256_slli_epi32(inv, 16));
+        const __m256i fdBA = _mm256_or_si256(inv, _mm256_slli_epi32(_mm256_sub_epi32(c255, a), 16));
+        // The unpacks work within each 128-bit half, like the ones on the pixels.
+        const __m256i fsLo = _mm256_unpacklo_epi32(fsRG, fsBA), fsHi = _mm256_unpackhi_epi32(fsRG, fsBA);
+        const __m256i fdLo = _mm256_unpacklo_epi32(fdRG, fdBA), fdHi = _mm256_unpackhi_epi32(fdRG, fdBA);
+        const __m256i lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), fsLo),
+                                                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), fdLo)),
+                                             8);
+        const __m256i hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), fsHi),
+                                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), fdHi)),
+                                             8);
+        const __m256i mixed = _mm256_packus_epi16(lo, hi);
+        const __m256i none = _mm256_cmpeq_epi32(a, zero), full = _mm256_cmpeq_epi32(a, c255);
+        const __m256i out = _mm256_blendv_epi8(mixed, swapped, full);
+        _mm256_storeu_si256(dp, _mm256_blendv_epi8(out, dv, none));
+    }
+    // The last few pixels go through the same lanes from a scratch copy:
+    // padding pixels are see-through, so they change nothing.
+    if (i < n) {
+        alignas(32) uint32_t s8[8] = {};
+        alignas(32) uint8_t d8[32] = {};
+        const size_t rest = size_t(n - i) * 4;
+        std::memcpy(s8, src + i, rest);
+        std::memcpy(d8, d + size_t(i) * 4, rest);
+        StraightAvx2(d8, s8, 8);
+        std::memcpy(d + size_t(i) * 4, d8, rest);
+    }
+}
 
 // Four pixels: the source's channels reordered to the frame's, its alpha's
 // complement spread over each pixel's four 16-bit lanes.
@@ -87,20 +220,113 @@ __attribute__((target("avx2"))) void RowAvx2(uint8_t* d, const uint32_t* src, in
         tHi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(tHi, one), _mm256_srli_epi16(tHi, 8)), 8);
         _mm256_storeu_si256(dp, _mm256_add_epi8(swapped, _mm256_packus_epi16(tLo, tHi)));
     }
-    RowSse2(d + size_t(i) * 4, src + i, n - i);
+    // The last few pixels go through the same lanes from a scratch copy:
+    // padding pixels are see-through, so they change nothing.
+    if (i < n) {
+        alignas(32) uint32_t s8[8] = {};
+        alignas(32) uint8_t d8[32] = {};
+        const size_t rest = size_t(n - i) * 4;
+        std::memcpy(s8, src + i, rest);
+        std::memcpy(d8, d + size_t(i) * 4, rest);
+        RowAvx2(d8, s8, 8);
+        std::memcpy(d + size_t(i) * 4, d8, rest);
+    }
+}
+
+// Every lane is (S * a >> 8) + (D * (255 - a) >> 8), S being 255 in the
+// alpha lane; the ends of the alpha range are picked afterwards.
+inline __m128i SameOrder4Sse2(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rbMask = _mm_set1_epi32(0x00FF00FF);
+    const __m128i ga = _mm_andnot_si128(rbMask, s);
+    const __m128i rb = _mm_and_si128(s, rbMask);
+    const __m128i swapped =
+        _mm_or_si128(ga, _mm_and_si128(_mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)), rbMask));
+    const __m128i sv = _mm_or_si128(swapped, _mm_set1_epi32(int(0xFF000000u)));
+    const __m128i a = _mm_srli_epi32(s, 24);
+    const __m128i k = _mm_sub_epi32(_mm_set1_epi32(255), a);
+    const __m128i aa = _mm_or_si128(a, _mm_slli_epi32(a, 16)), kk = _mm_or_si128(k, _mm_slli_epi32(k, 16));
+    const __m128i aLo = _mm_unpacklo_epi32(aa, aa), aHi = _mm_unpackhi_epi32(aa, aa);
+    const __m128i kLo = _mm_unpacklo_epi32(kk, kk), kHi = _mm_unpackhi_epi32(kk, kk);
+    const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), aLo), 8),
+                                     _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), kLo), 8));
+    const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), aHi), 8),
+                                     _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), kHi), 8));
+    const __m128i mixed = _mm_packus_epi16(lo, hi);
+    const __m128i none = _mm_cmpeq_epi32(a, zero), full = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+    const __m128i out = _mm_or_si128(_mm_and_si128(full, swapped), _mm_andnot_si128(full, mixed));
+    return _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out));
+}
+
+void SameOrderSse2(uint8_t* d, const uint32_t* src, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i* dp = reinterpret_cast<__m128i*>(d + size_t(i) * 4);
+        _mm_storeu_si128(dp, SameOrder4Sse2(s, _mm_loadu_si128(dp)));
+    }
+    StraightSameOrderRowScalar(d + size_t(i) * 4, src + i, n - i);
+}
+
+__attribute__((target("avx2"))) void SameOrderAvx2(uint8_t* d, const uint32_t* src, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i rbMask = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i c255 = _mm256_set1_epi32(255);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i* dp = reinterpret_cast<__m256i*>(d + size_t(i) * 4);
+        const __m256i dv = _mm256_loadu_si256(dp);
+        const __m256i ga = _mm256_andnot_si256(rbMask, s);
+        const __m256i rb = _mm256_and_si256(s, rbMask);
+        const __m256i swapped = _mm256_or_si256(
+            ga, _mm256_and_si256(_mm256_or_si256(_mm256_slli_epi32(rb, 16), _mm256_srli_epi32(rb, 16)), rbMask));
+        const __m256i sv = _mm256_or_si256(swapped, alpha);
+        const __m256i a = _mm256_srli_epi32(s, 24);
+        const __m256i k = _mm256_sub_epi32(c255, a);
+        const __m256i aa = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i kk = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
+        // The unpacks work within each 128-bit half, like the ones on the pixels.
+        const __m256i aLo = _mm256_unpacklo_epi32(aa, aa), aHi = _mm256_unpackhi_epi32(aa, aa);
+        const __m256i kLo = _mm256_unpacklo_epi32(kk, kk), kHi = _mm256_unpackhi_epi32(kk, kk);
+        const __m256i lo =
+            _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), aLo), 8),
+                             _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), kLo), 8));
+        const __m256i hi =
+            _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), aHi), 8),
+                             _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), kHi), 8));
+        const __m256i mixed = _mm256_packus_epi16(lo, hi);
+        const __m256i none = _mm256_cmpeq_epi32(a, zero), full = _mm256_cmpeq_epi32(a, c255);
+        const __m256i out = _mm256_blendv_epi8(mixed, swapped, full);
+        _mm256_storeu_si256(dp, _mm256_blendv_epi8(out, dv, none));
+    }
+    // The last few pixels go through the same lanes from a scratch copy:
+    // padding pixels are see-through, so they change nothing.
+    if (i < n) {
+        alignas(32) uint32_t s8[8] = {};
+        alignas(32) uint8_t d8[32] = {};
+        const size_t rest = size_t(n - i) * 4;
+        std::memcpy(s8, src + i, rest);
+        std::memcpy(d8, d + size_t(i) * 4, rest);
+        SameOrderAvx2(d8, s8, 8);
+        std::memcpy(d + size_t(i) * 4, d8, rest);
+    }
 }
 
 using RowFn = void (*)(uint8_t*, const uint32_t*, int);
 
 struct Choice {
     RowFn fn;
+    RowFn straight;
+    RowFn sameOrder;
     const char* name;
 };
 
 Choice Pick() {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return {RowAvx2, "avx2"};
-    return {RowSse2, "sse2"};
+    if (__builtin_cpu_supports("avx2")) return {RowAvx2, StraightAvx2, SameOrderAvx2, "avx2"};
+    return {RowSse2, StraightSse2, SameOrderSse2, "sse2"};
 }
 
 const Choice& Chosen() {
@@ -111,9 +337,13 @@ const Choice& Chosen() {
 }  // namespace
 
 void PremultipliedRow(uint8_t* dst, const uint32_t* src, int n) { Chosen().fn(dst, src, n); }
+void StraightRow(uint8_t* dst, const uint32_t* src, int n) { Chosen().straight(dst, src, n); }
+void StraightSameOrderRow(uint8_t* dst, const uint32_t* src, int n) { Chosen().sameOrder(dst, src, n); }
 const char* PathName() { return Chosen().name; }
 #else
 void PremultipliedRow(uint8_t* dst, const uint32_t* src, int n) { PremultipliedRowScalar(dst, src, n); }
+void StraightRow(uint8_t* dst, const uint32_t* src, int n) { StraightRowScalar(dst, src, n); }
+void StraightSameOrderRow(uint8_t* dst, const uint32_t* src, int n) { StraightSameOrderRowScalar(dst, src, n); }
 const char* PathName() { return "scalar"; }
 #endif
 

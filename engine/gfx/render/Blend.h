@@ -16,7 +16,20 @@ void PremultipliedRow(uint8_t* dst, const uint32_t* src, int n);
 // The plain formula, pixel by pixel: the reference the others are held to.
 void PremultipliedRowScalar(uint8_t* dst, const uint32_t* src, int n);
 
-// Which path PremultipliedRow takes here: "avx2", "sse2" or "scalar".
+// A picture with its alpha beside its colours (not premultiplied), blended
+// the way the software back-end's plain copy of such a picture does it:
+// colours  out = (s * a + d * (256 - a)) >> 8,  alpha  out = a + (d * (255 - a)) >> 8,
+// but a == 0 leaves the pixel and a == 255 copies the source. Same bytes on
+// every path. src and dst as for PremultipliedRow.
+void StraightRow(uint8_t* dst, const uint32_t* src, int n);
+void StraightRowScalar(uint8_t* dst, const uint32_t* src, int n);
+// The same when the picture's bytes are in the frame's order, for which the
+// back-end blends otherwise: colours  out = (s * a >> 8) + (d * (255 - a) >> 8),
+// alpha  out = (255 * a >> 8) + (d * (255 - a) >> 8), and the same two ends.
+void StraightSameOrderRow(uint8_t* dst, const uint32_t* src, int n);
+void StraightSameOrderRowScalar(uint8_t* dst, const uint32_t* src, int n);
+
+// Which path the rows take here: "avx2", "sse2" or "scalar".
 const char* PathName();
 
 }  // namespace engine::blend

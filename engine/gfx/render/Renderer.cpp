@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -152,7 +153,7 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
     if (vx0 >= vx1 || vy0 >= vy1) return;
     if (SDL_MUSTLOCK(f) && SDL_LockSurface(f) != 0) return;
     const uint32_t first = entry.premultiplied.empty() ? 0 : entry.premultiplied[0];
-    if (stride == 0 && (first >> 24) == 255) {
+    if (stride == 0 && entry.straight == CachedDraw::Straight::No && (first >> 24) == 255) {
         // One opaque colour on every row (a road tile under a tint): a fill.
         const uint32_t r = (first >> 16) & 0xFF, g = (first >> 8) & 0xFF, b = first & 0xFF;
         const uint8_t bytes[4] = {uint8_t(r), uint8_t(g), uint8_t(b), 255};
@@ -168,7 +169,11 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
         for (int yy = vy0; yy < vy1; ++yy) {
             const uint32_t* src = entry.premultiplied.data() + size_t(yy - y0) * size_t(stride) + size_t(vx0 - x0);
             uint8_t* d = static_cast<uint8_t*>(f->pixels) + size_t(yy + oy) * size_t(f->pitch) + size_t(vx0 + ox) * 4;
-            blend::PremultipliedRow(d, src, vx1 - vx0);
+            switch (entry.straight) {
+                case CachedDraw::Straight::No: blend::PremultipliedRow(d, src, vx1 - vx0); break;
+                case CachedDraw::Straight::OtherOrder: blend::StraightRow(d, src, vx1 - vx0); break;
+                case CachedDraw::Straight::SameOrder: blend::StraightSameOrderRow(d, src, vx1 - vx0); break;
+            }
         }
     }
     if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);
@@ -198,7 +203,7 @@ void Renderer::BeginFrame() {
 
 template <class Paint>
 bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, float y,
-                          const std::vector<BlendPart>& parts, Paint&& paint) {
+                          std::span<const BlendPart> parts, Paint&& paint) {
     if (!m_cacheDraws || key.w <= 0 || key.h <= 0) return false;
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
@@ -259,9 +264,18 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
             entry.flatColor[2] = uint8_t(px[0]);
             entry.flatColor[3] = 0xFF;
         } else {
-            const bool byHand = m_frameSurface && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32 &&
-                                std::all_of(parts.begin(), parts.end(), [](const BlendPart& p) { return p.exact; });
-            if (byHand) {
+            const bool frameByHand = m_frameSurface && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32;
+            const bool byHand =
+                frameByHand && std::all_of(parts.begin(), parts.end(), [](const BlendPart& p) { return p.exact; });
+            // The plain copy's blends are known for these two picture formats.
+            const bool plainCopy =
+                frameByHand && std::none_of(parts.begin(), parts.end(), [](const BlendPart& p) { return p.exact; });
+            if (plainCopy && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888)) {
+                SDL_DestroyTexture(target);
+                entry.premultiplied = std::move(px);
+                entry.straight = format == m_frameSurface->format->format ? CachedDraw::Straight::SameOrder
+                                                                          : CachedDraw::Straight::OtherOrder;
+            } else if (byHand) {
                 // Only the blend by hand reads it: keep the pixels, not the texture.
                 SDL_DestroyTexture(target);
                 for (uint32_t& p : px) {
@@ -419,9 +433,10 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
                 g = g * a / 255;
                 b = b * a / 255;
             }
-            CachedDraw row;  // one row, read again for every row (stride 0)
-            row.premultiplied.assign(size_t(std::max(w, 0)), a << 24 | r << 16 | g << 8 | b);
-            BlendIntoFrame(row, 0, BlendPart{0, 0, w, h, true}, int(dst.x), int(dst.y));
+            // One row, read again for every row (stride 0), in a buffer kept
+            // from veil to veil.
+            m_veilRow.premultiplied.assign(size_t(std::max(w, 0)), a << 24 | r << 16 | g << 8 | b);
+            BlendIntoFrame(m_veilRow, 0, BlendPart{0, 0, w, h, true}, int(dst.x), int(dst.y));
             ++m_drawCalls;
             return;
         }
@@ -454,7 +469,7 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
             // The back-end scales into a picture of its own first (smoothly),
             // then copies that: with the plain blend when untinted, the
             // general blitter's when modulated.
-            const std::vector<BlendPart> parts{{0, 0, w, h, Packed(c) != 0xFFFFFFFFu}};
+            const BlendPart parts[] = {{0, 0, w, h, Packed(c) != 0xFFFFFFFFu}};
             const bool cached = DrawCached(texture, key, dst.x, dst.y, parts, [&] {
                 SDL_SetTextureColorMod(texture.sdl(), c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(texture.sdl(), c.a);
@@ -611,7 +626,7 @@ void Renderer::DrawTextureSliced(const Texture& texture, const Rect& dst, const 
                           .g = FloatBits(vs[1]),
                           .k = FloatBits(vs[2])};
         // Every piece goes through the same two steps as a single picture.
-        const std::vector<BlendPart> parts{{0, 0, key.w, key.h, Packed(c) != 0xFFFFFFFFu}};
+        const BlendPart parts[] = {{0, 0, key.w, key.h, Packed(c) != 0xFFFFFFFFu}};
         const bool cached = DrawCached(texture, key, xs[0], ys[0], parts, [&] {
             const auto v = vertices(xs[0], ys[0]);
             SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);

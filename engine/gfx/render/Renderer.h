@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -139,6 +140,11 @@ private:
         bool flat = false;
         uint8_t flatColor[4] = {0, 0, 0, 0};
         std::vector<uint32_t> premultiplied;  // a << 24 | r, g, b times a, for blending by hand
+        // Whether `premultiplied` holds the colours as they are instead
+        // (a << 24 | r, g, b), for the blend of the back-end's plain copy of a
+        // picture whose bytes are in another order than the frame's, or in
+        // the same.
+        enum class Straight : uint8_t { No, OtherOrder, SameOrder } straight = Straight::No;
         uint64_t firstFrame = 0;
         uint64_t lastFrame = 0;
     };
@@ -154,7 +160,7 @@ private:
         bool exact = true;
     };
     template <class Paint>
-    bool DrawCached(const Texture& texture, const DrawKey& key, float x, float y, const std::vector<BlendPart>& parts,
+    bool DrawCached(const Texture& texture, const DrawKey& key, float x, float y, std::span<const BlendPart> parts,
                     Paint&& paint);
     void BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPart& part, int x0, int y0);
     void DropCachedDraw(CachedDraw& entry, int w, int h);
@@ -174,6 +180,7 @@ private:
     Rect m_viewport;
     uint64_t m_frame = 0;
     size_t m_cachedPixels = 0;
+    CachedDraw m_veilRow;
     std::unordered_map<DrawKey, CachedDraw, DrawKeyHash> m_cache;
 };
 

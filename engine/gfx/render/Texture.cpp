@@ -3,10 +3,19 @@
 #include "engine/gfx/render/Texture.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <span>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -93,13 +102,120 @@ std::pair<int, int> DeclaredSvgSize(const std::string& text) {
     return {PixelAttribute(tag, "width"), PixelAttribute(tag, "height")};
 }
 
-SurfacePtr LoadSvg(const std::string& path, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+// From the text already read (and checked): each picture file is read once.
+SurfacePtr LoadSvg(const std::string& text, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
     if (!rw) return nullptr;
     SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
     SDL_RWclose(rw);
     return surface;
 }
+
+// Large rasters are kept on disk between runs: nanosvg takes some 25 ms for
+// a full-screen picture (the splash, the ground tile) and the first frame
+// waits for them. The name holds a hash of the text, the size and the
+// rasteriser's version, so a changed picture or library is drawn afresh;
+// anything that does not read back whole is drawn afresh too. Small rasters
+// cost less to draw than to read.
+#ifndef __EMSCRIPTEN__
+constexpr int kCachedRasterPixels = 256 * 1024;
+constexpr char kRasterMagic[8] = {'T', 'W', 'R', 'A', 'S', 'T', '1', '\n'};
+
+std::string RasterCacheFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/tollway/pictures";
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::string(home) + "/.cache/tollway/pictures";
+    return {};
+}
+
+std::string RasterCachePath(const std::string& text, int width, int height) {
+    const std::string folder = RasterCacheFolder();
+    if (folder.empty()) return {};
+    uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+    const SDL_version* v = IMG_Linked_Version();
+    char name[96];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d-img%d.%d.%d.rgba", static_cast<unsigned long long>(h), width,
+                  height, v->major, v->minor, v->patch);
+    return folder + "/" + name;
+}
+
+struct RasterHeader {
+    char magic[8];
+    uint32_t width, height, format;
+};
+
+// Read straight into the surface: a full-screen raster is megabytes, read at
+// every start. Only a regular file of exactly the expected length is taken
+// (never blocking on whatever else might stand under the name).
+SurfacePtr ReadCachedRaster(const std::string& path, int width, int height) {
+    const size_t row = size_t(width) * 4;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    auto readAll = [fd](void* to, size_t n) {
+        auto* p = static_cast<char*>(to);
+        while (n > 0) {
+            const ssize_t got = ::read(fd, p, n);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            p += got;
+            n -= size_t(got);
+        }
+        return true;
+    };
+    SurfacePtr surface;
+    struct stat st {};
+    RasterHeader head;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        uint64_t(st.st_size) == sizeof head + uint64_t(row) * uint64_t(height) && readAll(&head, sizeof head) &&
+        std::memcmp(head.magic, kRasterMagic, sizeof kRasterMagic) == 0 && head.width == uint32_t(width) &&
+        head.height == uint32_t(height) && SDL_BYTESPERPIXEL(head.format) == 4)
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, head.format));
+    bool whole = surface != nullptr;
+    for (int y = 0; whole && y < height; ++y)
+        whole = readAll(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch), row);
+    ::close(fd);
+    return whole ? std::move(surface) : nullptr;
+}
+
+void WriteCachedRaster(const std::string& path, const SDL_Surface& surface) {
+    if (surface.format->BytesPerPixel != 4) return;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (ec) return;
+    RasterHeader head;
+    std::memcpy(head.magic, kRasterMagic, sizeof kRasterMagic);
+    head.width = uint32_t(surface.w);
+    head.height = uint32_t(surface.h);
+    head.format = surface.format->format;
+    std::vector<uint8_t> bytes(sizeof head + size_t(surface.w) * size_t(surface.h) * 4);
+    std::memcpy(bytes.data(), &head, sizeof head);
+    for (int y = 0; y < surface.h; ++y)
+        std::memcpy(bytes.data() + sizeof head + size_t(y) * size_t(surface.w) * 4,
+                    static_cast<const uint8_t*>(surface.pixels) + size_t(y) * size_t(surface.pitch),
+                    size_t(surface.w) * 4);
+    std::string error;
+    // A cache that cannot be written only costs the next start its time.
+    if (!Files::WriteAtomically(path, std::span<const uint8_t>(bytes), error))
+        log::Debug("Picture cache not written: " + error);
+}
+
+// The raster of an SVG at a size, from the disk cache when it is large.
+SurfacePtr RasteriseSvg(const std::string& text, int width, int height) {
+    if (width <= 0 || height <= 0 || int64_t(width) * height < kCachedRasterPixels) return LoadSvg(text, width, height);
+    const std::string path = RasterCachePath(text, width, height);
+    if (path.empty()) return LoadSvg(text, width, height);
+    if (SurfacePtr kept = ReadCachedRaster(path, width, height)) return kept;
+    SurfacePtr surface = LoadSvg(text, width, height);
+    if (surface && surface->w == width && surface->h == height) WriteCachedRaster(path, *surface);
+    return surface;
+}
+
+#else
+// The page's files live in its memory and go with it: nothing to keep.
+SurfacePtr RasteriseSvg(const std::string& text, int width, int height) { return LoadSvg(text, width, height); }
+#endif
 
 // Bitmaps are read once, bounded, and their header checked before SDL_image
 // sees them: a picture that claims a huge size is refused without decoding,
@@ -136,7 +252,8 @@ SurfacePtr DecodeBitmap(const std::string& path, std::string& error) {
 bool Texture::CanDecode(const std::string& path, std::string& error) {
     SurfacePtr surface;
     if (IsSvgName(path)) {
-        if (SvgDrawable(path, ReadText(path))) surface = LoadSvg(path, 0, 0);
+        const std::string text = ReadText(path);
+        if (SvgDrawable(path, text)) surface = LoadSvg(text, 0, 0);
     } else {
         surface = DecodeBitmap(path, error);
         if (!surface) {
@@ -225,13 +342,14 @@ const TextureCache::Natural& TextureCache::LookupNatural(const std::string& name
         const std::string text = ReadText(path);
         if (SvgDrawable(path, text)) {
             const auto [w, h] = DeclaredSvgSize(text);
+            n.svg = text;
             if (w > 0 && h > 0) {
                 n.w = w;
                 n.h = h;
                 n.ok = true;
-                return m_natural.emplace(name, n).first->second;
+                return m_natural.emplace(name, std::move(n)).first->second;
             }
-            surface = LoadSvg(path, 0, 0);
+            surface = LoadSvg(text, 0, 0);
         }
     } else {
         std::string error;
@@ -242,7 +360,7 @@ const TextureCache::Natural& TextureCache::LookupNatural(const std::string& name
         n.h = surface->h;
         n.ok = true;
     }
-    return m_natural.emplace(name, n).first->second;
+    return m_natural.emplace(name, std::move(n)).first->second;
 }
 
 bool TextureCache::Exists(std::string_view name) { return LookupNatural(std::string(name)).ok; }
@@ -317,7 +435,7 @@ TexturePtr TextureCache::Get(std::string_view nameView, int pixelSize) {
                 w = std::max(1, int(float(n.w) * scale + 0.5f));
                 h = std::max(1, int(float(n.h) * scale + 0.5f));
             }
-            surface = LoadSvg(path, w, h);
+            surface = RasteriseSvg(n.svg, w, h);
         }
         if (!surface) error = std::filesystem::exists(path) ? "not a readable SVG" : "file not found";
     } else {

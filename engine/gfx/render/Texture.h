@@ -105,6 +105,7 @@ private:
     struct Natural {
         int w = 0, h = 0;
         bool ok = false;
+        std::string svg;  // the file's text, rasterised from here at every size
     };
     const Natural& LookupNatural(const std::string& name);
     std::string ResolvePath(const std::string& name) const;

@@ -70,17 +70,19 @@ protected:
     void TearDown() override {
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);  // one-shots outlive their sources; not into the next test
+        Mix_HaltMusic();
         AudioMixer::Main().ResetForTests();
         engine::Engine::StartFreshWorld();
         AudioClip::ClearCache();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    std::shared_ptr<AudioClip> Tone(const char* name, float hz, float seconds) {
+    std::shared_ptr<AudioClip> Tone(const char* name, float hz, float seconds, bool streamed = false) {
         const auto path = (dir / name).string();
         if (!engine::WriteToneWav(path, hz, seconds, 22050, 0.5f)) return nullptr;
-        return AudioClip::Load(path);
+        return streamed ? AudioClip::LoadStreamed(path) : AudioClip::Load(path);
     }
+    void MusicLoopsOnMusicEffectsPlayOnSfxAndMasterMutesBoth(bool streamed);
     engine::AudioSource* Speaker(const char* name, AudioMixerGroup group) {
         auto* src = engine::GameObject::Create(name)->AddComponent<engine::AudioSource>();
         src->outputGroup = group;
@@ -90,12 +92,16 @@ protected:
     Tap tap;
 };
 
-TEST_F(AudioOutputTest, MusicLoopsOnMusicEffectsPlayOnSfxAndMasterMutesBoth) {
-    auto music = Tone("loop.wav", 220, 0.1f);
+// The game streams its music from the file; both kinds of clip must sound,
+// loop and follow the mixer the same way.
+void AudioOutputTest::MusicLoopsOnMusicEffectsPlayOnSfxAndMasterMutesBoth(bool streamed) {
+    auto music = Tone("loop.wav", 220, 0.1f, streamed);
     auto effect = Tone("blip.wav", 880, 0.25f);
     ASSERT_NE(music, nullptr);
     ASSERT_NE(effect, nullptr);
-    ASSERT_NE(music->chunk(), nullptr) << "the dummy driver opens a device";
+    ASSERT_NE(streamed ? static_cast<const void*>(music->stream()) : music->chunk(), nullptr)
+        << "the dummy driver opens a device";
+    EXPECT_NEAR(music->length(), 0.1f, 0.01f);
     Mix_SetPostMix(&Tap::Callback, &tap);
     EXPECT_EQ(tap.Listen(), 0) << "silence before anything plays";
 
@@ -128,9 +134,21 @@ TEST_F(AudioOutputTest, MusicLoopsOnMusicEffectsPlayOnSfxAndMasterMutesBoth) {
     AudioMixer::Main().SetFloat("Master", 0);
     EXPECT_GT(tap.Listen(), 10000) << "sound back after the ad";
 
+    musicSource->Pause();
+    EXPECT_FALSE(musicSource->isPlaying());
+    musicSource->UnPause();
+    EXPECT_TRUE(musicSource->isPlaying());
     musicSource->Stop();
     EXPECT_FALSE(musicSource->isPlaying());
     EXPECT_EQ(tap.Listen(), 0) << "the effect ran out and the music stopped";
+}
+
+TEST_F(AudioOutputTest, MusicLoopsOnMusicEffectsPlayOnSfxAndMasterMutesBoth) {
+    MusicLoopsOnMusicEffectsPlayOnSfxAndMasterMutesBoth(false);
+}
+
+TEST_F(AudioOutputTest, StreamedMusicLoopsOnMusicEffectsPlayOnSfxAndMasterMutesBoth) {
+    MusicLoopsOnMusicEffectsPlayOnSfxAndMasterMutesBoth(true);
 }
 
 TEST_F(AudioOutputTest, SfxVolumeReachesOneShotsThatAreAlreadyPlaying) {

@@ -1,9 +1,11 @@
 // Texture loading: sized SVG rasters, natural sizes, placeholders for missing
 // or broken files.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -243,3 +245,73 @@ TEST_F(TextureCacheTest, NaturalSizesAreTheRasterisersOwnForEveryShippedPictureA
     }
     EXPECT_GT(checked, 0) << "no pictures under " << TOLLWAY_CONTENT_DIR;
 }
+
+namespace {
+
+// A large picture (600 x 500, over the size worth keeping on disk): its left
+// half one colour, its right half another.
+std::string HalvesSvg(const char* left, const char* right) {
+    return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"500\">") +
+           "<rect width=\"300\" height=\"500\" fill=\"" + left + "\"/><rect x=\"300\" width=\"300\" height=\"500\" " +
+           "fill=\"" + right + "\"/></svg>";
+}
+
+std::vector<std::filesystem::path> Kept(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) files.push_back(e.path());
+    return files;
+}
+
+// Large rasters come back from the disk cache the next time the game starts
+// (a fresh texture cache), the same pixel for pixel; a damaged kept file and
+// a changed picture are drawn afresh.
+TEST_F(TextureCacheTest, LargeRastersAreKeptOnDiskAndReadBackTheSame) {
+    testsupport::TempDir dir("raster-cache");
+    const std::string previous = std::getenv("XDG_CACHE_HOME") ? std::getenv("XDG_CACHE_HOME") : "";
+    ::setenv("XDG_CACHE_HOME", dir.str().c_str(), 1);
+    const std::filesystem::path kept = dir / "tollway/pictures";
+    const std::string picture = (dir / "halves.svg").string();
+    auto write = [&](const std::string& text) { std::ofstream(picture, std::ios::binary) << text; };
+    auto draw = [&] {
+        renderer().textures().Clear();
+        const TexturePtr t = renderer().textures().Get(picture);
+        EXPECT_FALSE(t->isPlaceholder());
+        renderer().Clear(rendertest::kBackground);
+        renderer().DrawTexture(*t, nullptr, Rect{0, 0, 200, 400});
+        return renderer().ReadPixels();
+    };
+
+    write(HalvesSvg("#00ff00", "#ffff00"));
+    const Image drawn = draw();
+    EXPECT_TRUE(Near(drawn.At(50, 200), Color{0, 1, 0, 1}));
+    EXPECT_TRUE(Near(drawn.At(150, 200), Color{1, 1, 0, 1}));
+    ASSERT_EQ(Kept(kept).size(), 1u) << "the raster is kept";
+    const auto file = Kept(kept)[0];
+    EXPECT_EQ(std::filesystem::file_size(file), 20u + 600u * 500u * 4u);
+
+    EXPECT_EQ(draw().rgba, drawn.rgba) << "read back from the kept file";
+    {
+        // Drawn from the file, not again: red pixels put in it are what shows.
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(20);
+        const std::string red = std::string("\xff\x00\x00\xff", 4);
+        for (int i = 0; i < 600 * 500; ++i) f.write(red.data(), 4);
+    }
+    EXPECT_TRUE(Near(draw().At(150, 200), Color{1, 0, 0, 1}));
+
+    std::filesystem::resize_file(file, 100);
+    EXPECT_EQ(draw().rgba, drawn.rgba) << "a cut-short file is drawn afresh";
+    EXPECT_EQ(std::filesystem::file_size(file), 20u + 600u * 500u * 4u) << "and kept whole again";
+
+    write(HalvesSvg("#0000ff", "#ffff00"));
+    EXPECT_TRUE(Near(draw().At(50, 200), Color{0, 0, 1, 1})) << "a changed picture is not taken from the old raster";
+    EXPECT_EQ(Kept(kept).size(), 2u);
+
+    if (previous.empty())
+        ::unsetenv("XDG_CACHE_HOME");
+    else
+        ::setenv("XDG_CACHE_HOME", previous.c_str(), 1);
+}
+
+}  // namespace
