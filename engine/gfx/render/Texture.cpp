@@ -175,8 +175,39 @@ SurfacePtr ReadCachedRaster(const std::string& path, int width, int height) {
     bool whole = surface != nullptr;
     for (int y = 0; whole && y < height; ++y)
         whole = readAll(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch), row);
+    // A raster in use is young: the folder's budget drops the oldest first.
+    if (whole) ::futimens(fd, nullptr);
     ::close(fd);
     return whole ? std::move(surface) : nullptr;
+}
+
+// Every window size adds rasters; the folder keeps to a budget, the least
+// recently used going first (never the one just written).
+constexpr uintmax_t kRasterCacheBudget = 48u << 20;
+
+void PruneRasterCache(const std::filesystem::path& folder, const std::filesystem::path& keep) {
+    namespace fs = std::filesystem;
+    struct Kept {
+        fs::path path;
+        fs::file_time_type used;
+        uintmax_t size;
+    };
+    std::vector<Kept> files;
+    uintmax_t total = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".rgba" || !it->is_regular_file(ec)) continue;
+        const uintmax_t size = it->file_size(ec);
+        const fs::file_time_type used = it->last_write_time(ec);
+        if (ec) continue;
+        total += size;
+        if (it->path() != keep) files.push_back({it->path(), used, size});
+    }
+    std::sort(files.begin(), files.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    for (const Kept& f : files) {
+        if (total <= kRasterCacheBudget) break;
+        if (fs::remove(f.path, ec)) total -= f.size;
+    }
 }
 
 void WriteCachedRaster(const std::string& path, const SDL_Surface& surface) {
@@ -197,8 +228,11 @@ void WriteCachedRaster(const std::string& path, const SDL_Surface& surface) {
                     size_t(surface.w) * 4);
     std::string error;
     // A cache that cannot be written only costs the next start its time.
-    if (!Files::WriteAtomically(path, std::span<const uint8_t>(bytes), error))
+    if (!Files::WriteAtomically(path, std::span<const uint8_t>(bytes), error)) {
         log::Debug("Picture cache not written: " + error);
+        return;
+    }
+    PruneRasterCache(std::filesystem::path(path).parent_path(), path);
 }
 
 // The raster of an SVG at a size, from the disk cache when it is large.

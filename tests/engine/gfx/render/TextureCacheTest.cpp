@@ -1,5 +1,6 @@
 // Texture loading: sized SVG rasters, natural sizes, placeholders for missing
 // or broken files.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -307,6 +308,22 @@ TEST_F(TextureCacheTest, LargeRastersAreKeptOnDiskAndReadBackTheSame) {
     write(HalvesSvg("#0000ff", "#ffff00"));
     EXPECT_TRUE(Near(draw().At(50, 200), Color{0, 0, 1, 1})) << "a changed picture is not taken from the old raster";
     EXPECT_EQ(Kept(kept).size(), 2u);
+
+    // The folder keeps to its budget, the least recently used going first.
+    auto plant = [&](const char* name, int hoursAgo) {
+        const std::filesystem::path path = kept / name;
+        { std::ofstream(path, std::ios::binary); }
+        std::filesystem::resize_file(path, 30u << 20);  // sparse: takes no disk
+        std::filesystem::last_write_time(path,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+        return path;
+    };
+    const std::filesystem::path oldest = plant("old.rgba", 48), older = plant("older.rgba", 24);
+    write(HalvesSvg("#ff00ff", "#ffff00"));
+    draw();
+    EXPECT_FALSE(std::filesystem::exists(oldest)) << "over the budget, the oldest raster goes";
+    EXPECT_TRUE(std::filesystem::exists(older)) << "and no more than that";
+    EXPECT_EQ(Kept(kept).size(), 4u) << "the rasters in use and the new one stay";
 
     if (previous.empty())
         ::unsetenv("XDG_CACHE_HOME");
