@@ -110,9 +110,9 @@ const P = {
   consentToggle2: [69 / 390, 425 / 844],
   consentOk: [277 / 390, 592 / 844],  // "Continue without" stands on its left
   booth: [135 / 390, 395 / 844],
-  collect: [194 / 390, 503 / 844],
+  collect: [194 / 390, 544 / 844],
   collectPopupButton: [123 / 390, 525 / 844],
-  upgradeTraffic: [306 / 390, 643 / 844],
+  upgradeTraffic: [306 / 390, 677 / 844],
 };
 // A 16:9 window shows the 9:16 game between bands, the consent card
 // centred in it (measured on the desktop build's picture at 1280x720).
