@@ -79,6 +79,10 @@ Upgrade::Figures Upgrade::FiguresOf(int32_t farmIndex) {
         totals.push_back(totals.empty() ? gain : totals.back() + gain);
     }
     f.income = IncomeFromGainTotals(spawn, pay, f.lanes, totals);
+    if (!totals.empty())
+        f.incomePerThousandSeconds = totals.back() *
+                                     core::BigInteger(Economy::IncomeRatePerThousand(spawn, pay, f.lanes)) /
+                                     core::BigInteger(static_cast<int32_t>(totals.size()));
     return f;
 }
 

@@ -63,6 +63,9 @@ public:
         float paymentSeconds = 0;          // one payment at one booth
         int32_t lanes = 0;
         core::BigInteger income;  // money per second
+        // The same before its truncation to whole money: what tells two
+        // small incomes apart.
+        core::BigInteger incomePerThousandSeconds;
     };
     struct NextLevel {
         Figures now, next;

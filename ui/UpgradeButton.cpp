@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/MathHelper.h"
 #include "data/GameConfig.h"
@@ -56,13 +57,35 @@ std::string Fill(std::string pattern, const std::string& a, const std::string& b
     if (auto at = pattern.find("{1}"); at != std::string::npos) pattern.replace(at, 3, b);
     return pattern;
 }
-// Seconds with one decimal, or two below one second so a small step shows.
-std::string Seconds(float s) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, s < 1.f ? "%.2f" : "%.1f", static_cast<double>(s));
-    return buf;
+// Seconds with one decimal (two below one second), more when that would
+// print the same figure on both sides of the arrow.
+std::pair<std::string, std::string> Seconds(float now, float next) {
+    auto text = [](float s, int decimals) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(s));
+        return std::string(buf);
+    };
+    int decimals = now < 1.f ? 2 : 1;
+    while (decimals < 3 && now != next && text(now, decimals) == text(next, decimals)) ++decimals;
+    return {text(now, decimals), text(next, decimals)};
 }
 std::string Money(const core::BigInteger& v) { return "$" + MathHelper::ConvertToEngineeringNotation(v, 3, 3); }
+// Whole money, or cents when a small income would read the same on both
+// sides of the arrow ("$2/s -> $2/s" though the next level pays more).
+std::pair<std::string, std::string> Income(const Upgrade::Figures& now, const Upgrade::Figures& next) {
+    std::pair<std::string, std::string> whole{Money(now.income), Money(next.income)};
+    if (whole.first != whole.second || now.incomePerThousandSeconds == next.incomePerThousandSeconds ||
+        next.income >= core::BigInteger(1000))
+        return whole;
+    auto cents = [](const core::BigInteger& perThousand) {
+        const core::BigInteger c = perThousand / core::BigInteger(10);
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "$%s.%02d", (c / core::BigInteger(100)).ToString().c_str(),
+                      static_cast<int>((c % core::BigInteger(100)).ToDouble()));
+        return std::string(buf);
+    };
+    return {cents(now.incomePerThousandSeconds), cents(next.incomePerThousandSeconds)};
+}
 }  // namespace
 
 std::string UpgradeButton::NextLevelCaption() const {
@@ -73,12 +96,18 @@ std::string UpgradeButton::NextLevelCaption() const {
     switch (m_upgradeType) {
         case UpgradeType::UnlockedVehicle: return Tr("upgrade.next.vehicle");
         case UpgradeType::UnlockedLanes: return Tr("upgrade.next.lane");
-        case UpgradeType::SpawnRate:
-            return Fill(Tr("upgrade.next.traffic"), Seconds(n.now.secondsBetweenVehicles),
-                        Seconds(n.next.secondsBetweenVehicles));
-        case UpgradeType::TollTier:
-            return Fill(Tr("upgrade.next.booth"), Seconds(n.now.paymentSeconds), Seconds(n.next.paymentSeconds));
-        case UpgradeType::CashRate: return Fill(Tr("upgrade.next.income"), Money(n.now.income), Money(n.next.income));
+        case UpgradeType::SpawnRate: {
+            const auto [a, b] = Seconds(n.now.secondsBetweenVehicles, n.next.secondsBetweenVehicles);
+            return Fill(Tr("upgrade.next.traffic"), a, b);
+        }
+        case UpgradeType::TollTier: {
+            const auto [a, b] = Seconds(n.now.paymentSeconds, n.next.paymentSeconds);
+            return Fill(Tr("upgrade.next.booth"), a, b);
+        }
+        case UpgradeType::CashRate: {
+            const auto [a, b] = Income(n.now, n.next);
+            return Fill(Tr("upgrade.next.income"), a, b);
+        }
     }
     return {};
 }

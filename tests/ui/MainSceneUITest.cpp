@@ -1,6 +1,8 @@
 // The main scene's interface built for real: every popup opens, collects pay
 // exactly once and keep what was earned meanwhile, offline earnings follow
 // the 5-minute / 48-hour rules, and upgrade buttons buy (also while held).
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -280,8 +282,27 @@ TEST_F(MainSceneUITest, UpgradeRowsPromiseWhatTheNextLevelDelivers) {
         Step();
         Tap(up->m_upgradeButton.get());
         ASSERT_EQ(datas->GetUpgradeLevel(0, c.type), 1);
-        EXPECT_EQ(figures(up->m_nextText->text()).first, promised.second)
-            << before << " then " << up->m_nextText->text();
+        // The same figure, though it may now be told to more decimals.
+        const std::string now = figures(up->m_nextText->text()).first;
+        auto decimals = [](const std::string& f) {
+            const size_t dot = f.find('.');
+            return dot == std::string::npos ? size_t(0) : f.size() - dot - 1;
+        };
+        if (now.find_first_of("KMBTQa") != std::string::npos ||
+            promised.second.find_first_of("KMBTQa") != std::string::npos)
+            EXPECT_EQ(now, promised.second) << before << " then " << up->m_nextText->text();
+        else
+            EXPECT_NEAR(std::stod(now), std::stod(promised.second),
+                        std::pow(10.0, -double(std::min(decimals(now), decimals(promised.second)))))
+                << before << " then " << up->m_nextText->text();
+        // What one row bought changes the others' figures: none may then
+        // read the same on both sides of its arrow.
+        for (auto* b : engine::GameObject::FindObjectsOfType<MS::UI::UpgradeButton>()) {
+            const std::string caption = b->m_nextText ? b->m_nextText->text() : std::string();
+            if (caption.find("\xE2\x86\x92") == std::string::npos) continue;
+            const auto other = figures(caption);
+            EXPECT_NE(other.first, other.second) << Game::UpgradeTypeName(b->m_upgradeType) << ": " << caption;
+        }
     }
 }
 
