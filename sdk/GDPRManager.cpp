@@ -2,7 +2,6 @@
 #include "sdk/GDPRManager.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "engine/core/Prefs.h"
 #include "engine/net/Region.h"
@@ -15,20 +14,8 @@ const std::array<std::string, 30> GDPRManager::gdpr_zones = {
     "IE", "IT", "LT", "LU", "LV", "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK", "UK", "GB",
 };
 
-namespace {
-std::optional<std::string>& CachedRegion() {
-    static std::optional<std::string> region;
-    return region;
-}
-}  // namespace
-
-const std::string& GDPRManager::isoRegion() {
-    auto& cached = CachedRegion();
-    if (!cached) cached = engine::Region::Current();
-    return *cached;
-}
-
-void GDPRManager::ResetRegionForTests() { CachedRegion().reset(); }
+// Asked once, when the consent state is made: nothing to keep between runs.
+std::string GDPRManager::isoRegion() { return engine::Region::Current(); }
 
 bool GDPRManager::IsConsentRegion(std::string_view region) {
     return std::find(gdpr_zones.begin(), gdpr_zones.end(), region) != gdpr_zones.end();

@@ -22,7 +22,7 @@ public:
     // Regions where consent is needed.
     static const std::array<std::string, 30> gdpr_zones;
     // The device's two-letter region code, read once on first use.
-    static const std::string& isoRegion();
+    static std::string isoRegion();
 
     GDPRState userState = GDPRState::UNKNOWN;
     GDPRHandler* handler = nullptr;
@@ -38,8 +38,6 @@ public:
     void SetHandler(GDPRHandler* pHandler) { handler = pHandler; }
 
     static bool IsConsentRegion(std::string_view region);
-    // Reads the region again on the next use (tests change it).
-    static void ResetRegionForTests();
 };
 
 }  // namespace SDKBundle

@@ -60,7 +60,6 @@
 #include "scenes/ProcessState.h"
 #include "scenes/screens/ScreenCatalog.h"
 #include "sdk/GDPRController.h"
-#include "sdk/GDPRManager.h"
 #include "sdk/sim/SimAnalyticsService.h"
 #include "sdk/sim/SimAttribution.h"
 #include "sdk/sim/SimSocialAnalytics.h"
@@ -505,7 +504,6 @@ int Run(const SimOptions& o) {
     engine::Clock::SetForTests(kStartUtc);
     engine::Reachability::SetOverrideForTests(true);
     engine::Region::SetOverrideForTests("US");
-    SDKBundle::GDPRManager::ResetRegionForTests();
 
     // The same check the start-up scene makes, with the message on the
     // command line instead of the log.

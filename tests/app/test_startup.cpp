@@ -78,16 +78,12 @@ protected:
         m_run.reset();
         Game::Settings::ResetValues();
         engine::Region::SetOverrideForTests(std::nullopt);
-        SDKBundle::GDPRManager::ResetRegionForTests();
         engine::Clock::SetForTests(std::nullopt);
         engine::Reachability::SetOverrideForTests(std::nullopt);
         engine::UrlOpener::hook = nullptr;
     }
 
-    void UseRegion(const char* region) {
-        engine::Region::SetOverrideForTests(std::string(region));
-        SDKBundle::GDPRManager::ResetRegionForTests();
-    }
+    void UseRegion(const char* region) { engine::Region::SetOverrideForTests(std::string(region)); }
 
     // Steps until the condition holds (bounded so a fault fails, not hangs).
     bool StepUntil(const std::function<bool()>& cond, int maxFrames = 600) {

@@ -90,7 +90,6 @@ protected:
         engine::Engine::StartFreshWorld();
         Game::Settings::ResetValues();
         engine::Region::SetOverrideForTests(std::string("US"));
-        SDKBundle::GDPRManager::ResetRegionForTests();
         SDKBundle::CPLog::SetLogLevel(SDKBundle::CPLog::LogLevel::ALL);
         scenes::RegisterCrossPromoResources();
         engine::UrlOpener::hook = [this](const std::string& url) {
@@ -113,7 +112,6 @@ protected:
         engine::Clock::SetForTests(std::nullopt);
         engine::WebRequest::SetDefaultTimeouts(10, 30);
         engine::Region::SetOverrideForTests(std::nullopt);
-        SDKBundle::GDPRManager::ResetRegionForTests();
         Game::Settings::ResetValues();
         server.Stop();
     }

@@ -77,7 +77,6 @@ void GameRun::TearDown() {
     engine::Clock::SetForTests(std::nullopt);
     engine::Reachability::SetOverrideForTests(std::nullopt);
     engine::Region::SetOverrideForTests(std::nullopt);
-    SDKBundle::GDPRManager::ResetRegionForTests();
     Game::Settings::ResetValues();
     // Screenshots stay for a look when asked to.
     if (!std::getenv("TOLLWAY_E2E_KEEP")) {
@@ -102,7 +101,6 @@ void GameRun::Boot(const std::string& region) {
     engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
     engine::PlayerPrefs::Reload();
     engine::Region::SetOverrideForTests(region);
-    SDKBundle::GDPRManager::ResetRegionForTests();
 
     Game::Settings::ResetValues();
     Game::Settings::LoadFromContent();

@@ -101,14 +101,10 @@ protected:
         engine::Engine::StartFreshWorld();
         m_run.reset();
         engine::Region::SetOverrideForTests(std::nullopt);
-        SDKBundle::GDPRManager::ResetRegionForTests();
         Game::Settings::ResetValues();
     }
 
-    static void SetRegion(std::optional<std::string> region) {
-        engine::Region::SetOverrideForTests(std::move(region));
-        SDKBundle::GDPRManager::ResetRegionForTests();
-    }
+    static void SetRegion(std::optional<std::string> region) { engine::Region::SetOverrideForTests(std::move(region)); }
 
     bool Logged(engine::log::Level level, const std::string& text) const {
         for (const auto& [l, m] : logs) {
