@@ -127,7 +127,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 
 void GameManager::ShowGain(const core::BigInteger& amount, engine::Vec3 position) {
     if (!m_money) return;
-    std::erase_if(m_gainTexts, [](const GainText& g) { return !g.go; });
+    std::erase_if(m_gainTexts, [](const GainText& g) { return !g.go || !g.go->activeSelf(); });
     // The same booth paying again before its last text has left: one text.
     for (GainText& g : m_gainTexts) {
         const engine::Rect box = GainBox(g.go.get());
@@ -139,7 +139,7 @@ void GameManager::ShowGain(const core::BigInteger& amount, engine::Vec3 position
             return;
         }
     }
-    engine::GameObject* text = engine::Instantiate(m_money, nullptr, position);
+    engine::GameObject* text = TakeGainText(position);
     if (!text) return;
     if (auto* label = text->GetComponentInChildren<engine::ui::Text>(true)) label->SetText(GainWords(amount));
     if (speedMultiplier > 1) {
@@ -161,7 +161,23 @@ void GameManager::ShowGain(const core::BigInteger& amount, engine::Vec3 position
         if (!moved) break;
     }
     m_gainTexts.push_back({engine::Ref<engine::GameObject>(text), amount, position});
-    engine::Destroy(text, 1.1f);
+    engine::HideLater(text, 1.1f);
+}
+
+engine::GameObject* GameManager::TakeGainText(engine::Vec3 position) {
+    std::erase_if(m_gainTextPool, [](const engine::Ref<engine::GameObject>& g) { return !g; });
+    for (const auto& ref : m_gainTextPool) {
+        engine::GameObject* go = ref.get();
+        if (go->activeSelf()) continue;
+        // Taken again where a new one would stand in the frame's order.
+        engine::Renew(go);
+        go->transform().SetPosition(position);
+        go->SetActive(true);
+        return go;
+    }
+    engine::GameObject* go = engine::Instantiate(m_money, nullptr, position);
+    if (go) m_gainTextPool.emplace_back(go);
+    return go;
 }
 
 void GameManager::AddCurrency(const core::BigInteger& currencyToAdd) {
@@ -305,7 +321,7 @@ void GameManager::OnMissionPackClaimed(int32_t /*index*/) {
 void GameManager::CoinFx() {
     m_coinFx = !m_coinFx;
     CoinEffect.Invoke(m_coinFx);
-    Vehicle::coinFxActive() = !Vehicle::coinFxActive();
+    Vehicle::SetCoinFxActive(!Vehicle::CoinFxActive());
 }
 
 void GameManager::VipTimer() {

@@ -80,6 +80,20 @@ public:
     void OnMissionPackClaimed(int32_t index);
     void OnRewardedVideoAvailabilityChange(bool value);
     void VipTimer();
+    // The line's side of the VIP and new-vehicle requests: a lane asks, and
+    // the manager keeps its own flags.
+    bool VipWaiting() const { return waitingForVip; }
+    void VipSpawned() {
+        waitingForVip = false;
+        vipRunning = true;
+    }
+    void VipLeft() { vipRunning = false; }
+    // True once after a vehicle kind was unlocked: the next vehicle is of it.
+    bool TakeJustUnlockedVehicle() {
+        const bool was = justUnlockedVehicle;
+        justUnlockedVehicle = false;
+        return was;
+    }
 
     IMainPanel* mainPanel() const;
 
@@ -107,6 +121,10 @@ private:
         engine::Vec3 start;
     };
     std::vector<GainText> m_gainTexts;
+    // Every gain text made so far; one that has risen and gone is hidden and
+    // shown again for a later payment instead of a new one being made.
+    std::vector<engine::Ref<engine::GameObject>> m_gainTextPool;
+    engine::GameObject* TakeGainText(engine::Vec3 position);
     void ShowGain(const core::BigInteger& amount, engine::Vec3 position);
 };
 

@@ -152,15 +152,13 @@ void Toll::SpawnVehicle(bool _fromBulldozer, bool _onFocus) {
     GameManager* gm = GameManager::Instance();
     engine::GameObject* go = nullptr;
     int32_t kind = 0;
-    if (gm && gm->waitingForVip && m_farmIndex == SelectedFarm(m_services.datas()) && m_vip) {
+    if (gm && gm->VipWaiting() && m_farmIndex == SelectedFarm(m_services.datas()) && m_vip) {
         go = engine::Instantiate(m_vip, parent);
-        gm->waitingForVip = false;
-        gm->vipRunning = true;
+        gm->VipSpawned();
     } else {
         const int32_t unlocked = std::max(1, Upgrade::GetUnlockedVehicle(m_farmIndex));
-        if (gm && gm->justUnlockedVehicle) {
+        if (gm && gm->TakeJustUnlockedVehicle()) {
             kind = unlocked - 1;
-            gm->justUnlockedVehicle = false;
         } else {
             kind = engine::Random::Range(0, unlocked);
         }

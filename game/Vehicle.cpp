@@ -107,7 +107,7 @@ void Vehicle::Subscribe() {
 
 void Vehicle::Start() {
     Subscribe();
-    ToggleCoinFx(coinFxActive());
+    ToggleCoinFx(CoinFxActive());
 }
 
 void Vehicle::OnDestroy() {
@@ -116,7 +116,7 @@ void Vehicle::OnDestroy() {
     // A VIP that leaves the road without paying (station change, removal)
     // must let the VIP countdown run again.
     if (m_vip) {
-        if (GameManager* gm = GameManager::Instance()) gm->vipRunning = false;
+        if (GameManager* gm = GameManager::Instance()) gm->VipLeft();
     }
 }
 
@@ -321,7 +321,7 @@ void Vehicle::Push(engine::Vec3 _pos) {
 }
 
 void Vehicle::Remove() {
-    if (GameManager* gm = GameManager::Instance()) gm->vipRunning = false;
+    if (GameManager* gm = GameManager::Instance()) gm->VipLeft();
     Vehicle* ahead = previousVehicle.get();
     Vehicle* behind = nextVehicle.get();
     if (ahead) ahead->nextVehicle = behind;
@@ -332,7 +332,7 @@ void Vehicle::Remove() {
 
 void Vehicle::SetNotVIP() {
     if (!m_vip) return;
-    if (GameManager* gm = GameManager::Instance()) gm->vipRunning = false;
+    if (GameManager* gm = GameManager::Instance()) gm->VipLeft();
     m_vip = false;
     ToggleVipFxs(false);
     m_vipSubscription.Reset();

@@ -57,7 +57,8 @@ public:
     struct RunData {
         bool coinFxActive = false;
     };
-    static bool& coinFxActive() { return core::CurrentRun<RunData>().coinFxActive; }
+    static bool CoinFxActive() { return core::CurrentRun<RunData>().coinFxActive; }
+    static void SetCoinFxActive(bool on) { core::CurrentRun<RunData>().coinFxActive = on; }
 
     // ---- Fixed values of the component ----
     float m_baseMaxSpeed = 10;

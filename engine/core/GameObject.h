@@ -237,6 +237,14 @@ private:
 // Works on a GameObject (with its children) or a single Component; calling it
 // again is harmless. Null or already destroyed objects are ignored.
 void Destroy(Object* obj, float delaySeconds = 0);
+// Makes the object inactive after `delaySeconds`, at the point of the frame
+// where Destroy would have destroyed it: a pool that hides what it used to
+// destroy keeps the frames the same. A Destroy of the object wins.
+void HideLater(GameObject* go, float delaySeconds);
+// A pooled object taken again: its objects and components get fresh creation
+// numbers, so the frame phases and searches meet it where they would meet a
+// newly made one.
+void Renew(GameObject* go);
 // Tears down at once. For tests and teardown only: never call it on an object
 // whose hook is running further up the stack.
 void DestroyImmediate(Object* obj);

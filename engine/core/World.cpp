@@ -178,11 +178,65 @@ void World::RequestDestroy(Object* obj, float delay) {
     const double due = Time::timeAsDouble() + (delay > 0 ? static_cast<double>(delay) : 0.0);
     for (auto& p : m_pending) {
         if (p.target.get() == obj) {
-            if (due < p.due) p.due = due;  // the sooner request wins
+            if (p.hide || due < p.due) p.due = due;  // the sooner request wins; a destroy beats a hide
+            p.hide = false;
             return;
         }
     }
     m_pending.push_back({Ref<Object>(obj), due});
+}
+
+void World::RequestHide(GameObject* go, float delay) {
+    if (!go || !go->IsAlive()) return;
+    const double due = Time::timeAsDouble() + (delay > 0 ? static_cast<double>(delay) : 0.0);
+    for (auto& p : m_pending) {
+        if (p.target.get() == go) {
+            // A pooled object taken again before its hide: the new one counts.
+            if (p.hide) p.due = due;
+            return;
+        }
+    }
+    m_pending.push_back({Ref<Object>(go), due, true});
+}
+
+void World::Renew(GameObject* go) {
+    if (!go || go->m_destroying) return;
+    std::vector<GameObject*> objects;
+    std::vector<Component*> comps;
+    std::function<void(GameObject*)> collect = [&](GameObject* g) {
+        objects.push_back(g);
+        for (auto& c : g->m_components)
+            if (c && !c->m_destroying) comps.push_back(c.get());
+        for (Transform* ch : g->m_transform.children()) collect(ch->gameObject());
+    };
+    collect(go);
+    std::sort(objects.begin(), objects.end(),
+              [](const GameObject* a, const GameObject* b) { return a->m_index < b->m_index; });
+    std::sort(comps.begin(), comps.end(), [](const Component* a, const Component* b) { return a->m_seq < b->m_seq; });
+    for (GameObject* g : objects) {
+        const size_t idx = g->m_index;
+        if (idx >= m_objects.size() || m_objects[idx].get() != g) continue;
+        std::unique_ptr<GameObject> owned = std::move(m_objects[idx]);
+        ++m_deadObjects;
+        AddObject(std::move(owned));
+    }
+    for (Component* c : comps) {
+        const uint8_t listed = c->m_listed;
+        if (listed) {
+            Erase(m_startQueue, c);
+            Erase(m_updateList, c);
+            Erase(m_lateUpdateList, c);
+        }
+        if (c->m_index < m_components.size() && m_components[c->m_index] == c) {
+            m_components[c->m_index] = nullptr;
+            ++m_deadComponents;
+        }
+        AddComponent(c);
+        if (listed & m_startQueue.bit) Insert(m_startQueue, c);
+        if (listed & m_updateList.bit) Insert(m_updateList, c);
+        if (listed & m_lateUpdateList.bit) Insert(m_lateUpdateList, c);
+    }
+    MaybeCompact();
 }
 
 void World::RunDestroyPhase() {
@@ -190,20 +244,24 @@ void World::RunDestroyPhase() {
     // only stops a pathological chain from hanging the frame.
     for (int pass = 0; pass < 64; ++pass) {
         const double now = Time::timeAsDouble() + 1e-9;
-        std::vector<Ref<Object>> due;
+        std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> keep;
         for (auto& p : m_pending) {
             if (!p.target) continue;
             if (p.due <= now)
-                due.push_back(p.target);
+                due.push_back(p);
             else
                 keep.push_back(p);
         }
         m_pending = std::move(keep);
         if (due.empty()) break;
-        for (auto& r : due) {
-            Object* o = r.get();
+        for (auto& p : due) {
+            Object* o = p.target.get();
             if (!o) continue;
+            if (p.hide) {
+                static_cast<GameObject*>(o)->SetActive(false);
+                continue;
+            }
             if (auto* go = dynamic_cast<GameObject*>(o))
                 TearDown(go);
             else if (auto* c = dynamic_cast<Component*>(o))

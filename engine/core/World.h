@@ -18,6 +18,7 @@ namespace engine::detail {
 struct PendingDestroy {
     Ref<Object> target;
     double due;
+    bool hide = false;  // made inactive, not destroyed (a pooled object)
 };
 
 class World {
@@ -38,6 +39,10 @@ public:
     void RunDestroyPhase();
 
     void RequestDestroy(Object* obj, float delay);
+    void RequestHide(GameObject* go, float delay);
+    // Fresh creation numbers (and last places in the registry) for the
+    // subtree's objects and components, in their old order.
+    void Renew(GameObject* go);
     void TearDown(GameObject* go);
     void TearDown(Component* c);
     // Destroys every root object (scene ones only unless includePersistent).

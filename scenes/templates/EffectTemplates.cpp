@@ -69,6 +69,11 @@ class RiseAndFade : public Component {
 public:
     float riseSpeed = 1.4f;
     float lifetime = 1.1f;
+    // A gain text shown again for another payment rises from the start.
+    void OnEnable() override {
+        m_age = 0;
+        if (auto* t = gameObject()->GetComponentInChildren<Text>()) t->SetAlpha(1);
+    }
     void Update() override {
         m_age += Time::deltaTime();
         transform().localPosition.y += riseSpeed * Time::deltaTime();
