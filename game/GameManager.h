@@ -21,8 +21,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Tween.h"
 #include "engine/gfx/render/SpriteRenderer.h"
+#include "engine/gfx/ui/Text.h"
 #include "game/IMainPanel.h"
 
 namespace Game {
@@ -117,14 +119,20 @@ private:
     // adds to it, and one that would cover another rises above it.
     struct GainText {
         engine::Ref<engine::GameObject> go;
+        engine::Ref<engine::ui::Text> label;  // its words, looked up once
         core::BigInteger amount;
         engine::Vec3 start;
     };
     std::vector<GainText> m_gainTexts;
     // Every gain text made so far; one that has risen and gone is hidden and
     // shown again for a later payment instead of a new one being made.
-    std::vector<engine::Ref<engine::GameObject>> m_gainTextPool;
-    engine::GameObject* TakeGainText(engine::Vec3 position);
+    struct PooledGain {
+        engine::Ref<engine::GameObject> go;
+        engine::Ref<engine::ui::Text> label;
+        engine::Ref<engine::ParticleSystem> particles;
+    };
+    std::vector<PooledGain> m_gainTextPool;
+    PooledGain TakeGainText(engine::Vec3 position);
     void ShowGain(const core::BigInteger& amount, engine::Vec3 position);
 };
 

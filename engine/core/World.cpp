@@ -92,7 +92,7 @@ void World::Erase(PhaseList& list, Component* c) {
 
 void World::BecameActive(Component* c) {
     if (c->m_destroying || c->m_failed) return;
-    if (!c->m_started) Insert(m_startQueue, c);
+    if (!c->m_started || c->m_held) Insert(m_startQueue, c);
     if (c->m_hooks & kHookUpdate) Insert(m_updateList, c);
     if (c->m_hooks & kHookLateUpdate) Insert(m_lateUpdateList, c);
 }
@@ -149,6 +149,7 @@ void World::RunStart() {
         // Leaves the queue either way: an inactive one joins again when it
         // becomes active.
         Erase(list, c);
+        if (c->m_held && c->isActiveAndEnabled()) c->m_held = false;
         if (c->m_started || c->m_destroying || c->m_failed || !c->isActiveAndEnabled()) return;
         c->m_started = true;
         Ref<Component> alive(c);
@@ -161,7 +162,7 @@ void World::RunUpdate() {
     TOLLWAY_CHECK_LISTED(kHookUpdate, "Update");
     RunPhase(m_updateList, [this](PhaseList& list, Component* c) {
         if (c->m_destroying || c->m_failed || !c->isActiveAndEnabled()) return Erase(list, c);
-        if (c->m_started) SafeCall(c, "Update", [c] { c->Update(); });
+        if (c->m_started && !c->m_held) SafeCall(c, "Update", [c] { c->Update(); });
     });
 }
 
@@ -169,7 +170,7 @@ void World::RunLateUpdate() {
     TOLLWAY_CHECK_LISTED(kHookLateUpdate, "LateUpdate");
     RunPhase(m_lateUpdateList, [this](PhaseList& list, Component* c) {
         if (c->m_destroying || c->m_failed || !c->isActiveAndEnabled()) return Erase(list, c);
-        if (c->m_started) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
+        if (c->m_started && !c->m_held) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
     });
 }
 
@@ -232,7 +233,8 @@ void World::Renew(GameObject* go) {
             ++m_deadComponents;
         }
         AddComponent(c);
-        if (listed & m_startQueue.bit) Insert(m_startQueue, c);
+        if (c->m_started) c->m_held = true;
+        if ((listed & m_startQueue.bit) || (c->m_held && c->isActiveAndEnabled())) Insert(m_startQueue, c);
         if (listed & m_updateList.bit) Insert(m_updateList, c);
         if (listed & m_lateUpdateList.bit) Insert(m_lateUpdateList, c);
     }
