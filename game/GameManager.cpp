@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/gfx/Drawable.h"
 #include "engine/gfx/input/Input.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
@@ -171,6 +172,7 @@ GameManager::PooledGain GameManager::TakeGainText(engine::Vec3 position) {
         if (go->activeSelf()) continue;
         // Taken again where a new one would stand in the frame's order.
         engine::Renew(go);
+        engine::RenewDrawOrder(go);
         go->transform().SetPosition(position);
         go->SetActive(true);
         return pooled;

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/Drawable.h"
 #include "engine/gfx/render/Camera.h"
 #include "engine/gfx/ui/Canvas.h"
 #include "game/Alien.h"
@@ -169,7 +170,12 @@ void Toll::SpawnVehicle(bool _fromBulldozer, bool _onFocus) {
         // A kind beyond the templates still pays as its own kind; it borrows
         // the last picture rather than failing the spawn.
         const size_t model = std::min(static_cast<size_t>(kind), m_vehicleModels.size() - 1);
-        go = engine::Instantiate(m_vehicleModels[model], parent);
+        go = TakePooledVehicle(model);
+        if (!go) {
+            go = engine::Instantiate(m_vehicleModels[model], parent);
+            if (Vehicle* made = VehicleOf(go); made && made->gameObject() == go && !made->m_vip)
+                made->m_poolModel = static_cast<int32_t>(model);
+        }
     }
     Vehicle* vehicle = VehicleOf(go);
     if (!vehicle) {
@@ -198,6 +204,31 @@ void Toll::SpawnVehicle(bool _fromBulldozer, bool _onFocus) {
     m_lastSpawnedVehicle = vehicle;
     if (!_fromBulldozer) QueueUdpdate(-1);
     SetNextVehicleTime();
+}
+
+engine::GameObject* Toll::TakePooledVehicle(size_t model) {
+    if (model >= m_vehiclePool.size()) return nullptr;
+    auto& pool = m_vehiclePool[model];
+    while (!pool.empty()) {
+        Vehicle* vehicle = pool.back().get();
+        pool.pop_back();
+        if (!vehicle) continue;
+        engine::GameObject* go = vehicle->gameObject();
+        // Where a new one would stand in the frame's order.
+        engine::Renew(go);
+        engine::RenewDrawOrder(go);
+        go->SetActive(true);
+        vehicle->PrepareReuse();
+        return go;
+    }
+    return nullptr;
+}
+
+void Toll::TakeBack(Vehicle* _vehicle) {
+    if (!_vehicle || _vehicle->m_poolModel < 0) return;
+    const auto model = static_cast<size_t>(_vehicle->m_poolModel);
+    if (model >= m_vehiclePool.size()) m_vehiclePool.resize(model + 1);
+    m_vehiclePool[model].emplace_back(_vehicle);
 }
 
 void Toll::QueueUdpdate(int32_t _delta) {

@@ -41,7 +41,56 @@ void Vehicle::CaptureParts() {
     if (!m_animator) m_animator = GetComponent<engine::Animator>();
 }
 
-void Vehicle::Awake() { CaptureParts(); }
+void Vehicle::Awake() {
+    CaptureParts();
+    m_madeScale = transform().localScale;
+    // The template starts some effects (the exhaust); a vehicle taken again
+    // from the pool starts them again.
+    for (auto* ps : gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true))
+        if (ps->isEmitting()) m_playingWhenMade.emplace_back(ps);
+}
+
+void Vehicle::PrepareReuse() {
+    transform().localPosition = engine::Vec3{};
+    transform().localRotation = 0;
+    transform().localScale = m_madeScale;
+    // The handles to this object's own parts went none when it left.
+    m_spriteRenderer = GetComponent<engine::SpriteRenderer>();
+    m_animator = GetComponent<engine::Animator>();
+    if (m_animator) {
+        m_animator->SetBool("onScreen", false);
+        m_animator->SetBool("Pushed", false);
+        m_animator->SetFloat("Speed", 0);
+    }
+    m_speed = 0;
+    m_maxSpeed = m_baseMaxSpeed;
+    m_acceleration = m_baseAcceleration;
+    m_currentA = 0;
+    previousVehicle.reset();
+    nextVehicle.reset();
+    m_stuck = false;
+    m_lifeSpan = 0;
+    m_state = State::Running;
+    m_fast = false;
+    m_offscreen = true;
+    m_goldenBooster = false;
+    m_buldozerBooster = false;
+    m_buldozer = false;
+    m_hasPaid = false;
+    for (auto& ps : m_playingWhenMade)
+        if (ps) ps->Play(false);
+    // What a new vehicle's first frame does.
+    ToggleCoinFx(CoinFxActive());
+}
+
+void Vehicle::OnDisable() {
+    if (!m_releasing) return;
+    m_releasing = false;
+    m_subscriptions.Clear();
+    m_vipSubscription.Reset();
+    m_subscribed = false;
+    if (Toll* toll = m_toll.get()) toll->TakeBack(this);
+}
 
 void Vehicle::Init(Toll* _toll, std::shared_ptr<WayPoint> _payingWayPoint, std::shared_ptr<WayPoint> _exitWayPoint,
                    int32_t _level, Vehicle* _previousVehicle, bool _bulldozer, bool _fromBulldozer) {
@@ -420,6 +469,15 @@ void Vehicle::ToggleVipFxs(bool videoAvailable) {
     if (m_vipAnimator) m_vipAnimator->SetBool("vipOn", videoAvailable);
 }
 
-void Vehicle::DestroySelf() { engine::Destroy(gameObject()); }
+void Vehicle::DestroySelf() {
+    if (m_poolModel >= 0 && m_toll && !m_releasing) {
+        // Where a destroy would take it: the end of the frame, every handle
+        // to it going none then.
+        m_releasing = true;
+        engine::HideLater(gameObject(), 0, true);
+        return;
+    }
+    if (!m_releasing) engine::Destroy(gameObject());
+}
 
 }  // namespace Game

@@ -136,7 +136,9 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 void Destroy(Object* obj, float delaySeconds) { World::Get().RequestDestroy(obj, delaySeconds); }
 
-void HideLater(GameObject* go, float delaySeconds) { World::Get().RequestHide(go, delaySeconds); }
+void HideLater(GameObject* go, float delaySeconds, bool retireHandles) {
+    World::Get().RequestHide(go, delaySeconds, retireHandles);
+}
 
 void Renew(GameObject* go) { World::Get().Renew(go); }
 

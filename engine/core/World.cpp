@@ -187,21 +187,26 @@ void World::RequestDestroy(Object* obj, float delay) {
     m_pending.push_back({Ref<Object>(obj), due});
 }
 
-void World::RequestHide(GameObject* go, float delay) {
+void World::RequestHide(GameObject* go, float delay, bool retireHandles) {
     if (!go || !go->IsAlive()) return;
     const double due = Time::timeAsDouble() + (delay > 0 ? static_cast<double>(delay) : 0.0);
     for (auto& p : m_pending) {
         if (p.target.get() == go) {
             // A pooled object taken again before its hide: the new one counts.
-            if (p.hide) p.due = due;
+            if (p.hide) {
+                p.due = due;
+                p.retire = retireHandles;
+            }
             return;
         }
     }
-    m_pending.push_back({Ref<Object>(go), due, true});
+    m_pending.push_back({Ref<Object>(go), due, true, retireHandles});
 }
 
 void World::Renew(GameObject* go) {
     if (!go || go->m_destroying) return;
+    // A new object is its parent's last child.
+    go->m_transform.SetAsLastSibling();
     std::vector<GameObject*> objects;
     std::vector<Component*> comps;
     std::function<void(GameObject*)> collect = [&](GameObject* g) {
@@ -261,7 +266,14 @@ void World::RunDestroyPhase() {
             Object* o = p.target.get();
             if (!o) continue;
             if (p.hide) {
-                static_cast<GameObject*>(o)->SetActive(false);
+                auto* go = static_cast<GameObject*>(o);
+                if (p.retire) {
+                    // Handles go none before any hook runs, as in a teardown.
+                    go->RetireHandles();
+                    for (auto& c : go->m_components)
+                        if (c) c->RetireHandles();
+                }
+                go->SetActive(false);
                 continue;
             }
             if (auto* go = dynamic_cast<GameObject*>(o))

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -90,6 +91,24 @@ void ScreenOverlay::UnregisterOverlay() {
     if (!m_registered) return;
     RemoveFrom(OverlayList(), this);
     m_registered = false;
+}
+
+void WorldDrawable::RenewSerial() { m_serial = g_nextSerial++; }
+void ScreenOverlay::RenewSerial() { m_serial = g_nextSerial++; }
+
+void RenewDrawOrder(GameObject* root) {
+    if (!root) return;
+    std::vector<WorldDrawable*> world;
+    std::vector<ScreenOverlay*> overlays;
+    for (Component* c : root->GetComponentsInChildren<Component>(true)) {
+        if (auto* d = dynamic_cast<WorldDrawable*>(c)) world.push_back(d);
+        if (auto* o = dynamic_cast<ScreenOverlay*>(c)) overlays.push_back(o);
+    }
+    auto bySerial = [](const auto* a, const auto* b) { return a->creationSerial() < b->creationSerial(); };
+    std::sort(world.begin(), world.end(), bySerial);
+    std::sort(overlays.begin(), overlays.end(), bySerial);
+    for (WorldDrawable* d : world) d->RenewSerial();
+    for (ScreenOverlay* o : overlays) o->RenewSerial();
 }
 
 std::vector<WorldDrawable*> SortedWorldDrawables() {

@@ -72,7 +72,8 @@ public:
     // A gain text shown again for another payment rises from the start.
     void OnEnable() override {
         m_age = 0;
-        if (auto* t = gameObject()->GetComponentInChildren<Text>()) t->SetAlpha(1);
+        // The label is a child, not yet shown again while this runs.
+        if (auto* t = gameObject()->GetComponentInChildren<Text>(true)) t->SetAlpha(1);
     }
     void Update() override {
         m_age += Time::deltaTime();
