@@ -167,12 +167,12 @@ void GameManager::ShowGain(const core::BigInteger& amount, engine::Vec3 position
 
 GameManager::PooledGain GameManager::TakeGainText(engine::Vec3 position) {
     std::erase_if(m_gainTextPool, [](const PooledGain& g) { return !g.go; });
-    for (const PooledGain& pooled : m_gainTextPool) {
+    for (PooledGain& pooled : m_gainTextPool) {
         engine::GameObject* go = pooled.go.get();
         if (go->activeSelf()) continue;
         // Taken again where a new one would stand in the frame's order.
         engine::Renew(go);
-        engine::RenewDrawOrder(go);
+        engine::RenewDrawOrder(pooled.drawables);
         go->transform().SetPosition(position);
         go->SetActive(true);
         return pooled;
@@ -182,6 +182,7 @@ GameManager::PooledGain GameManager::TakeGainText(engine::Vec3 position) {
         made.go = go;
         made.label = go->GetComponentInChildren<engine::ui::Text>(true);
         made.particles = go->GetComponentInChildren<engine::ParticleSystem>(true);
+        made.drawables = engine::WorldDrawablesOf(go);
         m_gainTextPool.push_back(made);
     }
     return made;

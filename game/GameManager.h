@@ -23,6 +23,7 @@
 #include "engine/core/Template.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Tween.h"
+#include "engine/gfx/Drawable.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "engine/gfx/ui/Text.h"
 #include "game/IMainPanel.h"
@@ -130,6 +131,7 @@ private:
         engine::Ref<engine::GameObject> go;
         engine::Ref<engine::ui::Text> label;
         engine::Ref<engine::ParticleSystem> particles;
+        std::vector<engine::WorldDrawable*> drawables;
     };
     std::vector<PooledGain> m_gainTextPool;
     PooledGain TakeGainText(engine::Vec3 position);

@@ -13,7 +13,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/gfx/Drawable.h"
 #include "engine/gfx/render/Camera.h"
 #include "engine/gfx/ui/Canvas.h"
 #include "game/Alien.h"
@@ -216,7 +215,6 @@ engine::GameObject* Toll::TakePooledVehicle(size_t model) {
         engine::GameObject* go = vehicle->gameObject();
         // Where a new one would stand in the frame's order.
         engine::Renew(go);
-        engine::RenewDrawOrder(go);
         go->SetActive(true);
         vehicle->PrepareReuse();
         return go;

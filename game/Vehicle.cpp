@@ -51,6 +51,9 @@ void Vehicle::Awake() {
 }
 
 void Vehicle::PrepareReuse() {
+    // Drawn where a new vehicle would be.
+    if (m_drawables.empty()) m_drawables = engine::WorldDrawablesOf(gameObject());
+    engine::RenewDrawOrder(m_drawables);
     transform().localPosition = engine::Vec3{};
     transform().localRotation = 0;
     transform().localScale = m_madeScale;

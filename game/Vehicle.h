@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "engine/fx/Animator.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/gfx/Drawable.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "engine/gfx/ui/EventHandlers.h"
 #include "game/IGameClickable.h"
@@ -166,6 +167,7 @@ private:
     bool m_releasing = false;
     engine::Vec3 m_madeScale{1, 1, 1};
     std::vector<engine::Ref<engine::ParticleSystem>> m_playingWhenMade;
+    std::vector<engine::WorldDrawable*> m_drawables;  // its own, looked up at the first reuse
 };
 
 }  // namespace Game

@@ -96,18 +96,31 @@ void ScreenOverlay::UnregisterOverlay() {
 void WorldDrawable::RenewSerial() { m_serial = g_nextSerial++; }
 void ScreenOverlay::RenewSerial() { m_serial = g_nextSerial++; }
 
+namespace {
+bool BySerial(const auto* a, const auto* b) { return a->creationSerial() < b->creationSerial(); }
+}  // namespace
+
+std::vector<WorldDrawable*> WorldDrawablesOf(GameObject* root) {
+    std::vector<WorldDrawable*> out;
+    if (!root) return out;
+    for (Component* c : root->GetComponentsInChildren<Component>(true))
+        if (auto* d = dynamic_cast<WorldDrawable*>(c)) out.push_back(d);
+    return out;
+}
+
+void RenewDrawOrder(std::vector<WorldDrawable*>& drawables) {
+    std::sort(drawables.begin(), drawables.end(), [](auto* a, auto* b) { return BySerial(a, b); });
+    for (WorldDrawable* d : drawables) d->RenewSerial();
+}
+
 void RenewDrawOrder(GameObject* root) {
     if (!root) return;
-    std::vector<WorldDrawable*> world;
+    std::vector<WorldDrawable*> world = WorldDrawablesOf(root);
     std::vector<ScreenOverlay*> overlays;
-    for (Component* c : root->GetComponentsInChildren<Component>(true)) {
-        if (auto* d = dynamic_cast<WorldDrawable*>(c)) world.push_back(d);
+    for (Component* c : root->GetComponentsInChildren<Component>(true))
         if (auto* o = dynamic_cast<ScreenOverlay*>(c)) overlays.push_back(o);
-    }
-    auto bySerial = [](const auto* a, const auto* b) { return a->creationSerial() < b->creationSerial(); };
-    std::sort(world.begin(), world.end(), bySerial);
-    std::sort(overlays.begin(), overlays.end(), bySerial);
-    for (WorldDrawable* d : world) d->RenewSerial();
+    RenewDrawOrder(world);
+    std::sort(overlays.begin(), overlays.end(), [](auto* a, auto* b) { return BySerial(a, b); });
     for (ScreenOverlay* o : overlays) o->RenewSerial();
 }
 

@@ -86,6 +86,10 @@ private:
 // creation serials, in their old order, so it draws where a newly made one
 // would (goes with engine::Renew).
 void RenewDrawOrder(GameObject* root);
+// The same for an object taken again and again: its world drawables looked
+// up once (WorldDrawablesOf), renewed in their old order.
+std::vector<WorldDrawable*> WorldDrawablesOf(GameObject* root);
+void RenewDrawOrder(std::vector<WorldDrawable*>& drawables);
 
 // The current draw lists, already sorted in draw order (first = bottom).
 // The interface toolkit walks the overlays in reverse for raycasts.
