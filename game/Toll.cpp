@@ -224,6 +224,11 @@ engine::GameObject* Toll::TakePooledVehicle(size_t model) {
 
 void Toll::TakeBack(Vehicle* _vehicle) {
     if (!_vehicle || _vehicle->m_poolModel < 0) return;
+    if (!m_focused) {
+        // It left as its station left the screen.
+        engine::Destroy(_vehicle->gameObject());
+        return;
+    }
     const auto model = static_cast<size_t>(_vehicle->m_poolModel);
     if (model >= m_vehiclePool.size()) m_vehiclePool.resize(model + 1);
     m_vehiclePool[model].emplace_back(_vehicle);
@@ -441,6 +446,10 @@ void Toll::Focus(bool _focused) {
         for (int32_t spawned = 0; static_cast<float>(spawned) < m_outVehicles; ++spawned) SpawnVehicle(false, true);
     } else {
         onFarmFocusChange.Invoke(false);
+        for (auto& pool : m_vehiclePool)
+            for (auto& vehicle : pool)
+                if (vehicle) engine::Destroy(vehicle->gameObject());
+        m_vehiclePool.clear();
         if (m_bulldozerRunning) {
             m_autoStepTime = 0;
             m_waitingForAction = false;

@@ -445,7 +445,10 @@ void Vehicle::StartBuldozerEvent() {
 }
 
 void Vehicle::FocusChange(bool _focus) {
-    if (!_focus) DestroySelf();
+    if (_focus) return;
+    // The station leaves the screen: its lane keeps no pool while off it.
+    if (!m_releasing) m_poolModel = -1;
+    DestroySelf();
 }
 
 void Vehicle::FeverToggle(bool isActive) {
