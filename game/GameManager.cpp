@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/gfx/Drawable.h"
 #include "engine/gfx/input/Input.h"
 #include "engine/gfx/ui/RectTransform.h"
 #include "engine/gfx/ui/Text.h"
@@ -106,8 +107,7 @@ std::string GainWords(const core::BigInteger& amount) {
 
 // The box of a gain text in world units. Its words fit inside (the label
 // shrinks to fit), so no font is needed to know where they are.
-engine::Rect GainBox(engine::GameObject* go) {
-    auto* label = go->GetComponentInChildren<engine::ui::Text>(true);
+engine::Rect GainBox(const engine::ui::Text* label) {
     auto* rt = label ? engine::ui::RectTransform::Of(label->gameObject()) : nullptr;
     if (!rt) return {};
     const auto c = rt->GetWorldCorners();
@@ -127,30 +127,31 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 
 void GameManager::ShowGain(const core::BigInteger& amount, engine::Vec3 position) {
     if (!m_money) return;
-    std::erase_if(m_gainTexts, [](const GainText& g) { return !g.go; });
+    std::erase_if(m_gainTexts, [](const GainText& g) { return !g.go || !g.go->activeSelf(); });
     // The same booth paying again before its last text has left: one text.
     for (GainText& g : m_gainTexts) {
-        const engine::Rect box = GainBox(g.go.get());
+        const engine::Rect box = GainBox(g.label.get());
         const engine::Vec3 at = g.go->transform().position();
         if (std::abs(g.start.x - position.x) < 0.05f && std::abs(g.start.y - position.y) < 0.05f &&
             at.y - g.start.y < box.h) {
             g.amount = g.amount + amount;
-            if (auto* label = g.go->GetComponentInChildren<engine::ui::Text>(true)) label->SetText(GainWords(g.amount));
+            if (auto* label = g.label.get()) label->SetText(GainWords(g.amount));
             return;
         }
     }
-    engine::GameObject* text = engine::Instantiate(m_money, nullptr, position);
+    const PooledGain taken = TakeGainText(position);
+    engine::GameObject* text = taken.go.get();
     if (!text) return;
-    if (auto* label = text->GetComponentInChildren<engine::ui::Text>(true)) label->SetText(GainWords(amount));
+    if (auto* label = taken.label.get()) label->SetText(GainWords(amount));
     if (speedMultiplier > 1) {
-        if (auto* ps = text->GetComponentInChildren<engine::ParticleSystem>(true)) ps->Play();
+        if (auto* ps = taken.particles.get()) ps->Play();
     }
     // A neighbouring booth's text in the way: start just above it.
     for (int pass = 0; pass < 4; ++pass) {
         bool moved = false;
-        const engine::Rect mine = GainBox(text);
+        const engine::Rect mine = GainBox(taken.label.get());
         for (const GainText& g : m_gainTexts) {
-            const engine::Rect other = GainBox(g.go.get());
+            const engine::Rect other = GainBox(g.label.get());
             if (!Overlap(mine, other)) continue;
             engine::Vec3 p = text->transform().position();
             p.y += other.y + other.h - mine.y + 0.02f;
@@ -160,8 +161,31 @@ void GameManager::ShowGain(const core::BigInteger& amount, engine::Vec3 position
         }
         if (!moved) break;
     }
-    m_gainTexts.push_back({engine::Ref<engine::GameObject>(text), amount, position});
-    engine::Destroy(text, 1.1f);
+    m_gainTexts.push_back({taken.go, taken.label, amount, position});
+    engine::HideLater(text, 1.1f);
+}
+
+GameManager::PooledGain GameManager::TakeGainText(engine::Vec3 position) {
+    std::erase_if(m_gainTextPool, [](const PooledGain& g) { return !g.go; });
+    for (PooledGain& pooled : m_gainTextPool) {
+        engine::GameObject* go = pooled.go.get();
+        if (go->activeSelf()) continue;
+        // Taken again where a new one would stand in the frame's order.
+        engine::Renew(go);
+        engine::RenewDrawOrder(pooled.drawables);
+        go->transform().SetPosition(position);
+        go->SetActive(true);
+        return pooled;
+    }
+    PooledGain made;
+    if (engine::GameObject* go = engine::Instantiate(m_money, nullptr, position)) {
+        made.go = go;
+        made.label = go->GetComponentInChildren<engine::ui::Text>(true);
+        made.particles = go->GetComponentInChildren<engine::ParticleSystem>(true);
+        made.drawables = engine::WorldDrawablesOf(go);
+        m_gainTextPool.push_back(made);
+    }
+    return made;
 }
 
 void GameManager::AddCurrency(const core::BigInteger& currencyToAdd) {
@@ -305,7 +329,7 @@ void GameManager::OnMissionPackClaimed(int32_t /*index*/) {
 void GameManager::CoinFx() {
     m_coinFx = !m_coinFx;
     CoinEffect.Invoke(m_coinFx);
-    Vehicle::coinFxActive() = !Vehicle::coinFxActive();
+    Vehicle::SetCoinFxActive(!Vehicle::CoinFxActive());
 }
 
 void GameManager::VipTimer() {

@@ -21,8 +21,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Tween.h"
+#include "engine/gfx/Drawable.h"
 #include "engine/gfx/render/SpriteRenderer.h"
+#include "engine/gfx/ui/Text.h"
 #include "game/IMainPanel.h"
 
 namespace Game {
@@ -80,6 +83,20 @@ public:
     void OnMissionPackClaimed(int32_t index);
     void OnRewardedVideoAvailabilityChange(bool value);
     void VipTimer();
+    // The line's side of the VIP and new-vehicle requests: a lane asks, and
+    // the manager keeps its own flags.
+    bool VipWaiting() const { return waitingForVip; }
+    void VipSpawned() {
+        waitingForVip = false;
+        vipRunning = true;
+    }
+    void VipLeft() { vipRunning = false; }
+    // True once after a vehicle kind was unlocked: the next vehicle is of it.
+    bool TakeJustUnlockedVehicle() {
+        const bool was = justUnlockedVehicle;
+        justUnlockedVehicle = false;
+        return was;
+    }
 
     IMainPanel* mainPanel() const;
 
@@ -103,10 +120,21 @@ private:
     // adds to it, and one that would cover another rises above it.
     struct GainText {
         engine::Ref<engine::GameObject> go;
+        engine::Ref<engine::ui::Text> label;  // its words, looked up once
         core::BigInteger amount;
         engine::Vec3 start;
     };
     std::vector<GainText> m_gainTexts;
+    // Every gain text made so far; one that has risen and gone is hidden and
+    // shown again for a later payment instead of a new one being made.
+    struct PooledGain {
+        engine::Ref<engine::GameObject> go;
+        engine::Ref<engine::ui::Text> label;
+        engine::Ref<engine::ParticleSystem> particles;
+        std::vector<engine::WorldDrawable*> drawables;
+    };
+    std::vector<PooledGain> m_gainTextPool;
+    PooledGain TakeGainText(engine::Vec3 position);
     void ShowGain(const core::BigInteger& amount, engine::Vec3 position);
 };
 

@@ -152,15 +152,13 @@ void Toll::SpawnVehicle(bool _fromBulldozer, bool _onFocus) {
     GameManager* gm = GameManager::Instance();
     engine::GameObject* go = nullptr;
     int32_t kind = 0;
-    if (gm && gm->waitingForVip && m_farmIndex == SelectedFarm(m_services.datas()) && m_vip) {
+    if (gm && gm->VipWaiting() && m_farmIndex == SelectedFarm(m_services.datas()) && m_vip) {
         go = engine::Instantiate(m_vip, parent);
-        gm->waitingForVip = false;
-        gm->vipRunning = true;
+        gm->VipSpawned();
     } else {
         const int32_t unlocked = std::max(1, Upgrade::GetUnlockedVehicle(m_farmIndex));
-        if (gm && gm->justUnlockedVehicle) {
+        if (gm && gm->TakeJustUnlockedVehicle()) {
             kind = unlocked - 1;
-            gm->justUnlockedVehicle = false;
         } else {
             kind = engine::Random::Range(0, unlocked);
         }
@@ -171,7 +169,12 @@ void Toll::SpawnVehicle(bool _fromBulldozer, bool _onFocus) {
         // A kind beyond the templates still pays as its own kind; it borrows
         // the last picture rather than failing the spawn.
         const size_t model = std::min(static_cast<size_t>(kind), m_vehicleModels.size() - 1);
-        go = engine::Instantiate(m_vehicleModels[model], parent);
+        go = TakePooledVehicle(model);
+        if (!go) {
+            go = engine::Instantiate(m_vehicleModels[model], parent);
+            if (Vehicle* made = VehicleOf(go); made && made->gameObject() == go && !made->m_vip)
+                made->m_poolModel = static_cast<int32_t>(model);
+        }
     }
     Vehicle* vehicle = VehicleOf(go);
     if (!vehicle) {
@@ -200,6 +203,35 @@ void Toll::SpawnVehicle(bool _fromBulldozer, bool _onFocus) {
     m_lastSpawnedVehicle = vehicle;
     if (!_fromBulldozer) QueueUdpdate(-1);
     SetNextVehicleTime();
+}
+
+engine::GameObject* Toll::TakePooledVehicle(size_t model) {
+    if (model >= m_vehiclePool.size()) return nullptr;
+    auto& pool = m_vehiclePool[model];
+    while (!pool.empty()) {
+        Vehicle* vehicle = pool.back().get();
+        pool.pop_back();
+        if (!vehicle) continue;
+        engine::GameObject* go = vehicle->gameObject();
+        // Where a new one would stand in the frame's order.
+        engine::Renew(go);
+        go->SetActive(true);
+        vehicle->PrepareReuse();
+        return go;
+    }
+    return nullptr;
+}
+
+void Toll::TakeBack(Vehicle* _vehicle) {
+    if (!_vehicle || _vehicle->m_poolModel < 0) return;
+    if (!m_focused) {
+        // It left as its station left the screen.
+        engine::Destroy(_vehicle->gameObject());
+        return;
+    }
+    const auto model = static_cast<size_t>(_vehicle->m_poolModel);
+    if (model >= m_vehiclePool.size()) m_vehiclePool.resize(model + 1);
+    m_vehiclePool[model].emplace_back(_vehicle);
 }
 
 void Toll::QueueUdpdate(int32_t _delta) {
@@ -418,6 +450,10 @@ void Toll::Focus(bool _focused) {
         for (int32_t spawned = 0; static_cast<float>(spawned) < m_outVehicles; ++spawned) SpawnVehicle(false, true);
     } else {
         onFarmFocusChange.Invoke(false);
+        for (auto& pool : m_vehiclePool)
+            for (auto& vehicle : pool)
+                if (vehicle) engine::Destroy(vehicle->gameObject());
+        m_vehiclePool.clear();
         if (m_bulldozerRunning) {
             m_autoStepTime = 0;
             m_waitingForAction = false;

@@ -130,6 +130,8 @@ public:
     void StartBuldozerEvent();
     void GetBoostersEffects(Boosters::BoosterType type);
     bool SpawnZoneIsFree() const;
+    // A vehicle of this lane that left the road, kept for a later spawn.
+    void TakeBack(Vehicle* _vehicle);
 
     void Awake() override;
     void Start() override;
@@ -158,6 +160,9 @@ private:
 
     engine::SubscriptionBag m_subscriptions;
     engine::Subscription m_buldozerSubscription;
+    // Hidden vehicles by template, shown again instead of making new ones.
+    std::vector<std::vector<engine::Ref<Vehicle>>> m_vehiclePool;
+    engine::GameObject* TakePooledVehicle(size_t model);
 };
 
 }  // namespace Game

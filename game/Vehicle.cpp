@@ -41,7 +41,59 @@ void Vehicle::CaptureParts() {
     if (!m_animator) m_animator = GetComponent<engine::Animator>();
 }
 
-void Vehicle::Awake() { CaptureParts(); }
+void Vehicle::Awake() {
+    CaptureParts();
+    m_madeScale = transform().localScale;
+    // The template starts some effects (the exhaust); a vehicle taken again
+    // from the pool starts them again.
+    for (auto* ps : gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true))
+        if (ps->isEmitting()) m_playingWhenMade.emplace_back(ps);
+}
+
+void Vehicle::PrepareReuse() {
+    // Drawn where a new vehicle would be.
+    if (m_drawables.empty()) m_drawables = engine::WorldDrawablesOf(gameObject());
+    engine::RenewDrawOrder(m_drawables);
+    transform().localPosition = engine::Vec3{};
+    transform().localRotation = 0;
+    transform().localScale = m_madeScale;
+    // The handles to this object's own parts went none when it left.
+    m_spriteRenderer = GetComponent<engine::SpriteRenderer>();
+    m_animator = GetComponent<engine::Animator>();
+    if (m_animator) {
+        m_animator->SetBool("onScreen", false);
+        m_animator->SetBool("Pushed", false);
+        m_animator->SetFloat("Speed", 0);
+    }
+    m_speed = 0;
+    m_maxSpeed = m_baseMaxSpeed;
+    m_acceleration = m_baseAcceleration;
+    m_currentA = 0;
+    previousVehicle.reset();
+    nextVehicle.reset();
+    m_stuck = false;
+    m_lifeSpan = 0;
+    m_state = State::Running;
+    m_fast = false;
+    m_offscreen = true;
+    m_goldenBooster = false;
+    m_buldozerBooster = false;
+    m_buldozer = false;
+    m_hasPaid = false;
+    for (auto& ps : m_playingWhenMade)
+        if (ps) ps->Play(false);
+    // What a new vehicle's first frame does.
+    ToggleCoinFx(CoinFxActive());
+}
+
+void Vehicle::OnDisable() {
+    if (!m_releasing) return;
+    m_releasing = false;
+    m_subscriptions.Clear();
+    m_vipSubscription.Reset();
+    m_subscribed = false;
+    if (Toll* toll = m_toll.get()) toll->TakeBack(this);
+}
 
 void Vehicle::Init(Toll* _toll, std::shared_ptr<WayPoint> _payingWayPoint, std::shared_ptr<WayPoint> _exitWayPoint,
                    int32_t _level, Vehicle* _previousVehicle, bool _bulldozer, bool _fromBulldozer) {
@@ -107,7 +159,7 @@ void Vehicle::Subscribe() {
 
 void Vehicle::Start() {
     Subscribe();
-    ToggleCoinFx(coinFxActive());
+    ToggleCoinFx(CoinFxActive());
 }
 
 void Vehicle::OnDestroy() {
@@ -116,7 +168,7 @@ void Vehicle::OnDestroy() {
     // A VIP that leaves the road without paying (station change, removal)
     // must let the VIP countdown run again.
     if (m_vip) {
-        if (GameManager* gm = GameManager::Instance()) gm->vipRunning = false;
+        if (GameManager* gm = GameManager::Instance()) gm->VipLeft();
     }
 }
 
@@ -321,7 +373,7 @@ void Vehicle::Push(engine::Vec3 _pos) {
 }
 
 void Vehicle::Remove() {
-    if (GameManager* gm = GameManager::Instance()) gm->vipRunning = false;
+    if (GameManager* gm = GameManager::Instance()) gm->VipLeft();
     Vehicle* ahead = previousVehicle.get();
     Vehicle* behind = nextVehicle.get();
     if (ahead) ahead->nextVehicle = behind;
@@ -332,7 +384,7 @@ void Vehicle::Remove() {
 
 void Vehicle::SetNotVIP() {
     if (!m_vip) return;
-    if (GameManager* gm = GameManager::Instance()) gm->vipRunning = false;
+    if (GameManager* gm = GameManager::Instance()) gm->VipLeft();
     m_vip = false;
     ToggleVipFxs(false);
     m_vipSubscription.Reset();
@@ -393,7 +445,10 @@ void Vehicle::StartBuldozerEvent() {
 }
 
 void Vehicle::FocusChange(bool _focus) {
-    if (!_focus) DestroySelf();
+    if (_focus) return;
+    // The station leaves the screen: its lane keeps no pool while off it.
+    if (!m_releasing) m_poolModel = -1;
+    DestroySelf();
 }
 
 void Vehicle::FeverToggle(bool isActive) {
@@ -420,6 +475,15 @@ void Vehicle::ToggleVipFxs(bool videoAvailable) {
     if (m_vipAnimator) m_vipAnimator->SetBool("vipOn", videoAvailable);
 }
 
-void Vehicle::DestroySelf() { engine::Destroy(gameObject()); }
+void Vehicle::DestroySelf() {
+    if (m_poolModel >= 0 && m_toll && !m_releasing) {
+        // Where a destroy would take it: the end of the frame, every handle
+        // to it going none then.
+        m_releasing = true;
+        engine::HideLater(gameObject(), 0, true);
+        return;
+    }
+    if (!m_releasing) engine::Destroy(gameObject());
+}
 
 }  // namespace Game

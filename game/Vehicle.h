@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/RunState.h"
 #include "data/BoosterType.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "engine/fx/Animator.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/gfx/Drawable.h"
 #include "engine/gfx/render/SpriteRenderer.h"
 #include "engine/gfx/ui/EventHandlers.h"
 #include "game/IGameClickable.h"
@@ -57,7 +59,8 @@ public:
     struct RunData {
         bool coinFxActive = false;
     };
-    static bool& coinFxActive() { return core::CurrentRun<RunData>().coinFxActive; }
+    static bool CoinFxActive() { return core::CurrentRun<RunData>().coinFxActive; }
+    static void SetCoinFxActive(bool on) { core::CurrentRun<RunData>().coinFxActive = on; }
 
     // ---- Fixed values of the component ----
     float m_baseMaxSpeed = 10;
@@ -131,7 +134,15 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
+
+    // A vehicle of a lane's template `model` leaves the road hidden and goes
+    // back to its lane for a later spawn instead of being destroyed (-1: VIP
+    // and bulldozer, destroyed as always).
+    int32_t m_poolModel = -1;
+    // Taken again from the lane's pool: back to the state of a new one.
+    void PrepareReuse();
 
     // Exposed for tests of the motion model.
     void SpeedAtPosition(float _targetSpeed, engine::Vec2 _targetPos, bool _fast);
@@ -153,6 +164,10 @@ private:
     engine::SubscriptionBag m_subscriptions;
     engine::Subscription m_vipSubscription;
     bool m_subscribed = false;
+    bool m_releasing = false;
+    engine::Vec3 m_madeScale{1, 1, 1};
+    std::vector<engine::Ref<engine::ParticleSystem>> m_playingWhenMade;
+    std::vector<engine::WorldDrawable*> m_drawables;  // its own, looked up at the first reuse
 };
 
 }  // namespace Game

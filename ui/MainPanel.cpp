@@ -116,7 +116,24 @@ void MainPanel::OnDestroy() {
 }
 
 void MainPanel::Update() {
-    if (m_topUIisMoving) UpdateQueueUI();
+    if (!m_queueUIPlaced) return;
+    if (TopUIChanged()) m_topUILayoutDirty = true;
+    if (!m_topUIisMoving && !m_topUILayoutDirty) return;
+    UpdateQueueUI();
+    const bool travelling = m_travelTween.IsActive();
+    const bool zooming = m_camera2DResizer && m_camera2DResizer->isResizing();
+    if (!travelling && !zooming) m_topUIisMoving = false;
+}
+
+bool MainPanel::TopUIChanged() {
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    const engine::ui::RectTransform* band = m_hudBand.get();
+    const bool shown = band && band->gameObject()->activeInHierarchy();
+    if (w == m_queueUIScreenW && h == m_queueUIScreenH && shown == m_queueUIBand) return false;
+    m_queueUIScreenW = w;
+    m_queueUIScreenH = h;
+    m_queueUIBand = shown;
+    return true;
 }
 
 void MainPanel::MapABSettings() {
@@ -276,6 +293,8 @@ void MainPanel::FarmFocus() {
     if (engine::GameObject* fx = m_moneyCollectFx.get())
         engine::Tween::Scale(fx->transform(), framing.effectScale, 0.1f);
     m_topUIisMoving = true;
+    m_topUILayoutDirty = true;
+    m_queueUIPlaced = true;
     if (auto* r = m_camera2DResizer.get()) r->SetTargetSize(framing.orthographicSize);
     UpdateQueueUI();
     if (GameManager* gm = GameManager::Instance()) gm->UpdateUpgrades(UpgradeType::TollTier);
@@ -284,7 +303,10 @@ void MainPanel::FarmFocus() {
 void MainPanel::UpdateQueueUI() {
     engine::ui::RectTransform* top = topUI.get();
     if (!top) return;
-    engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(top);
+    if (m_topUILayoutDirty) {
+        engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(top);
+        m_topUILayoutDirty = false;
+    }
     const auto corners = top->GetWorldCorners();
     GameManager* gm = GameManager::Instance();
     if (!gm) return;

@@ -82,13 +82,22 @@ public:
     // ---- State ----
     engine::Sequence m_bounceSequence;
     int32_t m_lastLimitedBoosterIndex = 0;
+    // The camera travels or zooms to frame a station: the queue labels
+    // follow it each frame until it settles.
     bool m_topUIisMoving = false;
+    // The top bar's layout is run again only when something it depends on
+    // changed: the station shown, the screen's size, the button row under it.
+    bool m_topUILayoutDirty = false;
+    bool m_queueUIPlaced = false;
+    int m_queueUIScreenW = 0, m_queueUIScreenH = 0;
+    bool m_queueUIBand = false;
 
     // ---- Operations ----
     void UpdateCoinsDisplay();
     void UpdatePendingCoinsDisplay() override;
     void UpdateLevel() override;
     void UpdateQueueUI();
+    bool TopUIChanged();
     void FarmFocus();
     void OnFarmButtonClick(int32_t index);
     void FarmNav(int32_t delta);

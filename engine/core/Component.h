@@ -70,6 +70,9 @@ private:
     // Start, Update or LateUpdate (its teardown hooks still run).
     bool m_failed = false;
     bool m_destroying = false;
+    // Renewed (a pooled object taken again): already started, but like a new
+    // component it sits out the frame's update hooks until the next start phase.
+    bool m_held = false;
     size_t m_index = static_cast<size_t>(-1);  // slot in the world's update list
     // Creation order: the frame phases visit components in it.
     uint64_t m_seq = 0;

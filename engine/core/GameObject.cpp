@@ -136,6 +136,12 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 void Destroy(Object* obj, float delaySeconds) { World::Get().RequestDestroy(obj, delaySeconds); }
 
+void HideLater(GameObject* go, float delaySeconds, bool retireHandles) {
+    World::Get().RequestHide(go, delaySeconds, retireHandles);
+}
+
+void Renew(GameObject* go) { World::Get().Renew(go); }
+
 void DestroyImmediate(Object* obj) {
     if (!obj || !obj->IsAlive()) return;
     if (auto* go = dynamic_cast<GameObject*>(obj))

@@ -237,6 +237,16 @@ private:
 // Works on a GameObject (with its children) or a single Component; calling it
 // again is harmless. Null or already destroyed objects are ignored.
 void Destroy(Object* obj, float delaySeconds = 0);
+// Makes the object inactive after `delaySeconds`, at the point of the frame
+// where Destroy would have destroyed it: a pool that hides what it used to
+// destroy keeps the frames the same. A Destroy of the object wins. With
+// `retireHandles` every handle to the object and to its own components reads
+// as none from then on, as after a destroy (its children's are kept).
+void HideLater(GameObject* go, float delaySeconds, bool retireHandles = false);
+// A pooled object taken again: its objects and components get fresh creation
+// numbers and it becomes its parent's last child, so the frame phases,
+// searches and drawing meet it where they would meet a newly made one.
+void Renew(GameObject* go);
 // Tears down at once. For tests and teardown only: never call it on an object
 // whose hook is running further up the stack.
 void DestroyImmediate(Object* obj);

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+namespace detail {
+class World;
+}
+
 // Shared between an object and every handle to it. It outlives the object so a
 // handle can still ask whether its target is gone.
 struct LifeToken {
@@ -31,6 +35,14 @@ protected:
     void MarkDead() { m_life->alive = false; }
 
 private:
+    friend class detail::World;
+    // A pooled object taken out of play: every handle to it so far reads as
+    // none, as after a destroy, while the object itself lives on.
+    void RetireHandles() {
+        m_life->alive = false;
+        m_life = std::make_shared<LifeToken>();
+    }
+
     std::shared_ptr<LifeToken> m_life;
 };
 

@@ -92,7 +92,7 @@ void World::Erase(PhaseList& list, Component* c) {
 
 void World::BecameActive(Component* c) {
     if (c->m_destroying || c->m_failed) return;
-    if (!c->m_started) Insert(m_startQueue, c);
+    if (!c->m_started || c->m_held) Insert(m_startQueue, c);
     if (c->m_hooks & kHookUpdate) Insert(m_updateList, c);
     if (c->m_hooks & kHookLateUpdate) Insert(m_lateUpdateList, c);
 }
@@ -149,6 +149,7 @@ void World::RunStart() {
         // Leaves the queue either way: an inactive one joins again when it
         // becomes active.
         Erase(list, c);
+        if (c->m_held && c->isActiveAndEnabled()) c->m_held = false;
         if (c->m_started || c->m_destroying || c->m_failed || !c->isActiveAndEnabled()) return;
         c->m_started = true;
         Ref<Component> alive(c);
@@ -161,7 +162,7 @@ void World::RunUpdate() {
     TOLLWAY_CHECK_LISTED(kHookUpdate, "Update");
     RunPhase(m_updateList, [this](PhaseList& list, Component* c) {
         if (c->m_destroying || c->m_failed || !c->isActiveAndEnabled()) return Erase(list, c);
-        if (c->m_started) SafeCall(c, "Update", [c] { c->Update(); });
+        if (c->m_started && !c->m_held) SafeCall(c, "Update", [c] { c->Update(); });
     });
 }
 
@@ -169,7 +170,7 @@ void World::RunLateUpdate() {
     TOLLWAY_CHECK_LISTED(kHookLateUpdate, "LateUpdate");
     RunPhase(m_lateUpdateList, [this](PhaseList& list, Component* c) {
         if (c->m_destroying || c->m_failed || !c->isActiveAndEnabled()) return Erase(list, c);
-        if (c->m_started) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
+        if (c->m_started && !c->m_held) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
     });
 }
 
@@ -178,11 +179,71 @@ void World::RequestDestroy(Object* obj, float delay) {
     const double due = Time::timeAsDouble() + (delay > 0 ? static_cast<double>(delay) : 0.0);
     for (auto& p : m_pending) {
         if (p.target.get() == obj) {
-            if (due < p.due) p.due = due;  // the sooner request wins
+            if (p.hide || due < p.due) p.due = due;  // the sooner request wins; a destroy beats a hide
+            p.hide = false;
             return;
         }
     }
     m_pending.push_back({Ref<Object>(obj), due});
+}
+
+void World::RequestHide(GameObject* go, float delay, bool retireHandles) {
+    if (!go || !go->IsAlive()) return;
+    const double due = Time::timeAsDouble() + (delay > 0 ? static_cast<double>(delay) : 0.0);
+    for (auto& p : m_pending) {
+        if (p.target.get() == go) {
+            // A pooled object taken again before its hide: the new one counts.
+            if (p.hide) {
+                p.due = due;
+                p.retire = retireHandles;
+            }
+            return;
+        }
+    }
+    m_pending.push_back({Ref<Object>(go), due, true, retireHandles});
+}
+
+void World::Renew(GameObject* go) {
+    if (!go || go->m_destroying) return;
+    // A new object is its parent's last child.
+    go->m_transform.SetAsLastSibling();
+    std::vector<GameObject*> objects;
+    std::vector<Component*> comps;
+    std::function<void(GameObject*)> collect = [&](GameObject* g) {
+        objects.push_back(g);
+        for (auto& c : g->m_components)
+            if (c && !c->m_destroying) comps.push_back(c.get());
+        for (Transform* ch : g->m_transform.children()) collect(ch->gameObject());
+    };
+    collect(go);
+    std::sort(objects.begin(), objects.end(),
+              [](const GameObject* a, const GameObject* b) { return a->m_index < b->m_index; });
+    std::sort(comps.begin(), comps.end(), [](const Component* a, const Component* b) { return a->m_seq < b->m_seq; });
+    for (GameObject* g : objects) {
+        const size_t idx = g->m_index;
+        if (idx >= m_objects.size() || m_objects[idx].get() != g) continue;
+        std::unique_ptr<GameObject> owned = std::move(m_objects[idx]);
+        ++m_deadObjects;
+        AddObject(std::move(owned));
+    }
+    for (Component* c : comps) {
+        const uint8_t listed = c->m_listed;
+        if (listed) {
+            Erase(m_startQueue, c);
+            Erase(m_updateList, c);
+            Erase(m_lateUpdateList, c);
+        }
+        if (c->m_index < m_components.size() && m_components[c->m_index] == c) {
+            m_components[c->m_index] = nullptr;
+            ++m_deadComponents;
+        }
+        AddComponent(c);
+        if (c->m_started) c->m_held = true;
+        if ((listed & m_startQueue.bit) || (c->m_held && c->isActiveAndEnabled())) Insert(m_startQueue, c);
+        if (listed & m_updateList.bit) Insert(m_updateList, c);
+        if (listed & m_lateUpdateList.bit) Insert(m_lateUpdateList, c);
+    }
+    MaybeCompact();
 }
 
 void World::RunDestroyPhase() {
@@ -190,20 +251,31 @@ void World::RunDestroyPhase() {
     // only stops a pathological chain from hanging the frame.
     for (int pass = 0; pass < 64; ++pass) {
         const double now = Time::timeAsDouble() + 1e-9;
-        std::vector<Ref<Object>> due;
+        std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> keep;
         for (auto& p : m_pending) {
             if (!p.target) continue;
             if (p.due <= now)
-                due.push_back(p.target);
+                due.push_back(p);
             else
                 keep.push_back(p);
         }
         m_pending = std::move(keep);
         if (due.empty()) break;
-        for (auto& r : due) {
-            Object* o = r.get();
+        for (auto& p : due) {
+            Object* o = p.target.get();
             if (!o) continue;
+            if (p.hide) {
+                auto* go = static_cast<GameObject*>(o);
+                if (p.retire) {
+                    // Handles go none before any hook runs, as in a teardown.
+                    go->RetireHandles();
+                    for (auto& c : go->m_components)
+                        if (c) c->RetireHandles();
+                }
+                go->SetActive(false);
+                continue;
+            }
             if (auto* go = dynamic_cast<GameObject*>(o))
                 TearDown(go);
             else if (auto* c = dynamic_cast<Component*>(o))

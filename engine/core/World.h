@@ -18,6 +18,8 @@ namespace engine::detail {
 struct PendingDestroy {
     Ref<Object> target;
     double due;
+    bool hide = false;    // made inactive, not destroyed (a pooled object)
+    bool retire = false;  // and the handles to it and its own components go none
 };
 
 class World {
@@ -38,6 +40,10 @@ public:
     void RunDestroyPhase();
 
     void RequestDestroy(Object* obj, float delay);
+    void RequestHide(GameObject* go, float delay, bool retireHandles);
+    // Fresh creation numbers (and last places in the registry) for the
+    // subtree's objects and components, in their old order.
+    void Renew(GameObject* go);
     void TearDown(GameObject* go);
     void TearDown(Component* c);
     // Destroys every root object (scene ones only unless includePersistent).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -90,6 +91,37 @@ void ScreenOverlay::UnregisterOverlay() {
     if (!m_registered) return;
     RemoveFrom(OverlayList(), this);
     m_registered = false;
+}
+
+void WorldDrawable::RenewSerial() { m_serial = g_nextSerial++; }
+void ScreenOverlay::RenewSerial() { m_serial = g_nextSerial++; }
+
+namespace {
+bool BySerial(const auto* a, const auto* b) { return a->creationSerial() < b->creationSerial(); }
+}  // namespace
+
+std::vector<WorldDrawable*> WorldDrawablesOf(GameObject* root) {
+    std::vector<WorldDrawable*> out;
+    if (!root) return out;
+    for (Component* c : root->GetComponentsInChildren<Component>(true))
+        if (auto* d = dynamic_cast<WorldDrawable*>(c)) out.push_back(d);
+    return out;
+}
+
+void RenewDrawOrder(std::vector<WorldDrawable*>& drawables) {
+    std::sort(drawables.begin(), drawables.end(), [](auto* a, auto* b) { return BySerial(a, b); });
+    for (WorldDrawable* d : drawables) d->RenewSerial();
+}
+
+void RenewDrawOrder(GameObject* root) {
+    if (!root) return;
+    std::vector<WorldDrawable*> world = WorldDrawablesOf(root);
+    std::vector<ScreenOverlay*> overlays;
+    for (Component* c : root->GetComponentsInChildren<Component>(true))
+        if (auto* o = dynamic_cast<ScreenOverlay*>(c)) overlays.push_back(o);
+    RenewDrawOrder(world);
+    std::sort(overlays.begin(), overlays.end(), [](auto* a, auto* b) { return BySerial(a, b); });
+    for (ScreenOverlay* o : overlays) o->RenewSerial();
 }
 
 std::vector<WorldDrawable*> SortedWorldDrawables() {

@@ -13,6 +13,7 @@ namespace engine {
 
 class Renderer;
 class Camera;
+class GameObject;
 
 // Named sorting layers, drawn in the order they were defined; "Default" is
 // always defined and sits at value 0. Unknown names map to "Default" with a
@@ -41,6 +42,8 @@ public:
 
     uint64_t creationSerial() const { return m_serial; }
     bool registeredForDrawing() const { return m_registered; }
+    // Draws from now on where one made just now would (see RenewDrawOrder).
+    void RenewSerial();
 
 protected:
     // Call from OnEnable / OnDisable.
@@ -68,6 +71,7 @@ public:
 
     uint64_t creationSerial() const { return m_serial; }
     bool registeredForDrawing() const { return m_registered; }
+    void RenewSerial();
 
 protected:
     void RegisterOverlay();
@@ -77,6 +81,15 @@ private:
     uint64_t m_serial;
     bool m_registered = false;
 };
+
+// A pooled object taken again: the drawables of its subtree get fresh
+// creation serials, in their old order, so it draws where a newly made one
+// would (goes with engine::Renew).
+void RenewDrawOrder(GameObject* root);
+// The same for an object taken again and again: its world drawables looked
+// up once (WorldDrawablesOf), renewed in their old order.
+std::vector<WorldDrawable*> WorldDrawablesOf(GameObject* root);
+void RenewDrawOrder(std::vector<WorldDrawable*>& drawables);
 
 // The current draw lists, already sorted in draw order (first = bottom).
 // The interface toolkit walks the overlays in reverse for raycasts.

@@ -70,6 +70,12 @@ class RiseAndFade : public Component {
 public:
     float riseSpeed = 0.8f;  // from over the paying vehicle to under the fever word
     float lifetime = 1.1f;
+    // A gain text shown again for another payment rises from the start.
+    void OnEnable() override {
+        m_age = 0;
+        // The label is a child, not yet shown again while this runs.
+        if (auto* t = gameObject()->GetComponentInChildren<Text>(true)) t->SetAlpha(1);
+    }
     void Update() override {
         m_age += Time::deltaTime();
         transform().localPosition.y += riseSpeed * Time::deltaTime();

@@ -174,11 +174,13 @@ protected:
 
     Toll* TollAt(int farm, int lane) { return farms[farm]->m_tollPosts[lane].get(); }
 
-    // Vehicles (and bulldozers) alive under a toll's booth point.
+    // Vehicles (and bulldozers) on the road under a toll's booth point; the
+    // lane's pooled ones wait there hidden.
     static std::vector<Vehicle*> VehiclesOf(Toll* toll) {
         std::vector<Vehicle*> out;
         for (engine::Transform* ch : toll->m_payingPoint->children()) {
-            if (auto* v = ch->gameObject()->GetComponent<Vehicle>(); v && v->IsAlive()) out.push_back(v);
+            if (auto* v = ch->gameObject()->GetComponent<Vehicle>(); v && v->IsAlive() && v->gameObject()->activeSelf())
+                out.push_back(v);
         }
         return out;
     }

@@ -1,6 +1,7 @@
 // A few minutes of play with taps, boosters, the bulldozer and station
 // changes, checking the invariants on every frame.
 #include <map>
+#include <string>
 
 #include "sim_fixture.h"
 
@@ -22,7 +23,9 @@ TEST_F(SimTest, LongRunHoldsTheInvariants) {
     BigInteger lastPending = datas->pendingCoins();
     BigInteger lastXp = datas->xp();
     int32_t lastLevel = datas->level();
-    std::map<const Vehicle*, int> belowExit;  // frames seen below the exit
+    // Frames each vehicle was seen below the exit, by name: a pooled vehicle
+    // comes back under a new one.
+    std::map<std::string, int> belowExit;
     const int frames = 60 * 240;
     for (int f = 0; f < frames; ++f) {
         if (f % 7 == 0) {
@@ -55,7 +58,7 @@ TEST_F(SimTest, LongRunHoldsTheInvariants) {
                 }
                 for (Vehicle* v : VehiclesOf(toll)) {
                     if (v->transform().position().y < kExitY - 0.01f) {
-                        ASSERT_LT(++belowExit[v], 2) << v->gameObject()->name() << " frame " << f;
+                        ASSERT_LT(++belowExit[v->gameObject()->name()], 2) << v->gameObject()->name() << " frame " << f;
                     }
                 }
             }

@@ -242,6 +242,37 @@ TEST_F(SimTest, LeavingDuringBulldozerOrFeverLeavesNoVehicleOrLink) {
     EXPECT_FALSE(VehiclesOf(toll).empty());
 }
 
+// A vehicle that paid and left comes back for a later spawn: nothing that
+// pointed at it in its old life still does, and it starts as a new one.
+TEST_F(SimTest, AVehicleThatLeftComesBackAsANewOne) {
+    BuildWorld(1, true);
+    Toll* toll = TollAt(0, 0);
+    StepFor(2.f);
+    Vehicle* head = toll->m_payingVehicle.get();
+    ASSERT_NE(head, nullptr);
+    engine::Ref<Vehicle> old(head);
+    engine::Ref<engine::GameObject> oldObject(head->gameObject());
+    head->transform().localRotation = 15;  // as a bulldozer push leaves it
+    const std::string oldName = head->gameObject()->name();
+    for (int f = 0; f < 2000 && old; ++f) Step();
+    ASSERT_FALSE(old) << "the handles of its old life read as none";
+    EXPECT_FALSE(oldObject);
+    bool reused = false;
+    for (int f = 0; f < 4000 && !reused; ++f) {
+        Step();
+        for (Vehicle* v : VehiclesOf(toll)) reused = reused || v == head;
+    }
+    ASSERT_TRUE(reused);
+    EXPECT_NE(head->gameObject()->name(), oldName);
+    EXPECT_FLOAT_EQ(head->transform().localRotation, 0.f);
+    EXPECT_FALSE(head->m_hasPaid);
+    EXPECT_NE(head->m_state, Vehicle::State::Exiting);
+    EXPECT_EQ(toll->m_lastSpawnedVehicle.get() == head, head->nextVehicle.get() == nullptr);
+    ExpectLineConsistent(toll);
+    StepFor(20.f);
+    ExpectLineConsistent(toll);
+}
+
 TEST_F(SimTest, VipRemovalAndStationChangeReleaseTheVipFlag) {
     BuildWorld(1, true);
     Toll* toll = TollAt(0, 0);

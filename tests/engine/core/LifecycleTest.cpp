@@ -434,3 +434,59 @@ TEST_F(Lifecycle, LookupsByInterfaceAndRenamedObjects) {
     DestroyImmediate(twin);
     EXPECT_EQ(GameObject::Find("second"), nullptr);
 }
+
+// A pool hides what it used to destroy and shows it again later: the frames
+// must run as they did with a destroy and a new object.
+TEST_F(Lifecycle, APooledObjectHidesWhereItWouldBeDestroyedAndComesBackWhereANewOneWouldStand) {
+    GameObject* first = GameObject::Create("first");
+    first->AddComponent<Probe>("a");
+    GameObject* pooled = GameObject::Create("pooled");
+    pooled->AddComponent<Probe>("p");
+    GameObject* child = GameObject::Create("child", pooled);
+    child->AddComponent<Probe>("c");
+    GameObject* last = GameObject::Create("last");
+    last->AddComponent<Probe>("b");
+    E().Step();
+
+    HideLater(pooled, 0.5f);
+    E().StepFor(0.45f);
+    EXPECT_TRUE(pooled->activeSelf());
+    for (int frame = 0; frame < 60 && pooled->activeSelf(); ++frame) {
+        Calls().clear();
+        E().Step();
+    }
+    EXPECT_FALSE(pooled->activeSelf());
+    EXPECT_TRUE(pooled->IsAlive());
+    // Hidden after the frame's updates, where a destroy would have run.
+    EXPECT_THAT(Calls(), ElementsAre("a.Update", "p.Update", "c.Update", "b.Update", "a.LateUpdate", "p.LateUpdate",
+                                     "c.LateUpdate", "b.LateUpdate", "p.OnDisable", "c.OnDisable"));
+
+    // Taken again from inside another component's update: like an object
+    // made there, it waits for the next frame and then runs after the others.
+    Calls().clear();
+    first->GetComponent<Probe>()->onUpdate = [pooled](Probe*) {
+        Renew(pooled);
+        pooled->SetActive(true);
+    };
+    E().Step();
+    first->GetComponent<Probe>()->onUpdate = nullptr;
+    EXPECT_THAT(Calls(),
+                ElementsAre("a.Update", "p.OnEnable", "c.OnEnable", "b.Update", "a.LateUpdate", "b.LateUpdate"));
+    Calls().clear();
+    E().Step();
+    EXPECT_THAT(Calls(), ElementsAre("a.Update", "b.Update", "p.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                     "p.LateUpdate", "c.LateUpdate"));
+    EXPECT_EQ(GameObject::FindObjectsOfType<Probe>().back()->label, "c") << "searches meet it last too";
+}
+
+TEST_F(Lifecycle, ADestroyOfAnObjectDueToHideWins) {
+    GameObject* go = GameObject::Create("a");
+    Ref<GameObject> ref(go);
+    HideLater(go, 0.1f);
+    Destroy(go, 0.3f);
+    E().StepFor(0.2f);
+    ASSERT_TRUE(ref);
+    EXPECT_TRUE(go->activeSelf()) << "the destroy replaces the hide";
+    E().StepFor(0.15f);
+    EXPECT_FALSE(ref);
+}
