@@ -16,7 +16,7 @@ constexpr float kDt = 1.0f / 60;
 
 // Tweens long enough (and looping) that none ends during the measurement.
 void BM_FloatTweens(benchmark::State& state) {
-    engine::TweenManager::ResetForTests();
+    engine::TweenManager::Reset();
     const auto n = static_cast<size_t>(state.range(0));
     std::vector<float> values(n, 0.0f);
     for (size_t i = 0; i < n; ++i) {
@@ -30,7 +30,7 @@ void BM_FloatTweens(benchmark::State& state) {
         benchmark::DoNotOptimize(values.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
-    engine::TweenManager::ResetForTests();
+    engine::TweenManager::Reset();
 }
 BENCHMARK(BM_FloatTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -51,7 +51,7 @@ BENCHMARK(BM_TransformMoves)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // 10,000 tweens as 2,500 looping four-step bounce sequences.
 void BM_Sequences(benchmark::State& state) {
-    engine::TweenManager::ResetForTests();
+    engine::TweenManager::Reset();
     const auto n = static_cast<size_t>(state.range(0)) / 4;
     std::vector<float> values(n, 1.0f);
     for (size_t i = 0; i < n; ++i) {
@@ -71,7 +71,7 @@ void BM_Sequences(benchmark::State& state) {
         benchmark::DoNotOptimize(values.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n) * 4);
-    engine::TweenManager::ResetForTests();
+    engine::TweenManager::Reset();
 }
 BENCHMARK(BM_Sequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,9 @@
 // Ending and starting game runs in one process.
 #include "scenes/ProcessState.h"
 
+#include "engine/fx/AudioMixer.h"
+#include "engine/fx/Haptics.h"
+#include "engine/fx/TweenManager.h"
 #include "engine/gfx/input/Input.h"
 
 namespace scenes {
@@ -10,7 +13,12 @@ void EndGameRun(std::optional<core::RunState>& run) {
     engine::EngineOptions options;
     options.isolatedDataFolder = false;
     engine::Engine::StartFreshWorld(options);
-    engine::Input::ResetForTests();
+    // Nothing of the effects layer outlives the run either: no tween, no
+    // key held, no volume or vibration of the last run.
+    engine::TweenManager::Reset();
+    engine::Input::Reset();
+    engine::Haptics::Reset();
+    engine::AudioMixer::Main().Reset();
     run.reset();
 }
 

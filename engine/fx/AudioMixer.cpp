@@ -71,7 +71,7 @@ float AudioMixer::EffectiveGain(AudioMixerGroup g) const {
     return g == AudioMixerGroup::Master ? master : master * GroupGain(g);
 }
 
-void AudioMixer::ResetForTests() {
+void AudioMixer::Reset() {
     m_db = {0, 0, 0};
     if (this == &Main()) detail::AudioDevice::ApplyVolumes();
 }

@@ -34,7 +34,8 @@ public:
     static float DecibelsToGain(float db);    // <= -80 dB gives exactly 0
     static float GainToDecibels(float gain);  // 0 gives -80 dB
 
-    void ResetForTests();
+    // Every group back at 0 dB, as a new game run starts.
+    void Reset();
 
 private:
     std::array<float, 3> m_db{0, 0, 0};

@@ -71,7 +71,7 @@ bool Haptics::available() {
     return H().device != nullptr;
 }
 
-void Haptics::ResetForTests() {
+void Haptics::Reset() {
     H().requests = 0;
     vibrated.Clear();
 }

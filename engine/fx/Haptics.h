@@ -28,7 +28,8 @@ public:
 
     static inline Event<uint32_t> vibrated;  // milliseconds
 
-    static void ResetForTests();
+    // A new game run starts with no request counted and no listener.
+    static void Reset();
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace {
 struct State {
     std::vector<std::shared_ptr<detail::TweenCore>> tweens;
     // Held by the system registered in the engine. The engine drops its
-    // systems on ResetForTests, which expires this, so the next tween finds
+    // systems when a world starts afresh, which expires this, so the next tween finds
     // out, forgets the tweens of the old world and registers again.
     std::weak_ptr<int> installed;
     bool updating = false;
@@ -132,7 +132,7 @@ bool TweenManager::IsTweening(const Object* target) {
     return false;
 }
 
-void TweenManager::ResetForTests() {
+void TweenManager::Reset() {
     DropAll();
     S().installed.reset();
 }

@@ -30,7 +30,7 @@ public:
     static bool IsTweening(const Object* target);
 
     // Drops every tween without callbacks. Also done by Engine::StartFreshWorld.
-    static void ResetForTests();
+    static void Reset();
 
     static void Add(const std::shared_ptr<detail::TweenCore>& core);
 };

@@ -61,7 +61,7 @@ protected:
         m_run.reset();
         engine::Clock::SetForTests(std::nullopt);
         engine::Reachability::SetOverrideForTests(std::nullopt);
-        engine::AudioMixer::Main().ResetForTests();
+        engine::AudioMixer::Main().Reset();
     }
 
     // A manager with the content's configuration, ads on, a ready ad layer

@@ -115,7 +115,7 @@ class SimTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::StartFreshWorld();
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         Upgrade::ClearVehicleGains();
         config.game.baseXpToLevelUp = 100;
         config.game.maxFarmCount = 2;
@@ -134,7 +134,7 @@ protected:
     }
     void TearDown() override {
         engine::Engine::StartFreshWorld();
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         Upgrade::SetLevelSource(nullptr);
         Upgrade::ClearVehicleGains();
     }

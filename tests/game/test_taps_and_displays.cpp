@@ -25,7 +25,7 @@ class TapAreaTest : public SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
-        engine::Haptics::ResetForTests();
+        engine::Haptics::Reset();
         engine::Screen::SetResolution(1080, 1920);
         engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
         canvas = engine::ui::CreateUIObject("Canvas", nullptr);
@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override {
         m_vibrations.Reset();
-        engine::Haptics::ResetForTests();
+        engine::Haptics::Reset();
         SimTest::TearDown();
     }
     NextStepButton* Button(Toll* toll, engine::Vec2 centre) {

@@ -41,7 +41,7 @@ protected:
         // reaches the next, in whatever order they run.
         m_run.emplace();
         engine::Engine::StartFreshWorld();
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         engine::Screen::SetResolution(1080, 1920);
         engine::Paths::SetContentPath(TOLLWAY_CONTENT_DIR);
         config = std::make_unique<Game::GameConfig>(Game::GameConfig::LoadFromContent());
@@ -68,7 +68,7 @@ protected:
     void TearDown() override {
         engine::log::RemoveSink(m_sink);
         engine::Engine::StartFreshWorld();
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         m_run.reset();
     }
 

@@ -583,7 +583,7 @@ void Input::Install() {
     Engine::Get().AddSystem(Phase::Input, "input", [] { Input::Poll(); });
 }
 
-void Input::ResetForTests() {
+void Input::Reset() {
     auto& s = S();
     s.held.fill(false);
     s.down.fill(false);

@@ -88,7 +88,8 @@ public:
     // Drains SDL events and advances the per-frame state. Installed systems
     // call it; tests driving Input without an engine may call it directly.
     static void Poll();
-    static void ResetForTests();
+    // Nothing held or pressed: a new game run starts from a still hand.
+    static void Reset();
 
     // Pointer transitions of this frame in arrival order, for the event system
     // (a press and release in one frame stay two distinct steps).

@@ -63,7 +63,7 @@ class AudioOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::StartFreshWorld();
-        AudioMixer::Main().ResetForTests();
+        AudioMixer::Main().Reset();
         dir = std::filesystem::temp_directory_path() / ("tollway_fx_out_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
@@ -71,7 +71,7 @@ protected:
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);  // one-shots outlive their sources; not into the next test
         Mix_HaltMusic();
-        AudioMixer::Main().ResetForTests();
+        AudioMixer::Main().Reset();
         engine::Engine::StartFreshWorld();
         AudioClip::ClearCache();
         std::error_code ec;

@@ -35,13 +35,13 @@ class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::StartFreshWorld();
-        AudioMixer::Main().ResetForTests();
+        AudioMixer::Main().Reset();
         dir = TempDir();
     }
     void TearDown() override {
         // One-shots outlive their sources; they must not sound in the next test.
         Mix_HaltChannel(-1);
-        AudioMixer::Main().ResetForTests();
+        AudioMixer::Main().Reset();
         engine::Engine::StartFreshWorld();
         AudioClip::ClearCache();
         std::error_code ec;
@@ -159,7 +159,7 @@ TEST_F(AudioTest, WithoutASoundDeviceEverythingIsASilentNoOp) {
 }
 
 TEST_F(AudioTest, HapticsAnnounceEveryRequestWithItsDuration) {
-    engine::Haptics::ResetForTests();
+    engine::Haptics::Reset();
     std::vector<uint32_t> seen;
     auto sub = engine::Haptics::vibrated.Subscribe([&](uint32_t ms) { seen.push_back(ms); });
     engine::Haptics::Vibrate(engine::HapticStrength::Light);

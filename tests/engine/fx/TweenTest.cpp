@@ -26,8 +26,8 @@ struct Probe : engine::Object {};
 
 class TweenTest : public ::testing::Test {
 protected:
-    void SetUp() override { TweenManager::ResetForTests(); }
-    void TearDown() override { TweenManager::ResetForTests(); }
+    void SetUp() override { TweenManager::Reset(); }
+    void TearDown() override { TweenManager::Reset(); }
 
     // Advances every tween by `seconds` in frames of `dt`.
     static void Run(float seconds, float dt = 0.05f) {
@@ -96,7 +96,7 @@ TEST_F(TweenTest, LoopTypes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TweenManager::ResetForTests();
+        TweenManager::Reset();
         float v = 0;
         int steps = 0, completes = 0;
         Tween t = FloatTween(v, 10, 1).SetLoops(c.loops, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] {
@@ -246,7 +246,7 @@ TEST_F(TweenTest, CallbacksMayKillOrCreateTweens) {
 
     // Clearing everything from inside a callback ends the pass cleanly.
     float x = 0;
-    FloatTween(x, 1, 1).OnUpdate([] { TweenManager::ResetForTests(); });
+    FloatTween(x, 1, 1).OnUpdate([] { TweenManager::Reset(); });
     FloatTween(x, 1, 1);
     TweenManager::Update(0.25f, 0.25f);
     EXPECT_EQ(TweenManager::ActiveCount(), 0u);
@@ -396,7 +396,7 @@ TEST_F(TweenTest, KillingASequenceKillsItsTweens) {
 TEST_F(TweenTest, PunchReturnsToTheStartAndElasticityLimitsTheBackswing) {
     for (float elasticity : {0.0f, 0.6f, 1.0f}) {
         SCOPED_TRACE(elasticity);
-        TweenManager::ResetForTests();
+        TweenManager::Reset();
         engine::Vec3 s{1, 1, 1};
         float lowest = 1, highest = 1;
         Tween::Punch<engine::Vec3>([&] { return s; }, [&](engine::Vec3 v) { s = v; }, {0.5f, 0.5f, 0.5f}, 1, 5,

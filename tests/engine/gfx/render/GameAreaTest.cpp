@@ -140,7 +140,7 @@ TEST_F(FramedTest, TheSceneDrawsInTheGameAreaBetweenPlainBands) {
 
 TEST_F(FramedTest, PointersMapToTheGameAreaAndPressesBesideItAreDropped) {
     Input::Install();
-    Input::ResetForTests();
+    Input::Reset();
     auto step = [] { Engine::Get().Step(); };
 
     // Injected positions are screen points; the events carry frame points.

@@ -25,7 +25,7 @@ class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::StartFreshWorld();
-        Input::ResetForTests();
+        Input::Reset();
         Screen::SetResolution(1080, 1920);
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
         canvas = CreateUIObject("Canvas", nullptr);
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         Engine::StartFreshWorld();
-        Input::ResetForTests();
+        Input::Reset();
     }
 
     // A parent panel with its bottom-left corner at (100, 200) on screen.

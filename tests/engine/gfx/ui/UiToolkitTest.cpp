@@ -37,13 +37,13 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::StartFreshWorld();
-        Input::ResetForTests();
+        Input::Reset();
         Screen::SetResolution(1080, 1920);
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     }
     void TearDown() override {
         Engine::StartFreshWorld();
-        Input::ResetForTests();
+        Input::Reset();
     }
 
     Canvas* MakeCanvas(const std::string& name, int order = 0) {
