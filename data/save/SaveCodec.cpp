@@ -238,6 +238,22 @@ MoneyWords Classify(const core::BigInteger& money) {
     return w;
 }
 
+// What an object still to be written or read is: the encoder's queue and the
+// decoder's forward references name the same kinds.
+enum class Kind : uint8_t {
+    Bits,
+    Pack,
+    Missions,
+    Mission,
+    IntList,
+    FloatList,
+    FarmList,
+    IntItems,
+    FloatItems,
+    FarmItems,
+    Farm
+};
+
 class Encoder {
 public:
     Encoder(const Layouts& layouts) : m_layouts(layouts) { m_out.reserve(4096); }
@@ -254,19 +270,6 @@ public:
     }
 
 private:
-    enum class Kind : uint8_t {
-        Bits,
-        Pack,
-        Missions,
-        Mission,
-        IntList,
-        FloatList,
-        FarmList,
-        IntItems,
-        FloatItems,
-        FarmItems,
-        Farm
-    };
     struct Pending {
         Kind kind;
         int32_t id;
@@ -545,19 +548,6 @@ public:
     }
 
 private:
-    enum class Kind : uint8_t {
-        Bits,
-        Pack,
-        Missions,
-        Mission,
-        IntList,
-        FloatList,
-        FarmList,
-        IntItems,
-        FloatItems,
-        FarmItems,
-        Farm
-    };
     struct Pending {
         Kind kind;
         int32_t id;
