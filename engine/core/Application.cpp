@@ -343,7 +343,19 @@ private:
         // cover SIGINT and SIGTERM.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         StopSignals::Install();
+        // The game takes no typed text, yet SDL opens an X input method,
+        // and Xlib reads its Compose table (thousands of lines, a character
+        // at a time) when it does: some 10 ms of every start in a window.
+        // The game's input method gets an empty table; the variable is gone
+        // again before anything the game launches could inherit it.
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32) && !defined(__APPLE__)
+        const bool emptyCompose = !o.headless && !std::getenv("XCOMPOSEFILE");
+        if (emptyCompose) setenv("XCOMPOSEFILE", "/dev/null", 1);
+#endif
         m_sdlUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32) && !defined(__APPLE__)
+        if (emptyCompose) unsetenv("XCOMPOSEFILE");
+#endif
         if (!m_sdlUp) {
             std::string why = SDL_GetError();
             if (!o.headless) return Fail(1, "cannot start SDL video: " + why + " (try --headless)");

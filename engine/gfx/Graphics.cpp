@@ -17,6 +17,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/gfx/Drawable.h"
+#include "engine/gfx/RendererChoice.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/input/Input.h"
 #include "engine/gfx/render/Camera.h"
@@ -174,7 +175,17 @@ bool Graphics::Create(const GraphicsOptions& options) {
         SetWindowIcon();
         TrackWindowGeometry();
         if (full) SetFullscreen(true);
-        m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        std::string why;
+        if (PreferSoftwareRenderer(GatherRendererFacts(m_window), &why)) {
+            // Straight into the window's image: SDL would otherwise back the
+            // software renderer's window surface with a GL texture, loading
+            // the very libraries this choice avoids.
+            if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+            if (m_sdlRenderer) log::Info("software renderer: " + why);
+        }
+        if (!m_sdlRenderer)
+            m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!m_sdlRenderer) {
             log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); using software");
             m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);

@@ -1,8 +1,10 @@
 // The graphics system: owns the window and the SDL renderer (accelerated with
-// vsync for players, falling back to software; a software renderer on an
-// offscreen surface when headless), keeps Screen up to date, and draws each
-// frame in the engine's Render phase: camera background, world drawables in
-// sorted order, then screen overlays. Can write the last frame to a PNG.
+// vsync for players, falling back to software; software from the start on an
+// X server that would leave GL to the CPU, see RendererChoice.h; a software
+// renderer on an offscreen surface when headless), keeps Screen up to date,
+// and draws each frame in the engine's Render phase: camera background, world
+// drawables in sorted order, then screen overlays. Can write the last frame to
+// a PNG.
 #pragma once
 
 #include <memory>

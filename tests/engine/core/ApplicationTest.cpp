@@ -1,4 +1,5 @@
 // The runner: option errors, help, and a headless run writing its log.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -180,6 +181,39 @@ TEST_F(App, StatsPrintFrameRateAndEveryPhaseAtExit) {
     // Without the option nothing is printed.
     ASSERT_EQ(Run({"--headless", "--fixed-dt", "--frames", "3", "--data-dir", dataDir}, &err, &out), 0);
     EXPECT_THAT(out, ::testing::Not(HasSubstr("stats:")));
+}
+
+// A windowed start gives SDL's X input method an empty Compose table; the
+// game itself, and whatever it launches (a browser for a link), must see the
+// variable as the player left it.
+TEST_F(App, AWindowedRunLeavesTheComposeVariableAsThePlayerSetIt) {
+    struct Seen : Component {
+        std::string* value = nullptr;
+        void Start() override {
+            const char* v = std::getenv("XCOMPOSEFILE");
+            *value = v ? v : "(unset)";
+        }
+    };
+    std::string seen;
+    SceneManager::Register("Init", [&] { GameObject::Create("seen")->AddComponent<Seen>()->value = &seen; });
+    const char* before = std::getenv("XCOMPOSEFILE");
+    const std::string saved = before ? before : "";
+    for (const char* players : {static_cast<const char*>(nullptr), "/home/player/.XCompose"}) {
+        if (players)
+            setenv("XCOMPOSEFILE", players, 1);
+        else
+            unsetenv("XCOMPOSEFILE");
+        std::string err;
+        ASSERT_EQ(Run({"--fixed-dt", "--frames", "2", "--data-dir", dataDir}, &err), 0) << err;
+        const std::string want = players ? players : "(unset)";
+        EXPECT_EQ(seen, want);
+        const char* after = std::getenv("XCOMPOSEFILE");
+        EXPECT_EQ(after ? std::string(after) : "(unset)", want);
+    }
+    if (before)
+        setenv("XCOMPOSEFILE", saved.c_str(), 1);
+    else
+        unsetenv("XCOMPOSEFILE");
 }
 
 }  // namespace
