@@ -72,8 +72,49 @@ void StraightSameOrderRowScalar(uint8_t* d, const uint32_t* src, int n) {
     }
 }
 
+void FillRow(uint8_t* d, uint32_t pixel, int n) {
+    int i = 0;
+#ifdef TOLLWAY_BLEND_X86
+    // Four pixels a store: the compiler leaves a loop of unknown length scalar.
+    const __m128i v = _mm_set1_epi32(int(pixel));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(i) * 4), v);
+#endif
+    for (; i < n; ++i) std::memcpy(d + size_t(i) * 4, &pixel, 4);
+}
+
 #ifdef TOLLWAY_BLEND_X86
 namespace {
+
+// Most of a kept picture is either fully covered or fully clear: whole runs
+// of such pixels skip the arithmetic, with the bytes the lanes would give
+// (a clear pixel leaves the frame, a covered one is the source reordered).
+__attribute__((target("avx2"))) inline bool AllClear8(__m256i s) {
+    return _mm256_testz_si256(s, _mm256_set1_epi32(int(0xFF000000u)));
+}
+__attribute__((target("avx2"))) inline bool AllCovered8(__m256i s) {
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), alpha)) == -1;
+}
+// a << 24 | r << 16 | g << 8 | b to the bytes r, g, b, a.
+__attribute__((target("avx2"))) inline __m256i FrameOrder8(__m256i s) {
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
+                                           10, 9, 8, 11, 14, 13, 12, 15);
+    return _mm256_shuffle_epi8(s, order);
+}
+inline bool AllClear4(__m128i s) {
+    return _mm_movemask_epi8(
+               _mm_cmpeq_epi32(_mm_and_si128(s, _mm_set1_epi32(int(0xFF000000u))), _mm_setzero_si128())) == 0xFFFF;
+}
+inline bool AllCovered4(__m128i s) {
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF;
+}
+inline __m128i FrameOrder4(__m128i s) {
+    const __m128i rbMask = _mm_set1_epi32(0x00FF00FF);
+    const __m128i ga = _mm_andnot_si128(rbMask, s);
+    const __m128i rb = _mm_and_si128(s, rbMask);
+    return _mm_or_si128(ga, _mm_and_si128(_mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)), rbMask));
+}
 
 // The straight blend of four pixels in 16-bit lanes: every lane is
 // (S * fs + D * fd) >> 8, with S, fs, fd = colour, a, 256 - a for the colours
@@ -114,6 +155,11 @@ void StraightSse2(uint8_t* d, const uint32_t* src, int n) {
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         __m128i* dp = reinterpret_cast<__m128i*>(d + size_t(i) * 4);
+        if (AllClear4(s)) continue;
+        if (AllCovered4(s)) {
+            _mm_storeu_si128(dp, FrameOrder4(s));
+            continue;
+        }
         _mm_storeu_si128(dp, Straight4Sse2(s, _mm_loadu_si128(dp)));
     }
     StraightRowScalar(d + size_t(i) * 4, src + i, n - i);
@@ -128,6 +174,11 @@ __attribute__((target("avx2"))) void StraightAvx2(uint8_t* d, const uint32_t* sr
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         __m256i* dp = reinterpret_cast<__m256i*>(d + size_t(i) * 4);
+        if (AllClear8(s)) continue;
+        if (AllCovered8(s)) {
+            _mm256_storeu_si256(dp, FrameOrder8(s));
+            continue;
+        }
         const __m256i dv = _mm256_loadu_si256(dp);
         const __m256i ga = _mm256_andnot_si256(rbMask, s);
         const __m256i rb = _mm256_and_si256(s, rbMask);
@@ -191,6 +242,11 @@ void RowSse2(uint8_t* d, const uint32_t* src, int n) {
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         __m128i* dp = reinterpret_cast<__m128i*>(d + size_t(i) * 4);
+        if (AllClear4(s)) continue;
+        if (AllCovered4(s)) {
+            _mm_storeu_si128(dp, FrameOrder4(s));
+            continue;
+        }
         _mm_storeu_si128(dp, Blend4Sse2(s, _mm_loadu_si128(dp)));
     }
     PremultipliedRowScalar(d + size_t(i) * 4, src + i, n - i);
@@ -205,6 +261,11 @@ __attribute__((target("avx2"))) void RowAvx2(uint8_t* d, const uint32_t* src, in
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         __m256i* dp = reinterpret_cast<__m256i*>(d + size_t(i) * 4);
+        if (AllClear8(s)) continue;
+        if (AllCovered8(s)) {
+            _mm256_storeu_si256(dp, FrameOrder8(s));
+            continue;
+        }
         const __m256i dv = _mm256_loadu_si256(dp);
         const __m256i ga = _mm256_andnot_si256(rbMask, s);
         const __m256i rb = _mm256_and_si256(s, rbMask);
@@ -263,6 +324,11 @@ void SameOrderSse2(uint8_t* d, const uint32_t* src, int n) {
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         __m128i* dp = reinterpret_cast<__m128i*>(d + size_t(i) * 4);
+        if (AllClear4(s)) continue;
+        if (AllCovered4(s)) {
+            _mm_storeu_si128(dp, FrameOrder4(s));
+            continue;
+        }
         _mm_storeu_si128(dp, SameOrder4Sse2(s, _mm_loadu_si128(dp)));
     }
     StraightSameOrderRowScalar(d + size_t(i) * 4, src + i, n - i);
@@ -277,6 +343,11 @@ __attribute__((target("avx2"))) void SameOrderAvx2(uint8_t* d, const uint32_t* s
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         __m256i* dp = reinterpret_cast<__m256i*>(d + size_t(i) * 4);
+        if (AllClear8(s)) continue;
+        if (AllCovered8(s)) {
+            _mm256_storeu_si256(dp, FrameOrder8(s));
+            continue;
+        }
         const __m256i dv = _mm256_loadu_si256(dp);
         const __m256i ga = _mm256_andnot_si256(rbMask, s);
         const __m256i rb = _mm256_and_si256(s, rbMask);

@@ -160,10 +160,8 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
         uint32_t value;
         std::memcpy(&value, bytes, 4);
         for (int yy = vy0; yy < vy1; ++yy) {
-            auto* d =
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) + size_t(yy + oy) * size_t(f->pitch)) +
-                (vx0 + ox);
-            std::fill_n(d, vx1 - vx0, value);
+            uint8_t* d = static_cast<uint8_t*>(f->pixels) + size_t(yy + oy) * size_t(f->pitch) + size_t(vx0 + ox) * 4;
+            blend::FillRow(d, value, vx1 - vx0);
         }
     } else {
         for (int yy = vy0; yy < vy1; ++yy) {
