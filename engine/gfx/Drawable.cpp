@@ -125,12 +125,27 @@ void RenewDrawOrder(GameObject* root) {
 }
 
 std::vector<WorldDrawable*> SortedWorldDrawables() {
-    std::vector<WorldDrawable*> list = WorldList();
-    std::sort(list.begin(), list.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
-        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->creationSerial() < b->creationSerial();
+    // Sorted every frame: the keys side by side rather than read through
+    // thousands of pointers. The serial makes the order total, so it is the
+    // same whatever the sort.
+    struct Keyed {
+        int layer, order;
+        uint64_t serial;
+        WorldDrawable* d;
+    };
+    static std::vector<Keyed> keyed;
+    const auto& all = WorldList();
+    keyed.clear();
+    keyed.reserve(all.size());
+    for (WorldDrawable* d : all) keyed.push_back({d->sortingLayer, d->sortingOrder, d->creationSerial(), d});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.serial < b.serial;
     });
+    std::vector<WorldDrawable*> list;
+    list.reserve(keyed.size());
+    for (const Keyed& k : keyed) list.push_back(k.d);
     return list;
 }
 
