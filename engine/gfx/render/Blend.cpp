@@ -95,6 +95,10 @@ __attribute__((target("avx2"))) inline bool AllCovered8(__m256i s) {
     const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
     return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), alpha)) == -1;
 }
+// All bits set in the first `count` (below 8) of eight 32-bit lanes.
+__attribute__((target("avx2"))) inline __m256i TailLanes(int count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
 // a << 24 | r << 16 | g << 8 | b to the bytes r, g, b, a.
 __attribute__((target("avx2"))) inline __m256i FrameOrder8(__m256i s) {
     const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
@@ -204,16 +208,20 @@ __attribute__((target("avx2"))) void StraightAvx2(uint8_t* d, const uint32_t* sr
         const __m256i out = _mm256_blendv_epi8(mixed, swapped, full);
         _mm256_storeu_si256(dp, _mm256_blendv_epi8(out, dv, none));
     }
-    // The last few pixels go through the same lanes from a scratch copy:
-    // padding pixels are see-through, so they change nothing.
+    // The last few pixels go through the same lanes from a scratch copy
+    // taken with masked loads (no call per row for them): padding pixels are
+    // see-through, so they change nothing.
     if (i < n) {
-        alignas(32) uint32_t s8[8] = {};
-        alignas(32) uint8_t d8[32] = {};
-        const size_t rest = size_t(n - i) * 4;
-        std::memcpy(s8, src + i, rest);
-        std::memcpy(d8, d + size_t(i) * 4, rest);
+        const __m256i lanes = TailLanes(n - i);
+        alignas(32) uint32_t s8[8];
+        alignas(32) uint8_t d8[32];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(s8),
+                           _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d8),
+                           _mm256_maskload_epi32(reinterpret_cast<const int*>(d + size_t(i) * 4), lanes));
         StraightAvx2(d8, s8, 8);
-        std::memcpy(d + size_t(i) * 4, d8, rest);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(d + size_t(i) * 4), lanes,
+                               _mm256_load_si256(reinterpret_cast<const __m256i*>(d8)));
     }
 }
 
@@ -281,16 +289,20 @@ __attribute__((target("avx2"))) void RowAvx2(uint8_t* d, const uint32_t* src, in
         tHi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(tHi, one), _mm256_srli_epi16(tHi, 8)), 8);
         _mm256_storeu_si256(dp, _mm256_add_epi8(swapped, _mm256_packus_epi16(tLo, tHi)));
     }
-    // The last few pixels go through the same lanes from a scratch copy:
-    // padding pixels are see-through, so they change nothing.
+    // The last few pixels go through the same lanes from a scratch copy
+    // taken with masked loads (no call per row for them): padding pixels are
+    // see-through, so they change nothing.
     if (i < n) {
-        alignas(32) uint32_t s8[8] = {};
-        alignas(32) uint8_t d8[32] = {};
-        const size_t rest = size_t(n - i) * 4;
-        std::memcpy(s8, src + i, rest);
-        std::memcpy(d8, d + size_t(i) * 4, rest);
+        const __m256i lanes = TailLanes(n - i);
+        alignas(32) uint32_t s8[8];
+        alignas(32) uint8_t d8[32];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(s8),
+                           _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d8),
+                           _mm256_maskload_epi32(reinterpret_cast<const int*>(d + size_t(i) * 4), lanes));
         RowAvx2(d8, s8, 8);
-        std::memcpy(d + size_t(i) * 4, d8, rest);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(d + size_t(i) * 4), lanes,
+                               _mm256_load_si256(reinterpret_cast<const __m256i*>(d8)));
     }
 }
 
@@ -372,16 +384,20 @@ __attribute__((target("avx2"))) void SameOrderAvx2(uint8_t* d, const uint32_t* s
         const __m256i out = _mm256_blendv_epi8(mixed, swapped, full);
         _mm256_storeu_si256(dp, _mm256_blendv_epi8(out, dv, none));
     }
-    // The last few pixels go through the same lanes from a scratch copy:
-    // padding pixels are see-through, so they change nothing.
+    // The last few pixels go through the same lanes from a scratch copy
+    // taken with masked loads (no call per row for them): padding pixels are
+    // see-through, so they change nothing.
     if (i < n) {
-        alignas(32) uint32_t s8[8] = {};
-        alignas(32) uint8_t d8[32] = {};
-        const size_t rest = size_t(n - i) * 4;
-        std::memcpy(s8, src + i, rest);
-        std::memcpy(d8, d + size_t(i) * 4, rest);
+        const __m256i lanes = TailLanes(n - i);
+        alignas(32) uint32_t s8[8];
+        alignas(32) uint8_t d8[32];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(s8),
+                           _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d8),
+                           _mm256_maskload_epi32(reinterpret_cast<const int*>(d + size_t(i) * 4), lanes));
         SameOrderAvx2(d8, s8, 8);
-        std::memcpy(d + size_t(i) * 4, d8, rest);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(d + size_t(i) * 4), lanes,
+                               _mm256_load_si256(reinterpret_cast<const __m256i*>(d8)));
     }
 }
 
