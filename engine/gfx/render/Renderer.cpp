@@ -648,6 +648,18 @@ void Renderer::DrawGeometry(const Texture* texture, const std::vector<Vertex2D>&
 void Renderer::FillRect(const Rect& rect, Color color) {
     if (color.a <= 0.f || rect.w <= 0.f || rect.h <= 0.f || ClipIsEmpty()) return;
     const SDL_Color c = ToSdl(color);
+    if (c.a < 255 && m_cacheDraws && m_frameSurface && !SDL_GetRenderTarget(m_sdl) &&
+        m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32) {
+        // A see-through fill, with the back-end's arithmetic (colour times
+        // alpha, then the premultiplied blend) over the rectangle it would
+        // cover: whole pixels by truncation, at least one each way.
+        const uint32_t a = c.a, r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+        const int w = std::max(int(rect.w), 1), h = std::max(int(rect.h), 1);
+        m_veilRow.premultiplied.assign(size_t(w), a << 24 | r << 16 | g << 8 | b);
+        BlendIntoFrame(m_veilRow, 0, BlendPart{0, 0, w, h, true}, int(rect.x), int(rect.y));
+        ++m_drawCalls;
+        return;
+    }
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
     // Blending an opaque colour gives the colour itself: a plain fill is the

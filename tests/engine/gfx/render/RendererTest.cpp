@@ -1,4 +1,6 @@
 // Immediate-mode drawing: partial fills, nested clips, read-back to PNG.
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -253,6 +255,94 @@ TEST_F(RendererTest, KeptPicturesLandExactlyAsDrawnDirectly) {
         EXPECT_EQ(Frame().rgba, retinted.rgba);
     }
     EXPECT_TRUE(keptAny) << "nothing was kept: the test compared direct draws only";
+}
+
+struct SeeThroughFillCase {
+    const char* label;
+    Rect rect;
+    bool viewport;  // drawn inside a viewport at (17, 9)
+    bool clip;      // under a clip of fractional edges
+};
+
+// See-through fills are blended by hand into the frame: over every kind of
+// destination they must give the bytes the software back-end's own blended
+// fill gives, with the same covered pixels at fractional, clipped and
+// off-frame edges.
+TEST_F(RendererTest, SeeThroughFillsGiveTheBackEndsBlendedFill) {
+    // Destinations across the range: a picture whose colour and opacity vary,
+    // stretched over a half-transparent clear.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = uint8_t(x * 16);
+            p[1] = uint8_t(255 - y * 16);
+            p[2] = uint8_t((x ^ y) * 16);
+            p[3] = uint8_t(y * 17);
+        }
+    const TexturePtr ground = Texture::FromSurface(renderer().sdl(), s, "ground");
+    SDL_FreeSurface(s);
+    ASSERT_NE(ground, nullptr);
+    const SeeThroughFillCase cases[] = {
+        {"whole pixels", {10, 20, 50, 30}, false, false},
+        {"fractional edges", {10.6f, 20.3f, 50.7f, 30.2f}, false, false},
+        {"past the edges", {-5.5f, -3.2f, 40, 130}, false, false},
+        {"thinner than a pixel", {3, 4, 0.4f, 60}, false, false},
+        {"clipped", {5, 5, 90, 90}, false, true},
+        {"in a viewport, clipped", {-4.5f, 2.5f, 100, 50}, true, true},
+    };
+    const SDL_Color colours[] = {{255, 255, 255, 1},  {200, 10, 90, 2},   {0, 0, 0, 64},
+                                 {13, 250, 128, 127}, {255, 128, 0, 128}, {77, 177, 27, 254}};
+    for (const SeeThroughFillCase& k : cases)
+        for (const SDL_Color& colour : colours) {
+            SCOPED_TRACE(std::string(k.label) + ", alpha " + std::to_string(colour.a));
+            Renderer& r = renderer();
+            r.Clear(Color{0.3f, 0.6f, 0.9f, 0.5f});
+            r.DrawTexture(*ground, nullptr, {0, 0, 100, 100});
+            const Image before = r.ReadPixels();
+            const Rect viewport{17, 9, 70, 80}, clip{3.4f, 6.6f, 40.2f, 33.5f};
+            if (k.viewport) r.SetViewport(viewport);
+            if (k.clip) r.PushClip(clip);
+            r.FillRect(k.rect, Color{colour.r / 255.f, colour.g / 255.f, colour.b / 255.f, colour.a / 255.f});
+            if (k.clip) r.PopClip();
+            if (k.viewport) r.ResetViewport();
+            const Image ours = r.ReadPixels();
+
+            // The same fill by the back-end on a copy of the frame before it.
+            SDL_Surface* frame =
+                SDL_CreateRGBSurfaceWithFormat(0, before.width, before.height, 32, SDL_PIXELFORMAT_RGBA32);
+            ASSERT_NE(frame, nullptr);
+            ASSERT_EQ(frame->pitch, before.width * 4);
+            std::memcpy(frame->pixels, before.rgba.data(), before.rgba.size());
+            SDL_Renderer* sw = SDL_CreateSoftwareRenderer(frame);
+            ASSERT_NE(sw, nullptr);
+            if (k.viewport) {
+                const SDL_Rect v{17, 9, 70, 80};
+                SDL_RenderSetViewport(sw, &v);
+            }
+            if (k.clip) {
+                // Whole pixels covering the clip, as the renderer sets it.
+                const int x0 = int(std::lround(clip.x)), y0 = int(std::lround(clip.y));
+                const SDL_Rect c{x0, y0, int(std::lround(clip.x + clip.w)) - x0,
+                                 int(std::lround(clip.y + clip.h)) - y0};
+                SDL_RenderSetClipRect(sw, &c);
+            }
+            SDL_SetRenderDrawBlendMode(sw, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(sw, colour.r, colour.g, colour.b, colour.a);
+            const SDL_FRect fr{k.rect.x, k.rect.y, k.rect.w, k.rect.h};
+            SDL_RenderFillRectF(sw, &fr);
+            SDL_RenderFlush(sw);
+            const auto* theirs = static_cast<const uint8_t*>(frame->pixels);
+            if (colour.a >= 64) {
+                EXPECT_NE(ours.rgba, before.rgba) << "the fill drew nothing";
+            }
+            for (size_t i = 0; i < ours.rgba.size(); ++i)
+                ASSERT_EQ(int(ours.rgba[i]), int(theirs[i]))
+                    << "pixel " << (i / 4) % 100 << "," << (i / 4) / 100 << ", channel " << i % 4;
+            SDL_DestroyRenderer(sw);
+            SDL_FreeSurface(frame);
+        }
 }
 
 }  // namespace
