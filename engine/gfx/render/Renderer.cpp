@@ -454,7 +454,17 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
             return;
         }
         const bool scaled = w != srcRect.w || h != srcRect.h;
-        if (!plain && !(scaled && CutByClip(int(dst.x), int(dst.y), w, h))) {
+        // A plain copy is kept too when it can be blended by hand (its bytes
+        // in one of the two orders whose blends are known): the back-end's
+        // copy tests every pixel's alpha one at a time.
+        bool keepPlain = false;
+        if (plain && m_cacheDraws && m_frameSurface && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32 &&
+            !SDL_GetRenderTarget(m_sdl)) {
+            Uint32 format = 0;
+            SDL_QueryTexture(texture.sdl(), &format, nullptr, nullptr, nullptr);
+            keepPlain = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+        }
+        if ((!plain || keepPlain) && !(scaled && CutByClip(int(dst.x), int(dst.y), w, h))) {
             const DrawKey key{.serial = texture.serial(),
                               .tint = Packed(c),
                               .kind = 0,
