@@ -177,6 +177,19 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
     if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);
 }
 
+bool Renderer::FillsByHand() const {
+    // The back-end fills with stores that bypass the cache, so the blends
+    // right after read the frame back from memory.
+    return m_cacheDraws && m_frameSurface && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32 &&
+           !SDL_GetRenderTarget(m_sdl);
+}
+
+void Renderer::FillOpaque(const SDL_FRect& rect, const uint8_t (&rgb)[3]) {
+    const int w = std::max(int(rect.w), 1), h = std::max(int(rect.h), 1);
+    m_veilRow.premultiplied.assign(1, 0xFFu << 24 | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2]);
+    BlendIntoFrame(m_veilRow, 0, BlendPart{0, 0, w, h, true}, int(rect.x), int(rect.y));
+}
+
 bool Renderer::CutByClip(int x, int y, int w, int h) const {
     // A scaled copy cut by the clip is resampled from the cut, not the whole.
     if (m_clips.empty()) return false;
@@ -301,7 +314,10 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
         return true;
     }
     const SDL_FRect d{x, y, float(key.w), float(key.h)};
-    if (entry.flat) {
+    if (entry.flat && FillsByHand()) {
+        const uint8_t rgb[3] = {entry.flatColor[0], entry.flatColor[1], entry.flatColor[2]};
+        FillOpaque(d, rgb);
+    } else if (entry.flat) {
         SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_sdl, entry.flatColor[0], entry.flatColor[1], entry.flatColor[2], 0xFF);
         SDL_RenderFillRectF(m_sdl, &d);
@@ -360,6 +376,22 @@ void Renderer::Clear(Color color) {
     // Clearing ignores the clip in some back-ends and honours it in others.
     SDL_RenderSetClipRect(m_sdl, nullptr);
     const SDL_Color c = ToSdl(color);
+    if (FillsByHand()) {
+        // The whole output, viewport or not, as the back-end clears it.
+        SDL_RenderFlush(m_sdl);
+        SDL_Surface* f = m_frameSurface;
+        if (!SDL_MUSTLOCK(f) || SDL_LockSurface(f) == 0) {
+            const uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+            uint32_t value;
+            std::memcpy(&value, bytes, 4);
+            for (int y = 0; y < f->h; ++y)
+                blend::FillRow(static_cast<uint8_t*>(f->pixels) + size_t(y) * size_t(f->pitch), value, f->w);
+            if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);
+            m_drawCalls = 0;
+            ApplyClip();
+            return;
+        }
+    }
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     SDL_RenderClear(m_sdl);
     m_drawCalls = 0;
@@ -658,11 +690,10 @@ void Renderer::DrawGeometry(const Texture* texture, const std::vector<Vertex2D>&
 void Renderer::FillRect(const Rect& rect, Color color) {
     if (color.a <= 0.f || rect.w <= 0.f || rect.h <= 0.f || ClipIsEmpty()) return;
     const SDL_Color c = ToSdl(color);
-    if (c.a < 255 && m_cacheDraws && m_frameSurface && !SDL_GetRenderTarget(m_sdl) &&
-        m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32) {
-        // A see-through fill, with the back-end's arithmetic (colour times
-        // alpha, then the premultiplied blend) over the rectangle it would
-        // cover: whole pixels by truncation, at least one each way.
+    if (FillsByHand()) {
+        // With the back-end's arithmetic (colour times alpha, then the
+        // premultiplied blend; an opaque colour replaces) over the rectangle
+        // it would cover: whole pixels by truncation, at least one each way.
         const uint32_t a = c.a, r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
         const int w = std::max(int(rect.w), 1), h = std::max(int(rect.h), 1);
         m_veilRow.premultiplied.assign(size_t(w), a << 24 | r << 16 | g << 8 | b);
