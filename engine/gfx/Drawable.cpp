@@ -22,6 +22,9 @@ std::vector<WorldDrawable*>& WorldList() {
     return list;
 }
 
+// Bumped whenever a drawable joins or leaves the world list.
+uint64_t g_worldListVersion = 0;
+
 std::vector<ScreenOverlay*>& OverlayList() {
     static std::vector<ScreenOverlay*> list;
     return list;
@@ -63,6 +66,7 @@ void WorldDrawable::RegisterDrawable() {
     m_listIndex = WorldList().size();
     WorldList().push_back(this);
     m_registered = true;
+    ++g_worldListVersion;
 }
 
 // Vehicles and gains come and go by the thousand: the last one takes the
@@ -76,6 +80,7 @@ void WorldDrawable::UnregisterDrawable() {
     last->m_listIndex = m_listIndex;
     list.pop_back();
     m_registered = false;
+    ++g_worldListVersion;
 }
 
 ScreenOverlay::ScreenOverlay() : m_serial(g_nextSerial++) {}
@@ -125,9 +130,23 @@ void RenewDrawOrder(GameObject* root) {
 }
 
 std::vector<WorldDrawable*> SortedWorldDrawables() {
-    // Sorted every frame: the keys side by side rather than read through
-    // thousands of pointers. The serial makes the order total, so it is the
-    // same whatever the sort.
+    // The serial makes the order total: the last frame's order, with the same
+    // drawables and each still before the next, is the only sorted one.
+    static std::vector<WorldDrawable*> last;
+    static uint64_t lastVersion = ~uint64_t(0);
+    if (lastVersion == g_worldListVersion) {
+        bool sorted = true;
+        for (size_t i = 1; i < last.size() && sorted; ++i) {
+            const WorldDrawable* a = last[i - 1];
+            const WorldDrawable* b = last[i];
+            sorted = a->sortingLayer != b->sortingLayer   ? a->sortingLayer < b->sortingLayer
+                     : a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                          : a->creationSerial() < b->creationSerial();
+        }
+        if (sorted) return last;
+    }
+    // Otherwise sorted anew, the keys side by side rather than read through
+    // thousands of pointers.
     struct Keyed {
         int layer, order;
         uint64_t serial;
@@ -143,10 +162,11 @@ std::vector<WorldDrawable*> SortedWorldDrawables() {
         if (a.order != b.order) return a.order < b.order;
         return a.serial < b.serial;
     });
-    std::vector<WorldDrawable*> list;
-    list.reserve(keyed.size());
-    for (const Keyed& k : keyed) list.push_back(k.d);
-    return list;
+    last.clear();
+    last.reserve(keyed.size());
+    for (const Keyed& k : keyed) last.push_back(k.d);
+    lastVersion = g_worldListVersion;
+    return last;
 }
 
 std::vector<ScreenOverlay*> SortedScreenOverlays() {
