@@ -99,6 +99,19 @@ __attribute__((target("avx2"))) inline bool AllCovered8(__m256i s) {
 __attribute__((target("avx2"))) inline __m256i TailLanes(int count) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
+// The last `count` (below 8) pixels of a row through the lanes of `row`,
+// from a scratch copy taken with masked loads (no call per row for them):
+// padding pixels are see-through, so they change nothing.
+__attribute__((target("avx2"))) void TailAvx2(void (*row)(uint8_t*, const uint32_t*, int), uint8_t* d,
+                                              const uint32_t* src, int count) {
+    const __m256i lanes = TailLanes(count);
+    alignas(32) uint32_t s8[8];
+    alignas(32) uint8_t d8[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(s8), _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(d8), _mm256_maskload_epi32(reinterpret_cast<const int*>(d), lanes));
+    row(d8, s8, 8);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d), lanes, _mm256_load_si256(reinterpret_cast<const __m256i*>(d8)));
+}
 // a << 24 | r << 16 | g << 8 | b to the bytes r, g, b, a.
 __attribute__((target("avx2"))) inline __m256i FrameOrder8(__m256i s) {
     const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
@@ -208,21 +221,7 @@ __attribute__((target("avx2"))) void StraightAvx2(uint8_t* d, const uint32_t* sr
         const __m256i out = _mm256_blendv_epi8(mixed, swapped, full);
         _mm256_storeu_si256(dp, _mm256_blendv_epi8(out, dv, none));
     }
-    // The last few pixels go through the same lanes from a scratch copy
-    // taken with masked loads (no call per row for them): padding pixels are
-    // see-through, so they change nothing.
-    if (i < n) {
-        const __m256i lanes = TailLanes(n - i);
-        alignas(32) uint32_t s8[8];
-        alignas(32) uint8_t d8[32];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(s8),
-                           _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(d8),
-                           _mm256_maskload_epi32(reinterpret_cast<const int*>(d + size_t(i) * 4), lanes));
-        StraightAvx2(d8, s8, 8);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(d + size_t(i) * 4), lanes,
-                               _mm256_load_si256(reinterpret_cast<const __m256i*>(d8)));
-    }
+    if (i < n) TailAvx2(StraightAvx2, d + size_t(i) * 4, src + i, n - i);
 }
 
 // Four pixels: the source's channels reordered to the frame's, its alpha's
@@ -289,21 +288,7 @@ __attribute__((target("avx2"))) void RowAvx2(uint8_t* d, const uint32_t* src, in
         tHi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(tHi, one), _mm256_srli_epi16(tHi, 8)), 8);
         _mm256_storeu_si256(dp, _mm256_add_epi8(swapped, _mm256_packus_epi16(tLo, tHi)));
     }
-    // The last few pixels go through the same lanes from a scratch copy
-    // taken with masked loads (no call per row for them): padding pixels are
-    // see-through, so they change nothing.
-    if (i < n) {
-        const __m256i lanes = TailLanes(n - i);
-        alignas(32) uint32_t s8[8];
-        alignas(32) uint8_t d8[32];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(s8),
-                           _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(d8),
-                           _mm256_maskload_epi32(reinterpret_cast<const int*>(d + size_t(i) * 4), lanes));
-        RowAvx2(d8, s8, 8);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(d + size_t(i) * 4), lanes,
-                               _mm256_load_si256(reinterpret_cast<const __m256i*>(d8)));
-    }
+    if (i < n) TailAvx2(RowAvx2, d + size_t(i) * 4, src + i, n - i);
 }
 
 // Every lane is (S * a >> 8) + (D * (255 - a) >> 8), S being 255 in the
@@ -384,21 +369,7 @@ __attribute__((target("avx2"))) void SameOrderAvx2(uint8_t* d, const uint32_t* s
         const __m256i out = _mm256_blendv_epi8(mixed, swapped, full);
         _mm256_storeu_si256(dp, _mm256_blendv_epi8(out, dv, none));
     }
-    // The last few pixels go through the same lanes from a scratch copy
-    // taken with masked loads (no call per row for them): padding pixels are
-    // see-through, so they change nothing.
-    if (i < n) {
-        const __m256i lanes = TailLanes(n - i);
-        alignas(32) uint32_t s8[8];
-        alignas(32) uint8_t d8[32];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(s8),
-                           _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(d8),
-                           _mm256_maskload_epi32(reinterpret_cast<const int*>(d + size_t(i) * 4), lanes));
-        SameOrderAvx2(d8, s8, 8);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(d + size_t(i) * 4), lanes,
-                               _mm256_load_si256(reinterpret_cast<const __m256i*>(d8)));
-    }
+    if (i < n) TailAvx2(SameOrderAvx2, d + size_t(i) * 4, src + i, n - i);
 }
 
 using RowFn = void (*)(uint8_t*, const uint32_t*, int);

@@ -18,6 +18,22 @@ class RendererTest : public rendertest::RenderTest {
 protected:
     void SetUp() override { Start(100, 100); }
     TexturePtr Red() { return renderer().textures().Get("art/red_square.svg", 100); }
+    // 16x16, colour and opacity varying over the picture.
+    TexturePtr Gradient() {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return nullptr;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+                p[0] = uint8_t(x * 16);
+                p[1] = uint8_t(y * 16);
+                p[2] = uint8_t(255 - x * 8);
+                p[3] = uint8_t(x * 17);
+            }
+        TexturePtr t = Texture::FromSurface(renderer().sdl(), s, "gradient");
+        SDL_FreeSurface(s);
+        return t;
+    }
 };
 
 struct FillCase {
@@ -181,19 +197,7 @@ struct KeptCase {
 // frame on; what reaches the frame must not change by a single bit, and a
 // new tint must show at once.
 TEST_F(RendererTest, KeptPicturesLandExactlyAsDrawnDirectly) {
-    // 16x16, colour and opacity varying over the picture.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = uint8_t(x * 16);
-            p[1] = uint8_t(y * 16);
-            p[2] = uint8_t(255 - x * 8);
-            p[3] = uint8_t(x * 17);
-        }
-    const TexturePtr gradient = Texture::FromSurface(renderer().sdl(), s, "gradient");
-    SDL_FreeSurface(s);
+    const TexturePtr gradient = Gradient();
     ASSERT_NE(gradient, nullptr);
     // Red and magenta: one opaque colour once the tint takes the blue out.
     SDL_Surface* two = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
@@ -286,18 +290,7 @@ struct SeeThroughFillCase {
 TEST_F(RendererTest, FillsAndClearsGiveTheBackEndsBytes) {
     // Destinations across the range: a picture whose colour and opacity vary,
     // stretched over a half-transparent clear.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = uint8_t(x * 16);
-            p[1] = uint8_t(255 - y * 16);
-            p[2] = uint8_t((x ^ y) * 16);
-            p[3] = uint8_t(y * 17);
-        }
-    const TexturePtr ground = Texture::FromSurface(renderer().sdl(), s, "ground");
-    SDL_FreeSurface(s);
+    const TexturePtr ground = Gradient();
     ASSERT_NE(ground, nullptr);
     {
         renderer().SetViewport({17, 9, 70, 80});
