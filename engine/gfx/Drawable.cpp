@@ -22,6 +22,9 @@ std::vector<WorldDrawable*>& WorldList() {
     return list;
 }
 
+// Bumped whenever a drawable joins or leaves the world list.
+uint64_t g_worldListVersion = 0;
+
 std::vector<ScreenOverlay*>& OverlayList() {
     static std::vector<ScreenOverlay*> list;
     return list;
@@ -63,6 +66,7 @@ void WorldDrawable::RegisterDrawable() {
     m_listIndex = WorldList().size();
     WorldList().push_back(this);
     m_registered = true;
+    ++g_worldListVersion;
 }
 
 // Vehicles and gains come and go by the thousand: the last one takes the
@@ -76,6 +80,7 @@ void WorldDrawable::UnregisterDrawable() {
     last->m_listIndex = m_listIndex;
     list.pop_back();
     m_registered = false;
+    ++g_worldListVersion;
 }
 
 ScreenOverlay::ScreenOverlay() : m_serial(g_nextSerial++) {}
@@ -125,13 +130,43 @@ void RenewDrawOrder(GameObject* root) {
 }
 
 std::vector<WorldDrawable*> SortedWorldDrawables() {
-    std::vector<WorldDrawable*> list = WorldList();
-    std::sort(list.begin(), list.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
-        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->creationSerial() < b->creationSerial();
+    // The serial makes the order total: the last frame's order, with the same
+    // drawables and each still before the next, is the only sorted one.
+    static std::vector<WorldDrawable*> last;
+    static uint64_t lastVersion = ~uint64_t(0);
+    if (lastVersion == g_worldListVersion) {
+        bool sorted = true;
+        for (size_t i = 1; i < last.size() && sorted; ++i) {
+            const WorldDrawable* a = last[i - 1];
+            const WorldDrawable* b = last[i];
+            sorted = a->sortingLayer != b->sortingLayer   ? a->sortingLayer < b->sortingLayer
+                     : a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                          : a->creationSerial() < b->creationSerial();
+        }
+        if (sorted) return last;
+    }
+    // Otherwise sorted anew, the keys side by side rather than read through
+    // thousands of pointers.
+    struct Keyed {
+        int layer, order;
+        uint64_t serial;
+        WorldDrawable* d;
+    };
+    static std::vector<Keyed> keyed;
+    const auto& all = WorldList();
+    keyed.clear();
+    keyed.reserve(all.size());
+    for (WorldDrawable* d : all) keyed.push_back({d->sortingLayer, d->sortingOrder, d->creationSerial(), d});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.serial < b.serial;
     });
-    return list;
+    last.clear();
+    last.reserve(keyed.size());
+    for (const Keyed& k : keyed) last.push_back(k.d);
+    lastVersion = g_worldListVersion;
+    return last;
 }
 
 std::vector<ScreenOverlay*> SortedScreenOverlays() {

@@ -72,8 +72,66 @@ void StraightSameOrderRowScalar(uint8_t* d, const uint32_t* src, int n) {
     }
 }
 
+void FillRow(uint8_t* d, uint32_t pixel, int n) {
+    int i = 0;
+#ifdef TOLLWAY_BLEND_X86
+    // Four pixels a store: the compiler leaves a loop of unknown length scalar.
+    const __m128i v = _mm_set1_epi32(int(pixel));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(i) * 4), v);
+#endif
+    for (; i < n; ++i) std::memcpy(d + size_t(i) * 4, &pixel, 4);
+}
+
 #ifdef TOLLWAY_BLEND_X86
 namespace {
+
+// Most of a kept picture is either fully covered or fully clear: whole runs
+// of such pixels skip the arithmetic, with the bytes the lanes would give
+// (a clear pixel leaves the frame, a covered one is the source reordered).
+__attribute__((target("avx2"))) inline bool AllClear8(__m256i s) {
+    return _mm256_testz_si256(s, _mm256_set1_epi32(int(0xFF000000u)));
+}
+__attribute__((target("avx2"))) inline bool AllCovered8(__m256i s) {
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), alpha)) == -1;
+}
+// All bits set in the first `count` (below 8) of eight 32-bit lanes.
+__attribute__((target("avx2"))) inline __m256i TailLanes(int count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+// The last `count` (below 8) pixels of a row through the lanes of `row`,
+// from a scratch copy taken with masked loads (no call per row for them):
+// padding pixels are see-through, so they change nothing.
+__attribute__((target("avx2"))) void TailAvx2(void (*row)(uint8_t*, const uint32_t*, int), uint8_t* d,
+                                              const uint32_t* src, int count) {
+    const __m256i lanes = TailLanes(count);
+    alignas(32) uint32_t s8[8];
+    alignas(32) uint8_t d8[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(s8), _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(d8), _mm256_maskload_epi32(reinterpret_cast<const int*>(d), lanes));
+    row(d8, s8, 8);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d), lanes, _mm256_load_si256(reinterpret_cast<const __m256i*>(d8)));
+}
+// a << 24 | r << 16 | g << 8 | b to the bytes r, g, b, a.
+__attribute__((target("avx2"))) inline __m256i FrameOrder8(__m256i s) {
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
+                                           10, 9, 8, 11, 14, 13, 12, 15);
+    return _mm256_shuffle_epi8(s, order);
+}
+inline bool AllClear4(__m128i s) {
+    return _mm_movemask_epi8(
+               _mm_cmpeq_epi32(_mm_and_si128(s, _mm_set1_epi32(int(0xFF000000u))), _mm_setzero_si128())) == 0xFFFF;
+}
+inline bool AllCovered4(__m128i s) {
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF;
+}
+inline __m128i FrameOrder4(__m128i s) {
+    const __m128i rbMask = _mm_set1_epi32(0x00FF00FF);
+    const __m128i ga = _mm_andnot_si128(rbMask, s);
+    const __m128i rb = _mm_and_si128(s, rbMask);
+    return _mm_or_si128(ga, _mm_and_si128(_mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)), rbMask));
+}
 
 // The straight blend of four pixels in 16-bit lanes: every lane is
 // (S * fs + D * fd) >> 8, with S, fs, fd = colour, a, 256 - a for the colours
@@ -114,6 +172,11 @@ void StraightSse2(uint8_t* d, const uint32_t* src, int n) {
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         __m128i* dp = reinterpret_cast<__m128i*>(d + size_t(i) * 4);
+        if (AllClear4(s)) continue;
+        if (AllCovered4(s)) {
+            _mm_storeu_si128(dp, FrameOrder4(s));
+            continue;
+        }
         _mm_storeu_si128(dp, Straight4Sse2(s, _mm_loadu_si128(dp)));
     }
     StraightRowScalar(d + size_t(i) * 4, src + i, n - i);
@@ -128,6 +191,11 @@ __attribute__((target("avx2"))) void StraightAvx2(uint8_t* d, const uint32_t* sr
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         __m256i* dp = reinterpret_cast<__m256i*>(d + size_t(i) * 4);
+        if (AllClear8(s)) continue;
+        if (AllCovered8(s)) {
+            _mm256_storeu_si256(dp, FrameOrder8(s));
+            continue;
+        }
         const __m256i dv = _mm256_loadu_si256(dp);
         const __m256i ga = _mm256_andnot_si256(rbMask, s);
         const __m256i rb = _mm256_and_si256(s, rbMask);
@@ -153,17 +221,7 @@ __attribute__((target("avx2"))) void StraightAvx2(uint8_t* d, const uint32_t* sr
         const __m256i out = _mm256_blendv_epi8(mixed, swapped, full);
         _mm256_storeu_si256(dp, _mm256_blendv_epi8(out, dv, none));
     }
-    // The last few pixels go through the same lanes from a scratch copy:
-    // padding pixels are see-through, so they change nothing.
-    if (i < n) {
-        alignas(32) uint32_t s8[8] = {};
-        alignas(32) uint8_t d8[32] = {};
-        const size_t rest = size_t(n - i) * 4;
-        std::memcpy(s8, src + i, rest);
-        std::memcpy(d8, d + size_t(i) * 4, rest);
-        StraightAvx2(d8, s8, 8);
-        std::memcpy(d + size_t(i) * 4, d8, rest);
-    }
+    if (i < n) TailAvx2(StraightAvx2, d + size_t(i) * 4, src + i, n - i);
 }
 
 // Four pixels: the source's channels reordered to the frame's, its alpha's
@@ -191,6 +249,11 @@ void RowSse2(uint8_t* d, const uint32_t* src, int n) {
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         __m128i* dp = reinterpret_cast<__m128i*>(d + size_t(i) * 4);
+        if (AllClear4(s)) continue;
+        if (AllCovered4(s)) {
+            _mm_storeu_si128(dp, FrameOrder4(s));
+            continue;
+        }
         _mm_storeu_si128(dp, Blend4Sse2(s, _mm_loadu_si128(dp)));
     }
     PremultipliedRowScalar(d + size_t(i) * 4, src + i, n - i);
@@ -205,6 +268,11 @@ __attribute__((target("avx2"))) void RowAvx2(uint8_t* d, const uint32_t* src, in
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         __m256i* dp = reinterpret_cast<__m256i*>(d + size_t(i) * 4);
+        if (AllClear8(s)) continue;
+        if (AllCovered8(s)) {
+            _mm256_storeu_si256(dp, FrameOrder8(s));
+            continue;
+        }
         const __m256i dv = _mm256_loadu_si256(dp);
         const __m256i ga = _mm256_andnot_si256(rbMask, s);
         const __m256i rb = _mm256_and_si256(s, rbMask);
@@ -220,17 +288,7 @@ __attribute__((target("avx2"))) void RowAvx2(uint8_t* d, const uint32_t* src, in
         tHi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(tHi, one), _mm256_srli_epi16(tHi, 8)), 8);
         _mm256_storeu_si256(dp, _mm256_add_epi8(swapped, _mm256_packus_epi16(tLo, tHi)));
     }
-    // The last few pixels go through the same lanes from a scratch copy:
-    // padding pixels are see-through, so they change nothing.
-    if (i < n) {
-        alignas(32) uint32_t s8[8] = {};
-        alignas(32) uint8_t d8[32] = {};
-        const size_t rest = size_t(n - i) * 4;
-        std::memcpy(s8, src + i, rest);
-        std::memcpy(d8, d + size_t(i) * 4, rest);
-        RowAvx2(d8, s8, 8);
-        std::memcpy(d + size_t(i) * 4, d8, rest);
-    }
+    if (i < n) TailAvx2(RowAvx2, d + size_t(i) * 4, src + i, n - i);
 }
 
 // Every lane is (S * a >> 8) + (D * (255 - a) >> 8), S being 255 in the
@@ -263,6 +321,11 @@ void SameOrderSse2(uint8_t* d, const uint32_t* src, int n) {
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         __m128i* dp = reinterpret_cast<__m128i*>(d + size_t(i) * 4);
+        if (AllClear4(s)) continue;
+        if (AllCovered4(s)) {
+            _mm_storeu_si128(dp, FrameOrder4(s));
+            continue;
+        }
         _mm_storeu_si128(dp, SameOrder4Sse2(s, _mm_loadu_si128(dp)));
     }
     StraightSameOrderRowScalar(d + size_t(i) * 4, src + i, n - i);
@@ -277,6 +340,11 @@ __attribute__((target("avx2"))) void SameOrderAvx2(uint8_t* d, const uint32_t* s
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         __m256i* dp = reinterpret_cast<__m256i*>(d + size_t(i) * 4);
+        if (AllClear8(s)) continue;
+        if (AllCovered8(s)) {
+            _mm256_storeu_si256(dp, FrameOrder8(s));
+            continue;
+        }
         const __m256i dv = _mm256_loadu_si256(dp);
         const __m256i ga = _mm256_andnot_si256(rbMask, s);
         const __m256i rb = _mm256_and_si256(s, rbMask);
@@ -301,17 +369,7 @@ __attribute__((target("avx2"))) void SameOrderAvx2(uint8_t* d, const uint32_t* s
         const __m256i out = _mm256_blendv_epi8(mixed, swapped, full);
         _mm256_storeu_si256(dp, _mm256_blendv_epi8(out, dv, none));
     }
-    // The last few pixels go through the same lanes from a scratch copy:
-    // padding pixels are see-through, so they change nothing.
-    if (i < n) {
-        alignas(32) uint32_t s8[8] = {};
-        alignas(32) uint8_t d8[32] = {};
-        const size_t rest = size_t(n - i) * 4;
-        std::memcpy(s8, src + i, rest);
-        std::memcpy(d8, d + size_t(i) * 4, rest);
-        SameOrderAvx2(d8, s8, 8);
-        std::memcpy(d + size_t(i) * 4, d8, rest);
-    }
+    if (i < n) TailAvx2(SameOrderAvx2, d + size_t(i) * 4, src + i, n - i);
 }
 
 using RowFn = void (*)(uint8_t*, const uint32_t*, int);

@@ -29,6 +29,9 @@ void StraightRowScalar(uint8_t* dst, const uint32_t* src, int n);
 void StraightSameOrderRow(uint8_t* dst, const uint32_t* src, int n);
 void StraightSameOrderRowScalar(uint8_t* dst, const uint32_t* src, int n);
 
+// n copies of one pixel whose bytes, in memory order, are those of `pixel`.
+void FillRow(uint8_t* dst, uint32_t pixel, int n);
+
 // Which path the rows take here: "avx2", "sse2" or "scalar".
 const char* PathName();
 

@@ -160,10 +160,8 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
         uint32_t value;
         std::memcpy(&value, bytes, 4);
         for (int yy = vy0; yy < vy1; ++yy) {
-            auto* d =
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) + size_t(yy + oy) * size_t(f->pitch)) +
-                (vx0 + ox);
-            std::fill_n(d, vx1 - vx0, value);
+            uint8_t* d = static_cast<uint8_t*>(f->pixels) + size_t(yy + oy) * size_t(f->pitch) + size_t(vx0 + ox) * 4;
+            blend::FillRow(d, value, vx1 - vx0);
         }
     } else {
         for (int yy = vy0; yy < vy1; ++yy) {
@@ -177,6 +175,19 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
         }
     }
     if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);
+}
+
+bool Renderer::FillsByHand() const {
+    // The back-end fills with stores that bypass the cache, so the blends
+    // right after read the frame back from memory.
+    return m_cacheDraws && m_frameSurface && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32 &&
+           !SDL_GetRenderTarget(m_sdl);
+}
+
+void Renderer::FillOpaque(const SDL_FRect& rect, const uint8_t (&rgb)[3]) {
+    const int w = std::max(int(rect.w), 1), h = std::max(int(rect.h), 1);
+    m_veilRow.premultiplied.assign(1, 0xFFu << 24 | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2]);
+    BlendIntoFrame(m_veilRow, 0, BlendPart{0, 0, w, h, true}, int(rect.x), int(rect.y));
 }
 
 bool Renderer::CutByClip(int x, int y, int w, int h) const {
@@ -303,7 +314,10 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
         return true;
     }
     const SDL_FRect d{x, y, float(key.w), float(key.h)};
-    if (entry.flat) {
+    if (entry.flat && FillsByHand()) {
+        const uint8_t rgb[3] = {entry.flatColor[0], entry.flatColor[1], entry.flatColor[2]};
+        FillOpaque(d, rgb);
+    } else if (entry.flat) {
         SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_sdl, entry.flatColor[0], entry.flatColor[1], entry.flatColor[2], 0xFF);
         SDL_RenderFillRectF(m_sdl, &d);
@@ -362,6 +376,22 @@ void Renderer::Clear(Color color) {
     // Clearing ignores the clip in some back-ends and honours it in others.
     SDL_RenderSetClipRect(m_sdl, nullptr);
     const SDL_Color c = ToSdl(color);
+    if (FillsByHand()) {
+        // The whole output, viewport or not, as the back-end clears it.
+        SDL_RenderFlush(m_sdl);
+        SDL_Surface* f = m_frameSurface;
+        if (!SDL_MUSTLOCK(f) || SDL_LockSurface(f) == 0) {
+            const uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+            uint32_t value;
+            std::memcpy(&value, bytes, 4);
+            for (int y = 0; y < f->h; ++y)
+                blend::FillRow(static_cast<uint8_t*>(f->pixels) + size_t(y) * size_t(f->pitch), value, f->w);
+            if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);
+            m_drawCalls = 0;
+            ApplyClip();
+            return;
+        }
+    }
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     SDL_RenderClear(m_sdl);
     m_drawCalls = 0;
@@ -456,7 +486,17 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
             return;
         }
         const bool scaled = w != srcRect.w || h != srcRect.h;
-        if (!plain && !(scaled && CutByClip(int(dst.x), int(dst.y), w, h))) {
+        // A plain copy is kept too when it can be blended by hand (its bytes
+        // in one of the two orders whose blends are known): the back-end's
+        // copy tests every pixel's alpha one at a time.
+        bool keepPlain = false;
+        if (plain && m_cacheDraws && m_frameSurface && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32 &&
+            !SDL_GetRenderTarget(m_sdl)) {
+            Uint32 format = 0;
+            SDL_QueryTexture(texture.sdl(), &format, nullptr, nullptr, nullptr);
+            keepPlain = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+        }
+        if ((!plain || keepPlain) && !(scaled && CutByClip(int(dst.x), int(dst.y), w, h))) {
             const DrawKey key{.serial = texture.serial(),
                               .tint = Packed(c),
                               .kind = 0,
@@ -650,6 +690,17 @@ void Renderer::DrawGeometry(const Texture* texture, const std::vector<Vertex2D>&
 void Renderer::FillRect(const Rect& rect, Color color) {
     if (color.a <= 0.f || rect.w <= 0.f || rect.h <= 0.f || ClipIsEmpty()) return;
     const SDL_Color c = ToSdl(color);
+    if (FillsByHand()) {
+        // With the back-end's arithmetic (colour times alpha, then the
+        // premultiplied blend; an opaque colour replaces) over the rectangle
+        // it would cover: whole pixels by truncation, at least one each way.
+        const uint32_t a = c.a, r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+        const int w = std::max(int(rect.w), 1), h = std::max(int(rect.h), 1);
+        m_veilRow.premultiplied.assign(size_t(w), a << 24 | r << 16 | g << 8 | b);
+        BlendIntoFrame(m_veilRow, 0, BlendPart{0, 0, w, h, true}, int(rect.x), int(rect.y));
+        ++m_drawCalls;
+        return;
+    }
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
     // Blending an opaque colour gives the colour itself: a plain fill is the

@@ -29,11 +29,12 @@ namespace engine {
 
 namespace {
 
-bool IsSvgName(const std::string& name) {
+bool IsSvgName(std::string_view name) {
+    // Asked on every draw: no copy of the name.
     if (name.size() < 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ext == ".svg";
+    const std::string_view ext = name.substr(name.size() - 4);
+    return std::equal(ext.begin(), ext.end(), ".svg",
+                      [](char a, char b) { return std::tolower((unsigned char)a) == b; });
 }
 
 struct SurfaceDeleter {
@@ -400,7 +401,8 @@ const TextureCache::Natural& TextureCache::LookupNatural(const std::string& name
 bool TextureCache::Exists(std::string_view name) { return LookupNatural(std::string(name)).ok; }
 
 Vec2 TextureCache::NaturalSize(std::string_view nameView) {
-    const Natural& n = LookupNatural(std::string(nameView));
+    const auto known = m_natural.find(nameView);
+    const Natural& n = known != m_natural.end() ? known->second : LookupNatural(std::string(nameView));
     if (!n.ok) return {64.f, 64.f};
     return {float(n.w), float(n.h)};
 }
@@ -448,12 +450,14 @@ TexturePtr TextureCache::SoftDisc() {
 }
 
 TexturePtr TextureCache::Get(std::string_view nameView, int pixelSize) {
-    const std::string name(nameView);
-    const bool svg = IsSvgName(name);
+    const bool svg = IsSvgName(nameView);
     int bucket = 0;
     if (svg && pixelSize > 0) bucket = SizeBucket(pixelSize);
+    // Found without making a string: this runs for every picture drawn.
+    if (auto it = m_textures.find(std::pair<std::string_view, int>(nameView, bucket)); it != m_textures.end())
+        return it->second;
+    const std::string name(nameView);
     const auto key = std::make_pair(name, bucket);
-    if (auto it = m_textures.find(key); it != m_textures.end()) return it->second;
 
     const std::string path = ResolvePath(name);
     SurfacePtr surface;

@@ -110,9 +110,18 @@ private:
     const Natural& LookupNatural(const std::string& name);
     std::string ResolvePath(const std::string& name) const;
 
+    // (name, size bucket), ordered as the pairs are, found by a view of the name too.
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            const std::string_view an = a.first, bn = b.first;
+            return an != bn ? an < bn : a.second < b.second;
+        }
+    };
     SDL_Renderer* m_renderer;
-    std::map<std::pair<std::string, int>, TexturePtr> m_textures;
-    std::map<std::string, Natural> m_natural;
+    std::map<std::pair<std::string, int>, TexturePtr, KeyLess> m_textures;
+    std::map<std::string, Natural, std::less<>> m_natural;
     std::set<std::string> m_reportedMissing;
     TexturePtr m_placeholder;
     TexturePtr m_softDisc;

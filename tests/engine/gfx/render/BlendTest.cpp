@@ -123,4 +123,66 @@ TEST(Blend, StraightRowsGiveTheSoftwareBackEndsBytes) {
     }
 }
 
+// Kept pictures are mostly long runs of clear or fully covered pixels, which
+// the rows pass over whole vectors at a time: runs of every length starting
+// at every offset, meeting partial pixels and each other, give the plain
+// formulas' bytes.
+struct RowCase {
+    const char* name;
+    void (*row)(uint8_t*, const uint32_t*, int);
+    void (*scalar)(uint8_t*, const uint32_t*, int);
+    bool premultiplied;
+};
+const RowCase kRows[] = {
+    {"premultiplied", engine::blend::PremultipliedRow, engine::blend::PremultipliedRowScalar, true},
+    {"other order", engine::blend::StraightRow, engine::blend::StraightRowScalar, false},
+    {"same order", engine::blend::StraightSameOrderRow, engine::blend::StraightSameOrderRowScalar, false},
+};
+
+TEST(Blend, RunsOfClearAndCoveredPixelsMatchThePlainFormula) {
+    SCOPED_TRACE(engine::blend::PathName());
+    for (const RowCase& k : kRows) {
+        SCOPED_TRACE(k.name);
+        uint32_t seed = 4242;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed >> 8;
+        };
+        constexpr int n = 48;
+        for (int start = 0; start < 9; ++start)
+            for (int length = 1; length <= 24; ++length)
+                for (uint32_t runAlpha : {0u, 255u})
+                    for (uint32_t otherAlpha : {0u, 255u, 1u, 128u}) {
+                        std::vector<uint32_t> src(static_cast<size_t>(n));
+                        std::vector<uint8_t> fast(static_cast<size_t>(n) * 4), plain;
+                        for (int i = 0; i < n; ++i) {
+                            const uint32_t pa = i >= start && i < start + length ? runAlpha : otherAlpha;
+                            const uint32_t top = k.premultiplied ? pa : 255;
+                            const uint32_t r = next() % (top + 1), g = next() % (top + 1), b = next() % (top + 1);
+                            src[size_t(i)] = pa << 24 | r << 16 | g << 8 | b;
+                            for (int c = 0; c < 4; ++c) fast[size_t(i) * 4 + size_t(c)] = uint8_t(next());
+                        }
+                        plain = fast;
+                        k.row(fast.data(), src.data(), n);
+                        k.scalar(plain.data(), src.data(), n);
+                        ASSERT_EQ(fast, plain) << "run of " << length << " at " << start << ", alpha " << runAlpha
+                                               << " among " << otherAlpha;
+                    }
+    }
+}
+
+TEST(Blend, FillRowWritesThePixelAndNothingPastTheRow) {
+    for (int n : {0, 1, 3, 4, 5, 8, 13}) {
+        std::vector<uint8_t> row(static_cast<size_t>(n + 2) * 4, 0xAB);
+        const uint8_t bytes[4] = {1, 2, 3, 255};
+        uint32_t pixel;
+        std::memcpy(&pixel, bytes, 4);
+        engine::blend::FillRow(row.data() + 4, pixel, n);
+        for (int i = 0; i < n + 2; ++i)
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(row[size_t(i) * 4 + size_t(c)], i == 0 || i == n + 1 ? 0xAB : bytes[c])
+                    << n << " pixels, pixel " << i;
+    }
+}
+
 }  // namespace

@@ -1,4 +1,6 @@
 // Immediate-mode drawing: partial fills, nested clips, read-back to PNG.
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -16,6 +18,22 @@ class RendererTest : public rendertest::RenderTest {
 protected:
     void SetUp() override { Start(100, 100); }
     TexturePtr Red() { return renderer().textures().Get("art/red_square.svg", 100); }
+    // 16x16, colour and opacity varying over the picture.
+    TexturePtr Gradient() {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return nullptr;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+                p[0] = uint8_t(x * 16);
+                p[1] = uint8_t(y * 16);
+                p[2] = uint8_t(255 - x * 8);
+                p[3] = uint8_t(x * 17);
+            }
+        TexturePtr t = Texture::FromSurface(renderer().sdl(), s, "gradient");
+        SDL_FreeSurface(s);
+        return t;
+    }
 };
 
 struct FillCase {
@@ -179,20 +197,17 @@ struct KeptCase {
 // frame on; what reaches the frame must not change by a single bit, and a
 // new tint must show at once.
 TEST_F(RendererTest, KeptPicturesLandExactlyAsDrawnDirectly) {
-    // 16x16, colour and opacity varying over the picture.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = uint8_t(x * 16);
-            p[1] = uint8_t(y * 16);
-            p[2] = uint8_t(255 - x * 8);
-            p[3] = uint8_t(x * 17);
-        }
-    const TexturePtr gradient = Texture::FromSurface(renderer().sdl(), s, "gradient");
-    SDL_FreeSurface(s);
+    const TexturePtr gradient = Gradient();
     ASSERT_NE(gradient, nullptr);
+    // Red and magenta: one opaque colour once the tint takes the blue out.
+    SDL_Surface* two = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(two, nullptr);
+    SDL_FillRect(two, nullptr, SDL_MapRGBA(two->format, 255, 0, 0, 255));
+    const SDL_Rect half{0, 0, 2, 4};
+    SDL_FillRect(two, &half, SDL_MapRGBA(two->format, 255, 0, 255, 255));
+    const TexturePtr twoColours = Texture::FromSurface(renderer().sdl(), two, "two colours");
+    SDL_FreeSurface(two);
+    ASSERT_NE(twoColours, nullptr);
     const Rect border{4, 4, 4, 4};
     const KeptCase cases[] = {
         {"scaled",
@@ -227,6 +242,12 @@ TEST_F(RendererTest, KeptPicturesLandExactlyAsDrawnDirectly) {
          },
          {1, 1, 1, 1},
          {0.6f, 0.8f, 1, 0.7f}},
+        {"one colour under its tint",
+         [&](Renderer& r, const Texture&, Color c) {
+             r.DrawTexture(*twoColours, nullptr, {12.7f, 40.4f, 33.6f, 21.5f}, c);
+         },
+         {1, 1, 0, 1},
+         {0.5f, 1, 0, 1}},
         {"one colour",
          [this](Renderer& r, const Texture&, Color c) {
              r.DrawTexture(*Red(), nullptr, {30, 5, 50, 60}, c);
@@ -253,6 +274,119 @@ TEST_F(RendererTest, KeptPicturesLandExactlyAsDrawnDirectly) {
         EXPECT_EQ(Frame().rgba, retinted.rgba);
     }
     EXPECT_TRUE(keptAny) << "nothing was kept: the test compared direct draws only";
+}
+
+struct SeeThroughFillCase {
+    const char* label;
+    Rect rect;
+    bool viewport;  // drawn inside a viewport at (17, 9)
+    bool clip;      // under a clip of fractional edges
+};
+
+// Fills are put into the frame by hand: over every kind of destination they
+// must give the bytes the software back-end's own fill gives, blended or
+// opaque, with the same covered pixels at fractional, clipped and off-frame
+// edges; a clear covers the whole output, inside a viewport or not.
+TEST_F(RendererTest, FillsAndClearsGiveTheBackEndsBytes) {
+    // Destinations across the range: a picture whose colour and opacity vary,
+    // stretched over a half-transparent clear.
+    const TexturePtr ground = Gradient();
+    ASSERT_NE(ground, nullptr);
+    {
+        renderer().SetViewport({17, 9, 70, 80});
+        renderer().PushClip({5, 5, 10, 10});
+        renderer().Clear(Color{0.2f, 0.4f, 0.6f, 0.8f});
+        renderer().PopClip();
+        renderer().ResetViewport();
+        const Image cleared = renderer().ReadPixels();
+        const uint8_t c[4] = {51, 102, 153, 204};
+        for (size_t i = 0; i < cleared.rgba.size(); ++i)
+            ASSERT_EQ(int(cleared.rgba[i]), int(c[i % 4])) << "pixel " << (i / 4) % 100 << "," << (i / 4) / 100;
+    }
+    const SeeThroughFillCase cases[] = {
+        {"whole pixels", {10, 20, 50, 30}, false, false},
+        {"fractional edges", {10.6f, 20.3f, 50.7f, 30.2f}, false, false},
+        {"past the edges", {-5.5f, -3.2f, 40, 130}, false, false},
+        {"thinner than a pixel", {3, 4, 0.4f, 60}, false, false},
+        {"clipped", {5, 5, 90, 90}, false, true},
+        {"in a viewport, clipped", {-4.5f, 2.5f, 100, 50}, true, true},
+    };
+    const SDL_Color colours[] = {{255, 255, 255, 1}, {200, 10, 90, 2},   {0, 0, 0, 64},     {13, 250, 128, 127},
+                                 {255, 128, 0, 128}, {77, 177, 27, 254}, {10, 200, 30, 255}};
+    // A one-colour picture under a tint is a fill as well.
+    SDL_Surface* flat = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(flat, nullptr);
+    SDL_FillRect(flat, nullptr, SDL_MapRGBA(flat->format, 200, 100, 50, 255));
+    const TexturePtr flatPicture = Texture::FromSurface(renderer().sdl(), flat, "flat");
+    ASSERT_TRUE(flatPicture && flatPicture->isFlat());
+    for (bool picture : {false, true})
+        for (const SeeThroughFillCase& k : cases)
+            for (const SDL_Color& colour : colours) {
+                SCOPED_TRACE(std::string(picture ? "picture, " : "fill, ") + k.label + ", alpha " +
+                             std::to_string(colour.a));
+                Renderer& r = renderer();
+                r.Clear(Color{0.3f, 0.6f, 0.9f, 0.5f});
+                r.DrawTexture(*ground, nullptr, {0, 0, 100, 100});
+                const Image before = r.ReadPixels();
+                const Rect viewport{17, 9, 70, 80}, clip{3.4f, 6.6f, 40.2f, 33.5f};
+                if (k.viewport) r.SetViewport(viewport);
+                if (k.clip) r.PushClip(clip);
+                const Color tint{colour.r / 255.f, colour.g / 255.f, colour.b / 255.f, colour.a / 255.f};
+                if (picture)
+                    r.DrawTexture(*flatPicture, nullptr, k.rect, tint);
+                else
+                    r.FillRect(k.rect, tint);
+                if (k.clip) r.PopClip();
+                if (k.viewport) r.ResetViewport();
+                const Image ours = r.ReadPixels();
+
+                // The same fill by the back-end on a copy of the frame before it.
+                SDL_Surface* frame =
+                    SDL_CreateRGBSurfaceWithFormat(0, before.width, before.height, 32, SDL_PIXELFORMAT_RGBA32);
+                ASSERT_NE(frame, nullptr);
+                ASSERT_EQ(frame->pitch, before.width * 4);
+                std::memcpy(frame->pixels, before.rgba.data(), before.rgba.size());
+                SDL_Renderer* sw = SDL_CreateSoftwareRenderer(frame);
+                ASSERT_NE(sw, nullptr);
+                if (k.viewport) {
+                    const SDL_Rect v{17, 9, 70, 80};
+                    SDL_RenderSetViewport(sw, &v);
+                }
+                if (k.clip) {
+                    // Whole pixels covering the clip, as the renderer sets it.
+                    const int x0 = int(std::lround(clip.x)), y0 = int(std::lround(clip.y));
+                    const SDL_Rect c{x0, y0, int(std::lround(clip.x + clip.w)) - x0,
+                                     int(std::lround(clip.y + clip.h)) - y0};
+                    SDL_RenderSetClipRect(sw, &c);
+                }
+                const SDL_FRect fr{k.rect.x, k.rect.y, k.rect.w, k.rect.h};
+                SDL_Texture* tex = nullptr;
+                if (picture) {
+                    tex = SDL_CreateTextureFromSurface(sw, flat);
+                    ASSERT_NE(tex, nullptr);
+                    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+                    SDL_SetTextureColorMod(tex, colour.r, colour.g, colour.b);
+                    SDL_SetTextureAlphaMod(tex, colour.a);
+                    SDL_RenderCopyF(sw, tex, nullptr, &fr);
+                } else {
+                    SDL_SetRenderDrawBlendMode(sw, SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(sw, colour.r, colour.g, colour.b, colour.a);
+                    SDL_RenderFillRectF(sw, &fr);
+                }
+                SDL_RenderFlush(sw);
+                const auto* theirs = static_cast<const uint8_t*>(frame->pixels);
+                if (colour.a >= 64 && k.rect.w >= 1) {
+                    EXPECT_NE(ours.rgba, before.rgba) << "the fill drew nothing";
+                }
+                for (size_t i = 0; i < ours.rgba.size(); ++i)
+                    ASSERT_EQ(int(ours.rgba[i]), int(theirs[i]))
+                        << "pixel " << (i / 4) % 100 << "," << (i / 4) / 100 << ", channel " << i % 4;
+                if (tex) SDL_DestroyTexture(tex);
+                SDL_DestroyRenderer(sw);
+                SDL_FreeSurface(frame);
+            }
+    SDL_FreeSurface(flat);
 }
 
 }  // namespace
