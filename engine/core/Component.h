@@ -21,6 +21,7 @@ class GameObject;
 class Transform;
 namespace detail {
 class World;
+struct TypeList;
 RoutineHandle StartTask(Component* owner, Routine r);
 inline constexpr uint8_t kHookUpdate = 1, kHookLateUpdate = 2, kQueuedStart = 4;
 }  // namespace detail
@@ -81,6 +82,8 @@ private:
     uint8_t m_hooks = 0xff;
     // Which phase lists hold the component (same bits, plus the start queue).
     uint8_t m_listed = 0;
+    // The world's list of the live components of its class.
+    detail::TypeList* m_typeList = nullptr;
     std::vector<std::weak_ptr<detail::RoutineTask>> m_routines;
 };
 

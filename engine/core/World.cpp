@@ -50,6 +50,41 @@ void World::AddComponent(Component* c) {
     c->m_index = m_components.size();
     c->m_seq = m_nextSeq++;
     m_components.push_back(c);
+    AddToTypeList(c);
+}
+
+const std::deque<TypeList>& TypeLists() { return World::Get().typeLists(); }
+bool IsDestroying(const Component* c) { return World::Destroying(c); }
+uint64_t SeqOf(const Component* c) { return World::Seq(c); }
+
+void ReportFindMismatch(const char* type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type, nullptr, nullptr, &status);
+    log::Error(std::string("search by type: the index of ") + (status == 0 && readable ? readable : type) +
+               " disagrees with a walk over every component");
+    std::free(readable);
+    std::abort();
+}
+
+void World::AddToTypeList(Component* c) {
+    // Its newest component: it goes last.
+    if (!c->m_typeList) {
+        const std::type_info* type = &typeid(*c);
+        auto it = m_typeIndex.find(type);
+        if (it == m_typeIndex.end()) {
+            m_typeLists.push_back(TypeList{type, {}});
+            it = m_typeIndex.emplace(type, &m_typeLists.back()).first;
+        }
+        c->m_typeList = it->second;
+    }
+    c->m_typeList->items.push_back(c);
+}
+
+void World::RemoveFromTypeList(Component* c) {
+    if (!c->m_typeList) return;
+    auto& v = c->m_typeList->items;
+    auto it = LowerBySeq(v, c->m_seq);
+    if (it != v.end() && *it == c) v.erase(it);
 }
 
 void World::RemoveComponentSlot(Component* c) {
@@ -58,6 +93,8 @@ void World::RemoveComponentSlot(Component* c) {
         ++m_deadComponents;
     }
     c->m_index = static_cast<size_t>(-1);
+    RemoveFromTypeList(c);
+    c->m_typeList = nullptr;
     if (c->m_listed) {
         Erase(m_startQueue, c);
         Erase(m_updateList, c);
@@ -237,6 +274,7 @@ void World::Renew(GameObject* go) {
             m_components[c->m_index] = nullptr;
             ++m_deadComponents;
         }
+        RemoveFromTypeList(c);
         AddComponent(c);
         if (c->m_started) c->m_held = true;
         if ((listed & m_startQueue.bit) || (c->m_held && c->isActiveAndEnabled())) Insert(m_startQueue, c);
