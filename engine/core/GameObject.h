@@ -194,6 +194,16 @@ public:
                 if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
+    // GetComponents without the list: fn(T*) for each, in order; a true
+    // from fn stops the walk (and is returned).
+    template <class T, class Fn>
+    bool ForEachComponent(Fn&& fn) const {
+        for (auto& c : m_components)
+            if (c && !c->m_destroying)
+                if (auto* t = detail::ComponentCast<T>(c.get()))
+                    if (fn(t)) return true;
+        return false;
+    }
     // Searches this object first, then its descendants depth first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -119,8 +119,9 @@ void Canvas::OnDestroy() { OnDisable(); }
 void Canvas::LateUpdate() { SyncHooks(); }
 
 void Canvas::SyncHooks() {
-    bool on = isActiveAndEnabled() && drawsSeparately();
+    // One walk up the parents: this canvas draws on its own when it is its root.
     Canvas* root = rootCanvas();
+    bool on = isActiveAndEnabled() && (overrideSorting || root == this);
     bool overlay = root->renderMode == RenderMode::ScreenSpaceOverlay;
     m_hooks->overlay.sortingOrder = sortingOrder;
     m_hooks->world.sortingOrder = sortingOrder;

@@ -8,11 +8,12 @@ namespace engine::ui {
 float CanvasGroup::effectiveAlpha() const {
     float a = 1.f;
     for (const GameObject* g = gameObject(); g; g = g->parent()) {
-        for (CanvasGroup* cg : g->GetComponents<CanvasGroup>()) {
-            if (!cg->enabled()) continue;
+        const bool last = g->ForEachComponent<CanvasGroup>([&a](CanvasGroup* cg) {
+            if (!cg->enabled()) return false;
             a *= cg->alpha;
-            if (cg->ignoreParentGroups) return a;
-        }
+            return cg->ignoreParentGroups;
+        });
+        if (last) return a;
     }
     return a;
 }
@@ -21,12 +22,14 @@ namespace {
 template <class F>
 bool GroupsAllow(const GameObject* go, F&& flag) {
     for (const GameObject* g = go; g; g = g->parent()) {
-        bool stop = false;
-        for (CanvasGroup* cg : g->GetComponents<CanvasGroup>()) {
-            if (!cg->enabled()) continue;
-            if (!flag(*cg)) return false;
+        bool stop = false, refused = false;
+        g->ForEachComponent<CanvasGroup>([&](CanvasGroup* cg) {
+            if (!cg->enabled()) return false;
+            if (!flag(*cg)) return refused = true;
             if (cg->ignoreParentGroups) stop = true;
-        }
+            return false;
+        });
+        if (refused) return false;
         if (stop) break;
     }
     return true;
