@@ -81,11 +81,14 @@ T* ComponentCast(Component* c) {
         return offset == CastTable::kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
     }
 }
-// The live components of one class, in creation order. The world keeps one
-// per class it has seen and never drops it, so a pointer to it stays good.
+// The live components of one class, in creation order, with a null where
+// one left (squeezed out now and then). The world keeps one per class it
+// has seen and never drops it, so a pointer to it stays good.
 struct TypeList {
     const std::type_info* type = nullptr;
     std::vector<Component*> items;
+    std::vector<uint64_t> seqs;  // creation number of each item, searched without touching the components
+    size_t gaps = 0;
 };
 const std::deque<TypeList>& TypeLists();
 bool IsDestroying(const Component* c);
@@ -120,7 +123,7 @@ public:
 private:
     static Component* Sample(const TypeList* l) {
         for (Component* c : l->items)
-            if (!IsDestroying(c)) return c;
+            if (c && !IsDestroying(c)) return c;
         return nullptr;
     }
     void Classify(const TypeList* l) {
@@ -240,7 +243,7 @@ public:
             uint64_t best = UINT64_MAX;
             for (const detail::TypeList* l : *lists)
                 for (Component* c : l->items)
-                    if (c->isActiveAndEnabled()) {
+                    if (c && c->isActiveAndEnabled()) {
                         T* t = detail::ComponentCast<T>(c);
                         if (!t) continue;
                         if (detail::SeqOf(c) < best) {
@@ -263,13 +266,13 @@ public:
         if (const auto* lists = IndexedLists<T>()) {
             if (lists->size() == 1) {
                 for (Component* c : lists->front()->items)
-                    if (c->isActiveAndEnabled())
+                    if (c && c->isActiveAndEnabled())
                         if (auto* t = detail::ComponentCast<T>(c)) out.push_back(t);
             } else if (!lists->empty()) {
                 std::vector<Component*> merged;
                 for (const detail::TypeList* l : *lists)
                     for (Component* c : l->items)
-                        if (c->isActiveAndEnabled()) merged.push_back(c);
+                        if (c && c->isActiveAndEnabled()) merged.push_back(c);
                 std::sort(merged.begin(), merged.end(),
                           [](const Component* a, const Component* b) { return detail::SeqOf(a) < detail::SeqOf(b); });
                 out.reserve(merged.size());

@@ -72,19 +72,36 @@ void World::AddToTypeList(Component* c) {
         const std::type_info* type = &typeid(*c);
         auto it = m_typeIndex.find(type);
         if (it == m_typeIndex.end()) {
-            m_typeLists.push_back(TypeList{type, {}});
+            m_typeLists.emplace_back();
+            m_typeLists.back().type = type;
             it = m_typeIndex.emplace(type, &m_typeLists.back()).first;
         }
         c->m_typeList = it->second;
     }
     c->m_typeList->items.push_back(c);
+    c->m_typeList->seqs.push_back(c->m_seq);
 }
 
 void World::RemoveFromTypeList(Component* c) {
     if (!c->m_typeList) return;
-    auto& v = c->m_typeList->items;
-    auto it = LowerBySeq(v, c->m_seq);
-    if (it != v.end() && *it == c) v.erase(it);
+    TypeList& l = *c->m_typeList;
+    auto it = std::lower_bound(l.seqs.begin(), l.seqs.end(), c->m_seq);
+    if (it == l.seqs.end() || *it != c->m_seq) return;
+    const auto i = static_cast<size_t>(it - l.seqs.begin());
+    if (l.items[i] != c) return;
+    // A pooled object renewed again and again would otherwise shift the
+    // whole list each time.
+    l.items[i] = nullptr;
+    if (++l.gaps * 2 < l.items.size() + 16) return;
+    size_t w = 0;
+    for (size_t r = 0; r < l.items.size(); ++r) {
+        if (!l.items[r]) continue;
+        l.items[w] = l.items[r];
+        l.seqs[w++] = l.seqs[r];
+    }
+    l.items.resize(w);
+    l.seqs.resize(w);
+    l.gaps = 0;
 }
 
 void World::RemoveComponentSlot(Component* c) {
