@@ -24,6 +24,10 @@ class World;
 struct TypeList;
 RoutineHandle StartTask(Component* owner, Routine r);
 inline constexpr uint8_t kHookUpdate = 1, kHookLateUpdate = 2, kQueuedStart = 4;
+// Grows whenever a component is attached, enabled, disabled, marked for
+// destruction or freed, or an object changes parent: what a walk up the
+// parents found stays true while it has not grown.
+inline uint64_t hierarchyEpoch = 0;
 }  // namespace detail
 
 class Component : public Object {

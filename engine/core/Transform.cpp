@@ -45,6 +45,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     const float worldRot = rotation();
     const Vec3 worldScale = lossyScale();
     if (m_parent) m_parent->DetachChild(this);
+    ++detail::hierarchyEpoch;
     m_parent = p;
     if (p) p->m_children.push_back(this);
     if (worldPositionStays) {

@@ -105,6 +105,7 @@ void World::RemoveFromTypeList(Component* c) {
 }
 
 void World::RemoveComponentSlot(Component* c) {
+    ++hierarchyEpoch;
     if (c->m_index < m_components.size() && m_components[c->m_index] == c) {
         m_components[c->m_index] = nullptr;
         ++m_deadComponents;
@@ -341,6 +342,7 @@ void World::RunDestroyPhase() {
 }
 
 void World::MarkSubtree(GameObject* go) {
+    ++hierarchyEpoch;
     go->m_destroying = true;
     for (auto& c : go->m_components) {
         if (!c || c->m_destroying) continue;
@@ -406,6 +408,7 @@ void World::TearDown(GameObject* go) {
 void World::TearDown(Component* c) {
     if (!c || c->m_destroying) return;
     GameObject* go = c->m_gameObject;
+    ++hierarchyEpoch;
     c->m_destroying = true;
     c->MarkDead();
     c->StopAllCoroutines();

@@ -74,16 +74,17 @@ Canvas::~Canvas() { std::erase(Registry(), this); }
 
 RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
 
-bool Canvas::isRootCanvas() const {
-    for (GameObject* g = gameObject()->parent(); g; g = g->parent())
-        if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) return false;
-    return true;
-}
+bool Canvas::isRootCanvas() const { return const_cast<Canvas*>(this)->rootCanvas() == this; }
 
 Canvas* Canvas::rootCanvas() {
+    // Asked for every canvas every frame; the answer changes only with the
+    // hierarchy or a canvas switched on or off.
+    if (m_root && m_rootEpoch == detail::hierarchyEpoch) return m_root;
     Canvas* root = this;
     for (GameObject* g = gameObject()->parent(); g; g = g->parent())
         if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    m_root = root;
+    m_rootEpoch = detail::hierarchyEpoch;
     return root;
 }
 
