@@ -88,6 +88,7 @@ private:
     uint8_t m_listed = 0;
     // The world's list of the live components of its class.
     detail::TypeList* m_typeList = nullptr;
+    size_t m_typeSlot = 0;  // its place in that list
     std::vector<std::weak_ptr<detail::RoutineTask>> m_routines;
 };
 

@@ -87,7 +87,6 @@ T* ComponentCast(Component* c) {
 struct TypeList {
     const std::type_info* type = nullptr;
     std::vector<Component*> items;
-    std::vector<uint64_t> seqs;  // creation number of each item, searched without touching the components
     size_t gaps = 0;
 };
 const std::deque<TypeList>& TypeLists();

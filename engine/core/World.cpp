@@ -78,29 +78,25 @@ void World::AddToTypeList(Component* c) {
         }
         c->m_typeList = it->second;
     }
+    c->m_typeSlot = c->m_typeList->items.size();
     c->m_typeList->items.push_back(c);
-    c->m_typeList->seqs.push_back(c->m_seq);
 }
 
 void World::RemoveFromTypeList(Component* c) {
     if (!c->m_typeList) return;
     TypeList& l = *c->m_typeList;
-    auto it = std::lower_bound(l.seqs.begin(), l.seqs.end(), c->m_seq);
-    if (it == l.seqs.end() || *it != c->m_seq) return;
-    const auto i = static_cast<size_t>(it - l.seqs.begin());
-    if (l.items[i] != c) return;
+    if (c->m_typeSlot >= l.items.size() || l.items[c->m_typeSlot] != c) return;
     // A pooled object renewed again and again would otherwise shift the
     // whole list each time.
-    l.items[i] = nullptr;
+    l.items[c->m_typeSlot] = nullptr;
     if (++l.gaps * 2 < l.items.size() + 16) return;
     size_t w = 0;
-    for (size_t r = 0; r < l.items.size(); ++r) {
-        if (!l.items[r]) continue;
-        l.items[w] = l.items[r];
-        l.seqs[w++] = l.seqs[r];
+    for (Component* item : l.items) {
+        if (!item) continue;
+        item->m_typeSlot = w;
+        l.items[w++] = item;
     }
     l.items.resize(w);
-    l.seqs.resize(w);
     l.gaps = 0;
 }
 
