@@ -39,4 +39,28 @@ bool GroupsAllow(const GameObject* go, F&& flag) {
 bool GroupsAllowInteraction(const GameObject* go) {
     return GroupsAllow(go, [](const CanvasGroup& g) { return g.interactable; });
 }
+
+bool CanvasGroupChain::AllowInteraction(const GameObject* go) {
+    if (!m_found || m_epoch != detail::hierarchyEpoch) {
+        m_links.clear();
+        size_t depth = 0;
+        for (const GameObject* g = go; g; g = g->parent(), ++depth)
+            g->ForEachComponent<CanvasGroup>([&](CanvasGroup* cg) {
+                m_links.push_back({cg, depth});
+                return false;
+            });
+        m_epoch = detail::hierarchyEpoch;
+        m_found = true;
+    }
+    // As GroupsAllow: a group that ignores its parents ends the walk after
+    // the other groups of its object.
+    size_t stopAfter = SIZE_MAX;
+    for (const Link& l : m_links) {
+        if (l.depth > stopAfter) break;
+        if (!l.group->enabled()) continue;
+        if (!l.group->interactable) return false;
+        if (l.group->ignoreParentGroups) stopAfter = l.depth;
+    }
+    return true;
+}
 }  // namespace engine::ui
