@@ -493,6 +493,7 @@ int Run(const SimOptions& o) {
     eo.fixedStep = 1.f / static_cast<float>(o.fps);
     eo.seed = o.seed;
     eo.isolatedDataFolder = false;
+    eo.frameTimings = false;
     engine::Engine::StartFreshWorld(eo);
     // The simulated player's game is a run of its own, ended with its scene.
     std::optional<core::RunState> run;

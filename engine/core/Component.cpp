@@ -28,6 +28,7 @@ Transform& Component::transform() const { return m_gameObject->transform(); }
 
 void Component::SetEnabled(bool e) {
     if (e == m_enabled) return;
+    ++detail::hierarchyEpoch;
     const bool was = isActiveAndEnabled();
     m_enabled = e;
     if (m_destroying || !m_awoken) return;

@@ -21,8 +21,13 @@ class GameObject;
 class Transform;
 namespace detail {
 class World;
+struct TypeList;
 RoutineHandle StartTask(Component* owner, Routine r);
 inline constexpr uint8_t kHookUpdate = 1, kHookLateUpdate = 2, kQueuedStart = 4;
+// Grows whenever a component is attached, enabled, disabled, marked for
+// destruction or freed, or an object changes parent: what a walk up the
+// parents found stays true while it has not grown.
+inline uint64_t hierarchyEpoch = 0;
 }  // namespace detail
 
 class Component : public Object {
@@ -81,6 +86,9 @@ private:
     uint8_t m_hooks = 0xff;
     // Which phase lists hold the component (same bits, plus the start queue).
     uint8_t m_listed = 0;
+    // The world's list of the live components of its class.
+    detail::TypeList* m_typeList = nullptr;
+    size_t m_typeSlot = 0;  // its place in that list
     std::vector<std::weak_ptr<detail::RoutineTask>> m_routines;
 };
 

@@ -99,7 +99,8 @@ void Engine::Step() {
     }
     m_inFrame = true;
     m_timings.clear();
-    const auto frameStart = Clock::now();
+    const bool timed = m_frameTimings;
+    const auto frameStart = timed ? Clock::now() : Clock::time_point{};
     auto& world = detail::World::Get();
     detail::TimeBeginFrame();
 
@@ -109,21 +110,21 @@ void Engine::Step() {
             if (m_systems->list[i].phase != phase || !m_systems->list[i].fn) continue;
             std::function<void()> fn = m_systems->list[i].fn;
             std::string name = m_systems->list[i].name;
-            auto t0 = Clock::now();
+            const auto t0 = timed ? Clock::now() : Clock::time_point{};
             try {
                 fn();
             } catch (const std::exception& e) {
                 log::Error("exception in system '" + name + "': " + e.what());
             }
-            m_timings[std::string(PhaseName(phase)) + "/" + name] = Ms(t0, Clock::now());
+            if (timed) m_timings[std::string(PhaseName(phase)) + "/" + name] = Ms(t0, Clock::now());
         }
     };
     auto phase = [&](Phase p, auto&& builtin) {
         detail::SetCurrentPhase(p);
-        auto t0 = Clock::now();
+        const auto t0 = timed ? Clock::now() : Clock::time_point{};
         builtin();
         runSystems(p);
-        m_timings[PhaseName(p)] = Ms(t0, Clock::now());
+        if (timed) m_timings[PhaseName(p)] = Ms(t0, Clock::now());
     };
 
     phase(Phase::Input, [] {});
@@ -138,7 +139,7 @@ void Engine::Step() {
     phase(Phase::Destroy, [&] { world.RunDestroyPhase(); });
     phase(Phase::SceneSwitch, [] { detail::RunSceneSwitch(); });
     phase(Phase::Render, [] {});
-    FrameStats::Get().Record(Ms(frameStart, Clock::now()), m_timings);
+    if (timed) FrameStats::Get().Record(Ms(frameStart, Clock::now()), m_timings);
 
     std::erase_if(m_systems->list, [](const Systems::System& s) { return !s.fn; });
     detail::SetCurrentPhase(Phase::Input);
@@ -198,6 +199,7 @@ void Engine::StartFreshWorld(EngineOptions opts) {
     detail::ClearRoutines();
     e.m_systems->list.clear();
     e.m_timings.clear();
+    e.m_frameTimings = opts.frameTimings;
     FrameStats::Get().Reset();
     e.m_quit = false;
     e.m_exitCode = 0;

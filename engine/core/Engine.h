@@ -28,6 +28,10 @@ struct EngineOptions {
     // Tests get a private, emptied data folder so preferences and saves of
     // one test never leak into another or into the player's folder.
     bool isolatedDataFolder = true;
+    // Each phase and system timed for phaseTimings() and FrameStats (--stats,
+    // the F3 overlay). A run nobody watches, such as `tollway simulate`,
+    // skips the clock reads.
+    bool frameTimings = true;
 };
 
 class Engine {
@@ -84,6 +88,7 @@ private:
     bool m_quit = false;
     int m_exitCode = 0;
     bool m_inFrame = false;
+    bool m_frameTimings = true;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ GameObject::~GameObject() {
     // Normally empty here (teardown freed them); this covers objects released
     // without the lifecycle, e.g. by a test harness.
     while (!m_components.empty()) m_components.pop_back();
+    ++detail::hierarchyEpoch;
     for (Transform* ch : m_transform.m_children) ch->m_parent = nullptr;
     if (m_transform.m_parent) m_transform.m_parent->DetachChild(&m_transform);
 }
@@ -83,6 +84,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
     raw->m_gameObject = this;
     raw->m_hooks = hooks;
     m_components.push_back(std::move(c));
+    ++detail::hierarchyEpoch;
     World::Get().AddComponent(raw);
     Ref<Component> alive(raw);
     raw->m_awoken = true;

@@ -4,8 +4,10 @@
 // frame they are destroyed in; everything else refers to them through Ref<T>.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +81,64 @@ T* ComponentCast(Component* c) {
         return offset == CastTable::kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
     }
 }
+// The live components of one class, in creation order, with a null where
+// one left (squeezed out now and then). The world keeps one per class it
+// has seen and never drops it, so a pointer to it stays good.
+struct TypeList {
+    const std::type_info* type = nullptr;
+    std::vector<Component*> items;
+    size_t gaps = 0;
+};
+const std::deque<TypeList>& TypeLists();
+bool IsDestroying(const Component* c);
+uint64_t SeqOf(const Component* c);
+void ReportFindMismatch(const char* type);
+
+// Which of the world's type lists hold components that are a T. A list is
+// classified by one of its components; one that was empty when looked at is
+// looked at again once it has some.
+template <class T>
+class TypeMatches {
+public:
+    static TypeMatches& Get() {
+        static TypeMatches m;
+        return m;
+    }
+    const std::vector<const TypeList*>& lists() {
+        const auto& all = TypeLists();
+        for (; m_seen < all.size(); ++m_seen) Classify(&all[m_seen]);
+        for (size_t i = 0; i < m_unknown.size();) {
+            const TypeList* l = m_unknown[i];
+            if (Sample(l)) {
+                m_unknown.erase(m_unknown.begin() + static_cast<std::ptrdiff_t>(i));
+                Classify(l);
+            } else {
+                ++i;
+            }
+        }
+        return m_lists;
+    }
+
+private:
+    static Component* Sample(const TypeList* l) {
+        for (Component* c : l->items)
+            if (c && !IsDestroying(c)) return c;
+        return nullptr;
+    }
+    void Classify(const TypeList* l) {
+        Component* c = Sample(l);
+        if (!c)
+            m_unknown.push_back(l);
+        else if (ComponentCast<T>(c))
+            m_lists.push_back(l);
+    }
+    size_t m_seen = 0;
+    std::vector<const TypeList*> m_lists, m_unknown;
+};
+
+// Beyond this many classes a merge of their lists costs more than one walk
+// over every component.
+inline constexpr size_t kMaxMergedTypeLists = 8;
 }  // namespace detail
 
 class GameObject : public Object {
@@ -136,6 +196,16 @@ public:
                 if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
+    // GetComponents without the list: fn(T*) for each, in order; a true
+    // from fn stops the walk (and is returned).
+    template <class T, class Fn>
+    bool ForEachComponent(Fn&& fn) const {
+        for (auto& c : m_components)
+            if (c && !c->m_destroying)
+                if (auto* t = detail::ComponentCast<T>(c.get()))
+                    if (fn(t)) return true;
+        return false;
+    }
     // Searches this object first, then its descendants depth first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -167,17 +237,53 @@ public:
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
     template <class T>
     static T* FindObjectOfType() {
-        for (Component* c : AllComponents())
-            if (c && c->isActiveAndEnabled())
-                if (auto* t = detail::ComponentCast<T>(c)) return t;
-        return nullptr;
+        T* found = nullptr;
+        if (const auto* lists = IndexedLists<T>()) {
+            uint64_t best = UINT64_MAX;
+            for (const detail::TypeList* l : *lists)
+                for (Component* c : l->items)
+                    if (c && c->isActiveAndEnabled()) {
+                        T* t = detail::ComponentCast<T>(c);
+                        if (!t) continue;
+                        if (detail::SeqOf(c) < best) {
+                            best = detail::SeqOf(c);
+                            found = t;
+                        }
+                        break;
+                    }
+        } else {
+            found = SweepFirst<T>();
+        }
+#ifndef NDEBUG
+        if (found != SweepFirst<T>()) detail::ReportFindMismatch(typeid(T).name());
+#endif
+        return found;
     }
     template <class T>
     static std::vector<T*> FindObjectsOfType() {
         std::vector<T*> out;
-        for (Component* c : AllComponents())
-            if (c && c->isActiveAndEnabled())
-                if (auto* t = detail::ComponentCast<T>(c)) out.push_back(t);
+        if (const auto* lists = IndexedLists<T>()) {
+            if (lists->size() == 1) {
+                for (Component* c : lists->front()->items)
+                    if (c && c->isActiveAndEnabled())
+                        if (auto* t = detail::ComponentCast<T>(c)) out.push_back(t);
+            } else if (!lists->empty()) {
+                std::vector<Component*> merged;
+                for (const detail::TypeList* l : *lists)
+                    for (Component* c : l->items)
+                        if (c && c->isActiveAndEnabled()) merged.push_back(c);
+                std::sort(merged.begin(), merged.end(),
+                          [](const Component* a, const Component* b) { return detail::SeqOf(a) < detail::SeqOf(b); });
+                out.reserve(merged.size());
+                for (Component* c : merged)
+                    if (auto* t = detail::ComponentCast<T>(c)) out.push_back(t);
+            }
+        } else {
+            out = SweepAll<T>();
+        }
+#ifndef NDEBUG
+        if (out != SweepAll<T>()) detail::ReportFindMismatch(typeid(T).name());
+#endif
         return out;
     }
 
@@ -212,6 +318,32 @@ private:
     void BeginConstruct();
     static void EndConstruct();
     static const std::vector<Component*>& AllComponents();
+    // The type lists to search for T, or null when a walk over every
+    // component is cheaper.
+    template <class T>
+    static const std::vector<const detail::TypeList*>* IndexedLists() {
+        if constexpr (std::is_same_v<T, Component>) {
+            return nullptr;
+        } else {
+            const auto& lists = detail::TypeMatches<T>::Get().lists();
+            return lists.size() <= detail::kMaxMergedTypeLists ? &lists : nullptr;
+        }
+    }
+    template <class T>
+    static T* SweepFirst() {
+        for (Component* c : AllComponents())
+            if (c && c->isActiveAndEnabled())
+                if (auto* t = detail::ComponentCast<T>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    static std::vector<T*> SweepAll() {
+        std::vector<T*> out;
+        for (Component* c : AllComponents())
+            if (c && c->isActiveAndEnabled())
+                if (auto* t = detail::ComponentCast<T>(c)) out.push_back(t);
+        return out;
+    }
     void RefreshActive(bool parentActive);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

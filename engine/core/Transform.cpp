@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -44,6 +45,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     const float worldRot = rotation();
     const Vec3 worldScale = lossyScale();
     if (m_parent) m_parent->DetachChild(this);
+    ++detail::hierarchyEpoch;
     m_parent = p;
     if (p) p->m_children.push_back(this);
     if (worldPositionStays) {
@@ -92,13 +94,35 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(m_parent ? m_parent->m_children.size() : 0)); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
-Transform::Pose Transform::pose() const {
-    if (!m_parent) return {localPosition, localRotation, localScale};
-    const Pose pp = m_parent->pose();
-    const Vec2 r = Rotate(Vec2{localPosition.x * pp.scale.x, localPosition.y * pp.scale.y}, pp.rotation);
-    return {{pp.position.x + r.x, pp.position.y + r.y, pp.position.z + localPosition.z * pp.scale.z},
-            pp.rotation + localRotation,
-            {pp.scale.x * localScale.x, pp.scale.y * localScale.y, pp.scale.z * localScale.z}};
+namespace {
+
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+
+uint64_t g_lastPoseStamp = 0;
+
+}  // namespace
+
+const Transform::Pose& Transform::pose() const {
+    const Pose* pp = m_parent ? &m_parent->pose() : nullptr;
+    const uint64_t parentStamp = m_parent ? m_parent->m_poseStamp : 0;
+    if (m_poseStamp != 0 && parentStamp == m_poseParentStamp && SameBits(localPosition, m_posePosition) &&
+        SameBits(localRotation, m_poseRotation) && SameBits(localScale, m_poseScale))
+        return m_pose;
+    if (!pp) {
+        m_pose = {localPosition, localRotation, localScale};
+    } else {
+        const Vec2 r = Rotate(Vec2{localPosition.x * pp->scale.x, localPosition.y * pp->scale.y}, pp->rotation);
+        m_pose = {{pp->position.x + r.x, pp->position.y + r.y, pp->position.z + localPosition.z * pp->scale.z},
+                  pp->rotation + localRotation,
+                  {pp->scale.x * localScale.x, pp->scale.y * localScale.y, pp->scale.z * localScale.z}};
+    }
+    m_posePosition = localPosition;
+    m_poseRotation = localRotation;
+    m_poseScale = localScale;
+    m_poseParentStamp = parentStamp;
+    m_poseStamp = ++g_lastPoseStamp;
+    return m_pose;
 }
 
 Vec3 Transform::position() const { return pose().position; }
@@ -108,31 +132,27 @@ void Transform::SetPosition(Vec3 world) {
         localPosition = world;
         return;
     }
-    const Pose pp = m_parent->pose();
+    const Pose& pp = m_parent->pose();
     const Vec2 r = Rotate(Vec2{world.x - pp.position.x, world.y - pp.position.y}, -pp.rotation);
     localPosition = {SafeDiv(r.x, pp.scale.x), SafeDiv(r.y, pp.scale.y), SafeDiv(world.z - pp.position.z, pp.scale.z)};
 }
 
-float Transform::rotation() const { return m_parent ? m_parent->rotation() + localRotation : localRotation; }
+float Transform::rotation() const { return pose().rotation; }
 
 void Transform::SetRotation(float worldZDegrees) {
-    localRotation = m_parent ? worldZDegrees - m_parent->rotation() : worldZDegrees;
+    localRotation = m_parent ? worldZDegrees - m_parent->pose().rotation : worldZDegrees;
 }
 
-Vec3 Transform::lossyScale() const {
-    if (!m_parent) return localScale;
-    const Vec3 ps = m_parent->lossyScale();
-    return {ps.x * localScale.x, ps.y * localScale.y, ps.z * localScale.z};
-}
+Vec3 Transform::lossyScale() const { return pose().scale; }
 
 Vec2 Transform::TransformPoint(Vec2 local) const {
-    const Pose p = pose();
+    const Pose& p = pose();
     const Vec2 r = Rotate(Vec2{local.x * p.scale.x, local.y * p.scale.y}, p.rotation);
     return {p.position.x + r.x, p.position.y + r.y};
 }
 
 Vec2 Transform::InverseTransformPoint(Vec2 world) const {
-    const Pose p = pose();
+    const Pose& p = pose();
     const Vec2 r = Rotate(Vec2{world.x - p.position.x, world.y - p.position.y}, -p.rotation);
     return {SafeDiv(r.x, p.scale.x), SafeDiv(r.y, p.scale.y)};
 }

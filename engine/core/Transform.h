@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -67,7 +68,18 @@ private:
         float rotation;
         Vec3 scale;
     };
-    Pose pose() const;
+    // The world pose, kept from the last time it was worked out and reused
+    // while the local values and the parent's pose are the same.
+    const Pose& pose() const;
+
+    // What the kept pose was worked out from: the local values bit for bit
+    // and the stamp of the parent's pose (0 for a root). Every worked-out
+    // pose gets a stamp no other pose had.
+    mutable Pose m_pose{};
+    mutable Vec3 m_posePosition{}, m_poseScale{};
+    mutable float m_poseRotation = 0;
+    mutable uint64_t m_poseStamp = 0;  // 0: none kept yet
+    mutable uint64_t m_poseParentStamp = 0;
 
     friend class detail::World;
     void DetachChild(Transform* child);

@@ -50,14 +50,65 @@ void World::AddComponent(Component* c) {
     c->m_index = m_components.size();
     c->m_seq = m_nextSeq++;
     m_components.push_back(c);
+    AddToTypeList(c);
+}
+
+const std::deque<TypeList>& TypeLists() { return World::Get().typeLists(); }
+bool IsDestroying(const Component* c) { return World::Destroying(c); }
+uint64_t SeqOf(const Component* c) { return World::Seq(c); }
+
+void ReportFindMismatch(const char* type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type, nullptr, nullptr, &status);
+    log::Error(std::string("search by type: the index of ") + (status == 0 && readable ? readable : type) +
+               " disagrees with a walk over every component");
+    std::free(readable);
+    std::abort();
+}
+
+void World::AddToTypeList(Component* c) {
+    // Its newest component: it goes last.
+    if (!c->m_typeList) {
+        const std::type_info* type = &typeid(*c);
+        auto it = m_typeIndex.find(type);
+        if (it == m_typeIndex.end()) {
+            m_typeLists.emplace_back();
+            m_typeLists.back().type = type;
+            it = m_typeIndex.emplace(type, &m_typeLists.back()).first;
+        }
+        c->m_typeList = it->second;
+    }
+    c->m_typeSlot = c->m_typeList->items.size();
+    c->m_typeList->items.push_back(c);
+}
+
+void World::RemoveFromTypeList(Component* c) {
+    if (!c->m_typeList) return;
+    TypeList& l = *c->m_typeList;
+    if (c->m_typeSlot >= l.items.size() || l.items[c->m_typeSlot] != c) return;
+    // A pooled object renewed again and again would otherwise shift the
+    // whole list each time.
+    l.items[c->m_typeSlot] = nullptr;
+    if (++l.gaps * 2 < l.items.size() + 16) return;
+    size_t w = 0;
+    for (Component* item : l.items) {
+        if (!item) continue;
+        item->m_typeSlot = w;
+        l.items[w++] = item;
+    }
+    l.items.resize(w);
+    l.gaps = 0;
 }
 
 void World::RemoveComponentSlot(Component* c) {
+    ++hierarchyEpoch;
     if (c->m_index < m_components.size() && m_components[c->m_index] == c) {
         m_components[c->m_index] = nullptr;
         ++m_deadComponents;
     }
     c->m_index = static_cast<size_t>(-1);
+    RemoveFromTypeList(c);
+    c->m_typeList = nullptr;
     if (c->m_listed) {
         Erase(m_startQueue, c);
         Erase(m_updateList, c);
@@ -237,6 +288,7 @@ void World::Renew(GameObject* go) {
             m_components[c->m_index] = nullptr;
             ++m_deadComponents;
         }
+        RemoveFromTypeList(c);
         AddComponent(c);
         if (c->m_started) c->m_held = true;
         if ((listed & m_startQueue.bit) || (c->m_held && c->isActiveAndEnabled())) Insert(m_startQueue, c);
@@ -286,6 +338,7 @@ void World::RunDestroyPhase() {
 }
 
 void World::MarkSubtree(GameObject* go) {
+    ++hierarchyEpoch;
     go->m_destroying = true;
     for (auto& c : go->m_components) {
         if (!c || c->m_destroying) continue;
@@ -351,6 +404,7 @@ void World::TearDown(GameObject* go) {
 void World::TearDown(Component* c) {
     if (!c || c->m_destroying) return;
     GameObject* go = c->m_gameObject;
+    ++hierarchyEpoch;
     c->m_destroying = true;
     c->MarkDead();
     c->StopAllCoroutines();

@@ -3,10 +3,12 @@
 // Not for game code; include the public headers instead.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +59,9 @@ public:
     void ForEachLiveComponent(const std::function<void(Component*)>& fn);
 
     const std::vector<Component*>& components() const { return m_components; }
+    const std::deque<TypeList>& typeLists() const { return m_typeLists; }
+    static bool Destroying(const Component* c) { return c->m_destroying; }
+    static uint64_t Seq(const Component* c) { return c->m_seq; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
 
     std::vector<GameObject*> constructing;  // AddComponent in progress, innermost last
@@ -93,6 +98,11 @@ private:
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_nameCounts;
     uint64_t m_nextSeq = 0;
     uint64_t m_listsVersion = 0;
+    // Live components by class, for the searches by type.
+    std::deque<TypeList> m_typeLists;
+    std::unordered_map<const std::type_info*, TypeList*> m_typeIndex;
+    void AddToTypeList(Component* c);
+    static void RemoveFromTypeList(Component* c);
     PhaseList m_startQueue{{}, kQueuedStart};
     PhaseList m_updateList{{}, kHookUpdate};
     PhaseList m_lateUpdateList{{}, kHookLateUpdate};

@@ -74,16 +74,17 @@ Canvas::~Canvas() { std::erase(Registry(), this); }
 
 RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
 
-bool Canvas::isRootCanvas() const {
-    for (GameObject* g = gameObject()->parent(); g; g = g->parent())
-        if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) return false;
-    return true;
-}
+bool Canvas::isRootCanvas() const { return const_cast<Canvas*>(this)->rootCanvas() == this; }
 
 Canvas* Canvas::rootCanvas() {
+    // Asked for every canvas every frame; the answer changes only with the
+    // hierarchy or a canvas switched on or off.
+    if (m_root && m_rootEpoch == detail::hierarchyEpoch) return m_root;
     Canvas* root = this;
     for (GameObject* g = gameObject()->parent(); g; g = g->parent())
         if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    m_root = root;
+    m_rootEpoch = detail::hierarchyEpoch;
     return root;
 }
 
@@ -119,8 +120,9 @@ void Canvas::OnDestroy() { OnDisable(); }
 void Canvas::LateUpdate() { SyncHooks(); }
 
 void Canvas::SyncHooks() {
-    bool on = isActiveAndEnabled() && drawsSeparately();
+    // One walk up the parents: this canvas draws on its own when it is its root.
     Canvas* root = rootCanvas();
+    bool on = isActiveAndEnabled() && (overrideSorting || root == this);
     bool overlay = root->renderMode == RenderMode::ScreenSpaceOverlay;
     m_hooks->overlay.sortingOrder = sortingOrder;
     m_hooks->world.sortingOrder = sortingOrder;

@@ -96,6 +96,9 @@ private:
     struct Hooks;
     std::unique_ptr<Hooks> m_hooks;
     float m_scaleFactor = 1.f;
+    // rootCanvas() as last found, good while the hierarchy epoch is the same.
+    Canvas* m_root = nullptr;
+    uint64_t m_rootEpoch = 0;
 };
 
 }  // namespace engine::ui

@@ -17,7 +17,7 @@ void Selectable::SetInteractable(bool on) {
     EvaluateAndTransition(false);
 }
 
-bool Selectable::IsInteractable() const { return m_interactable && GroupsAllowInteraction(gameObject()); }
+bool Selectable::IsInteractable() const { return m_interactable && m_groups.AllowInteraction(gameObject()); }
 
 bool Selectable::IsPressed() const { return isActiveAndEnabled() && IsInteractable() && m_pointerDown; }
 bool Selectable::IsHighlighted() const {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/gfx/ui/CanvasGroup.h"
 #include "engine/gfx/ui/EventHandlers.h"
 #include "engine/gfx/ui/Graphic.h"
 
@@ -61,6 +62,7 @@ protected:
 
 private:
     bool m_interactable = true;
+    mutable CanvasGroupChain m_groups;
     bool m_pointerDown = false;
     bool m_pointerInside = false;
     SelectionState m_lastState = SelectionState::Normal;

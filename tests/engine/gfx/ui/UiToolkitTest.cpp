@@ -519,3 +519,57 @@ TEST_F(UiTest, QuitEventRequestsEngineQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Widgets and canvases keep what they found above them; every change to the
+// hierarchy or to a group or canvas must still show in the next answer.
+TEST_F(UiTest, InteractabilityAndRootCanvasFollowGroupsAndParentsAsTheyChange) {
+    Canvas* outer = MakeCanvas("outer");
+    GameObject* panel = CreateUIObject("panel", outer->gameObject());
+    auto* inner = panel->AddComponent<Canvas>();
+    GameObject* row = CreateUIObject("row", panel);
+    auto* button = CreateUIObject("button", row)->AddComponent<Button>();
+    EXPECT_TRUE(button->IsInteractable());
+    EXPECT_EQ(inner->rootCanvas(), outer);
+    EXPECT_FALSE(inner->isRootCanvas());
+
+    auto* group = panel->AddComponent<CanvasGroup>();
+    EXPECT_TRUE(button->IsInteractable());
+    group->interactable = false;
+    EXPECT_FALSE(button->IsInteractable());
+    // A group below that ignores its parents lets the widget through...
+    auto* own = row->AddComponent<CanvasGroup>();
+    own->ignoreParentGroups = true;
+    EXPECT_TRUE(button->IsInteractable());
+    // ...unless it says no itself, or is switched off.
+    own->SetEnabled(false);
+    EXPECT_FALSE(button->IsInteractable());
+    own->SetEnabled(true);
+    own->interactable = false;
+    EXPECT_FALSE(button->IsInteractable());
+    Destroy(own);
+    Engine::Get().Step();
+    EXPECT_FALSE(button->IsInteractable());
+    group->SetEnabled(false);
+    EXPECT_TRUE(button->IsInteractable());
+    group->SetEnabled(true);
+    row->transform().SetParent(&outer->transform());
+    EXPECT_TRUE(button->IsInteractable()) << "moved out from under the group";
+
+    outer->SetEnabled(false);
+    EXPECT_EQ(inner->rootCanvas(), inner);
+    EXPECT_TRUE(inner->isRootCanvas());
+    outer->SetEnabled(true);
+    EXPECT_EQ(inner->rootCanvas(), outer);
+    panel->transform().SetParent(nullptr);
+    EXPECT_TRUE(inner->isRootCanvas());
+    Canvas* top = MakeCanvas("top");
+    panel->transform().SetParent(&top->transform());
+    EXPECT_EQ(inner->rootCanvas(), top);
+    Destroy(top->gameObject());
+    Engine::Get().Step();
+    EXPECT_EQ(outer->rootCanvas(), outer);
+}
+
+}  // namespace
