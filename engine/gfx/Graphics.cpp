@@ -397,6 +397,7 @@ void Graphics::RenderFrame() {
     m_renderer->BeginFrame();
     DrawFrame();
     if (m_showStats) DrawStatsOverlay();
+    m_renderer->FinishFrame();
     // A window's back buffer is undefined after present and the scene is torn
     // down before the screenshot is written, so keep the frame while asked to.
     if (m_window && m_options.screenshot) m_lastFrame = m_renderer->ReadPixels();

@@ -151,9 +151,14 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
     cy1 = std::min(cy1, y0 + part.y + part.h);
     const int vx0 = cx0, vy0 = cy0, vx1 = cx1, vy1 = cy1;
     if (vx0 >= vx1 || vy0 >= vy1) return;
-    if (SDL_MUSTLOCK(f) && SDL_LockSurface(f) != 0) return;
     const uint32_t first = entry.premultiplied.empty() ? 0 : entry.premultiplied[0];
-    if (stride == 0 && entry.straight == CachedDraw::Straight::No && (first >> 24) == 255) {
+    const bool opaqueFill = stride == 0 && entry.straight == CachedDraw::Straight::No && (first >> 24) == 255;
+    if (opaqueFill && m_clearHeld && m_coveredSinceClear.size() < kMaxCoveredSinceClear)
+        m_coveredSinceClear.push_back(PixelRect{vx0 + ox, vy0 + oy, vx1 - vx0, vy1 - vy0});
+    else
+        LandHeldClear();
+    if (SDL_MUSTLOCK(f) && SDL_LockSurface(f) != 0) return;
+    if (opaqueFill) {
         // One opaque colour on every row (a road tile under a tint): a fill.
         const uint32_t r = (first >> 16) & 0xFF, g = (first >> 8) & 0xFF, b = first & 0xFF;
         const uint8_t bytes[4] = {uint8_t(r), uint8_t(g), uint8_t(b), 255};
@@ -188,6 +193,47 @@ void Renderer::FillOpaque(const SDL_FRect& rect, const uint8_t (&rgb)[3]) {
     const int w = std::max(int(rect.w), 1), h = std::max(int(rect.h), 1);
     m_veilRow.premultiplied.assign(1, 0xFFu << 24 | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2]);
     BlendIntoFrame(m_veilRow, 0, BlendPart{0, 0, w, h, true}, int(rect.x), int(rect.y));
+}
+
+void Renderer::LandHeldClear() const {
+    if (!m_clearHeld) return;
+    m_clearHeld = false;
+    SDL_Surface* f = m_frameSurface;
+    if (!f) return;
+    SDL_RenderFlush(m_sdl);
+    if (SDL_MUSTLOCK(f) && SDL_LockSurface(f) != 0) return;
+    // Bands of rows between the covered rectangles' top and bottom edges:
+    // within one band the same spans are open on every row.
+    const int fw = f->w, fh = f->h;
+    int edges[2 * kMaxCoveredSinceClear + 2];
+    int nEdges = 0;
+    edges[nEdges++] = 0;
+    edges[nEdges++] = fh;
+    for (const PixelRect& r : m_coveredSinceClear) {
+        edges[nEdges++] = std::clamp(r.y, 0, fh);
+        edges[nEdges++] = std::clamp(r.y + r.h, 0, fh);
+    }
+    std::sort(edges, edges + nEdges);
+    nEdges = int(std::unique(edges, edges + nEdges) - edges);
+    std::pair<int, int> spans[kMaxCoveredSinceClear];
+    for (int e = 0; e + 1 < nEdges; ++e) {
+        const int y0 = edges[e], y1 = edges[e + 1];
+        int nSpans = 0;
+        for (const PixelRect& r : m_coveredSinceClear)
+            if (r.y <= y0 && r.y + r.h >= y1 && r.w > 0) spans[nSpans++] = {r.x, r.x + r.w};
+        std::sort(spans, spans + nSpans);
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* row = static_cast<uint8_t*>(f->pixels) + size_t(y) * size_t(f->pitch);
+            int open = 0;
+            for (int i = 0; i < nSpans; ++i) {
+                const int x0 = std::clamp(spans[i].first, 0, fw);
+                if (x0 > open) blend::FillRow(row + size_t(open) * 4, m_heldClearValue, x0 - open);
+                open = std::max(open, std::clamp(spans[i].second, 0, fw));
+            }
+            if (fw > open) blend::FillRow(row + size_t(open) * 4, m_heldClearValue, fw - open);
+        }
+    }
+    if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);
 }
 
 bool Renderer::CutByClip(int x, int y, int w, int h) const {
@@ -314,6 +360,7 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
         return true;
     }
     const SDL_FRect d{x, y, float(key.w), float(key.h)};
+    if (!entry.flat || !FillsByHand()) LandHeldClear();
     if (entry.flat && FillsByHand()) {
         const uint8_t rgb[3] = {entry.flatColor[0], entry.flatColor[1], entry.flatColor[2]};
         FillOpaque(d, rgb);
@@ -378,20 +425,18 @@ void Renderer::Clear(Color color) {
     const SDL_Color c = ToSdl(color);
     if (FillsByHand()) {
         // The whole output, viewport or not, as the back-end clears it.
+        // Held until something other than an opaque fill draws (see
+        // LandHeldClear).
         SDL_RenderFlush(m_sdl);
-        SDL_Surface* f = m_frameSurface;
-        if (!SDL_MUSTLOCK(f) || SDL_LockSurface(f) == 0) {
-            const uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
-            uint32_t value;
-            std::memcpy(&value, bytes, 4);
-            for (int y = 0; y < f->h; ++y)
-                blend::FillRow(static_cast<uint8_t*>(f->pixels) + size_t(y) * size_t(f->pitch), value, f->w);
-            if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);
-            m_drawCalls = 0;
-            ApplyClip();
-            return;
-        }
+        const uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+        std::memcpy(&m_heldClearValue, bytes, 4);
+        m_clearHeld = true;
+        m_coveredSinceClear.clear();
+        m_drawCalls = 0;
+        ApplyClip();
+        return;
     }
+    LandHeldClear();
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     SDL_RenderClear(m_sdl);
     m_drawCalls = 0;
@@ -425,6 +470,7 @@ void Renderer::Submit(const Texture* texture, const std::vector<SDL_Vertex>& ver
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
     }
+    LandHeldClear();
     const int rc = SDL_RenderGeometry(m_sdl, tex, vertices.data(), int(vertices.size()),
                                       indices.empty() ? nullptr : indices.data(), int(indices.size()));
     if (rc != 0) {
@@ -479,6 +525,7 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
             SDL_SetRenderDrawColor(m_sdl, uint8_t(f[0] * c.r / 255), uint8_t(f[1] * c.g / 255),
                                    uint8_t(f[2] * c.b / 255), a);
             if (a == 255) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
+            LandHeldClear();
             const SDL_FRect d{dst.x, dst.y, float(w), float(h)};
             SDL_RenderFillRectF(m_sdl, &d);
             if (a == 255) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
@@ -520,6 +567,7 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         }
         SDL_SetTextureColorMod(texture.sdl(), c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture.sdl(), c.a);
+        LandHeldClear();
         const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
         SDL_RenderCopyF(m_sdl, texture.sdl(), src ? &srcRect : nullptr, &d);
         ++m_drawCalls;
@@ -701,6 +749,7 @@ void Renderer::FillRect(const Rect& rect, Color color) {
         ++m_drawCalls;
         return;
     }
+    LandHeldClear();
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
     // Blending an opaque colour gives the colour itself: a plain fill is the
@@ -761,6 +810,7 @@ Image Renderer::ReadPixels(const Rect& area) const {
     img.width = r.w;
     img.height = r.h;
     img.rgba.resize(size_t(r.w) * size_t(r.h) * 4);
+    LandHeldClear();
     // Reading is limited to the viewport: lift it for the read.
     if (m_hasViewport) SDL_RenderSetViewport(m_sdl, nullptr);
     const bool ok = SDL_RenderReadPixels(m_sdl, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), r.w * 4) == 0;

@@ -74,7 +74,10 @@ public:
     // The software frame this renderer draws into, when the caller owns it
     // (headless): kept pictures are then blended into it directly, with the
     // back-end's own arithmetic for modulated and scaled copies.
-    void SetFrameSurface(SDL_Surface* frame) { m_frameSurface = frame; }
+    void SetFrameSurface(SDL_Surface* frame) {
+        m_frameSurface = frame;
+        m_clearHeld = false;
+    }
 
     // Marks the start of a frame: cached draws not asked for in the last
     // frames are dropped.
@@ -116,6 +119,10 @@ public:
     Image ReadPixels() const;
     Image ReadPixels(const Rect& area) const;
     bool SaveScreenshot(const std::string& path) const;
+
+    // Lands whatever the frame still owes (a clear held back): call before
+    // the frame is shown or read by other means than this renderer.
+    void FinishFrame() const { LandHeldClear(); }
 
     // Drawing calls issued since the last Clear (for benchmarks/diagnostics).
     uint64_t drawCalls() const { return m_drawCalls; }
@@ -170,6 +177,14 @@ private:
     // The back-end's opaque fill of `rect`, rounded the way it rounds.
     void FillOpaque(const SDL_FRect& rect, const uint8_t (&rgb)[3]);
     bool CutByClip(int x, int y, int w, int h) const;
+    // A clear of the software frame waits until something other than an
+    // opaque fill draws, and then leaves out what those fills already
+    // covered: the ground covers most of the frame right after the clear.
+    void LandHeldClear() const;
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    static constexpr int kMaxCoveredSinceClear = 64;  // more fills land the clear first
 
     void ApplyClip();
     bool ClipIsEmpty() const;
@@ -186,6 +201,9 @@ private:
     uint64_t m_frame = 0;
     size_t m_cachedPixels = 0;
     CachedDraw m_veilRow;
+    mutable bool m_clearHeld = false;
+    uint32_t m_heldClearValue = 0;
+    std::vector<PixelRect> m_coveredSinceClear;  // output pixels, filled opaquely while the clear waits
     std::unordered_map<DrawKey, CachedDraw, DrawKeyHash> m_cache;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/Math.h"
 
@@ -110,18 +111,30 @@ private:
     const Natural& LookupNatural(const std::string& name);
     std::string ResolvePath(const std::string& name) const;
 
-    // (name, size bucket), ordered as the pairs are, found by a view of the name too.
-    struct KeyLess {
+    // Found by a view of the name too, and hashed: every picture drawn asks.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // (name, size bucket).
+    struct KeyHash {
+        using is_transparent = void;
+        template <class P>
+        size_t operator()(const P& k) const {
+            return std::hash<std::string_view>{}(std::string_view(k.first)) ^
+                   (size_t(uint32_t(k.second)) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    struct KeyEqual {
         using is_transparent = void;
         template <class A, class B>
         bool operator()(const A& a, const B& b) const {
-            const std::string_view an = a.first, bn = b.first;
-            return an != bn ? an < bn : a.second < b.second;
+            return std::string_view(a.first) == std::string_view(b.first) && a.second == b.second;
         }
     };
     SDL_Renderer* m_renderer;
-    std::map<std::pair<std::string, int>, TexturePtr, KeyLess> m_textures;
-    std::map<std::string, Natural, std::less<>> m_natural;
+    std::unordered_map<std::pair<std::string, int>, TexturePtr, KeyHash, KeyEqual> m_textures;
+    std::unordered_map<std::string, Natural, NameHash, std::equal_to<>> m_natural;
     std::set<std::string> m_reportedMissing;
     TexturePtr m_placeholder;
     TexturePtr m_softDisc;

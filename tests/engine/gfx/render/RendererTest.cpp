@@ -389,4 +389,75 @@ TEST_F(RendererTest, FillsAndClearsGiveTheBackEndsBytes) {
     SDL_FreeSurface(flat);
 }
 
+struct HeldClearCase {
+    const char* label;
+    std::vector<Rect> opaque;  // filled right after the clear, before anything else
+    bool viewport;
+    bool seeThroughAfter;  // a half-transparent fill over everything, then
+};
+
+TEST_F(RendererTest, AClearLeftOutUnderOpaqueFillsLandsEverywhereElse) {
+    const TexturePtr stale = Gradient();
+    ASSERT_NE(stale, nullptr);
+    std::vector<Rect> strips;  // more fills than are remembered while the clear waits
+    for (int i = 0; i < 90; ++i) strips.push_back(Rect{float(i), float(i % 7), 1, 60});
+    const HeldClearCase cases[] = {
+        {"nothing drawn after the clear", {}, false, false},
+        {"one fill over all", {{0, 0, 100, 100}}, false, false},
+        {"overlapping fills with gaps", {{10, 10, 50, 20}, {30, 15, 60, 40}, {0, 70, 100, 5}}, false, false},
+        {"fills past the edges, fractional", {{-20.5f, 40.2f, 70.7f, 200}, {95.5f, -3, 30, 20.6f}}, false, false},
+        {"then a see-through fill", {{10, 10, 50, 20}, {30, 15, 60, 40}}, false, true},
+        {"in a viewport", {{-5, 5, 40, 40}, {30, 60, 100, 100}}, true, true},
+        {"many strips", strips, false, true},
+    };
+    const Color clear{0.3f, 0.6f, 0.9f, 0.5f}, solid{0.8f, 0.2f, 0.1f, 1.f}, veil{0.1f, 0.9f, 0.4f, 0.5f};
+    for (const HeldClearCase& k : cases) {
+        SCOPED_TRACE(k.label);
+        Renderer& r = renderer();
+        // Whatever the last frame left must not show through.
+        r.Clear(Color{0, 0, 0, 1});
+        r.DrawTexture(*stale, nullptr, {0, 0, 100, 100});
+        r.FinishFrame();
+        r.Clear(clear);
+        if (k.viewport) r.SetViewport({17, 9, 70, 80});
+        for (const Rect& o : k.opaque) r.FillRect(o, solid);
+        if (k.viewport) r.ResetViewport();
+        if (k.seeThroughAfter) r.FillRect({0, 0, 100, 100}, veil);
+        const Image ours = r.ReadPixels();
+
+        // The back-end on its own, clearing at once.
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(frame, nullptr);
+        SDL_Renderer* sw = SDL_CreateSoftwareRenderer(frame);
+        ASSERT_NE(sw, nullptr);
+        const auto byte = [](float v) { return uint8_t(std::lround(v * 255.f)); };
+        SDL_SetRenderDrawColor(sw, byte(clear.r), byte(clear.g), byte(clear.b), byte(clear.a));
+        SDL_RenderClear(sw);
+        if (k.viewport) {
+            const SDL_Rect v{17, 9, 70, 80};
+            SDL_RenderSetViewport(sw, &v);
+        }
+        SDL_SetRenderDrawBlendMode(sw, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sw, byte(solid.r), byte(solid.g), byte(solid.b), 255);
+        for (const Rect& o : k.opaque) {
+            const SDL_FRect fr{o.x, o.y, o.w, o.h};
+            SDL_RenderFillRectF(sw, &fr);
+        }
+        SDL_RenderSetViewport(sw, nullptr);
+        if (k.seeThroughAfter) {
+            SDL_SetRenderDrawBlendMode(sw, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(sw, byte(veil.r), byte(veil.g), byte(veil.b), byte(veil.a));
+            const SDL_FRect all{0, 0, 100, 100};
+            SDL_RenderFillRectF(sw, &all);
+        }
+        SDL_RenderFlush(sw);
+        const auto* theirs = static_cast<const uint8_t*>(frame->pixels);
+        for (size_t i = 0; i < ours.rgba.size(); ++i)
+            ASSERT_EQ(int(ours.rgba[i]), int(theirs[i]))
+                << "pixel " << (i / 4) % 100 << "," << (i / 4) / 100 << ", channel " << i % 4;
+        SDL_DestroyRenderer(sw);
+        SDL_FreeSurface(frame);
+    }
+}
+
 }  // namespace
