@@ -21,15 +21,25 @@ const char* TypeName(AnimatorParameterType t) {
 
 }  // namespace
 
+// State functions read their parameters by name every frame; comparing a
+// hash first spares comparing the text of every parameter before the match.
+uint32_t Animator::Hash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    return h;
+}
+
 Animator::Param* Animator::Find(std::string_view name) {
+    const uint32_t h = Hash(name);
     for (auto& p : m_params)
-        if (p.name == name) return &p;
+        if (p.hash == h && p.name == name) return &p;
     return nullptr;
 }
 
 const Animator::Param* Animator::Find(std::string_view name) const {
+    const uint32_t h = Hash(name);
     for (const auto& p : m_params)
-        if (p.name == name) return &p;
+        if (p.hash == h && p.name == name) return &p;
     return nullptr;
 }
 
@@ -40,7 +50,7 @@ Animator::Param* Animator::Ensure(std::string_view name, AnimatorParameterType t
                      TypeName(type));
         return nullptr;
     }
-    m_params.push_back(Param{std::string(name), type});
+    m_params.push_back(Param{std::string(name), Hash(name), type});
     return &m_params.back();
 }
 
