@@ -116,8 +116,8 @@ void World::RemoveComponentSlot(Component* c) {
     }
 }
 
-std::vector<World::PhaseEntry>::iterator World::LowerBySeq(std::vector<PhaseEntry>& v, uint64_t seq) {
-    return std::lower_bound(v.begin(), v.end(), seq, [](const PhaseEntry& a, uint64_t s) { return a.seq < s; });
+std::vector<Component*>::iterator World::LowerBySeq(std::vector<Component*>& v, uint64_t seq) {
+    return std::lower_bound(v.begin(), v.end(), seq, [](const Component* a, uint64_t s) { return a->m_seq < s; });
 }
 
 void World::Insert(PhaseList& list, Component* c) {
@@ -125,10 +125,10 @@ void World::Insert(PhaseList& list, Component* c) {
     c->m_listed |= list.bit;
     auto& v = list.items;
     // Almost always a new component, which goes last.
-    if (v.empty() || v.back().seq < c->m_seq)
-        v.push_back({c->m_seq, c});
+    if (v.empty() || v.back()->m_seq < c->m_seq)
+        v.push_back(c);
     else
-        v.insert(LowerBySeq(v, c->m_seq), {c->m_seq, c});
+        v.insert(LowerBySeq(v, c->m_seq), c);
     ++m_listsVersion;
 }
 
@@ -137,7 +137,7 @@ void World::Erase(PhaseList& list, Component* c) {
     c->m_listed &= static_cast<uint8_t>(~list.bit);
     auto& v = list.items;
     auto it = LowerBySeq(v, c->m_seq);
-    if (it != v.end() && it->c == c) v.erase(it);
+    if (it != v.end() && *it == c) v.erase(it);
     ++m_listsVersion;
 }
 
@@ -158,16 +158,16 @@ void World::RunPhase(PhaseList& list, Visit&& visit) {
     const uint64_t limit = m_nextSeq;
     auto& v = list.items;
     size_t i = 0;
-    while (i < v.size() && v[i].seq < limit) {
-        Component* c = v[i].c;
-        const uint64_t seq = v[i].seq;
+    while (i < v.size() && v[i]->m_seq < limit) {
+        Component* c = v[i];
+        const uint64_t seq = c->m_seq;
         const uint64_t version = m_listsVersion;
         visit(list, c);
         if (version == m_listsVersion) {
             ++i;
         } else {
             i = static_cast<size_t>(
-                std::upper_bound(v.begin(), v.end(), seq, [](uint64_t s, const PhaseEntry& a) { return s < a.seq; }) -
+                std::upper_bound(v.begin(), v.end(), seq, [](uint64_t s, const Component* a) { return s < a->m_seq; }) -
                 v.begin());
         }
     }

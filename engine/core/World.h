@@ -75,17 +75,11 @@ private:
     // gaps; a component leaves when it is found inactive, started (the start
     // queue) or destroyed. Changes while a phase runs bump m_listsVersion, so
     // the phase finds its place again by creation order.
-    // Each entry keeps its component's creation number beside it, so finding
-    // a place reads the list alone, not every component on the way.
-    struct PhaseEntry {
-        uint64_t seq;
-        Component* c;
-    };
     struct PhaseList {
-        std::vector<PhaseEntry> items;
+        std::vector<Component*> items;
         uint8_t bit;
     };
-    static std::vector<PhaseEntry>::iterator LowerBySeq(std::vector<PhaseEntry>& v, uint64_t seq);
+    static std::vector<Component*>::iterator LowerBySeq(std::vector<Component*>& v, uint64_t seq);
     void Insert(PhaseList& list, Component* c);
     void Erase(PhaseList& list, Component* c);
     template <class Visit>
