@@ -1,6 +1,8 @@
 // Game objects: creation, activation, component attachment, lookups, destroy.
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -70,8 +72,18 @@ void GameObject::RefreshActive(bool parentActive) {
             }
         }
     }
-    std::vector<Transform*> kids = m_transform.children();
-    for (Transform* ch : kids) ch->gameObject()->RefreshActive(m_activeInHierarchy);
+    // A copy, as a child's OnEnable or OnDisable may move children about; a
+    // few fit on the stack, so showing and hiding small objects allocates nothing.
+    const std::vector<Transform*>& children = m_transform.children();
+    if (children.size() <= 8) {
+        Transform* kids[8];
+        const size_t n = children.size();
+        std::copy(children.begin(), children.end(), kids);
+        for (size_t i = 0; i < n; ++i) kids[i]->gameObject()->RefreshActive(m_activeInHierarchy);
+    } else {
+        std::vector<Transform*> kids = children;
+        for (Transform* ch : kids) ch->gameObject()->RefreshActive(m_activeInHierarchy);
+    }
 }
 
 void GameObject::BeginConstruct() { World::Get().constructing.push_back(this); }

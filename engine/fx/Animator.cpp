@@ -1,6 +1,7 @@
 // Animator parameters and the per-frame call of the state function.
 #include "engine/fx/Animator.h"
 
+#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -21,15 +22,42 @@ const char* TypeName(AnimatorParameterType t) {
 
 }  // namespace
 
+// State functions read their parameters by name every frame; comparing a
+// hash first spares comparing the text of every parameter before the match.
+// Constant time: the name's length and its first and last bytes (all of
+// them, for the short names parameters have) read a word at a time.
+uint32_t Animator::Hash(std::string_view name) {
+    const char* d = name.data();
+    const size_t n = name.size();
+    uint64_t a = 0, b = 0;
+    if (n >= 8) {
+        std::memcpy(&a, d, 8);
+        std::memcpy(&b, d + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, d, 4);
+        std::memcpy(&y, d + n - 4, 4);
+        a = x;
+        b = y;
+    } else if (n > 0) {
+        a = static_cast<unsigned char>(d[0]) | static_cast<unsigned char>(d[n / 2]) << 8 |
+            static_cast<unsigned char>(d[n - 1]) << 16;
+    }
+    const uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ n;
+    return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
 Animator::Param* Animator::Find(std::string_view name) {
+    const uint32_t h = Hash(name);
     for (auto& p : m_params)
-        if (p.name == name) return &p;
+        if (p.hash == h && p.name == name) return &p;
     return nullptr;
 }
 
 const Animator::Param* Animator::Find(std::string_view name) const {
+    const uint32_t h = Hash(name);
     for (const auto& p : m_params)
-        if (p.name == name) return &p;
+        if (p.hash == h && p.name == name) return &p;
     return nullptr;
 }
 
@@ -40,7 +68,7 @@ Animator::Param* Animator::Ensure(std::string_view name, AnimatorParameterType t
                      TypeName(type));
         return nullptr;
     }
-    m_params.push_back(Param{std::string(name), type});
+    m_params.push_back(Param{std::string(name), Hash(name), type});
     return &m_params.back();
 }
 

@@ -11,6 +11,7 @@
 // A trigger stays set until a state function consumes it or ResetTrigger.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,11 +57,13 @@ public:
 private:
     struct Param {
         std::string name;
+        uint32_t hash;  // of the name: most lookups are told apart by it alone
         AnimatorParameterType type;
         float f = 0;
         int i = 0;
         bool b = false;
     };
+    static uint32_t Hash(std::string_view name);
     Param* Find(std::string_view name);
     const Param* Find(std::string_view name) const;
     Param* Ensure(std::string_view name, AnimatorParameterType type);

@@ -142,7 +142,8 @@ void EventSystem::Process() {
     // A canvas that appeared, or came back, is laid out in its first frame
     // even with no pointer about: what is built gets its sizes at once, as
     // code reading them on the next frame expects.
-    std::vector<const Canvas*> live;
+    std::vector<const Canvas*>& live = m_liveCanvases;
+    live.clear();
     for (Canvas* c : Canvas::allCanvases())
         if (c->isActiveAndEnabled()) live.push_back(c);
     if (live != m_laidOutCanvases) {
@@ -155,7 +156,7 @@ void EventSystem::Process() {
             Canvas* owner = canvas->drawsSeparately() ? canvas : canvas->rootCanvas();
             if (owner) owner->UpdateLayout();
         }
-        m_laidOutCanvases = std::move(live);
+        m_laidOutCanvases.swap(live);
     }
     const auto steps = Input::pointerSteps();  // copy: handlers may poll nothing, but stay safe
     for (const auto& s : steps) {

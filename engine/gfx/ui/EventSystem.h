@@ -49,6 +49,7 @@ private:
     std::map<int, PointerEventData> m_pointers;
     bool m_laidOutThisFrame = false;
     std::vector<const Canvas*> m_laidOutCanvases;  // the live canvases at the last layout
+    std::vector<const Canvas*> m_liveCanvases;     // this frame's, kept to spare an allocation
     Subscription m_pollHook;
 };
 

@@ -43,6 +43,19 @@ TEST_F(AnimatorTest, ParametersKeepTheirTypeAndUnknownNamesReadAsDefaults) {
     EXPECT_NE(warnings[0].find("fenceSpeed"), std::string::npos);
 }
 
+// Lookups compare a quick key of the name before its text; names alike in
+// length and at both ends (or differing only in case, or empty) must still
+// be told apart.
+TEST_F(AnimatorTest, NamesAlikeAtBothEndsAreSeparateParameters) {
+    const std::vector<std::string> names = {
+        "aaaaaaaaXaaaaaaaa", "aaaaaaaaYaaaaaaaa", "speed", "Speed", "", "a", "ab", "abc", "aXc"};
+    for (size_t i = 0; i < names.size(); ++i) anim->SetInteger(names[i], static_cast<int>(i) + 1);
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(anim->GetInteger(names[i]), static_cast<int>(i) + 1) << names[i];
+    EXPECT_EQ(anim->GetInteger("aaaaaaaaZaaaaaaaa"), 0);
+    EXPECT_EQ(anim->GetInteger("abd"), 0);
+}
+
 TEST_F(AnimatorTest, TriggerIsConsumedByTheFirstRead) {
     anim->SetTrigger("tap");
     anim->SetTrigger("tap");               // setting twice before a read is still one tap
