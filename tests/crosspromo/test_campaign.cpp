@@ -219,7 +219,10 @@ TEST_F(CampaignTest, OversizedDocumentIsRefused) {
 TEST_F(CampaignTest, ServerThatNeverAnswersEndsInFailure) {
     testsupport::SilentServer silent;
     Game::Settings::Set("crossPromoProdUrl", silent.Url(""));
-    engine::WebRequest::SetDefaultTimeouts(0.5, 1.0);
+    // The kit sets its own timeouts on every request, so the short ones go
+    // through its settings; the wait allows several times the total timeout.
+    Game::Settings::Apply("webConnectTimeoutSeconds=0.5");
+    Game::Settings::Apply("webTimeoutSeconds=1");
     StartBundle();
     EXPECT_TRUE(RunUntil([&] { return game().failed(); }, 10));
     EXPECT_TRUE(Logged("JSON Request failed : 0"));
