@@ -182,7 +182,7 @@ void Renderer::BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPa
     if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);
 }
 
-bool Renderer::FillsByHand() const {
+bool Renderer::DrawsByHand() const {
     // The back-end fills with stores that bypass the cache, so the blends
     // right after read the frame back from memory.
     return m_cacheDraws && m_frameSurface && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32 &&
@@ -360,8 +360,9 @@ bool Renderer::DrawCached(const Texture& texture, const DrawKey& key, float x, f
         return true;
     }
     const SDL_FRect d{x, y, float(key.w), float(key.h)};
-    if (!entry.flat || !FillsByHand()) LandHeldClear();
-    if (entry.flat && FillsByHand()) {
+    const bool flatByHand = entry.flat && DrawsByHand();
+    if (!flatByHand) LandHeldClear();
+    if (flatByHand) {
         const uint8_t rgb[3] = {entry.flatColor[0], entry.flatColor[1], entry.flatColor[2]};
         FillOpaque(d, rgb);
     } else if (entry.flat) {
@@ -423,7 +424,7 @@ void Renderer::Clear(Color color) {
     // Clearing ignores the clip in some back-ends and honours it in others.
     SDL_RenderSetClipRect(m_sdl, nullptr);
     const SDL_Color c = ToSdl(color);
-    if (FillsByHand()) {
+    if (DrawsByHand()) {
         // The whole output, viewport or not, as the back-end clears it.
         // Held until something other than an opaque fill draws (see
         // LandHeldClear).
@@ -537,8 +538,7 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         // in one of the two orders whose blends are known): the back-end's
         // copy tests every pixel's alpha one at a time.
         bool keepPlain = false;
-        if (plain && m_cacheDraws && m_frameSurface && m_frameSurface->format->format == SDL_PIXELFORMAT_RGBA32 &&
-            !SDL_GetRenderTarget(m_sdl)) {
+        if (plain && DrawsByHand()) {
             Uint32 format = 0;
             SDL_QueryTexture(texture.sdl(), &format, nullptr, nullptr, nullptr);
             keepPlain = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
@@ -738,7 +738,7 @@ void Renderer::DrawGeometry(const Texture* texture, const std::vector<Vertex2D>&
 void Renderer::FillRect(const Rect& rect, Color color) {
     if (color.a <= 0.f || rect.w <= 0.f || rect.h <= 0.f || ClipIsEmpty()) return;
     const SDL_Color c = ToSdl(color);
-    if (FillsByHand()) {
+    if (DrawsByHand()) {
         // With the back-end's arithmetic (colour times alpha, then the
         // premultiplied blend; an opaque colour replaces) over the rectangle
         // it would cover: whole pixels by truncation, at least one each way.

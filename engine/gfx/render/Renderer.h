@@ -172,8 +172,9 @@ private:
                     Paint&& paint);
     void BlendIntoFrame(const CachedDraw& entry, int stride, const BlendPart& part, int x0, int y0);
     void DropCachedDraw(CachedDraw& entry, int w, int h);
-    // Whether fills land in the software frame by hand (see FillOpaque).
-    bool FillsByHand() const;
+    // Whether draws land in the software frame by hand: fills (see
+    // FillOpaque) and the kept pictures whose blends are known.
+    bool DrawsByHand() const;
     // The back-end's opaque fill of `rect`, rounded the way it rounds.
     void FillOpaque(const SDL_FRect& rect, const uint8_t (&rgb)[3]);
     bool CutByClip(int x, int y, int w, int h) const;
